@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds into a build folder: build.sh <folder> [extra cmake options...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+dir="$1"; shift
+jobs="$(nproc 2>/dev/null || echo 4)"
+echo "build: configuring $dir"
+cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+echo "build: compiling with $jobs jobs"
+cmake --build "$dir" -j "$jobs"

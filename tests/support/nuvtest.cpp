@@ -1,0 +1,147 @@
+#include "nuvtest.h"
+
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWidget>
+
+#include <vector>
+
+namespace NuvTest {
+
+namespace {
+
+struct Expected
+{
+    QtMsgType type;
+    QString text;
+    QRegularExpression pattern;
+    bool isPattern = false;
+};
+
+QMutex s_mutex;
+std::vector<Expected> s_expected;
+QStringList s_unexpected;
+QtMessageHandler s_previous = nullptr;
+
+// Messages of the offscreen platform itself, not of our code.
+bool isPlatformNoise(const QString &message)
+{
+    return message.startsWith(QLatin1String("This plugin does not support"))
+           || message.contains(QLatin1String("XDG_RUNTIME_DIR"));
+}
+
+void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        QMutexLocker lock(&s_mutex);
+        bool expected = false;
+        for (auto it = s_expected.begin(); it != s_expected.end(); ++it) {
+            if (it->type != type)
+                continue;
+            const bool match = it->isPattern ? it->pattern.match(message).hasMatch()
+                                             : it->text == message;
+            if (match) {
+                s_expected.erase(it);
+                expected = true;
+                break;
+            }
+        }
+        if (!expected && !isPlatformNoise(message))
+            s_unexpected.append(message);
+    }
+    if (s_previous)
+        s_previous(type, context, message);
+    // On the test's own thread the failure belongs to the test function that is running now.
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && qApp
+        && QThread::currentThread() == qApp->thread())
+        reportUnexpectedMessages();
+}
+
+} // namespace
+
+void ignoreMessage(QtMsgType type, const char *message)
+{
+    {
+        QMutexLocker lock(&s_mutex);
+        s_expected.push_back({type, QString::fromUtf8(message), {}, false});
+    }
+    QTest::ignoreMessage(type, message);
+}
+
+void ignoreMessage(QtMsgType type, const QRegularExpression &pattern)
+{
+    {
+        QMutexLocker lock(&s_mutex);
+        s_expected.push_back({type, {}, pattern, true});
+    }
+    QTest::ignoreMessage(type, pattern);
+}
+
+void ensureWarningGuard()
+{
+    QtMessageHandler current = qInstallMessageHandler(guardHandler);
+    if (current != guardHandler)
+        s_previous = current;
+}
+
+QStringList takeUnexpectedMessages()
+{
+    QMutexLocker lock(&s_mutex);
+    QStringList messages;
+    messages.swap(s_unexpected);
+    return messages;
+}
+
+void reportUnexpectedMessages()
+{
+    if (!qApp || QThread::currentThread() != qApp->thread() || !QTest::currentTestFunction())
+        return;
+    QStringList messages;
+    {
+        QMutexLocker lock(&s_mutex);
+        messages.swap(s_unexpected);
+    }
+    for (const QString &message : qAsConst(messages)) {
+        const QByteArray text = "Unexpected Qt message: " + message.toUtf8();
+        QTest::qFail(text.constData(), __FILE__, __LINE__);
+    }
+}
+
+QString screenshotFolder()
+{
+    return qEnvironmentVariable("NUVCOURSE_SCREENSHOTS");
+}
+
+void saveScreenshot(QWidget *widget, const QString &name)
+{
+    const QString folder = screenshotFolder();
+    if (folder.isEmpty() || !widget)
+        return;
+    QDir().mkpath(folder);
+    widget->grab().save(QDir(folder).filePath(name + QLatin1String(".png")));
+}
+
+int prepare(int argc, char **argv)
+{
+    Q_UNUSED(argc)
+    Q_UNUSED(argv)
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test program gets its own settings folder and runtime folder, so runs never meet.
+    static QTemporaryDir configDir;
+    if (qEnvironmentVariableIsEmpty("NUVCOURSE_CONFIG_DIR"))
+        qputenv("NUVCOURSE_CONFIG_DIR", configDir.path().toUtf8());
+    static QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+    }
+    return 0;
+}
+
+} // namespace NuvTest

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QString>
+#include <QtTest>
+
+#include <utility>
+
+// Every test program of the project runs through NUV_TEST_MAIN: an unexpected Qt warning or
+// critical message fails the test function during which it arrived. Expected messages are
+// declared with NuvTest::ignoreMessage, which also tells Qt Test to expect them.
+namespace NuvTest {
+
+void ignoreMessage(QtMsgType type, const char *message);
+void ignoreMessage(QtMsgType type, const QRegularExpression &pattern);
+
+// Puts the guard on top of the current message handler (Qt Test installs its own when it starts
+// logging, so the guard is re-installed before every test slot runs).
+void ensureWarningGuard();
+// Takes the unexpected messages seen so far without reporting them (for the guard's own test).
+QStringList takeUnexpectedMessages();
+// Reports, as failures of the running test function, the unexpected messages seen so far.
+void reportUnexpectedMessages();
+
+// A folder named by NUVCOURSE_SCREENSHOTS, or empty: widget tests save pictures there.
+QString screenshotFolder();
+// Saves a picture of the widget as <folder>/<name>.png when NUVCOURSE_SCREENSHOTS is set.
+void saveScreenshot(QWidget *widget, const QString &name);
+
+// Wraps a test class so that the guard is in place while Qt Test runs it: Qt Test asks for the
+// meta-object after it has put its own message handler in place, and again as test functions run,
+// which is where the guard re-installs itself and reports messages that came from other threads.
+template <typename T>
+class Guarded : public T
+{
+public:
+    using T::T;
+    const QMetaObject *metaObject() const override
+    {
+        ensureWarningGuard();
+        reportUnexpectedMessages();
+        return T::metaObject();
+    }
+};
+
+int prepare(int argc, char **argv);
+
+} // namespace NuvTest
+
+#define NUV_TEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        NuvTest::prepare(argc, argv); \
+        QApplication app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        NuvTest::Guarded<TestObject> tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
+    }

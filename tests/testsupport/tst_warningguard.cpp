@@ -1,0 +1,35 @@
+#include "nuvtest.h"
+
+#include <QThread>
+
+// The guard itself: an expected warning passes, an unexpected one is collected as a failure.
+class TestWarningGuard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void expectedWarningPasses()
+    {
+        NuvTest::ignoreMessage(QtWarningMsg, "expected one");
+        qWarning("expected one");
+    }
+
+    void expectedPatternPasses()
+    {
+        NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("^count \\d+$"));
+        qWarning("count 42");
+    }
+
+    void unexpectedWarningFromWorkerIsCollected()
+    {
+        QThread *worker = QThread::create([] { qWarning("not declared"); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        // Taken here so that this program stays green; any other test would fail now.
+        QCOMPARE(NuvTest::takeUnexpectedMessages(), QStringList{"not declared"});
+    }
+};
+
+NUV_TEST_MAIN(TestWarningGuard)
+#include "tst_warningguard.moc"
