@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QSharedPointer>
+#include <QString>
+
+#include <functional>
+
+class ResponsePod;
+
+// Turns a NuvHttpManager reply into the values its caller needs: network error, error number and
+// error text, in that order, after the data. A success is network error 0 with error number 1;
+// error numbers of broken replies are NuvNetworkResult::EnReplyErrno. Each parser calls its
+// callback exactly once, also for a null reply. With logResult the error values (never the body or
+// the texts) are written to the log.
+class NuvHttpResponseParser
+{
+public:
+    using ErrorsCallback =
+        std::function<void(int networkError, int errorNo, const QString &errorString)>;
+    using DataObjectCallback = std::function<void(const QJsonObject &data, int networkError,
+                                                  int errorNo, const QString &errorString)>;
+
+    static void commonParseOnlyErrors(const QSharedPointer<ResponsePod> &reply,
+                                      const ErrorsCallback &callback, bool logResult = false);
+    // "data" must be an object on success (an empty array counts as an empty object); anything
+    // else fails with ErrnoMissingData.
+    static void commonParseDataObjectAndErrors(const QSharedPointer<ResponsePod> &reply,
+                                               const DataObjectCallback &callback,
+                                               bool logResult = false);
+    // For replies whose "data" holds one result per item: after the reply's own error values, the
+    // first item whose "error_info" has an "errno" other than 1 gives the error number and text.
+    static void commonParseErrorsInDataArray(const QSharedPointer<ResponsePod> &reply,
+                                             const ErrorsCallback &callback,
+                                             bool logResult = false);
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The outcome of one web request: the transport's verdict and, when the transfer worked, the reply
+// of the web API, {"error_info": {"errno": N, "error": "text"}, "data": ...}.
+//
+// Error values:
+// - qtNetworkError(): 0 when the transfer worked, else the QNetworkReply::NetworkError code. An HTTP
+//   error status arrives as Qt's code for it (500 gives InternalServerError, 404 ContentNotFoundError),
+//   a request without an answer in time as TimeoutError, a refused connection as ConnectionRefusedError,
+//   a connection closed before the whole answer as RemoteHostClosedError. The body is not read then,
+//   and getErrorNo() is ErrnoNotRead.
+// - getErrorNo(): with the transfer done, "errno" of "error_info" (1 means success), or one of the
+//   negative values below when the reply itself is broken. A reply is a success only with
+//   qtNetworkError() 0 and getErrorNo() 1 (isSuccess()).
+class NuvNetworkResult
+{
+public:
+    enum EnReplyErrno {
+        ErrnoNotRead = 0,           // transport failed; no reply was read
+        ErrnoNotJson = -1,          // the body is not a JSON object
+        ErrnoMissingErrorInfo = -2, // no "error_info" object with a numeric "errno"
+        ErrnoMissingData = -3       // "errno" is 1 but the reply has no "data"
+    };
+
+    NuvNetworkResult() = default;
+    // Error text and body as the transport gave them; the body is parsed when networkError is 0.
+    NuvNetworkResult(int networkError, const QString &errorString, int httpStatusCode,
+                     const QByteArray &body);
+
+    int qtNetworkError() const { return m_networkError; }
+    QString qtErrorString() const { return m_errorString; }
+    bool networkSuccess() const { return m_networkError == 0; }
+    int httpStatusCode() const { return m_httpStatusCode; }
+    QByteArray rawData() const { return m_body; }
+
+    int getErrorNo() const { return m_errorNo; }
+    // "error" of "error_info", or what is wrong with the reply; empty when there is nothing to say.
+    QString webErrorMsg() const { return m_webErrorMsg; }
+    bool isSuccess() const { return m_networkError == 0 && m_errorNo == 1; }
+
+    // The whole reply object; empty when none was read.
+    QJsonObject getJsonObject() const { return m_json; }
+    QJsonValue getDataJsonValue() const;
+    // "data" when it is an object (an array), else empty.
+    QJsonObject getDataJsonObject() const;
+    QJsonArray getDataJsonArray() const;
+
+private:
+    void parseBody();
+
+    int m_networkError = 0;
+    QString m_errorString;
+    int m_httpStatusCode = 0;
+    QByteArray m_body;
+    int m_errorNo = ErrnoNotRead;
+    QString m_webErrorMsg;
+    QJsonObject m_json;
+};

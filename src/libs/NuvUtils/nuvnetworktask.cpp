@@ -1,0 +1,52 @@
+#include "nuvnetworktask.h"
+
+#include "nuvnetworkaccess.h"
+#include "nuvnetworkresult.h"
+#include "nuvnetworkutil.h"
+#include "uploadbytearrayparam.h"
+
+NuvNetworkTask::NuvNetworkTask(const QUrl &url, const QByteArray &contentType,
+                               const QByteArray &body)
+    : m_url(url)
+    , m_contentType(contentType)
+    , m_body(body)
+{}
+
+NuvNetworkTask::NuvNetworkTask(const QUrl &url, const QList<QPair<QString, QString>> &formFields,
+                               const QSharedPointer<UploadByteArrayParam> &filePart)
+    : m_url(url)
+    , m_multipart(true)
+    , m_formFields(formFields)
+    , m_filePart(filePart)
+{}
+
+nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
+{
+    NuvNetworkRequestPod request;
+    request.url = m_url;
+    request.contentType = m_contentType;
+    request.body = m_body;
+    request.multipart = m_multipart;
+    request.formFields = m_formFields;
+    if (m_filePart) // a copy: the caller may change its part after run()
+        request.filePart = QSharedPointer<UploadByteArrayParam>::create(*m_filePart);
+    request.timeoutMs = m_timeoutMs > 0 ? m_timeoutMs : NuvNetworkUtil::timeoutMs();
+    request.highPriority = m_highPriority;
+    request.followRedirects = m_followRedirects;
+    request.progress = m_progress;
+
+    nuv_async::Promise<ResultPtr> promise;
+    nuv_async::Future<ResultPtr> future = promise.getFuture();
+    NuvNetworkAccess::post(request, [promise](ResultPtr result) mutable {
+        promise.setValue(std::move(result));
+    });
+    return future;
+}
+
+void NuvNetworkTask::run(QPointer<QObject> context, Callback callback) const
+{
+    run().then(context, [callback](ResultPtr result) {
+        if (callback)
+            callback(std::move(result));
+    });
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "nuv_async.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class NuvNetworkResult;
+class QObject;
+class UploadByteArrayParam;
+
+// One prepared POST (made by NuvNetworkUtil). Each run() sends it once; the task may be dropped
+// right after, the network layer keeps what the request needs until its outcome is in.
+class NuvNetworkTask
+{
+public:
+    using ResultPtr = std::shared_ptr<NuvNetworkResult>;
+    using Callback = std::function<void(ResultPtr)>;
+    using ProgressHandler = std::function<void(qint64 done, qint64 total, bool upload)>;
+
+    // A body sent as it is, with its content type.
+    NuvNetworkTask(const QUrl &url, const QByteArray &contentType, const QByteArray &body);
+    // A multipart/form-data body: the fields, then the file part (when there is one).
+    NuvNetworkTask(const QUrl &url, const QList<QPair<QString, QString>> &formFields,
+                   const QSharedPointer<UploadByteArrayParam> &filePart);
+
+    QUrl url() const { return m_url; }
+
+    // 0 (the default) uses NuvNetworkUtil::timeoutMs().
+    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    void setHighPriority(bool on) { m_highPriority = on; }
+    void setFollowRedirects(bool on) { m_followRedirects = on; }
+    // Runs on the network thread.
+    void setProgressHandler(const ProgressHandler &handler) { m_progress = handler; }
+
+    // The future is completed exactly once, on the network thread, for every outcome; it never
+    // holds an exception. A request never blocks the calling thread.
+    nuv_async::Future<ResultPtr> run() const;
+    // The callback runs once on the context's thread, and not at all once the context has died
+    // (nor with a null context).
+    void run(QPointer<QObject> context, Callback callback) const;
+    template <typename T>
+    void run(const QPointer<T> &context, Callback callback) const
+    {
+        run(QPointer<QObject>(context.data()), std::move(callback));
+    }
+
+private:
+    QUrl m_url;
+    QByteArray m_contentType;
+    QByteArray m_body;
+    bool m_multipart = false;
+    QList<QPair<QString, QString>> m_formFields;
+    QSharedPointer<UploadByteArrayParam> m_filePart;
+    int m_timeoutMs = 0;
+    bool m_highPriority = false;
+    bool m_followRedirects = false;
+    ProgressHandler m_progress;
+};
+
+// The kinds of task differ only in their body.
+using NuvNetworkPostUrlEncodeTask = NuvNetworkTask;
+using NuvNetworkPostJsonTask = NuvNetworkTask;
+using NuvNetworkUploadTask = NuvNetworkTask;

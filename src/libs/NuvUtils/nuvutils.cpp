@@ -1,0 +1,399 @@
+#include "nuvutils.h"
+
+#include "nuvsettings.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFutureInterface>
+#include <QHash>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QMutex>
+#include <QSet>
+#include <QMutexLocker>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QUrlQuery>
+#include <QtConcurrent>
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// The client's worker pool: jobs wait on the network or the disk, so the pool grows rather
+// than queueing them.
+class WorkPool : public QThreadPool
+{
+public:
+    WorkPool() { setMaxThreadCount(1024); }
+};
+
+Q_GLOBAL_STATIC(WorkPool, s_workPool)
+
+QByteArray compactJson(const QJsonDocument &document)
+{
+    return document.toJson(QJsonDocument::Compact);
+}
+
+// JSON text of a value whose text Qt writes alike in every place: a JSON document holds only
+// arrays and objects, so the value goes into a one-element array that is then cut away.
+QByteArray scalarJson(const QJsonValue &value)
+{
+    const QByteArray text = compactJson(QJsonDocument(QJsonArray{value}));
+    return text.mid(1, text.size() - 2);
+}
+
+bool isIntegerType(int type)
+{
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Writes a variant as JSON. Unlike QJsonValue, which holds every number as a double, integers
+// keep all their digits (identifiers are 64-bit).
+void writeJsonVariant(QByteArray &out, const QVariant &value)
+{
+    const int type = value.userType();
+    if (isIntegerType(type)) {
+        const bool isUnsigned = type == QMetaType::UInt || type == QMetaType::ULongLong
+                                || type == QMetaType::ULong || type == QMetaType::UShort
+                                || type == QMetaType::UChar;
+        out += isUnsigned ? QByteArray::number(value.toULongLong()) : QByteArray::number(value.toLongLong());
+    } else if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        // Keys in sorted order, as QJsonObject writes them.
+        const QVariantMap map = value.toMap();
+        out += '{';
+        bool first = true;
+        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+            if (!first)
+                out += ',';
+            first = false;
+            out += scalarJson(QJsonValue(it.key()));
+            out += ':';
+            writeJsonVariant(out, it.value());
+        }
+        out += '}';
+    } else if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
+        const QVariantList list = value.toList();
+        out += '[';
+        for (int i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            writeJsonVariant(out, list.at(i));
+        }
+        out += ']';
+    } else {
+        out += scalarJson(QJsonValue::fromVariant(value));
+    }
+}
+
+struct DistinctLog
+{
+    QMutex mutex;
+    QElapsedTimer clock;
+    QHash<ComposeKey, qint64> until; // key -> end of its quiet period, in clock milliseconds
+};
+
+DistinctLog &distinctLog()
+{
+    static DistinctLog log;
+    return log;
+}
+
+} // namespace
+
+namespace NuvUtils {
+
+void runInMainThread(std::function<void()> function)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!function)
+        return;
+    if (!app) {
+        qWarning("NuvUtils::runInMainThread without an application object; dropped");
+        return;
+    }
+    QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
+}
+
+QFuture<void> runInNoThreadCountLimitWorkThreadPool(std::function<void()> job, QPointer<QObject> context)
+{
+    if (!job)
+        return completedFuture();
+    return QtConcurrent::run(s_workPool(), [job = std::move(job), context]() {
+        if (context.isNull())
+            return;
+        job();
+    });
+}
+
+QFuture<void> completedFuture()
+{
+    QFutureInterface<void> interface;
+    interface.reportStarted();
+    interface.reportFinished();
+    return interface.future();
+}
+
+int localeCompare(const QString &a, const QString &b)
+{
+    // A collator is costly to make and not to be shared between threads: one per thread, made
+    // again when the language changes.
+    thread_local QString collatorLang;
+    thread_local std::unique_ptr<QCollator> collator;
+    NuvSettings *settings = NuvSettings::instance();
+    const QString lang = settings->getUiLang();
+    if (!collator || collatorLang != lang) {
+        collator = std::make_unique<QCollator>(settings->getUiLocaleLang());
+        collatorLang = lang;
+    }
+    const int result = collator->compare(a, b);
+    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+}
+
+QString removeEmojiVariantSelector(const QString &text)
+{
+    QString result = text;
+    result.remove(QChar(0xFE0F));
+    return result;
+}
+
+bool isChineseLan()
+{
+    const QString lang = NuvSettings::instance()->getUiLang();
+    return lang == QLatin1String("zh") || lang.startsWith(QLatin1String("zh-"));
+}
+
+bool isChineseLikeLan()
+{
+    return isChineseLan();
+}
+
+namespace {
+QMutex &virtualAccountsMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+QSet<QString> &virtualAccounts()
+{
+    static QSet<QString> accounts;
+    return accounts;
+}
+} // namespace
+
+bool isVirtualAccount(const QString &account)
+{
+    QMutexLocker lock(&virtualAccountsMutex());
+    return !account.isEmpty() && virtualAccounts().contains(account);
+}
+
+void setVirtualAccounts(const QStringList &accounts)
+{
+    QMutexLocker lock(&virtualAccountsMutex());
+    virtualAccounts() = QSet<QString>(accounts.cbegin(), accounts.cend());
+}
+
+bool isNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+QString toString(const QDate &date, const QString &format)
+{
+    return NuvSettings::instance()->getUiLocaleLang().toString(date, format);
+}
+
+QString toString(const QDateTime &dateTime, const QString &format)
+{
+    return NuvSettings::instance()->getUiLocaleLang().toString(dateTime, format);
+}
+
+QJsonArray stringToJsonArray(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return QJsonArray();
+    return document.array();
+}
+
+QJsonObject stringToJsonObject(const QString &text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return QJsonObject();
+    return document.object();
+}
+
+QString jsonArrayToString(const QJsonArray &array)
+{
+    return QString::fromUtf8(compactJson(QJsonDocument(array)));
+}
+
+QString jsonObjectToString(const QJsonObject &object)
+{
+    return QString::fromUtf8(compactJson(QJsonDocument(object)));
+}
+
+QString variantMapToString(const QVariantMap &map)
+{
+    QByteArray out;
+    writeJsonVariant(out, map);
+    return QString::fromUtf8(out);
+}
+
+int getIntValue(const QJsonValue &value)
+{
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (std::isnan(d) || d >= 2147483648.0 || d <= -2147483649.0)
+            return 0;
+        return static_cast<int>(d);
+    }
+    if (value.isString()) {
+        bool ok = false;
+        const int result = value.toString().trimmed().toInt(&ok, 10);
+        return ok ? result : 0;
+    }
+    return 0;
+}
+
+QString urlSplicing(const QStringList &parts)
+{
+    QString result;
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            continue;
+        if (result.isEmpty()) {
+            result = part;
+            continue;
+        }
+        const bool endsWithSlash = result.endsWith(QLatin1Char('/'));
+        const bool startsWithSlash = part.startsWith(QLatin1Char('/'));
+        if (endsWithSlash && startsWithSlash)
+            result += part.midRef(1);
+        else if (endsWithSlash || startsWithSlash)
+            result += part;
+        else
+            result += QLatin1Char('/') + part;
+    }
+    return result;
+}
+
+std::tuple<bool, QString> getQueryValueFromUrl(const QUrl &url, const QString &key)
+{
+    const QUrlQuery query(url);
+    if (!query.hasQueryItem(key))
+        return std::make_tuple(false, QString());
+    return std::make_tuple(true, query.queryItemValue(key, QUrl::FullyDecoded));
+}
+
+void handleToDebugUrlForFrontEnd(QString &pagePath, QString &url)
+{
+    Q_UNUSED(pagePath)
+    Q_UNUSED(url)
+}
+
+QString handleSameFileName(const QString &path, bool isDirectory)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return path;
+    const bool wholeName = isDirectory || info.isDir();
+    const QString folder = info.path();
+    const QString base = wholeName ? info.fileName() : info.completeBaseName();
+    const QString suffix = wholeName || info.suffix().isEmpty() ? QString()
+                                                                : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = QDir(folder).filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix));
+        const QFileInfo candidateInfo(candidate);
+        if (!candidateInfo.exists() && !candidateInfo.isSymLink())
+            return candidate;
+    }
+    return QString();
+}
+
+bool doesDirContainAnyFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return false;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    return it.hasNext();
+}
+
+QString getFixLocalRecordPath(quint64 uid, quint64 classId)
+{
+    const QString configFolder = qEnvironmentVariable("NUVCOURSE_CONFIG_DIR");
+    const QString dataFolder = configFolder.isEmpty()
+                                   ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                   : configFolder;
+    QString result = QDir(dataFolder).filePath(QStringLiteral("LocalRecord/%1").arg(uid));
+    if (classId != 0)
+        result += QLatin1Char('/') + QString::number(classId);
+    return QDir::cleanPath(result);
+}
+
+bool openLocalFileUrl(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds)
+{
+    if (periodSeconds <= 0)
+        return true;
+    DistinctLog &log = distinctLog();
+    QMutexLocker lock(&log.mutex);
+    if (!log.clock.isValid())
+        log.clock.start();
+    const qint64 now = log.clock.elapsed();
+    auto it = log.until.find(key);
+    if (it != log.until.end() && now < it.value())
+        return false;
+    // Keep the table small: drop keys whose quiet period is over.
+    if (log.until.size() >= 4096) {
+        for (auto old = log.until.begin(); old != log.until.end();)
+            old = old.value() <= now ? log.until.erase(old) : std::next(old);
+    }
+    log.until.insert(key, now + qint64(periodSeconds) * 1000);
+    return true;
+}
+
+bool logDistinctForPeriod(const QString &text, int periodSeconds)
+{
+    return logDistinctForPeriod(ComposeKey(text), periodSeconds);
+}
+
+} // namespace NuvUtils

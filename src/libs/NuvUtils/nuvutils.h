@@ -1,0 +1,122 @@
+#pragma once
+
+#include "composekey.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFuture>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+#include <tuple>
+
+class QObject;
+
+// General helpers of the client. Widget helpers are in nuvutilswidgets.h, included at the end,
+// so that callers include this header only.
+namespace NuvUtils {
+
+// Threads -----------------------------------------------------------------------------------
+
+// Runs the function on the GUI thread, always later from its event loop (also when called on
+// the GUI thread itself). Dropped when there is no application object.
+void runInMainThread(std::function<void()> function);
+
+// Runs the job on a worker of the client's pool, which has no practical limit on its threads.
+// The job is skipped when the context object is gone (or null) by the time a worker starts it;
+// a job that needs the context while it runs must guard it itself. The future finishes when
+// the job has run or was skipped.
+QFuture<void> runInNoThreadCountLimitWorkThreadPool(std::function<void()> job, QPointer<QObject> context);
+
+// A QFuture<void> that has already finished, for steps with nothing to wait for.
+QFuture<void> completedFuture();
+
+// Texts --------------------------------------------------------------------------------------
+
+// Compares two texts by the collation of the user-interface language: negative when a sorts
+// before b, zero when they sort alike, positive otherwise.
+int localeCompare(const QString &a, const QString &b);
+
+// The text without the emoji presentation selector U+FE0F, which fonts often draw as a box.
+QString removeEmojiVariantSelector(const QString &text);
+
+// Whether the user-interface language is Chinese ("zh" or a regional "zh-..." such as "zh-tw").
+bool isChineseLan();
+// Whether the user-interface language is written like Chinese (no blanks between words); the
+// same set of languages as isChineseLan.
+bool isChineseLikeLan();
+
+// True for a non-empty text of decimal digits only.
+bool isNumber(const QString &text);
+
+// Whether the account is a virtual one (made by the service, with no person's own login behind
+// it). Which accounts are virtual is the sign-in's knowledge: the host names them.
+bool isVirtualAccount(const QString &account);
+void setVirtualAccounts(const QStringList &accounts);
+
+// A date or time as text in the given format, with the user-interface locale's names.
+QString toString(const QDate &date, const QString &format);
+QString toString(const QDateTime &dateTime, const QString &format);
+
+// JSON text ----------------------------------------------------------------------------------
+
+// Parse JSON text; text that is not JSON, or not of the asked kind, gives an empty value.
+QJsonArray stringToJsonArray(const QString &text);
+QJsonObject stringToJsonObject(const QString &text);
+// Compact JSON text, keys in sorted order. Note that Qt's JSON values hold numbers as doubles:
+// integers beyond 2^53 lose digits on parsing and in QJson* values, so identifiers travel in
+// JSON as decimal strings. variantMapToString writes integers of the map with all their digits.
+QString jsonArrayToString(const QJsonArray &array);
+QString jsonObjectToString(const QJsonObject &object);
+QString variantMapToString(const QVariantMap &map);
+
+// A JSON number or decimal text as int (a number is cut towards zero); 0 for anything else.
+int getIntValue(const QJsonValue &value);
+
+// Addresses ----------------------------------------------------------------------------------
+
+// Joins address parts with exactly one "/" between each two, whether the parts end or begin
+// with one or not; empty parts are skipped.
+QString urlSplicing(const QStringList &parts);
+
+// Whether the address's query has the key, and its value (fully decoded).
+std::tuple<bool, QString> getQueryValueFromUrl(const QUrl &url, const QString &key);
+
+// The platform's debug rewriting of front-end page addresses; this build rewrites nothing.
+void handleToDebugUrlForFrontEnd(QString &pagePath, QString &url);
+
+// Files --------------------------------------------------------------------------------------
+
+// A path that names no existing file or folder: the path itself when it is free, else the
+// first free "<name> (N).<suffix>" beside it (for a folder, or when isDirectory is true, the
+// whole name takes the number). Empty when no free name was found.
+QString handleSameFileName(const QString &path, bool isDirectory);
+
+// Whether the folder holds any file, at any depth below it.
+bool doesDirContainAnyFile(const QString &path);
+
+// The local recording area of a user: "<root>/<uid>" for class id 0, else the class's folder
+// "<root>/<uid>/<classId>". The root is "LocalRecord" in NUVCOURSE_CONFIG_DIR when that is set,
+// else in the platform's application data folder.
+QString getFixLocalRecordPath(quint64 uid, quint64 classId);
+
+// Opens a local file or folder with the desktop's handler; false when that failed.
+bool openLocalFileUrl(const QString &path);
+
+// Logging ------------------------------------------------------------------------------------
+
+// True when the key was not let through within the last periodSeconds, and then remembers
+// it: callers log only when it answers true. A period of 0 or less always lets through.
+bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds);
+bool logDistinctForPeriod(const QString &text, int periodSeconds);
+
+} // namespace NuvUtils
+
+#include "nuvutilswidgets.h"

@@ -1,0 +1,43 @@
+#include "opaquecommonpod.h"
+
+namespace {
+
+// Registered at load, so that queued connections and string look-ups know the type.
+[[maybe_unused]] const int s_opaqueCommonPodType =
+    qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>("QSharedPointer<OpaqueCommonPod>");
+
+} // namespace
+
+OpaqueCommonPod::OpaqueCommonPod(const QVariant &v1, const QVariant &v2, const QVariant &v3,
+                                 const QVariant &v4, const QVariant &v5, const QVariant &v6,
+                                 const QVariant &v7, const QVariant &v8)
+    : v1(v1), v2(v2), v3(v3), v4(v4), v5(v5), v6(v6), v7(v7), v8(v8)
+{
+}
+
+QVariant OpaqueCommonPod::value(int position) const
+{
+    QVariant *found = const_cast<OpaqueCommonPod *>(this)->slot(position);
+    return found ? *found : QVariant();
+}
+
+void OpaqueCommonPod::setValue(int position, const QVariant &value)
+{
+    if (QVariant *found = slot(position))
+        *found = value;
+}
+
+QVariant *OpaqueCommonPod::slot(int position)
+{
+    switch (position) {
+    case 1: return &v1;
+    case 2: return &v2;
+    case 3: return &v3;
+    case 4: return &v4;
+    case 5: return &v5;
+    case 6: return &v6;
+    case 7: return &v7;
+    case 8: return &v8;
+    default: return nullptr;
+    }
+}

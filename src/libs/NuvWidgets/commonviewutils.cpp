@@ -1,0 +1,120 @@
+#include "commonviewutils.h"
+
+#include "moveinouteventfilter.h"
+#include "nuvlistview.h"
+#include "nuvutilswidgets.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+void setFixedSizes(QWidget *widget, int width, int height)
+{
+    if (width > 0)
+        widget->setFixedWidth(width);
+    if (height > 0)
+        widget->setFixedHeight(height);
+}
+
+void setScrollBarsShown(QAbstractScrollArea *area, bool shown)
+{
+    const Qt::ScrollBarPolicy policy = shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    area->setVerticalScrollBarPolicy(policy);
+}
+
+} // namespace
+
+namespace CommonViewUtils {
+
+void setCursorWhenHover(QWidget *widget)
+{
+    if (!widget)
+        return;
+    if (!widget->isEnabled())
+        widget->setCursor(Qt::ArrowCursor);
+    else if (NuvUtils::isCustomedDisabled(widget))
+        widget->setCursor(Qt::ForbiddenCursor);
+    else
+        widget->setCursor(Qt::PointingHandCursor);
+}
+
+void showScrollBarWhenEnter(QAbstractScrollArea *area)
+{
+    if (!area)
+        return;
+    setScrollBarsShown(area, area->underMouse());
+    new MoveInOutEventFilter(
+        area,
+        [area](QObject *, QEvent *event) {
+            const bool entering = event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter;
+            setScrollBarsShown(area, entering);
+            return false;
+        },
+        area);
+}
+
+int getAdjustWidthByTxt(const QWidget *widget, const QString &text, int margin)
+{
+    if (!widget)
+        return 2 * margin;
+    return widget->fontMetrics().horizontalAdvance(text) + 2 * margin;
+}
+
+QWidget *createWidgetFunc(QWidget *parent, const QString &objectName, int width, int height, int left, int top,
+                          int right, int bottom)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(objectName);
+    widget->setAttribute(Qt::WA_StyledBackground, true);
+    setFixedSizes(widget, width, height);
+    widget->setContentsMargins(left, top, right, bottom);
+    return widget;
+}
+
+QVBoxLayout *createVLayoutFunc(QWidget *widget, int spacing, int left, int top, int right, int bottom)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+QHBoxLayout *createHLayoutFunc(QWidget *widget, int spacing, int left, int top, int right, int bottom)
+{
+    auto *layout = new QHBoxLayout(widget);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(left, top, right, bottom);
+    return layout;
+}
+
+QLabel *createLabelFunc(QWidget *parent, const QString &objectName, int width, int height, bool wordWrap,
+                        const QString &text)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wordWrap);
+    label->setText(text);
+    setFixedSizes(label, width, height);
+    return label;
+}
+
+NuvListView *createListViewFunc(QWidget *parent, const QString &objectName, int width, int height, bool scrollable)
+{
+    auto *view = new NuvListView(parent);
+    view->setObjectName(objectName);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMouseTracking(true);
+    if (!scrollable) {
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    setFixedSizes(view, width, height);
+    return view;
+}
+
+} // namespace CommonViewUtils

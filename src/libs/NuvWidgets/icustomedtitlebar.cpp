@@ -1,0 +1,8 @@
+#include "icustomedtitlebar.h"
+
+ICustomedTitleBar::ICustomedTitleBar(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+ICustomedTitleBar::~ICustomedTitleBar() = default;

@@ -1,0 +1,18 @@
+#include "modelbase.h"
+
+ModelBase::ModelBase() = default;
+
+ModelBase::ModelBase(const ModelBase &) = default;
+
+ModelBase &ModelBase::operator=(const ModelBase &) = default;
+
+ModelBase::~ModelBase() = default;
+
+QVariant ModelBase::onClose(QVariant)
+{
+    return QVariant();
+}
+
+void ModelBase::onInputChanged()
+{
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every message box, modal dialog, picker and file dialog of the application runs through here.
+//
+// In the product the responder is empty and a window runs as Qt runs it: exec() blocks in a nested
+// event loop until the user answers, open() shows the window and returns.
+//
+// A test installs a responder (usually through NuvModalTestResponder): exec() then shows the window,
+// hands it to the responder and finishes it at once with the answer, so nothing waits for a person.
+//   - The answer is the dialog's result: a NuvMessageBox::StandardButton value for message boxes
+//     (the box's button is clicked, so buttonClicked is emitted as for a real press), and
+//     QDialog::Accepted / QDialog::Rejected (or any int) for other dialogs.
+//   - A responder may finish the window itself (click a button, call accept()); the result is then
+//     the window's own and the returned answer is ignored.
+//   - A window with Qt::WA_DeleteOnClose is deleted before exec() returns, as QDialog::exec does.
+// With a responder installed, open() shows the window and answers it from the event loop, after the
+// caller has returned: wait for the effect with QSignalSpy::wait or QTRY_COMPARE.
+//
+// The kit's dialogs (NuvMessageBox, NuvCustomNormalDialog, NuvDialog) route their own exec() and
+// open() here, so `box->exec()` in application code is answered by a test's responder too.
+namespace NuvModal {
+
+using Responder = std::function<int(QDialog *dialog)>;
+using ShowObserver = std::function<void(QWidget *window)>;
+
+// Runs the dialog modally through the responder and returns its result.
+int exec(QDialog *dialog);
+// Shows the dialog window-modally without blocking; a test responder answers it later.
+void open(QDialog *dialog);
+// Shows a non-modal window; a test observer is told about it (nothing answers it).
+void show(QWidget *window);
+
+// Installs a responder (an empty one restores the product's behaviour); returns the previous one.
+Responder setResponder(const Responder &responder);
+Responder responder();
+bool hasResponder();
+ShowObserver setShowObserver(const ShowObserver &observer);
+
+// Finishes a dialog that is being answered: clicks the message box button of that value when the
+// box has one, otherwise QDialog::done(answer).
+void answer(QDialog *dialog, int answer);
+
+// File dialogs, through the same responder (a test responder selects a file with
+// QFileDialog::selectFile and answers QDialog::Accepted). Empty when cancelled.
+QString getOpenFileName(QWidget *parent, const QString &caption = QString(), const QString &dir = QString(),
+                        const QString &filter = QString());
+QString getSaveFileName(QWidget *parent, const QString &caption = QString(), const QString &dir = QString(),
+                        const QString &filter = QString());
+QString getExistingDirectory(QWidget *parent, const QString &caption = QString(), const QString &dir = QString());
+
+} // namespace NuvModal

@@ -1,0 +1,8 @@
+#include "servicemodelbase.h"
+
+ServiceModelBase::ServiceModelBase(QObject *parent)
+    : ServiceBase(parent)
+{
+}
+
+ServiceModelBase::~ServiceModelBase() = default;

@@ -1,0 +1,383 @@
+#include "coreengineutil.h"
+#include "nuvbaseurls.h"
+#include "nuvhttpmanager.h"
+#include "nuvhttpresponseparser.h"
+#include "nuvnetworkresult.h"
+#include "nuvnetworkutil.h"
+#include "nuvtest.h"
+#include "responsepod.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QSharedPointer>
+#include <QtTest>
+
+namespace {
+
+QSharedPointer<ResponsePod> replyOf(const QByteArray &body, int networkError = 0,
+                                    const QString &networkText = QString())
+{
+    return QSharedPointer<ResponsePod>::create(
+        NuvNetworkResult(networkError, networkText, networkError ? 0 : 200, body));
+}
+
+struct Errors
+{
+    int calls = 0;
+    int networkError = -100;
+    int errorNo = -100;
+    QString text;
+    QJsonObject data;
+};
+
+} // namespace
+
+class TestNuvHttpParsing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void baseUrlsDropTrailingSlash();
+    void formatUrl_data();
+    void formatUrl();
+    void formatStaticUrl_data();
+    void formatStaticUrl();
+    void dynamicCdnAndTrackJson();
+
+    void result_data();
+    void result();
+
+    void parseOnlyErrors_data();
+    void parseOnlyErrors();
+    void parseDataObjectAndErrors_data();
+    void parseDataObjectAndErrors();
+    void parseErrorsInDataArray_data();
+    void parseErrorsInDataArray();
+
+    void fieldTexts_data();
+    void fieldTexts();
+    void jsonTextKeepsEveryDigit();
+    void urlEncodedForm();
+};
+
+void TestNuvHttpParsing::baseUrlsDropTrailingSlash()
+{
+    NuvBaseUrls::setWebApiBase("http://api.example:8080//");
+    NuvBaseUrls::setWebBase("https://web.example/");
+    NuvBaseUrls::setDynamicCdnBase("https://dyn.example");
+    NuvBaseUrls::setResourceBase(" https://res.example/r/ ");
+    QCOMPARE(NuvBaseUrls::webApiBase(), QStringLiteral("http://api.example:8080"));
+    QCOMPARE(NuvBaseUrls::webBase(), QStringLiteral("https://web.example"));
+    QCOMPARE(NuvBaseUrls::dynamicCdnBase(), QStringLiteral("https://dyn.example"));
+    QCOMPARE(NuvBaseUrls::resourceBase(), QStringLiteral("https://res.example/r"));
+}
+
+void TestNuvHttpParsing::formatUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("url");
+
+    QTest::newRow("leading slash") << "http://h:1" << "/api/velunar.api.php?action=addCourseClass"
+                                   << "http://h:1/api/velunar.api.php?action=addCourseClass";
+    QTest::newRow("no leading slash") << "http://h:1" << "api/velunar.api.php?action=editCourseClass"
+                                      << "http://h:1/api/velunar.api.php?action=editCourseClass";
+    QTest::newRow("base with slash") << "http://h:1/" << "lms/app/activity/class/get"
+                                     << "http://h:1/lms/app/activity/class/get";
+    QTest::newRow("base with folder") << "http://h:1/gw" << "//coreapi/app/getSchoolInfos"
+                                      << "http://h:1/gw/coreapi/app/getSchoolInfos";
+    QTest::newRow("empty path") << "http://h:1" << "" << "http://h:1";
+}
+
+void TestNuvHttpParsing::formatUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, path);
+    QFETCH(QString, url);
+    NuvBaseUrls::setWebApiBase(base);
+    QCOMPARE(CoreEngineUtil::formatUrl(path), url);
+    QCOMPARE(CoreEngineUtil::joinUrl(base, path), url);
+}
+
+void TestNuvHttpParsing::formatStaticUrl_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("formatted");
+
+    QTest::newRow("absolute") << "https://other.example/page?fromLms=1" << "https://web.example"
+                              << "https://other.example/page?fromLms=1";
+    QTest::newRow("relative") << "lms/page?fromLms=1" << "https://web.example"
+                              << "https://web.example/lms/page?fromLms=1";
+    QTest::newRow("rooted") << "/lms/page" << "https://web.example/" << "https://web.example/lms/page";
+    QTest::newRow("scheme relative") << "//cdn.example/a.png" << "http://web.example"
+                                     << "http://cdn.example/a.png";
+}
+
+void TestNuvHttpParsing::formatStaticUrl()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, base);
+    QFETCH(QString, formatted);
+    QCOMPARE(NuvHttpManager::formatStaticUrl(url, base), formatted);
+}
+
+void TestNuvHttpParsing::dynamicCdnAndTrackJson()
+{
+    NuvBaseUrls::setDynamicCdnBase("http://127.0.0.1:9/dyn/");
+    QCOMPARE(NuvHttpManager::getDynamicCdn(), QStringLiteral("http://127.0.0.1:9/dyn"));
+
+    QJsonParseError error;
+    const QJsonDocument track = QJsonDocument::fromJson(NuvHttpManager::getTrackJson().toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(track.isObject());
+    QVERIFY(track.object().contains("os"));
+}
+
+void TestNuvHttpParsing::result_data()
+{
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QString>("webError");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QByteArray>("data");
+
+    QTest::newRow("success object")
+        << 0 << QByteArray(R"({"error_info":{"errno":1,"error":""},"data":{"url":"u"}})") << 1
+        << "" << true << QByteArray(R"({"url":"u"})");
+    QTest::newRow("success array")
+        << 0 << QByteArray(R"({"error_info":{"errno":1},"data":[{"clientClassId":"5"}]})") << 1
+        << "" << true << QByteArray(R"([{"clientClassId":"5"}])");
+    QTest::newRow("success null data")
+        << 0 << QByteArray(R"({"error_info":{"errno":1},"data":null})") << 1 << "" << true
+        << QByteArray("null");
+    QTest::newRow("refused")
+        << 2012 << QByteArray(R"({"error_info":{"errno":1},"data":{}})") << 0 << "" << false
+        << QByteArray();
+    QTest::newRow("errno 1003")
+        << 0 << QByteArray(R"({"error_info":{"errno":1003,"error":"no right"}})") << 1003
+        << "no right" << false << QByteArray();
+    QTest::newRow("not json") << 0 << QByteArray("<html>") << -1 << "*" << false << QByteArray();
+    QTest::newRow("json array") << 0 << QByteArray("[1,2]") << -1 << "*" << false << QByteArray();
+    QTest::newRow("no error_info") << 0 << QByteArray(R"({"data":{}})") << -2 << "*" << false
+                                   << QByteArray();
+    QTest::newRow("error_info not object")
+        << 0 << QByteArray(R"({"error_info":1,"data":{}})") << -2 << "*" << false << QByteArray();
+    QTest::newRow("no data") << 0 << QByteArray(R"({"error_info":{"errno":1,"error":""}})") << -3
+                             << "*" << false << QByteArray();
+}
+
+void TestNuvHttpParsing::result()
+{
+    QFETCH(int, networkError);
+    QFETCH(QByteArray, body);
+    QFETCH(int, errorNo);
+    QFETCH(QString, webError);
+    QFETCH(bool, success);
+    QFETCH(QByteArray, data);
+
+    const NuvNetworkResult result(networkError, networkError ? "refused" : "", 200, body);
+    QCOMPARE(result.qtNetworkError(), networkError);
+    QCOMPARE(result.getErrorNo(), errorNo);
+    QCOMPARE(result.isSuccess(), success);
+    QCOMPARE(result.rawData(), body);
+    if (webError == "*")
+        QVERIFY(!result.webErrorMsg().isEmpty());
+    else
+        QCOMPARE(result.webErrorMsg(), webError);
+    if (networkError)
+        QVERIFY(result.getJsonObject().isEmpty());
+    if (success) {
+        const QJsonDocument expected = QJsonDocument::fromJson("[" + data + "]");
+        QCOMPARE(result.getDataJsonValue(), expected.array().first());
+        QCOMPARE(result.getDataJsonObject(), result.getDataJsonValue().toObject());
+        QCOMPARE(result.getDataJsonArray(), result.getDataJsonValue().toArray());
+        QCOMPARE(result.getJsonObject(), QJsonDocument::fromJson(body).object());
+    }
+}
+
+void TestNuvHttpParsing::parseOnlyErrors_data()
+{
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("success") << replyOf(R"({"error_info":{"errno":1,"error":""},"data":{}})") << 0
+                             << 1 << "";
+    QTest::newRow("refused") << replyOf(R"({"error_info":{"errno":1},"data":{}})",
+                                        QNetworkReply::ConnectionRefusedError, "Connection refused")
+                             << int(QNetworkReply::ConnectionRefusedError) << 0
+                             << "Connection refused";
+    QTest::newRow("errno 0") << replyOf(R"({"error_info":{"errno":0,"error":"bad"}})") << 0 << 0
+                             << "bad";
+    QTest::newRow("not json") << replyOf("oops") << 0 << -1 << "*";
+    QTest::newRow("null reply") << QSharedPointer<ResponsePod>()
+                                << int(QNetworkReply::UnknownNetworkError) << 0 << "*";
+}
+
+void TestNuvHttpParsing::parseOnlyErrors()
+{
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, networkError);
+    QFETCH(int, errorNo);
+    QFETCH(QString, text);
+
+    Errors got;
+    NuvHttpResponseParser::commonParseOnlyErrors(
+        reply,
+        [&](int n, int e, const QString &t) {
+            ++got.calls;
+            got.networkError = n;
+            got.errorNo = e;
+            got.text = t;
+        },
+        false);
+    QCOMPARE(got.calls, 1);
+    QCOMPARE(got.networkError, networkError);
+    QCOMPARE(got.errorNo, errorNo);
+    if (text == "*")
+        QVERIFY(!got.text.isEmpty());
+    else
+        QCOMPARE(got.text, text);
+}
+
+void TestNuvHttpParsing::parseDataObjectAndErrors_data()
+{
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QJsonObject>("data");
+
+    QTest::newRow("object") << replyOf(R"({"error_info":{"errno":1},"data":{"allowWebLive":1}})")
+                            << 1 << QJsonObject{{"allowWebLive", 1}};
+    QTest::newRow("empty array as empty object")
+        << replyOf(R"({"error_info":{"errno":1},"data":[]})") << 1 << QJsonObject();
+    QTest::newRow("null data") << replyOf(R"({"error_info":{"errno":1},"data":null})") << -3
+                               << QJsonObject();
+    QTest::newRow("array data") << replyOf(R"({"error_info":{"errno":1},"data":[1]})") << -3
+                                << QJsonObject();
+    QTest::newRow("errno 5 keeps its number")
+        << replyOf(R"({"error_info":{"errno":5,"error":"x"},"data":{"a":1}})") << 5 << QJsonObject();
+    QTest::newRow("http failure")
+        << replyOf("", QNetworkReply::InternalServerError, "Internal Server Error") << 0
+        << QJsonObject();
+}
+
+void TestNuvHttpParsing::parseDataObjectAndErrors()
+{
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, errorNo);
+    QFETCH(QJsonObject, data);
+
+    Errors got;
+    NuvHttpResponseParser::commonParseDataObjectAndErrors(
+        reply,
+        [&](const QJsonObject &d, int n, int e, const QString &t) {
+            ++got.calls;
+            got.data = d;
+            got.networkError = n;
+            got.errorNo = e;
+            got.text = t;
+        },
+        true);
+    QCOMPARE(got.calls, 1);
+    QCOMPARE(got.errorNo, errorNo);
+    QCOMPARE(got.networkError, reply->m_networkError);
+    QCOMPARE(got.data, data);
+    if (errorNo != 1)
+        QVERIFY(!got.text.isEmpty());
+}
+
+void TestNuvHttpParsing::parseErrorsInDataArray_data()
+{
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("all items fine")
+        << replyOf(R"({"error_info":{"errno":1},"data":[{"error_info":{"errno":1}},{"id":2}]})")
+        << 1 << "";
+    QTest::newRow("second item refused")
+        << replyOf(R"({"error_info":{"errno":1},"data":[{"error_info":{"errno":1}},)"
+                   R"({"error_info":{"errno":2301,"error":"seat taken"}},)"
+                   R"({"error_info":{"errno":2302,"error":"later"}}]})")
+        << 2301 << "seat taken";
+    QTest::newRow("reply refused")
+        << replyOf(R"({"error_info":{"errno":9,"error":"closed"},"data":[]})") << 9 << "closed";
+    QTest::newRow("no data") << replyOf(R"({"error_info":{"errno":1}})") << -3 << "*";
+}
+
+void TestNuvHttpParsing::parseErrorsInDataArray()
+{
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, errorNo);
+    QFETCH(QString, text);
+
+    Errors got;
+    NuvHttpResponseParser::commonParseErrorsInDataArray(
+        reply,
+        [&](int n, int e, const QString &t) {
+            ++got.calls;
+            got.networkError = n;
+            got.errorNo = e;
+            got.text = t;
+        },
+        false);
+    QCOMPARE(got.calls, 1);
+    QCOMPARE(got.networkError, 0);
+    QCOMPARE(got.errorNo, errorNo);
+    if (text == "*")
+        QVERIFY(!got.text.isEmpty());
+    else
+        QCOMPARE(got.text, text);
+}
+
+void TestNuvHttpParsing::fieldTexts_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("quint64 max") << QVariant::fromValue<quint64>(18446744073709551615ull)
+                                 << "18446744073709551615";
+    QTest::newRow("qint64 min") << QVariant::fromValue<qint64>(-9223372036854775807ll - 1)
+                                << "-9223372036854775808";
+    QTest::newRow("int") << QVariant(1) << "1";
+    QTest::newRow("bool") << QVariant(false) << "false";
+    QTest::newRow("string") << QVariant(QStringLiteral("a b")) << "a b";
+    QTest::newRow("list") << QVariant(QVariantList{QVariant::fromValue<quint64>(9007199254740993ull), "x"})
+                          << "[9007199254740993,\"x\"]";
+    QTest::newRow("map") << QVariant(QVariantMap{{"k", true}}) << "{\"k\":true}";
+    QTest::newRow("invalid") << QVariant() << "";
+}
+
+void TestNuvHttpParsing::fieldTexts()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(NuvNetworkUtil::fieldText(value), text);
+}
+
+void TestNuvHttpParsing::jsonTextKeepsEveryDigit()
+{
+    const QByteArray parsedBack = NuvNetworkUtil::jsonText(
+        QJsonValue(QJsonDocument::fromJson(R"({"id":9007199254740993,"s":"q\"\n\u00e9","f":0.25,"a":[true,null]})")
+                       .object()));
+    QCOMPARE(parsedBack, QByteArray(R"({"a":[true,null],"f":0.25,"id":9007199254740993,"s":"q\"\n)"
+                                    "\xc3\xa9\"}"));
+    QVERIFY(!QJsonDocument::fromJson(parsedBack).isNull());
+}
+
+void TestNuvHttpParsing::urlEncodedForm()
+{
+    QCOMPARE(NuvNetworkUtil::timeoutMs(), 30000);
+
+    const QByteArray form = NuvNetworkUtil::urlEncodedForm(
+        {{"a b", "x+y&z=1"}, {"id", QVariant::fromValue<quint64>(12345678901234567890ull)}});
+    QCOMPARE(form, QByteArray("a%20b=x%2By%26z%3D1&id=12345678901234567890"));
+}
+
+NUV_TEST_MAIN(TestNuvHttpParsing)
+#include "tst_nuvhttpparsing.moc"
