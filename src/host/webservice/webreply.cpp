@@ -1,0 +1,54 @@
+#include "webreply.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject errorInfo(int errNo, const QString &text)
+{
+    return QJsonObject{{QStringLiteral("errno"), errNo}, {QStringLiteral("error"), text}};
+}
+
+} // namespace
+
+WebReply WebReply::json(const QJsonObject &o, int status)
+{
+    WebReply reply;
+    reply.status = status;
+    reply.body = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+WebReply WebReply::ok(const QJsonValue &data)
+{
+    return json(QJsonObject{{QStringLiteral("error_info"), errorInfo(1, QString())},
+                            {QStringLiteral("data"), data}});
+}
+
+WebReply WebReply::error(int errNo, const QString &text)
+{
+    return json(QJsonObject{{QStringLiteral("error_info"), errorInfo(errNo, text)}});
+}
+
+WebReply WebReply::raw(const QByteArray &body, int status, const QByteArray &contentType)
+{
+    WebReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
+}
+
+WebReply WebReply::delayed(int ms) const
+{
+    WebReply reply = *this;
+    reply.delayMs = ms;
+    return reply;
+}
+
+WebReply WebReply::withFault(Fault f) const
+{
+    WebReply reply = *this;
+    reply.fault = f;
+    return reply;
+}

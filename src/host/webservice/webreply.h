@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The answer the local web service gives to a request, or the way it breaks the answer on purpose.
+struct WebReply
+{
+    enum Fault {
+        NoFault,
+        CloseBeforeReply,   // the connection is closed without a byte of the answer
+        CloseMidReply,      // head with a larger Content-Length, part of the body, then closed
+        NeverAnswer         // the connection stays open and nothing is ever sent on it again
+    };
+
+    int status = 200;
+    QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray body;
+    int delayMs = 0;        // the answer (or the fault) comes this late
+    Fault fault = NoFault;
+
+    static WebReply json(const QJsonObject &o, int status = 200);
+    // {"error_info":{"errno":1,"error":""},"data":data}
+    static WebReply ok(const QJsonValue &data = QJsonValue());
+    // {"error_info":{"errno":errNo,"error":text}}, HTTP 200; errNo 1 means success, so pass another.
+    static WebReply error(int errNo, const QString &text);
+    // Any bytes, for replies that are not what the client expects (malformed JSON, HTML, ...).
+    static WebReply raw(const QByteArray &body, int status = 200,
+                        const QByteArray &contentType = "application/json; charset=utf-8");
+
+    // The same reply, answered after ms milliseconds / broken in the given way.
+    WebReply delayed(int ms) const;
+    WebReply withFault(Fault f) const;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QMetaType>
+#include <QString>
+#include <QUrlQuery>
+
+// One file part of a multipart/form-data body.
+struct WebUploadedFile
+{
+    QString fieldName;
+    QString fileName;
+    QString contentType;
+    QByteArray data;
+};
+
+// What arrived at the local web service, as a test reads it back. Bad requests are recorded too,
+// with whatever could be read of them before the fault.
+struct WebRequestRecord
+{
+    QString method;
+    QString path;                       // percent-decoded, without the query
+    QString action;                     // "action" of the query, else the form field "action"
+    QUrlQuery query;
+    QMap<QString, QString> headers;     // lower-case names; repeated headers joined with ", "
+    QByteArray body;
+    QMap<QString, QString> fields;      // url-encoded form fields and multipart text fields
+    QJsonDocument json;                 // when the body was JSON
+    QList<WebUploadedFile> files;       // multipart file parts
+    bool bad = false;
+    QString badReason;
+    quint64 connectionId = 0;           // serial number of the TCP connection it came over
+};
+
+Q_DECLARE_METATYPE(WebRequestRecord)

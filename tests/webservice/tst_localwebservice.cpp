@@ -1,0 +1,782 @@
+#include "localwebservice.h"
+#include "webroutes.h"
+
+#include "nuvtest.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHttpMultiPart>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const int kWaitMs = 5000;
+
+struct RawResponse
+{
+    int status = 0;
+    QMap<QByteArray, QByteArray> headers; // lower-case names
+    QByteArray body;
+};
+
+// Cuts one complete response (head plus Content-Length body) from the front of bytes.
+bool takeResponse(QByteArray &bytes, RawResponse *response)
+{
+    const int headEnd = bytes.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> lines = bytes.left(headEnd).split('\n');
+    RawResponse parsed;
+    const QList<QByteArray> statusLine = lines.first().trimmed().split(' ');
+    parsed.status = statusLine.value(1).toInt();
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines.at(i).indexOf(':');
+        parsed.headers.insert(lines.at(i).left(colon).trimmed().toLower(),
+                              lines.at(i).mid(colon + 1).trimmed());
+    }
+    const int length = parsed.headers.value("content-length").toInt();
+    if (bytes.size() < headEnd + 4 + length)
+        return false;
+    parsed.body = bytes.mid(headEnd + 4, length);
+    bytes.remove(0, headEnd + 4 + length);
+    *response = parsed;
+    return true;
+}
+
+// A client that speaks raw bytes, so that tests see exactly what went over the wire.
+class RawClient
+{
+public:
+    QTcpSocket socket;
+    QByteArray received;
+    bool disconnected = false;
+
+    bool connectTo(quint16 port)
+    {
+        socket.setProxy(QNetworkProxy::NoProxy);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { disconnected = true; });
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.state() == QAbstractSocket::ConnectedState || connected.wait(kWaitMs);
+    }
+
+    void send(const QByteArray &bytes) { socket.write(bytes); }
+
+    // Runs the event loop until bytes arrive, the peer closes, or ms pass; false on timeout.
+    bool waitForActivity(int ms)
+    {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&socket, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(ms);
+        loop.exec();
+        return timer.isActive();
+    }
+
+    bool waitResponse(RawResponse *response)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!takeResponse(received, response)) {
+            if (disconnected || clock.elapsed() > kWaitMs)
+                return false;
+            waitForActivity(kWaitMs);
+        }
+        return true;
+    }
+
+    bool waitDisconnected()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!disconnected && clock.elapsed() < kWaitMs)
+            waitForActivity(kWaitMs);
+        return disconnected;
+    }
+};
+
+QByteArray getRequest(const QByteArray &target, const QByteArray &extraHeaders = QByteArray())
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
+}
+
+QByteArray postRequest(const QByteArray &target, const QByteArray &contentType,
+                       const QByteArray &body)
+{
+    return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType
+           + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+int errnoOf(const QByteArray &body)
+{
+    return QJsonDocument::fromJson(body).object().value("error_info").toObject().value("errno").toInt();
+}
+
+} // namespace
+
+class TestLocalWebService : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LocalWebService> m_service;
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+
+    QUrl url(const QString &pathAndQuery) const
+    {
+        return QUrl(m_service->baseUrl() + pathAndQuery);
+    }
+
+    // Posts through Qt's own HTTP client and waits for the whole answer.
+    QNetworkReply *finish(QNetworkReply *reply)
+    {
+        reply->setParent(m_nam.get());
+        if (!reply->isFinished()) {
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            if (!finished.wait(kWaitMs))
+                qWarning("reply did not finish");
+        }
+        return reply;
+    }
+
+    QNetworkReply *postForm(const QString &pathAndQuery, const QByteArray &form)
+    {
+        QNetworkRequest request(url(pathAndQuery));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        return finish(m_nam->post(request, form));
+    }
+
+    // The answer to a plain request on a new connection: the server still serves.
+    void verifyStillServing()
+    {
+        m_service->setRoute("/alive", QString(), WebReply::ok(QStringLiteral("yes")));
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send(getRequest("/alive"));
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(errnoOf(response.body), 1);
+        QVERIFY(!m_service->requests().constLast().bad);
+    }
+
+private slots:
+    void init()
+    {
+        m_service.reset(new LocalWebService);
+        QVERIFY(m_service->start());
+        QVERIFY(m_service->port() != 0);
+        QCOMPARE(m_service->baseUrl(), QStringLiteral("http://127.0.0.1:%1").arg(m_service->port()));
+        m_nam.reset(new QNetworkAccessManager);
+        m_nam->setProxy(QNetworkProxy::NoProxy);
+    }
+
+    void cleanup()
+    {
+        m_nam.reset();
+        m_service.reset();
+    }
+
+    void formPostIsRecordedAndAnswered()
+    {
+        m_service->setRoute("api/velunar.api.php", "delCourseClass",
+                            WebReply::ok(QJsonObject{{"deleted", true}}));
+        QSignalSpy received(m_service.get(), &LocalWebService::requestReceived);
+
+        QNetworkReply *reply = postForm("/api/velunar.api.php?action=delCourseClass&v=2",
+                                        "class_id=9007199254740993&title=Kurs+%C3%9C%26B&empty=");
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(answer.value("error_info").toObject().value("errno").toInt(), 1);
+        QCOMPARE(answer.value("error_info").toObject().value("error").toString(), QString());
+        QCOMPARE(answer.value("data").toObject().value("deleted").toBool(), true);
+
+        QCOMPARE(received.count(), 1);
+        const auto signalled = qvariant_cast<WebRequestRecord>(received.first().first());
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 1);
+        const WebRequestRecord &record = records.first();
+        QCOMPARE(signalled.body, record.body);
+        QCOMPARE(record.method, QStringLiteral("POST"));
+        QCOMPARE(record.path, QStringLiteral("/api/velunar.api.php"));
+        QCOMPARE(record.action, QStringLiteral("delCourseClass"));
+        QCOMPARE(record.query.queryItemValue("v"), QStringLiteral("2"));
+        QCOMPARE(record.headers.value("content-type"),
+                 QStringLiteral("application/x-www-form-urlencoded"));
+        QCOMPARE(record.headers.value("host"), QStringLiteral("127.0.0.1:%1").arg(m_service->port()));
+        QCOMPARE(record.body, QByteArray("class_id=9007199254740993&title=Kurs+%C3%9C%26B&empty="));
+        const QMap<QString, QString> expected{{"class_id", "9007199254740993"},
+                                              {"title", QString::fromUtf8("Kurs \xC3\x9C&B")},
+                                              {"empty", ""}};
+        QCOMPARE(record.fields, expected);
+        QVERIFY(!record.bad);
+        QCOMPARE(m_service->requestsFor("/api/velunar.api.php", "delCourseClass").size(), 1);
+        QCOMPARE(m_service->requestsFor("api/velunar.api.php").size(), 1);
+        QCOMPARE(m_service->requestsFor("/api/velunar.api.php", "other").size(), 0);
+        m_service->clearRequests();
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    void actionFromQueryOrForm_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("query") << "/api/velunar.api.php?action=getPlaybackData" << QByteArray("a=1")
+                               << "getPlaybackData";
+        QTest::newRow("form") << "/api/velunar.api.php" << QByteArray("a=1&action=addCourse")
+                              << "addCourse";
+        QTest::newRow("query before form")
+            << "/api/velunar.api.php?action=getWebcastUrl" << QByteArray("action=addCourse")
+            << "getWebcastUrl";
+        QTest::newRow("none") << "/api/velunar.api.php" << QByteArray("a=1") << QString();
+    }
+
+    void actionFromQueryOrForm()
+    {
+        QFETCH(QString, target);
+        QFETCH(QByteArray, form);
+        QFETCH(QString, action);
+        m_service->setRoute("/api/velunar.api.php", action, WebReply::ok(action));
+        m_service->setRoute("/api/velunar.api.php", "elsewhere", WebReply::error(2, "wrong route"));
+
+        QNetworkReply *reply = postForm(target, form);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(answer.value("data").toString(), action);
+        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_service->requests().first().action, action);
+    }
+
+    void jsonPostIsRecorded()
+    {
+        m_service->setRoute("/lms/app/activity/class/create", QString(),
+                            WebReply::json(QJsonObject{{"code", 0}}, 201));
+        const QJsonObject sent{{"courseId", QString("9007199254740993")},
+                               {"lessons", QJsonArray{1, 2, 3}},
+                               {"name", QString::fromUtf8("\xE4\xB8\xAD\xE6\x96\x87")}};
+        QNetworkRequest request(url("/lms/app/activity/class/create"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json; charset=utf-8");
+        QNetworkReply *reply = finish(m_nam->post(request, QJsonDocument(sent).toJson()));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).object().value("code").toInt(), 0);
+
+        const WebRequestRecord record = m_service->requests().value(0);
+        QVERIFY(!record.bad);
+        QCOMPARE(record.path, QStringLiteral("/lms/app/activity/class/create"));
+        QVERIFY(record.json.isObject());
+        QCOMPARE(record.json.object(), sent);
+        QVERIFY(record.fields.isEmpty());
+    }
+
+    void multipartPostIsRecorded()
+    {
+        m_service->setRoute("/upload", QString(), WebReply::ok());
+        // Bytes that look like the framing inside the file must survive, and a big file arrives
+        // over many reads.
+        QByteArray fileData("\r\n--not-the-boundary\r\n\0\xff", 24);
+        for (int i = 0; fileData.size() < 2 * 1024 * 1024; ++i)
+            fileData += char(i * 31 + (i >> 8));
+
+        auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        QHttpPart action;
+        action.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"action\"");
+        action.setBody("uploadCover");
+        QHttpPart title;
+        title.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"title\"");
+        title.setBody(QString::fromUtf8("\xC3\x9C" "ber; \"uns\"").toUtf8());
+        QHttpPart file;
+        file.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       "form-data; name=\"file\"; filename=\"cover; 1.png\"");
+        file.setHeader(QNetworkRequest::ContentTypeHeader, "image/png");
+        file.setBody(fileData);
+        multipart->append(action);
+        multipart->append(title);
+        multipart->append(file);
+        QNetworkReply *reply = m_nam->post(QNetworkRequest(url("/upload?kind=cover")), multipart);
+        multipart->setParent(reply);
+        finish(reply);
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(errnoOf(reply->readAll()), 1);
+
+        const WebRequestRecord record = m_service->requests().value(0);
+        QVERIFY2(!record.bad, qPrintable(record.badReason));
+        QVERIFY(record.headers.value("content-type").startsWith("multipart/form-data"));
+        QCOMPARE(record.action, QStringLiteral("uploadCover"));
+        QCOMPARE(record.query.queryItemValue("kind"), QStringLiteral("cover"));
+        QCOMPARE(record.fields.value("title"), QString::fromUtf8("\xC3\x9C" "ber; \"uns\""));
+        QCOMPARE(record.fields.size(), 2);
+        QCOMPARE(record.files.size(), 1);
+        QCOMPARE(record.files.first().fieldName, QStringLiteral("file"));
+        QCOMPARE(record.files.first().fileName, QStringLiteral("cover; 1.png"));
+        QCOMPARE(record.files.first().contentType, QStringLiteral("image/png"));
+        QVERIFY(record.files.first().data == fileData);
+    }
+
+    void routesMatchPathAndAction_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("errNo");
+        QTest::newRow("path and action") << QByteArray("/api/velunar.api.php?action=getPlaybackData")
+                                         << 200 << 1;
+        QTest::newRow("route named with query")
+            << QByteArray("/api/velunar.api.php?action=addCourse") << 200 << 7;
+        QTest::newRow("other action of the path")
+            << QByteArray("/api/velunar.api.php?action=recordPlaybackData") << 200 << 3;
+        QTest::newRow("no action") << QByteArray("/api/velunar.api.php") << 200 << 3;
+        QTest::newRow("leading slash optional") << QByteArray("/coreapi/app/getSchoolInfos") << 200 << 1;
+        QTest::newRow("exact path only") << QByteArray("/coreapi/app/getSchoolInfos/") << 404 << 404;
+        QTest::newRow("unknown path") << QByteArray("/nothing/here") << 404 << 404;
+        QTest::newRow("percent-encoded path") << QByteArray("/a%20b") << 500 << 5;
+    }
+
+    void routesMatchPathAndAction()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        QFETCH(int, errNo);
+        m_service->setRoute("/api/velunar.api.php", "getPlaybackData", WebReply::ok());
+        m_service->setRoute("/api/velunar.api.php?action=addCourse", QString(), WebReply::error(7, "x"));
+        m_service->setRoute("/api/velunar.api.php", QString(), WebReply::error(3, "any action"));
+        m_service->setRoute("coreapi/app/getSchoolInfos", QString(), WebReply::ok(QJsonArray()));
+        m_service->setRouteHandler("/a b", QString(), [](const WebRequestRecord &request) {
+            return WebReply::json(QJsonObject{{"error_info", QJsonObject{{"errno", 5}}},
+                                              {"data", request.path}},
+                                  500);
+        });
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send(getRequest(target));
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, status);
+        QCOMPARE(errnoOf(response.body), errNo);
+        QCOMPARE(response.headers.value("content-type"), QByteArray("application/json; charset=utf-8"));
+        QCOMPARE(m_service->requests().size(), 1);
+        QVERIFY(!m_service->requests().first().bad);
+    }
+
+    void defaultHandlerAndClearedRoutes()
+    {
+        m_service->setRoute("/x", QString(), WebReply::ok());
+        m_service->clearRoutes();
+        QCOMPARE(postForm("/x", "a=1")->error(), QNetworkReply::ContentNotFoundError);
+
+        m_service->setDefaultHandler([](const WebRequestRecord &request) {
+            return WebReply::raw("seen " + request.path.toUtf8(), 202, "text/plain");
+        });
+        QNetworkReply *reply = postForm("/x", "a=1");
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 202);
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("text/plain"));
+        QCOMPARE(reply->readAll(), QByteArray("seen /x"));
+
+        m_service->setDefaultHandler(nullptr);
+        reply = postForm("/x", "a=1");
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        QCOMPARE(errnoOf(reply->readAll()), 404);
+        QCOMPARE(m_service->requestsFor("/x").size(), 3);
+    }
+
+    void webApiRoutesAnswerEveryListedAction()
+    {
+        WebRoutes::registerWebApiRoutes(*m_service);
+        const QStringList actions = WebRoutes::webApiActions();
+        QVERIFY(actions.contains("getPlaybackData"));
+        for (const QString &action : actions) {
+            QNetworkReply *reply = postForm(WebRoutes::webApiPath() + "?action=" + action, "a=1");
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+            QCOMPARE(errnoOf(reply->readAll()), 1);
+            QCOMPARE(m_service->requestsFor(WebRoutes::webApiPath(), action).size(), 1);
+        }
+    }
+
+    void keepAliveServesRequestsOnOneConnection()
+    {
+        m_service->setRoute("/k", QString(), WebReply::ok());
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        RawResponse response;
+        client.send(getRequest("/k?n=1"));
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.headers.value("connection"), QByteArray("keep-alive"));
+        client.send(postRequest("/k?n=2", "application/x-www-form-urlencoded", "a=2"));
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QVERIFY(!client.disconnected);
+
+        client.send(getRequest("/k?n=3", "Connection: close\r\n"));
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.headers.value("connection"), QByteArray("close"));
+        QVERIFY(client.waitDisconnected());
+
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(1).fields.value("a"), QStringLiteral("2"));
+        QCOMPARE(records.at(0).connectionId, records.at(2).connectionId);
+    }
+
+    void qtClientReusesConnection()
+    {
+        m_service->setRoute("/k", QString(), WebReply::ok());
+        QCOMPARE(postForm("/k", "n=1")->error(), QNetworkReply::NoError);
+        QCOMPARE(postForm("/k", "n=2")->error(), QNetworkReply::NoError);
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).connectionId, records.at(1).connectionId);
+    }
+
+    void connectionKeptOrClosed_data()
+    {
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("connection");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("1.1 default") << QByteArray("HTTP/1.1") << QByteArray() << false;
+        QTest::newRow("1.1 close") << QByteArray("HTTP/1.1") << QByteArray("Close") << true;
+        QTest::newRow("1.1 token list") << QByteArray("HTTP/1.1") << QByteArray("foo, close") << true;
+        QTest::newRow("1.0 default") << QByteArray("HTTP/1.0") << QByteArray() << true;
+        QTest::newRow("1.0 keep-alive") << QByteArray("HTTP/1.0") << QByteArray("Keep-Alive") << false;
+    }
+
+    void connectionKeptOrClosed()
+    {
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, connection);
+        QFETCH(bool, closed);
+        m_service->setRoute("/k", QString(), WebReply::ok());
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        QByteArray request = "GET /k " + version + "\r\n";
+        if (!connection.isEmpty())
+            request += "Connection: " + connection + "\r\n";
+        client.send(request + "\r\n");
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(response.headers.value("connection"), closed ? QByteArray("close") : QByteArray("keep-alive"));
+        if (closed) {
+            QVERIFY(client.waitDisconnected());
+        } else {
+            // Still open: a second request is answered on it.
+            client.send(request + "\r\n");
+            QVERIFY(client.waitResponse(&response));
+            QVERIFY(!client.disconnected);
+        }
+    }
+
+    void pipelinedAndPartialRequests()
+    {
+        m_service->setRouteHandler("/echo", QString(), [](const WebRequestRecord &request) {
+            return WebReply::ok(request.query.queryItemValue("n"));
+        });
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        const QByteArray second = postRequest("/echo?n=2", "application/x-www-form-urlencoded", "b=22");
+        // The first slow: the second must still be answered after it.
+        m_service->setRoute("/slow", QString(), WebReply::ok(QStringLiteral("1")).delayed(150));
+        client.send("\r\n" + getRequest("/slow") + second.left(30));
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(), QStringLiteral("1"));
+        const int rest = second.size() - 30;
+        for (int i = 0; i < rest; ++i) {
+            client.send(second.mid(30 + i, 1));
+            client.socket.flush();
+        }
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(), QStringLiteral("2"));
+
+        // Three in one write come back in order.
+        client.send(getRequest("/echo?n=3") + getRequest("/echo?n=4") + getRequest("/echo?n=5"));
+        for (const QString n : {"3", "4", "5"}) {
+            QVERIFY(client.waitResponse(&response));
+            QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(), n);
+        }
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 5);
+        QCOMPARE(records.at(1).fields.value("b"), QStringLiteral("22"));
+        for (const WebRequestRecord &record : records)
+            QVERIFY(!record.bad);
+    }
+
+    void expectContinueIsAnswered()
+    {
+        m_service->setRoute("/c", QString(), WebReply::ok());
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send("POST /c HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                    "Content-Length: 3\r\nExpect: 100-continue\r\n\r\n");
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 100);
+        client.send("a=1");
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(m_service->requests().value(0).fields.value("a"), QStringLiteral("1"));
+    }
+
+    void faultsOnTheWire_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("close before reply") << int(WebReply::CloseBeforeReply);
+        QTest::newRow("close mid reply") << int(WebReply::CloseMidReply);
+        QTest::newRow("never answer") << int(WebReply::NeverAnswer);
+    }
+
+    void faultsOnTheWire()
+    {
+        QFETCH(int, fault);
+        const WebReply full = WebReply::ok(QJsonObject{{"text", QString(300, QLatin1Char('x'))}});
+        m_service->setRoute("/f", QString(), full.withFault(WebReply::Fault(fault)));
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send(getRequest("/f"));
+
+        switch (fault) {
+        case WebReply::CloseBeforeReply:
+            QVERIFY(client.waitDisconnected());
+            QCOMPARE(client.received, QByteArray());
+            break;
+        case WebReply::CloseMidReply: {
+            QVERIFY(client.waitDisconnected());
+            QVERIFY(client.received.startsWith("HTTP/1.1 200 OK\r\n"));
+            RawResponse response;
+            QVERIFY(!takeResponse(client.received, &response)); // incomplete
+            const int headEnd = client.received.indexOf("\r\n\r\n");
+            QVERIFY(headEnd > 0);
+            const QByteArray bodyPart = client.received.mid(headEnd + 4);
+            QVERIFY(!bodyPart.isEmpty());
+            QVERIFY(full.body.startsWith(bodyPart));
+            QVERIFY(bodyPart.size() < full.body.size());
+            break;
+        }
+        case WebReply::NeverAnswer:
+            // Other clients are served meanwhile; this one hears nothing and stays connected.
+            verifyStillServing();
+            QVERIFY(!client.waitForActivity(300));
+            QCOMPARE(client.received, QByteArray());
+            QVERIFY(!client.disconnected);
+            break;
+        }
+        QCOMPARE(m_service->requestsFor("/f").size(), 1);
+    }
+
+    void faultsReachQtClient_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("error");
+        QTest::newRow("close before reply")
+            << int(WebReply::CloseBeforeReply) << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("close mid reply")
+            << int(WebReply::CloseMidReply) << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("never answer")
+            << int(WebReply::NeverAnswer) << int(QNetworkReply::OperationCanceledError);
+    }
+
+    void faultsReachQtClient()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, error);
+        m_service->setRoute("/f", QString(), WebReply::ok().withFault(WebReply::Fault(fault)));
+        QNetworkRequest request(url("/f"));
+        request.setTransferTimeout(300);
+        QNetworkReply *reply = finish(m_nam->get(request));
+        QVERIFY(reply->isFinished());
+        QCOMPARE(int(reply->error()), error);
+        QVERIFY(!m_service->requestsFor("/f").isEmpty());
+    }
+
+    void delayedReplyDoesNotHoldOthers()
+    {
+        m_service->setRoute("/slow", QString(), WebReply::ok(QStringLiteral("slow")).delayed(400));
+        m_service->setRoute("/fast", QString(), WebReply::ok(QStringLiteral("fast")));
+        QElapsedTimer clock;
+        clock.start();
+        QNetworkReply *slow = m_nam->get(QNetworkRequest(url("/slow")));
+        slow->setParent(m_nam.get());
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsFor("/slow").size(), 1, kWaitMs);
+        QVERIFY(!slow->isFinished());
+
+        QNetworkReply *fast = postForm("/fast", "a=1");
+        QCOMPARE(fast->error(), QNetworkReply::NoError);
+        QVERIFY(!slow->isFinished());
+
+        finish(slow);
+        QVERIFY(clock.elapsed() >= 390);
+        QCOMPARE(slow->error(), QNetworkReply::NoError);
+        QCOMPARE(QJsonDocument::fromJson(slow->readAll()).object().value("data").toString(),
+                 QStringLiteral("slow"));
+    }
+
+    void badInputIsAnsweredAndRecorded_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("status"); // 0: the client gives up and closes, nothing is answered
+        const QByteArray form = "application/x-www-form-urlencoded";
+        const QByteArray boundary = "multipart/form-data; boundary=XyZ";
+        const QByteArray part = "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1";
+
+        QTest::newRow("binary garbage") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03", 10) << 400;
+        QTest::newRow("garbage line") << QByteArray("hello there\r\n\r\n") << 400;
+        QTest::newRow("nul bytes") << QByteArray("GET /\0 HTTP/1.1\r\n\r\n", 20) << 400;
+        QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << 400;
+        QTest::newRow("no target") << QByteArray("GET  HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("only a method") << QByteArray("GET\r\n\r\n") << 400;
+        QTest::newRow("relative target") << QByteArray("GET api HTTP/1.1\r\n\r\n") << 400;
+        QTest::newRow("unknown version") << QByteArray("GET / HTTP/2.0\r\n\r\n") << 400;
+        QTest::newRow("header without colon") << getRequest("/", "Broken header\r\n") << 400;
+        QTest::newRow("space before colon") << getRequest("/", "Host : x\r\n") << 400;
+        QTest::newRow("control byte in value") << getRequest("/", "X-A: a\x01z\r\n") << 400;
+        QTest::newRow("folded header") << getRequest("/", "X-A: a\r\n  b\r\n") << 400;
+        QTest::newRow("content-length letters") << getRequest("/", "Content-Length: abc\r\n") << 400;
+        QTest::newRow("content-length negative") << getRequest("/", "Content-Length: -5\r\n") << 400;
+        QTest::newRow("content-lengths differ")
+            << getRequest("/", "Content-Length: 1\r\nContent-Length: 2\r\n") + "ab" << 400;
+        QTest::newRow("content-length overflow")
+            << getRequest("/", "Content-Length: 99999999999999999999999\r\n") << 413;
+        QTest::newRow("body over the cap") << getRequest("/", "Content-Length: 33554433\r\n") << 413;
+        QTest::newRow("chunked body")
+            << getRequest("/", "Transfer-Encoding: chunked\r\n") + "3\r\nabc\r\n0\r\n\r\n" << 400;
+        QTest::newRow("request line too long")
+            << "GET /" + QByteArray(10000, 'a') + " HTTP/1.1\r\n\r\n" << 400;
+        QTest::newRow("header too large")
+            << getRequest("/", "X-Big: " + QByteArray(70000, 'b') + "\r\n") << 400;
+        QTest::newRow("header never ends") << "GET / HTTP/1.1\r\nX-Big: " + QByteArray(70000, 'b') << 400;
+        QTest::newRow("too many headers")
+            << getRequest("/", QByteArray("X-A: 1\r\n").repeated(150)) << 400;
+        QTest::newRow("truncated multipart") << postRequest("/", boundary, part) << 400;
+        QTest::newRow("multipart cut in part headers")
+            << postRequest("/", boundary, "--XyZ\r\nContent-Disposition: form-da") << 400;
+        QTest::newRow("multipart without boundary")
+            << postRequest("/", "multipart/form-data", part + "\r\n--XyZ--\r\n") << 400;
+        QTest::newRow("multipart part without name")
+            << postRequest("/", boundary, "--XyZ\r\nContent-Type: text/plain\r\n\r\n1\r\n--XyZ--\r\n") << 400;
+        QTest::newRow("malformed json") << postRequest("/", "application/json", "{\"a\":") << 400;
+        QTest::newRow("body shorter than announced")
+            << postRequest("/", form, "a=1").replace("Content-Length: 3", "Content-Length: 30") << 0;
+        QTest::newRow("headers cut off") << QByteArray("POST / HTTP/1.1\r\nHost: x\r\nContent-") << 0;
+    }
+
+    void badInputIsAnsweredAndRecorded()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, status);
+        m_service->setRoute("/", QString(), WebReply::ok());
+        QSignalSpy received(m_service.get(), &LocalWebService::requestReceived);
+        {
+            RawClient client;
+            QVERIFY(client.connectTo(m_service->port()));
+            client.send(bytes);
+            if (status == 0) {
+                QVERIFY(!client.waitForActivity(200)); // the server waits for the rest
+                QVERIFY(received.isEmpty());
+                client.socket.disconnectFromHost();
+                QVERIFY(received.wait(kWaitMs));
+            } else {
+                RawResponse response;
+                QVERIFY(client.waitResponse(&response));
+                QCOMPARE(response.status, status);
+                QCOMPARE(errnoOf(response.body), status);
+                QVERIFY(!QJsonDocument::fromJson(response.body).object().value("error_info")
+                             .toObject().value("error").toString().isEmpty());
+            }
+        }
+        QCOMPARE(received.count(), 1);
+        const WebRequestRecord record = m_service->requests().value(0);
+        QVERIFY(record.bad);
+        QVERIFY(!record.badReason.isEmpty());
+
+        verifyStillServing();
+    }
+
+    void mangledRequestsNeverBreakTheServer()
+    {
+        // Sound requests with bytes flipped, cut, doubled or inserted, over many connections.
+        const QByteArray multipart =
+            "--B\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n"
+            "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"x\"\r\n"
+            "Content-Type: text/plain\r\n\r\nabc\r\n--B--\r\n";
+        const QList<QByteArray> seeds{
+            postRequest("/api/velunar.api.php?action=a", "multipart/form-data; boundary=\"B\"", multipart),
+            postRequest("/j", "application/json", "{\"a\":[1,2,{\"b\":null}]}"),
+            postRequest("/f?x=%41", "application/x-www-form-urlencoded", "a=%C3%9C&b=+&c"),
+            getRequest("/g", "Connection: close\r\n")};
+        QRandomGenerator random(20240611);
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes = seeds.at(round % seeds.size());
+            const int edits = 1 + random.bounded(4);
+            for (int e = 0; e < edits; ++e) {
+                const int at = random.bounded(bytes.size());
+                switch (random.bounded(4)) {
+                case 0: bytes[at] = char(random.bounded(256)); break;
+                case 1: bytes.truncate(at + 1); break;
+                case 2: bytes.insert(at, bytes.mid(at, random.bounded(64))); break;
+                case 3: bytes.insert(at, "\r\n--B"); break;
+                }
+            }
+            RawClient client;
+            QVERIFY(client.connectTo(m_service->port()));
+            client.send(bytes);
+            client.waitForActivity(20);
+        }
+        verifyStillServing();
+    }
+
+    void goodRequestAfterBadBodyKeepsConnection()
+    {
+        // A bad body inside sound framing is answered 400; the connection goes on.
+        m_service->setRoute("/", QString(), WebReply::ok());
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send(postRequest("/", "application/json", "{nope") + getRequest("/?after=1"));
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 400);
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 2);
+        QVERIFY(records.at(0).bad);
+        QCOMPARE(records.at(0).body, QByteArray("{nope"));
+        QVERIFY(!records.at(1).bad);
+    }
+
+    void headRequestHasNoBody()
+    {
+        m_service->setRoute("/h", QString(), WebReply::ok(QStringLiteral("body")));
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send("HEAD /h HTTP/1.1\r\n\r\n" + getRequest("/h"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.received.count("HTTP/1.1 200 OK"), 2, kWaitMs);
+        // The second answer starts right after the first head.
+        const int headEnd = client.received.indexOf("\r\n\r\n");
+        QVERIFY(client.received.mid(headEnd + 4).startsWith("HTTP/1.1 200 OK"));
+        RawResponse response;
+        client.received.remove(0, headEnd + 4);
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
+                 QStringLiteral("body"));
+    }
+};
+
+NUV_TEST_MAIN(TestLocalWebService)
+#include "tst_localwebservice.moc"
