@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace NuvEngine {
+
+// One school of the signed-in user's list, as the core engine stores it. The pages copy their
+// reply items into it (id and texts as they are, then the item's numbers in the order they say).
+struct UserSchoolPod
+{
+    quint64 schoolId = 0;
+    QString name;
+    QString secondText;
+    // Kind of the entry: 1 the user's personal space.
+    int kind = 0;
+    int secondNumber = 0;
+    int thirdNumber = 0;
+};
+
+} // namespace NuvEngine
