@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QWidget>
+
+class PublicClassCreateWidget : public QWidget
+{
+public:
+    PublicClassCreateWidget() = default;
+};

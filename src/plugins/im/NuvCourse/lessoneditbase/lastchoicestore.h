@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVector>
+
+#include <algorithm>
+
+// The stored form shared by the last-choice helpers: under one settings key, the text of a JSON
+// array with one object per user, every member a JSON string. Other versions of the client read
+// the same text, so its shape stays as it is.
+namespace LastChoiceStore {
+
+using Record = QMap<QString, QString>;
+
+// The records under the key; none when the value is missing, empty, not JSON or not an array.
+// A member that is missing or not a string reads as "".
+QList<Record> load(const QString &settingKey);
+// Writes the records, in order, as indented JSON text under the key.
+void save(const QString &settingKey, const QList<Record> &records);
+
+// The signed-in user, asked anew at every lookup.
+quint64 currentUserId();
+
+// The first record of the user, or end.
+template <typename Info>
+typename QVector<Info>::iterator findUser(QVector<Info> &records, quint64 uid)
+{
+    return std::find_if(records.begin(), records.end(), [uid](const Info &r) { return r.uid == uid; });
+}
+
+// A save before any load must not replace the other users' stored records with nothing: the
+// stored records, with each of `own` over the stored record of the same user or appended.
+template <typename Info>
+QVector<Info> mergedByUser(QVector<Info> stored, const QVector<Info> &own)
+{
+    for (const Info &record : own) {
+        auto it = findUser(stored, record.uid);
+        if (it != stored.end())
+            *it = record;
+        else
+            stored.append(record);
+    }
+    return stored;
+}
+
+} // namespace LastChoiceStore
