@@ -1,0 +1,508 @@
+#pragma once
+
+// Small futures of the client: a producer completes a Promise, consumers continue the Future with
+// `then`, either on a context object's thread (dropped once the object has died) or through an
+// executor. Nothing here blocks; results only travel through continuations.
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace nuv_async {
+
+// A value, an exception, or (status 0) nothing yet.
+template <typename T>
+class Try
+{
+public:
+    // Thrown when an empty Try is read. Deliberately not a std::exception, so that the callback
+    // runner lets it pass instead of storing it as an outcome.
+    class UninitializedTry
+    {
+    };
+
+    static constexpr std::uint32_t StatusNothing = 0;
+    static constexpr std::uint32_t StatusException = 1;
+    static constexpr std::uint32_t StatusValue = 2;
+
+    Try() noexcept : m_status(StatusNothing) {}
+    Try(const T &value) : m_status(StatusNothing)
+    {
+        new (&m_value) T(value);
+        m_status = StatusValue;
+    }
+    Try(T &&value) : m_status(StatusNothing)
+    {
+        new (&m_value) T(std::move(value));
+        m_status = StatusValue;
+    }
+    explicit Try(std::exception_ptr exception) : m_status(StatusNothing)
+    {
+        new (&m_exception) std::exception_ptr(std::move(exception));
+        m_status = StatusException;
+    }
+    Try(const Try &other) : m_status(StatusNothing) { assign(other); }
+    Try(Try &&other) noexcept(std::is_nothrow_move_constructible<T>::value) : m_status(StatusNothing)
+    {
+        assign(std::move(other));
+    }
+    ~Try() { reset(); }
+
+    Try &operator=(const Try &other)
+    {
+        if (this != &other) {
+            reset();
+            assign(other);
+        }
+        return *this;
+    }
+    Try &operator=(Try &&other) noexcept(std::is_nothrow_move_constructible<T>::value)
+    {
+        if (this != &other) {
+            reset();
+            assign(std::move(other));
+        }
+        return *this;
+    }
+
+    std::uint32_t status() const { return m_status; }
+    bool hasValue() const { return m_status == StatusValue; }
+    bool hasException() const { return m_status == StatusException; }
+
+    T &value() &
+    {
+        ensureValue();
+        return m_value;
+    }
+    const T &value() const &
+    {
+        ensureValue();
+        return m_value;
+    }
+    T &&value() &&
+    {
+        ensureValue();
+        return std::move(m_value);
+    }
+
+    std::exception_ptr exception() const
+    {
+        if (m_status != StatusException)
+            throw std::runtime_error("Not exception state");
+        return m_exception;
+    }
+
+private:
+    void ensureValue() const
+    {
+        if (m_status == StatusValue)
+            return;
+        if (m_status == StatusException)
+            std::rethrow_exception(m_exception);
+        throw UninitializedTry();
+    }
+
+    template <typename Other>
+    void assign(Other &&other)
+    {
+        // The status is set only once the storage is built, so a throwing copy leaves us empty.
+        if (other.m_status == StatusValue) {
+            new (&m_value) T(std::forward<Other>(other).m_value);
+            m_status = StatusValue;
+        } else if (other.m_status == StatusException) {
+            new (&m_exception) std::exception_ptr(std::forward<Other>(other).m_exception);
+            m_status = StatusException;
+        }
+    }
+
+    void reset() noexcept
+    {
+        if (m_status == StatusValue)
+            m_value.~T();
+        else if (m_status == StatusException)
+            m_exception.~exception_ptr();
+        m_status = StatusNothing;
+    }
+
+    std::uint32_t m_status;
+    union {
+        T m_value;
+        std::exception_ptr m_exception;
+    };
+};
+
+// The void form: done (the default) or an exception.
+template <>
+class Try<void>
+{
+public:
+    Try() noexcept : m_done(1) {}
+    explicit Try(std::exception_ptr exception) : m_done(0), m_exception(std::move(exception)) {}
+
+    bool hasValue() const { return m_done == 1; }
+    bool hasException() const { return m_done == 0; }
+
+    void value() const
+    {
+        if (m_done == 0)
+            std::rethrow_exception(m_exception);
+    }
+
+    std::exception_ptr exception() const
+    {
+        if (m_done != 0)
+            throw std::runtime_error("Not exception state");
+        return m_exception;
+    }
+
+private:
+    std::uint32_t m_done;
+    std::exception_ptr m_exception;
+};
+
+// Runs tasks later or elsewhere; the executor form of `then` hands its work to one.
+class Executor
+{
+public:
+    virtual ~Executor() = default;
+    virtual void add(std::function<void()> &&task) = 0;
+};
+
+template <typename T>
+class Future;
+template <typename T>
+class Promise;
+
+namespace internal {
+
+using Task = std::function<void()>;
+using ExecutorFunction = std::function<void(Task &&)>;
+
+constexpr std::uint32_t StatePending = 0;
+constexpr std::uint32_t StateTimedOut = 1;
+constexpr std::uint32_t StateDone = 2;
+
+// The shared state of one future; the mutex guards every field after it but the atomic flag.
+template <typename T>
+struct State
+{
+    std::mutex mutex;
+    Try<T> result;
+    std::function<void(Try<T> &&)> continuation;
+    std::uint32_t status = StatePending;
+    ExecutorFunction executor;
+    std::atomic<bool> futureRetrieved{false};
+};
+
+template <typename T>
+Try<T> copyTry(const Try<T> &source)
+{
+    try {
+        return Try<T>(source);
+    } catch (const std::exception &) {
+        return Try<T>(std::current_exception());
+    }
+}
+
+template <typename T>
+void completeState(const std::shared_ptr<State<T>> &state, Try<T> &&outcome)
+{
+    // Declared before the lock so that it runs, and dies, after unlocking.
+    std::function<void(Try<T> &&)> continuation;
+    Try<T> handedOver;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        // A producer's state takes one outcome; later ones (or one after a timeout) are dropped.
+        if (!state->executor && state->status != StatePending)
+            return;
+        state->status = StateDone;
+        state->result = std::move(outcome);
+        if (state->continuation) {
+            if (state->executor) {
+                // A result state of `then` may be completed again and calls its continuation again.
+                continuation = state->continuation;
+            } else {
+                continuation = std::move(state->continuation);
+                state->continuation = nullptr;
+            }
+            // A copy, not the stored outcome itself: a later `then` on this future reads it again.
+            handedOver = copyTry(state->result);
+        }
+    }
+    if (continuation)
+        continuation(std::move(handedOver));
+}
+
+// Calls the callback with the value; a stored exception or one from the callback becomes the outcome.
+template <typename T, typename Callback>
+Try<void> runCallback(Callback &callback, Try<T> &&source)
+{
+    try {
+        if constexpr (std::is_void<T>::value) {
+            source.value();
+            callback();
+        } else {
+            callback(std::move(source).value());
+        }
+        return Try<void>();
+    } catch (const std::exception &) {
+        return Try<void>(std::current_exception());
+    }
+}
+
+// The executor of a `then` result: marks the pending source as timed out and passes the task up
+// the chain, to be run once by the first state that has no executor (the producer's).
+template <typename T>
+ExecutorFunction chainedExecutor(std::weak_ptr<State<T>> source)
+{
+    return [source](Task &&task) {
+        const std::shared_ptr<State<T>> state = source.lock();
+        if (!state)
+            return;
+        ExecutorFunction upstream;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->status != StatePending)
+                return;
+            state->status = StateTimedOut;
+            upstream = state->executor;
+        }
+        if (upstream)
+            upstream(std::move(task));
+        else
+            task();
+    };
+}
+
+// Queues work for the context's thread. Contexts of the application's thread are reached through
+// the application object, and the context is checked on arrival, on its own thread: so a context
+// deleted meanwhile (even while the hop is being posted) only means the work is dropped. Contexts
+// of other threads receive the call themselves; Qt discards it when they are destroyed first.
+template <typename Work>
+void deliverToContext(QPointer<QObject> context, QThread *thread, Work work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    QObject *receiver = (app && thread == app->thread()) ? static_cast<QObject *>(app) : context.data();
+    if (!receiver)
+        return;
+    QMetaObject::invokeMethod(
+        receiver,
+        [context = std::move(context), work = std::move(work)]() mutable {
+            QObject *object = context.data();
+            if (!object)
+                return;
+            QThread *now = object->thread();
+            if (now != QThread::currentThread()) {
+                // The context moved to another thread after `then`: follow it.
+                deliverToContext(context, now, std::move(work));
+                return;
+            }
+            work();
+        },
+        Qt::QueuedConnection);
+}
+
+template <typename T, typename Callback>
+void continueInContext(const QPointer<QObject> &context, QThread *thread, Callback &callback,
+                       Try<T> &&outcome, Promise<void> &promise);
+
+template <typename T, typename Callback>
+void continueWithExecutor(Executor *executor, Callback &callback, Try<T> &&outcome,
+                          Promise<void> &promise);
+
+} // namespace internal
+
+template <typename T>
+class Promise
+{
+public:
+    Promise() : m_state(std::make_shared<internal::State<T>>()) {}
+
+    // Only once per promise; a second call throws "Future already retrieved".
+    Future<T> getFuture()
+    {
+        bool expected = false;
+        if (!m_state->futureRetrieved.compare_exchange_strong(expected, true))
+            throw std::runtime_error("Future already retrieved");
+        return Future<T>(m_state);
+    }
+
+    // The first outcome wins; later ones are dropped silently.
+    void setTry(Try<T> &&outcome) { internal::completeState(m_state, std::move(outcome)); }
+
+    template <typename U = T>
+    std::enable_if_t<!std::is_void<U>::value> setValue(std::common_type_t<U> value)
+    {
+        setTry(Try<T>(std::move(value)));
+    }
+
+    template <typename U = T>
+    std::enable_if_t<std::is_void<U>::value> setValue()
+    {
+        setTry(Try<T>());
+    }
+
+    void setException(std::exception_ptr exception) { setTry(Try<T>(std::move(exception))); }
+
+private:
+    std::shared_ptr<internal::State<T>> m_state;
+};
+
+template <typename T>
+class Future
+{
+public:
+    explicit Future(std::shared_ptr<internal::State<T>> state) : m_state(std::move(state)) {}
+
+    // Runs the callback with the value on the context's thread: at once when the future is done and
+    // the caller is on that thread, else later from that thread's event loop; never once the context
+    // has died, and never for an exception. Throws "Wrong state : Timeout" on a timed-out future.
+    template <typename F>
+    Future<void> then(QPointer<QObject> context, F &&callback) const
+    {
+        QThread *thread = context ? context->thread() : nullptr;
+        return attach([context, thread, callback = std::decay_t<F>(std::forward<F>(callback))](
+                          Try<T> &&outcome, Promise<void> &promise) mutable {
+            internal::continueInContext(context, thread, callback, std::move(outcome), promise);
+        });
+    }
+
+    // Hands the callback to the executor; a null executor runs it on the completing thread (inside
+    // `then` when the future is already done).
+    template <typename F>
+    Future<void> then(Executor *executor, F &&callback) const
+    {
+        return attach([executor, callback = std::decay_t<F>(std::forward<F>(callback))](
+                          Try<T> &&outcome, Promise<void> &promise) mutable {
+            internal::continueWithExecutor(executor, callback, std::move(outcome), promise);
+        });
+    }
+
+    const std::shared_ptr<internal::State<T>> &state() const { return m_state; }
+
+private:
+    template <typename Continue>
+    Future<void> attach(Continue &&next) const
+    {
+        Promise<void> promise;
+        Future<void> answer = promise.getFuture();
+        // A replaced continuation is destroyed after unlocking.
+        std::function<void(Try<T> &&)> previous;
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        if (m_state->status == internal::StateTimedOut)
+            throw std::runtime_error("Wrong state : Timeout");
+        if (m_state->status == internal::StatePending) {
+            // Nobody else sees the answer's state yet, so it needs no lock here.
+            answer.state()->executor = internal::chainedExecutor<T>(m_state);
+            previous = std::move(m_state->continuation);
+            m_state->continuation = [next = std::forward<Continue>(next), promise](Try<T> &&outcome) mutable {
+                next(std::move(outcome), promise);
+            };
+            return answer;
+        }
+        Try<T> local = internal::copyTry(m_state->result);
+        lock.unlock();
+        next(std::move(local), promise);
+        return answer;
+    }
+
+    std::shared_ptr<internal::State<T>> m_state;
+};
+
+// One outcome for any number of futures, completed in the order they were taken.
+template <typename T>
+class SharedPromise
+{
+public:
+    SharedPromise() = default;
+    SharedPromise(const SharedPromise &) = delete;
+    SharedPromise &operator=(const SharedPromise &) = delete;
+
+    Future<T> getFuture()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Promise<T> promise;
+        Future<T> future = promise.getFuture();
+        if (!m_done)
+            m_waiters.push_back(std::move(promise));
+        else
+            promise.setTry(Try<T>(m_result)); // nothing continues it yet, so nothing runs here
+        return future;
+    }
+
+    // Once; a second call throws "Future already retrieved".
+    void setTry(Try<T> &&outcome)
+    {
+        std::vector<Promise<T>> waiters;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_done)
+                throw std::runtime_error("Future already retrieved");
+            m_done = true;
+            m_result = std::move(outcome);
+            waiters.swap(m_waiters);
+        }
+        // Once done the result is only read, so the waiters are completed without the lock.
+        for (Promise<T> &waiter : waiters) {
+            if (m_result.hasException())
+                waiter.setException(m_result.exception());
+            else
+                waiter.setTry(Try<T>(m_result));
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    Try<T> m_result;
+    bool m_done = false;
+    std::vector<Promise<T>> m_waiters;
+};
+
+namespace internal {
+
+template <typename T, typename Callback>
+void continueInContext(const QPointer<QObject> &context, QThread *thread, Callback &callback,
+                       Try<T> &&outcome, Promise<void> &promise)
+{
+    if (context.isNull())
+        return;
+    if (QThread::currentThread() == thread) {
+        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+        return;
+    }
+    deliverToContext(context, thread,
+                     [callback, outcome = std::move(outcome), promise]() mutable {
+                         promise.setTry(runCallback<T>(callback, std::move(outcome)));
+                     });
+}
+
+template <typename T, typename Callback>
+void continueWithExecutor(Executor *executor, Callback &callback, Try<T> &&outcome,
+                          Promise<void> &promise)
+{
+    if (!executor) {
+        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+        return;
+    }
+    executor->add([callback, outcome = std::move(outcome), promise]() mutable {
+        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+    });
+}
+
+} // namespace internal
+
+} // namespace nuv_async
