@@ -24,7 +24,7 @@ public:
     static bool useLastSelectDuration(Org::SchoolSettingInfo::SchoolServiceVersion version);
 
     static bool isSeatItemUsable(const Org::SeatDetailResponsePod &item, int seatLimit, int cameraLimit,
-                                 int resolutionLimit, int zeroSeatAllowance, bool exact);
+                                 int resolutionLimit, int zeroSeatAllowance, bool exact = false);
     // (display text, raw text) of a seat layout, such as ("1V6(<HD>)", "1V6(HD)").
     static QPair<QString, QString> seatItemTranslationString(const Org::SeatDetailResponsePod &item);
     // (raw text, display text, tip) of a seat layout.

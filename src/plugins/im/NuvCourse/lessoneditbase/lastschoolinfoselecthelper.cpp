@@ -148,10 +148,8 @@ bool LastSchoolInfoSelectHelper::hasNewSchool(const QString &schoolIds) const
     const QStringList parts = schoolIds.split(QLatin1Char(','), Qt::KeepEmptyParts, Qt::CaseSensitive);
     for (int i = 0; i < m_comboBox->count(); ++i) {
         const quint64 id = itemSchoolId(m_comboBox, i);
-        const bool known = std::any_of(parts.cbegin(), parts.cend(), [id](const QString &part) {
-            bool ok = false;
-            return part.toULongLong(&ok) == id && ok;
-        });
+        const bool known = std::any_of(parts.cbegin(), parts.cend(),
+                                       [id](const QString &part) { return part.toULongLong() == id; });
         if (!known)
             return true;
     }

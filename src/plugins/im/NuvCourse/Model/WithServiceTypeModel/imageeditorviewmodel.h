@@ -2,7 +2,7 @@
 
 #include "viewmodelbase.h"
 
-// The view models and model of the image editor hold nothing of their own yet.
+// The image editor's view model holds nothing of its own yet.
 class ImageEditorViewModel : public ViewModelBase
 {
 public:
@@ -10,19 +10,4 @@ public:
         : ViewModelBase(view, model, parent, nullptr)
     {
     }
-};
-
-class ImageToolBarViewModel : public ViewModelBase
-{
-public:
-    ImageToolBarViewModel(ViewBase *view, ModelBase *model, QObject *parent)
-        : ViewModelBase(view, model, parent, nullptr)
-    {
-    }
-};
-
-class ImageToolBarModel : public ModelBase
-{
-public:
-    ImageToolBarModel() = default;
 };

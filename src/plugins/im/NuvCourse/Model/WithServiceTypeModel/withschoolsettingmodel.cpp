@@ -11,5 +11,5 @@ WithSchoolSettingModel::WithSchoolSettingModel(const QSharedPointer<Org::SchoolS
 WithSchoolSettingModel::~WithSchoolSettingModel()
 {
     // Only where: the forms' models are short-lived and this marks when one goes.
-    qInfo() << "";
+    qInfo();
 }

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "modelbase.h"
+
+class ImageToolBarModel : public ModelBase
+{
+public:
+    ImageToolBarModel() = default;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "viewmodelbase.h"
+
+class ImageToolBarViewModel : public ViewModelBase
+{
+public:
+    ImageToolBarViewModel(ViewBase *view, ModelBase *model, QObject *parent)
+        : ViewModelBase(view, model, parent, nullptr)
+    {
+    }
+};

@@ -1,0 +1,8 @@
+#include "cimageselectwidget.h"
+
+CImageSelectWidget::CImageSelectWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+CImageSelectWidget::~CImageSelectWidget() = default;

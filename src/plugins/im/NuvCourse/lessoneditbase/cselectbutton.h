@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class ToolButtonWraper;
+
+// A button showing a text elided to fit, with a small close button. In mode 0 the close button
+// sits in the row; in mode 1 it floats over the top-right corner and shows while the mouse is over
+// either button (when enabled).
+class CSelectButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CSelectButton(int mode, QWidget *parent = nullptr);
+    ~CSelectButton() override;
+
+    // An empty text shows the default text.
+    void setText(const QString &text);
+    void setDefaultText(const QString &text);
+    void setCloseButtonEnabled(bool enabled);
+    void setCloseButtonEnabled(bool enabled, bool visible);
+
+signals:
+    void clickedButton();
+    void clickedCloseButton();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void placeFloatingCloseButton();
+
+    ToolButtonWraper *m_mainButton = nullptr;
+    ToolButtonWraper *m_closeButton = nullptr;
+    QString m_defaultText;
+    int m_mode = 0;
+    bool m_mainHovered = false;
+    bool m_closeHovered = false;
+    bool m_closeEnabled = false;
+};
