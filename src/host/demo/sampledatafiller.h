@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class LocalWebService;
+struct SampleDataPod;
+struct SampleUserPod;
+
+// Puts a data set into the in-memory engines and the local web service, as the host does at
+// start-up.
+class SampleDataFiller
+{
+public:
+    // Empties the engines, then fills them as seen by the given signed-in user (one of the
+    // data set's users): the school and its setting, the users and course members with their
+    // nicknames, the courses and their lessons, the user's role in each lesson.
+    static void fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn);
+
+    // Gives the web API's listed actions their default answer, then the data set's answers on
+    // top of them.
+    static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
+};

@@ -1,0 +1,28 @@
+#include "sampledatapod.h"
+
+const SampleMemberPod *SampleCoursePod::member(quint64 uid) const
+{
+    for (const SampleMemberPod &m : members) {
+        if (m.uid == uid)
+            return &m;
+    }
+    return nullptr;
+}
+
+const SampleUserPod *SampleDataPod::user(const QString &key) const
+{
+    for (const SampleUserPod &u : users) {
+        if (u.key == key)
+            return &u;
+    }
+    return nullptr;
+}
+
+const SampleCoursePod *SampleDataPod::course(quint64 courseId) const
+{
+    for (const SampleCoursePod &c : courses) {
+        if (c.courseId == courseId)
+            return &c;
+    }
+    return nullptr;
+}

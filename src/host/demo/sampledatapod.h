@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QVector>
+
+// A data set of the host program, as read from its JSON file. Times are absolute here: the
+// loader has already turned the file's day offsets into dates around the day it was loaded.
+
+struct SampleUserPod
+{
+    QString key;            // how the command line names the account ("teacher", "student")
+    quint64 uid = 0;
+    QString account;
+    QString nickname;
+    QString telephone;
+};
+
+struct SampleMemberPod
+{
+    quint64 uid = 0;
+    QString nickname;
+    int identity = 0;       // course identity (255 the top identity)
+    int lessonIdentity = 0; // 1 student, 2 auditor, 3 teacher, 4 assistant
+    bool nicknameLater = false; // the contacts engine learns the nickname only by a fetch
+};
+
+struct SampleCoursePod
+{
+    quint64 courseId = 0;
+    QString name;
+    int classType = 1;
+    int courseType = 1;
+    quint64 ownerUid = 0;
+    QVector<SampleMemberPod> members;
+
+    const SampleMemberPod *member(quint64 uid) const;
+};
+
+struct SampleLessonPod
+{
+    quint64 lessonId = 0;
+    quint64 courseId = 0;
+    QString name;
+    quint64 teacherUid = 0;
+    qint64 startTime = 0;   // seconds since the epoch
+    qint64 length = 0;      // seconds
+    int state = 1;          // 1 not started, 2 in progress, 3 ended
+    int seatCount = 0;
+};
+
+struct SampleSchoolPod
+{
+    quint64 schoolId = 0;
+    QString name;
+    QJsonObject settings;   // the school setting's data object, as the service would send it
+};
+
+struct SampleWebAnswerPod
+{
+    QString route;          // "path" or "path?action=name"
+    QJsonObject reply;      // the whole JSON reply
+};
+
+struct SampleDataPod
+{
+    QString sourceName;     // the file it came from, as messages name it
+    SampleSchoolPod school;
+    QVector<SampleUserPod> users;
+    QString signedInKey;
+    QVector<SampleCoursePod> courses;
+    QVector<SampleLessonPod> lessons;
+    QVector<SampleWebAnswerPod> webAnswers;
+
+    const SampleUserPod *user(const QString &key) const;
+    const SampleCoursePod *course(quint64 courseId) const;
+};
+
+// What loading a data set gave: the data, or the message that names the file and the field.
+struct SampleDataLoadResult
+{
+    SampleDataPod data;
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};

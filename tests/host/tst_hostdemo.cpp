@@ -1,0 +1,500 @@
+#include "sampledatafiller.h"
+#include "sampledataloader.h"
+
+#include "contactsengine.h"
+#include "coreengine.h"
+#include "courseengine.h"
+#include "localwebservice.h"
+#include "nuvtest.h"
+#include "schoolsettingmanager.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <memory>
+
+using namespace NuvEngine;
+
+namespace {
+
+const int kWaitMs = 5000;
+// Started under the sanitizers, the program takes a while to come up.
+const int kProgramWaitMs = 120000;
+
+const quint64 kSchool = 9300000000000000017ULL;
+const quint64 kTeacher = 7205759403792793601ULL;
+const quint64 kStudent = 7205759403792793602ULL;
+const quint64 kPriya = 7205759403792793605ULL;
+const quint64 kOkafor = 7205759403792793610ULL;
+const quint64 kAlgebra = 8800000000000000101ULL;
+const quint64 kPhysics = 8800000000000000104ULL;
+const quint64 kSystemsOfEquations = 8800000000000010003ULL; // 3 days ago at 09:00, ended
+const quint64 kFactoring = 8800000000000010004ULL;          // began 20 minutes ago, 60 minutes
+const quint64 kPendulums = 8800000000000010032ULL;          // began 70 minutes ago, 60 minutes
+
+// Noon of a fixed day: relative times in the data are counted from here.
+const QDateTime kNow(QDate(2024, 5, 6), QTime(12, 0));
+
+SampleDataLoadResult loadBundled()
+{
+    return SampleDataLoader::loadFile(SampleDataLoader::bundledPath(), kNow);
+}
+
+// The smallest data set that loads; the bad-file cases break one field of it.
+QJsonObject minimalDataSet()
+{
+    return QJsonObject{
+        {"school", QJsonObject{{"id", "5"}, {"name", "School"}}},
+        {"users", QJsonArray{QJsonObject{{"key", "teacher"}, {"uid", "7"}, {"account", "t"},
+                                         {"nickname", "T"}}}},
+        {"courses", QJsonArray{QJsonObject{
+                        {"id", "10"}, {"name", "Course"}, {"ownerUid", "7"},
+                        {"members", QJsonArray{QJsonObject{{"uid", "7"}, {"nickname", "Ms T"},
+                                                           {"lessonIdentity", 3}}}}}}},
+        {"lessons", QJsonArray{QJsonObject{{"id", "100"}, {"courseId", "10"}, {"name", "Lesson"},
+                                           {"dayOffset", -1}, {"start", "09:00"},
+                                           {"minutes", 45}, {"state", 3}}}},
+    };
+}
+
+// Sets (or, with an undefined value, removes) the value at a path such as "lessons/0/state";
+// an index one past the end appends.
+QJsonValue withValue(const QJsonValue &node, QStringList path, const QJsonValue &value)
+{
+    const QString step = path.takeFirst();
+    bool isIndex = false;
+    const int index = step.toInt(&isIndex);
+    if (isIndex) {
+        QJsonArray array = node.toArray();
+        if (path.isEmpty() && index == array.size())
+            array.append(value);
+        else if (path.isEmpty())
+            array.replace(index, value);
+        else
+            array.replace(index, withValue(array.at(index), path, value));
+        return array;
+    }
+    QJsonObject object = node.toObject();
+    if (path.isEmpty() && value.isUndefined())
+        object.remove(step);
+    else if (path.isEmpty())
+        object.insert(step, value);
+    else
+        object.insert(step, withValue(object.value(step), path, value));
+    return object;
+}
+
+QByteArray minimalWith(const QString &path, const QJsonValue &value)
+{
+    const QJsonValue changed = withValue(minimalDataSet(), path.split('/'), value);
+    return QJsonDocument(changed.toObject()).toJson();
+}
+
+int countState(const QVector<SampleLessonPod> &lessons, int state)
+{
+    int n = 0;
+    for (const SampleLessonPod &l : lessons)
+        n += l.state == state ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+class TestHostDemo : public QObject
+{
+    Q_OBJECT
+
+    // Runs the program with the given arguments; answers its exit code and what it wrote.
+    int runProgram(const QStringList &arguments, QString *errors)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(NUV_DEMO_PROGRAM), arguments);
+        if (!program.waitForFinished(kProgramWaitMs)) {
+            program.kill();
+            program.waitForFinished(kWaitMs);
+            *errors = QStringLiteral("the program did not finish");
+            return -1;
+        }
+        *errors = QString::fromUtf8(program.readAllStandardError());
+        return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CoreEngine::registerMetaTypes();
+        ContactsEngine::registerMetaTypes();
+        Org::SchoolSettingManager::registerMetaTypes();
+    }
+
+    void bundledSampleLoads()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleDataPod &data = loaded.data;
+        QCOMPARE(data.sourceName, QStringLiteral("sample.json"));
+        QCOMPARE(data.school.schoolId, kSchool);
+        QCOMPARE(data.signedInKey, QStringLiteral("teacher"));
+        QVERIFY(data.user("teacher") && data.user("student"));
+        QCOMPARE(data.courses.size(), 4);
+        QCOMPARE(data.lessons.size(), 16);
+        const QVector<SampleLessonPod> &lessons = data.lessons;
+        QCOMPARE(countState(lessons, 1), 7);
+        QCOMPARE(countState(lessons, 2), 2);
+        QCOMPARE(countState(lessons, 3), 7);
+        // Lessons spread over the past and the coming two weeks.
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        qint64 latest = 0;
+        for (const SampleLessonPod &l : lessons) {
+            earliest = qMin(earliest, l.startTime);
+            latest = qMax(latest, l.startTime);
+        }
+        QVERIFY(earliest >= kNow.addDays(-14).addSecs(-12 * 3600).toSecsSinceEpoch());
+        QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
+        QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
+        QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
+        QCOMPARE(data.webAnswers.size(), 2);
+    }
+
+    void fillsEngines_data()
+    {
+        QTest::addColumn<QString>("userKey");
+        QTest::addColumn<quint64>("uid");
+        QTest::addColumn<int>("algebraRole");
+        QTest::addColumn<int>("physicsRole");
+        QTest::addColumn<bool>("managesAlgebra");
+
+        QTest::newRow("teacher") << "teacher" << kTeacher << int(LessonRoleTeacher)
+                                 << int(LessonRoleAssistant) << true;
+        QTest::newRow("student") << "student" << kStudent << int(LessonRoleStudent)
+                                 << int(LessonRoleStudent) << false;
+    }
+
+    void fillsEngines()
+    {
+        QFETCH(QString, userKey);
+        QFETCH(quint64, uid);
+        QFETCH(int, algebraRole);
+        QFETCH(int, physicsRole);
+        QFETCH(bool, managesAlgebra);
+
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        SampleDataFiller::fillEngines(loaded.data, *loaded.data.user(userKey));
+        CoreEngine::instance()->setServerDateTime(kNow);
+
+        CoreEngine *core = CoreEngine::instance();
+        QCOMPARE(core->getCurrentUid(), uid);
+        QCOMPARE(core->getSchoolList().size(), 1);
+        QCOMPARE(core->getSchoolList().first().schoolId, kSchool);
+
+        CourseEngine *courses = CourseEngine::instance();
+        QVERIFY(courses->isSnapshotCompleted());
+        QCOMPARE(courses->allCourses().size(), 4);
+        int lessons = 0;
+        QMap<int, int> byState;
+        for (const SnapshotCoursePtr &course : courses->allCourses()) {
+            QCOMPARE(courses->schoolIdOfCourse(course->courseId), kSchool);
+            for (const SnapshotLessonPtr &lesson : courses->courseLessons(kSchool, course->courseId)) {
+                ++lessons;
+                ++byState[courses->classStatus(lesson->lessonId)];
+            }
+        }
+        QCOMPARE(lessons, 16);
+        QCOMPARE(byState.value(LessonStateNotStarted), 7);
+        QCOMPARE(byState.value(LessonStateInProgress), 2);
+        QCOMPARE(byState.value(LessonStateEnded), 7);
+
+        // Times are relative to the day of loading, on the engine's clock.
+        const SnapshotLessonPtr systems = courses->snapshotLesson(kSystemsOfEquations);
+        QVERIFY(systems);
+        QCOMPARE(systems->startTime, QDateTime(kNow.date().addDays(-3), QTime(9, 0)).toSecsSinceEpoch());
+        QCOMPARE(courses->lessonStatus(systems), LessonStatusEnded);
+        QCOMPARE(courses->lessonStatus(courses->snapshotLesson(kFactoring)), LessonStatusInProgress);
+        QCOMPARE(courses->lessonStatus(courses->snapshotLesson(kPendulums)), LessonStatusOvertime);
+        QVERIFY(courses->dateLessons(kNow.date()).value(physicsRole).contains(courses->snapshotLesson(kPendulums)));
+
+        QCOMPARE(int(courses->snapshotLesson(kFactoring)->effectiveRole()), algebraRole);
+        QCOMPARE(int(courses->snapshotLesson(kPendulums)->effectiveRole()), physicsRole);
+        QCOMPARE(courses->snapshotCourse(kAlgebra)->isManager, managesAlgebra);
+        QCOMPARE(courses->snapshotCourse(kPhysics)->isManager, false);
+        QCOMPARE(courses->courseInfo(kPhysics)->ownerUid, kOkafor);
+
+        // The lesson record is held: answered at once, with the teacher's uid.
+        const QFuture<LessonInfoPtr> info = courses->getLessonInfo(courses->snapshotLesson(kPendulums));
+        QVERIFY(info.isFinished());
+        QCOMPARE(info.result()->teacherUid, kOkafor);
+        QCOMPARE(info.result()->length, qint64(60 * 60));
+
+        Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
+        const auto setting = settings->getShoolSettingInfo(kSchool);
+        QVERIFY(setting);
+        QCOMPARE(setting->getMaxSeatNumber(), 16);
+        QCOMPARE(settings->fetchCount(), 0);
+    }
+
+    // Nicknames: known ones answer now, those marked "nicknameLater" arrive by signal.
+    void fillsNicknames()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        SampleDataFiller::fillEngines(loaded.data, *loaded.data.user("teacher"));
+
+        ContactsEngine *contacts = ContactsEngine::instance();
+        const ClusterID algebra(kAlgebra, ClusterTypeCourse);
+        QCOMPARE(contacts->getClusterList().size(), size_t(4));
+        QCOMPARE(contacts->getClusterInfo(algebra)->vaildMmembers().size(), 6);
+        QVERIFY(contacts->isClusterTeacher(kTeacher, algebra));
+        QVERIFY(!contacts->isClusterTeacher(kStudent, algebra));
+        QCOMPARE(contacts->getUserInfo(kTeacher)->displayName(), QStringLiteral("Lena Hart"));
+        QCOMPARE(contacts->getUserInfo(kPriya)->nickname(), QStringLiteral("Priya S."));
+
+        QSignalSpy arrived(contacts, &ContactsEngine::updateClusterMemberNicknames);
+        const ContactsEngine::NicknameMap now = contacts->getClusterMemberNicknames(
+            algebra, {kTeacher, kStudent, kPriya}, {}, false, true);
+        QCOMPARE(now.size(), size_t(2));
+        QCOMPARE(now.at(kTeacher), QStringLiteral("Ms Hart"));
+        QCOMPARE(now.at(kStudent), QStringLiteral("Tom B."));
+        QCOMPARE(arrived.count(), 0);
+        QVERIFY(arrived.wait(kWaitMs));
+        QCOMPARE(contacts->getClusterMemberNicknames(algebra, {kPriya}).at(kPriya),
+                 QStringLiteral("Priya S."));
+    }
+
+    // Ids above 2^53 survive exactly from the file into the engines.
+    void keepsIdsExactly()
+    {
+        QByteArray json = minimalWith("lessons/0/id", "18446744073709551615");
+        QJsonObject doc = QJsonDocument::fromJson(json).object();
+        doc = withValue(doc, {"courses", "0", "id"}, "9007199254740993").toObject();
+        doc = withValue(doc, {"lessons", "0", "courseId"}, "9007199254740993").toObject();
+        const SampleDataLoadResult loaded =
+            SampleDataLoader::loadBytes(QJsonDocument(doc).toJson(), "ids.json", kNow);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.data.lessons.first().lessonId, 18446744073709551615ULL);
+        QCOMPARE(loaded.data.courses.first().courseId, 9007199254740993ULL);
+
+        SampleDataFiller::fillEngines(loaded.data, loaded.data.users.first());
+        const SnapshotLessonPtr lesson = CourseEngine::instance()->snapshotLesson(18446744073709551615ULL);
+        QVERIFY(lesson);
+        QCOMPARE(lesson->courseId, 9007199254740993ULL);
+        QVERIFY(!CourseEngine::instance()->snapshotCourse(9007199254740992ULL));
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+
+        const QJsonValue removed(QJsonValue::Undefined);
+        QTest::newRow("not JSON") << QByteArray("{\"school\": ") << "bad.json: not valid JSON";
+        QTest::newRow("not an object") << QByteArray("[1, 2]")
+                                       << "bad.json: expected a JSON object at the top";
+        QTest::newRow("missing school") << minimalWith("school", removed) << "bad.json: school: missing";
+        QTest::newRow("missing lesson name") << minimalWith("lessons/0/name", removed)
+                                             << "bad.json: lessons[0].name: missing";
+        QTest::newRow("missing member nickname")
+            << minimalWith("courses/0/members/0/nickname", removed)
+            << "bad.json: courses[0].members[0].nickname: missing";
+        QTest::newRow("no lessons") << minimalWith("lessons", QJsonArray())
+                                    << "bad.json: lessons: must not be empty";
+        QTest::newRow("name not a string") << minimalWith("courses/0/name", 12)
+                                           << "bad.json: courses[0].name: expected a string";
+        QTest::newRow("minutes not a number") << minimalWith("lessons/0/minutes", "45")
+                                              << "bad.json: lessons[0].minutes: expected a whole number from 1 to 1440";
+        QTest::newRow("minutes not whole") << minimalWith("lessons/0/minutes", 44.5)
+                                           << "bad.json: lessons[0].minutes: expected a whole number";
+        QTest::newRow("lesson not an object") << minimalWith("lessons/0", "x")
+                                              << "bad.json: lessons[0]: expected an object";
+        QTest::newRow("state 4") << minimalWith("lessons/0/state", 4)
+                                 << "bad.json: lessons[0].state: expected 1, 2 or 3";
+        QTest::newRow("state 0") << minimalWith("lessons/0/state", 0)
+                                 << "bad.json: lessons[0].state: expected 1, 2 or 3";
+        QTest::newRow("state as text") << minimalWith("lessons/0/state", "2")
+                                       << "bad.json: lessons[0].state: expected 1, 2 or 3";
+        QTest::newRow("unknown course of a lesson")
+            << minimalWith("lessons/0/courseId", "11")
+            << "bad.json: lessons[0].courseId: no course with id \"11\"";
+        QTest::newRow("id as a JSON number")
+            << minimalWith("lessons/0/id", 9007199254740993.0)
+            << "bad.json: lessons[0].id: expected the id as a string of decimal digits";
+        QTest::newRow("id beyond 64 bits")
+            << minimalWith("courses/0/id", "18446744073709551616")
+            << "bad.json: courses[0].id: expected a string of decimal digits that fits 64 bits";
+        QTest::newRow("id with a sign") << minimalWith("school/id", "-5")
+                                        << "bad.json: school.id: expected a string of decimal digits";
+        QTest::newRow("id 0") << minimalWith("users/0/uid", "0") << "bad.json: users[0].uid: must not be 0";
+        QTest::newRow("bad start") << minimalWith("lessons/0/start", "9am")
+                                   << "bad.json: lessons[0].start: expected a time of day as HH:MM";
+        QTest::newRow("no start") << minimalWith("lessons/0/dayOffset", removed)
+                                  << "bad.json: lessons[0].dayOffset: missing";
+        QTest::newRow("two kinds of start") << minimalWith("lessons/0/startsInMinutes", 5)
+                                            << "bad.json: lessons[0].startsInMinutes: give either";
+        QTest::newRow("teacher not a member") << minimalWith("lessons/0/teacherUid", "8")
+                                              << "bad.json: lessons[0].teacherUid: \"8\" is not a member of course \"10\"";
+        QTest::newRow("lesson id twice")
+            << minimalWith("lessons/1", minimalDataSet().value("lessons").toArray().at(0))
+            << "bad.json: lessons[1].id: 100 is given twice";
+        QTest::newRow("unknown signed-in user") << minimalWith("signedIn", "student")
+                                                << "bad.json: signedIn: no user with key \"student\"";
+        QTest::newRow("web answer not an object")
+            << minimalWith("webAnswers", QJsonObject{{"/api/x", 1}})
+            << "bad.json: webAnswers[\"/api/x\"]: expected an object";
+        QTest::newRow("web answer without a path")
+            << minimalWith("webAnswers", QJsonObject{{"api/x", QJsonObject()}})
+            << "bad.json: webAnswers[\"api/x\"]: expected a path starting with \"/\"";
+    }
+
+    void badFiles()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+
+        const SampleDataLoadResult loaded = SampleDataLoader::loadBytes(json, "bad.json", kNow);
+        QVERIFY(!loaded.ok());
+        QVERIFY2(loaded.error.startsWith(message), qPrintable(loaded.error));
+        QVERIFY(loaded.data.lessons.isEmpty());
+    }
+
+    void minimalDataSetLoads()
+    {
+        const SampleDataLoadResult loaded =
+            SampleDataLoader::loadBytes(QJsonDocument(minimalDataSet()).toJson(), "ok.json", kNow);
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.data.lessons.first().teacherUid, quint64(7)); // the owner, by default
+    }
+
+    void missingFile()
+    {
+        const QString path = m_dir.filePath("none.json");
+        const SampleDataLoadResult loaded = SampleDataLoader::loadFile(path, kNow);
+        QVERIFY(loaded.error.startsWith(path + ": cannot read the file"));
+    }
+
+    // The data set's answers are what the local web service answers; the other listed
+    // actions still answer success.
+    void answersFromData()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        auto post = [&](const QString &action) {
+            QNetworkRequest request(QUrl(service.baseUrl() + "/api/velunar.api.php?action=" + action));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            std::unique_ptr<QNetworkReply> reply(nam.post(request, QByteArray("SID=1")));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(kWaitMs);
+            return QJsonDocument::fromJson(reply->readAll()).object();
+        };
+        const QJsonObject record = post("getLessonRecordInfo");
+        QCOMPARE(record.value("error_info").toObject().value("errno").toInt(), 40401);
+        QCOMPARE(record.value("error_info").toObject().value("error").toString(),
+                 QStringLiteral("This demo has no recordings."));
+        QCOMPARE(post("addCourse").value("error_info").toObject().value("errno").toInt(), 1);
+
+        QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);
+        QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").first().fields.value("SID"),
+                 QStringLiteral("1"));
+    }
+
+    void programScreenshot_data()
+    {
+        QTest::addColumn<QStringList>("extraArguments");
+        QTest::newRow("teacher") << QStringList();
+        QTest::newRow("student") << QStringList{"--user", "student"};
+    }
+
+    void programScreenshot()
+    {
+        QFETCH(QStringList, extraArguments);
+        const QString file = m_dir.filePath(QStringLiteral("%1.png").arg(QTest::currentDataTag()));
+        QString errors;
+        const int code = runProgram(QStringList{"--screenshot", file} + extraArguments, &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(errors.contains("local web service listening on http://127.0.0.1:"), qPrintable(errors));
+        const QImage picture(file);
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() >= 600 && picture.height() >= 400);
+        // Not a blank picture: text and rows give it many shades.
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height(); y += 3) {
+            for (int x = 0; x < picture.width(); x += 3)
+                shades.insert(picture.pixel(x, y));
+        }
+        QVERIFY2(shades.size() > 8, qPrintable(QString::number(shades.size())));
+    }
+
+    void programRefuses_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("dataFile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("bad state") << QStringList() << minimalWith("lessons/0/state", 7) << 1
+                                   << ": lessons[0].state: expected 1, 2 or 3";
+        QTest::newRow("not JSON") << QStringList() << QByteArray("nope") << 1 << ": not valid JSON";
+        QTest::newRow("missing file") << QStringList{"--data", m_dir.filePath("absent.json")}
+                                      << QByteArray() << 1 << "absent.json: cannot read the file";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << 2
+                                        << "Unknown option 'bogus'";
+        QTest::newRow("option without its value") << QStringList{"--data"} << QByteArray() << 2
+                                                  << "Missing value after '--data'";
+        QTest::newRow("stray argument") << QStringList{"extra"} << QByteArray() << 2
+                                        << "unexpected argument: extra";
+        QTest::newRow("unknown user") << QStringList{"--user", "nobody"} << QByteArray() << 2
+                                      << "has no user \"nobody\" (it has: teacher, student)";
+    }
+
+    void programRefuses()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, dataFile);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+
+        QString expected = message;
+        if (!dataFile.isEmpty()) {
+            const QString path = m_dir.filePath(QStringLiteral("%1.json").arg(QTest::currentDataTag()).replace(' ', '-'));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(dataFile);
+            file.close();
+            arguments << "--data" << path;
+            expected = path + message;
+        }
+        const QString picture = m_dir.filePath("refused.png");
+        QString errors;
+        QCOMPARE(runProgram(QStringList{"--screenshot", picture} + arguments, &errors), exitCode);
+        QVERIFY2(errors.contains(expected), qPrintable(errors));
+        if (exitCode == 2)
+            QVERIFY2(errors.contains("Usage:"), qPrintable(errors));
+        QVERIFY(!QFile::exists(picture));
+    }
+};
+
+NUV_TEST_MAIN(TestHostDemo)
+#include "tst_hostdemo.moc"
