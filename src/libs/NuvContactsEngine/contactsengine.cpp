@@ -235,16 +235,24 @@ bool ContactsEngine::addMember(const ClusterID &id, const ClusterMemberInfoPtr &
     return true;
 }
 
-bool ContactsEngine::setMemberNickname(const ClusterID &id, quint64 uid, const QString &nickname)
+ClusterMemberInfoPtr ContactsEngine::memberOrNew(const ClusterID &id, quint64 uid)
 {
     const auto it = m_clusters.find(id);
     if (it == m_clusters.end())
-        return false;
+        return {};
     ClusterMemberInfoPtr member = it->second->getMember(uid);
     if (!member) {
         member = ClusterMemberInfoPtr::create(uid, QString());
         it->second->addMember(member);
     }
+    return member;
+}
+
+bool ContactsEngine::setMemberNickname(const ClusterID &id, quint64 uid, const QString &nickname)
+{
+    const ClusterMemberInfoPtr member = memberOrNew(id, uid);
+    if (!member)
+        return false;
     member->setNickname(nickname);
     if (m_laterNicknames.contains(id))
         m_laterNicknames[id].remove(uid);
@@ -253,14 +261,9 @@ bool ContactsEngine::setMemberNickname(const ClusterID &id, quint64 uid, const Q
 
 bool ContactsEngine::setMemberNicknameLater(const ClusterID &id, quint64 uid, const QString &nickname)
 {
-    const auto it = m_clusters.find(id);
-    if (it == m_clusters.end())
+    const ClusterMemberInfoPtr member = memberOrNew(id, uid);
+    if (!member)
         return false;
-    ClusterMemberInfoPtr member = it->second->getMember(uid);
-    if (!member) {
-        member = ClusterMemberInfoPtr::create(uid, QString());
-        it->second->addMember(member);
-    }
     member->setNickname(QString());
     m_laterNicknames[id].insert(uid, nickname);
     return true;

@@ -103,6 +103,8 @@ private:
     void fetchNicknames(const ClusterID &id, const std::vector<quint64> &uids,
                         const NicknamesCallback &callback);
     void storeCluster(const QSharedPointer<ClusterInfo> &cluster);
+    // The member record of a held cluster, made when missing; null when the cluster is not held.
+    ClusterMemberInfoPtr memberOrNew(const ClusterID &id, quint64 uid);
 
     FetchGate *m_gate = nullptr;
     QHash<quint64, QSharedPointer<UserInfo>> m_users;
