@@ -1,0 +1,205 @@
+// Times what a lesson list asks per painted row: CourseModelBase::lessonData for every role of
+// every lesson, and the CourseUtils counts, over 10,000 lessons held by the course engine.
+// Prints microseconds per lesson. Run: bench_courseutils [passes]
+
+#include "avatarmanager.h"
+#include "coreengine.h"
+#include "courseengine.h"
+#include "coursemodelbase.h"
+#include "courseutils.h"
+#include "recordprogressinfomanager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QVector>
+
+#include <cstdio>
+#include <memory>
+
+using namespace NuvEngine;
+
+namespace {
+
+constexpr int LessonCount = 10000;
+constexpr int CourseCount = 100;
+constexpr quint64 School = 3;
+
+struct Row
+{
+    SnapshotLessonPtr lesson;
+    LessonInfoPtr info;
+};
+
+const int AllRoles[] = {Qt::DisplayRole,
+                        CourseModelBase::StartTimeTextRole,
+                        CourseModelBase::LengthTextRole,
+                        CourseModelBase::TickTextRole,
+                        CourseModelBase::ButtonsRole,
+                        CourseModelBase::EnterEnabledRole,
+                        CourseModelBase::StudentCountRole,
+                        CourseModelBase::LessonStatusRole,
+                        CourseModelBase::SnapshotLessonRole,
+                        CourseModelBase::WatchProgressRole,
+                        CourseModelBase::WhiteboardImageRole,
+                        CourseModelBase::ExtraRole,
+                        CourseModelBase::TeacherAvatarRole,
+                        CourseModelBase::StudyReportEnabledRole,
+                        CourseModelBase::AfterClassRoleAllowedRole};
+
+// Courses and lessons of every kind the rows meet: roles, states, types, recordings, reports.
+QVector<Row> fillEngine()
+{
+    CourseEngine *engine = CourseEngine::instance();
+    const qint64 now = engine->currentSecsSinceEpoch();
+    for (int c = 0; c < CourseCount; ++c) {
+        SnapshotCourse course;
+        course.schoolId = School;
+        course.courseId = 1000 + c;
+        course.name = QStringLiteral("Course %1").arg(c);
+        course.classType = c % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal;
+        course.isManager = c % 7 == 0;
+        CourseInfo detail;
+        detail.schoolId = School;
+        detail.courseId = course.courseId;
+        detail.name = course.name;
+        engine->addCourse(course, detail);
+    }
+    const LessonRole roles[] = {LessonRoleStudent, LessonRoleAuditor, LessonRoleTeacher,
+                                LessonRoleAssistant};
+    const quint8 states[] = {LessonStateNotStarted, LessonStateInProgress, LessonStateEnded};
+    for (int i = 0; i < LessonCount; ++i) {
+        SnapshotLesson lesson;
+        lesson.schoolId = School;
+        lesson.courseId = 1000 + i % CourseCount;
+        lesson.lessonId = 100000 + i;
+        lesson.lessonType = i % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal;
+        lesson.state = states[i % 3];
+        lesson.role = roles[i % 4];
+        lesson.roleInvalid = i % 13 == 0;
+        lesson.startTime = now + (i % 3 - 1) * 3600 + i;
+        lesson.endTime = lesson.startTime + 2700;
+        LessonInfo detail;
+        detail.name = QStringLiteral("Lesson %1").arg(i);
+        detail.teacherUid = 10 + i % 50;
+        detail.length = 2700;
+        detail.attribute = i % 2 ? LessonInfo::AttributeMayInvite : 0;
+        engine->addLesson(lesson, detail, CourseEngine::EnSourceHeld);
+
+        LessonVod vod;
+        vod.record = i % 2 == 0;
+        vod.recordCamera = i % 5 == 0;
+        engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
+        engine->setLessonListeners(lesson.lessonId,
+                                   {LessonListener{quint64(20 + i % 40), LessonRoleStudent},
+                                    LessonListener{quint64(60 + i % 40), LessonRoleStudent},
+                                    LessonListener{quint64(10 + i % 50), LessonRoleTeacher}},
+                                   CourseEngine::EnSourceHeld);
+        if (i % 4 == 0) {
+            LessonStudyReport report;
+            report.reportValid = true;
+            engine->setLessonStudyReport(lesson.lessonId, report);
+        }
+        engine->setClassroomHeadCount(lesson.lessonId, i % 30);
+        if (i % 3 == 0) {
+            RecordProgressInfoManager::instance()->updatePlaybackInfo(
+                School, lesson.courseId, lesson.lessonId, QDateTime(), i % 101, QString());
+        }
+    }
+    for (quint64 uid = 10; uid < 60; ++uid) {
+        QPixmap avatar(64, 64);
+        avatar.fill(QColor::fromHsv(int(uid * 7 % 360), 200, 200));
+        AvatarManager::instance()->setUserAvatar(uid, avatar);
+    }
+
+    QVector<Row> rows;
+    rows.reserve(LessonCount);
+    for (int i = 0; i < LessonCount; ++i) {
+        const SnapshotLessonPtr lesson = engine->snapshotLesson(100000 + i);
+        rows.append({lesson, engine->getLessonInfo(lesson).result()});
+    }
+    return rows;
+}
+
+// Keeps the answers alive so that nothing is optimised away.
+quint64 g_sink = 0;
+
+double timeRoles(const CourseModelBase &model, const QVector<Row> &rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const Row &row : rows) {
+        for (int role : AllRoles) {
+            const QVariant value = model.lessonData(row.lesson, row.info, QVariant(), role, 1.0);
+            g_sink += value.isValid() ? 1 : 0;
+        }
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
+}
+
+double timeCounts(CourseUtils *utils, const QVector<Row> &rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const Row &row : rows) {
+        const SnapshotLesson &l = *row.lesson;
+        g_sink += quint64(utils->studentCount(l.schoolId, l.courseId, l.lessonId));
+        g_sink += quint64(utils->listenerCount(l.schoolId, l.courseId, l.lessonId));
+        g_sink += quint64(utils->inClassroomCount(l.schoolId, l.courseId, l.lessonId));
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
+}
+
+double timeOneRole(const CourseModelBase &model, const QVector<Row> &rows, int role)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const Row &row : rows)
+        g_sink += model.lessonData(row.lesson, row.info, QVariant(), role, 1.0).isValid() ? 1 : 0;
+    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The module logs at info level; the timing lines are what this program is for.
+    qputenv("QT_LOGGING_RULES", "*.info=false");
+    QApplication app(argc, argv);
+    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+
+    CurrentUserPod me;
+    me.uid = 10;
+    CoreEngine::instance()->setCurrentUser(me);
+    const QVector<Row> rows = fillEngine();
+
+    auto page = std::make_unique<QObject>();
+    CourseUtils::createInstance(page.get());
+    CourseUtils *utils = CourseUtils::instance();
+    CourseModelBase model;
+
+    // One pass to warm caches (the avatar manager, the engine's hash tables).
+    timeRoles(model, rows);
+    timeCounts(utils, rows);
+
+    double bestRoles = 1e12;
+    double bestCounts = 1e12;
+    for (int p = 0; p < passes; ++p) {
+        bestRoles = qMin(bestRoles, timeRoles(model, rows));
+        bestCounts = qMin(bestCounts, timeCounts(utils, rows));
+    }
+
+    QTextStream out(stdout);
+    out << "lessons: " << rows.size() << ", roles per lesson: " << int(std::size(AllRoles))
+        << ", passes: " << passes << " (best pass)\n";
+    out << QString::asprintf("lessonData, all roles:  %8.2f us per lesson\n", bestRoles);
+    out << QString::asprintf("CourseUtils counts:     %8.2f us per lesson\n", bestCounts);
+    out << QString::asprintf("together:               %8.2f us per lesson\n", bestRoles + bestCounts);
+    out << "per role:\n";
+    for (int role : AllRoles)
+        out << QString::asprintf("  role %3d: %8.2f us\n", role, timeOneRole(model, rows, role));
+    out << "(checksum " << g_sink << ")\n";
+    return 0;
+}
