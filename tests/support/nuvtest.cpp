@@ -8,6 +8,9 @@
 #include <QThread>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdio>
 #include <vector>
 
 namespace NuvTest {
@@ -26,6 +29,7 @@ QMutex s_mutex;
 std::vector<Expected> s_expected;
 QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
+std::atomic<bool> s_finished{false};
 
 // Messages of the offscreen platform itself, not of our code.
 bool isPlatformNoise(const QString &message)
@@ -36,6 +40,11 @@ bool isPlatformNoise(const QString &message)
 
 void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
+    // Qt Test's own handler must not see messages once its loggers are gone.
+    if (s_finished.load()) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
     if (type == QtWarningMsg || type == QtCriticalMsg) {
         QMutexLocker lock(&s_mutex);
         bool expected = false;
@@ -81,8 +90,16 @@ void ignoreMessage(QtMsgType type, const QRegularExpression &pattern)
     QTest::ignoreMessage(type, pattern);
 }
 
+void finish()
+{
+    s_finished.store(true);
+    qInstallMessageHandler(guardHandler);
+}
+
 void ensureWarningGuard()
 {
+    if (s_finished.load())
+        return;
     QtMessageHandler current = qInstallMessageHandler(guardHandler);
     if (current != guardHandler)
         s_previous = current;
@@ -109,6 +126,17 @@ void reportUnexpectedMessages()
         const QByteArray text = "Unexpected Qt message: " + message.toUtf8();
         QTest::qFail(text.constData(), __FILE__, __LINE__);
     }
+}
+
+int finish(int result)
+{
+    const QStringList messages = takeUnexpectedMessages();
+    for (const QString &message : messages)
+        fprintf(stderr, "FAIL!  : Unexpected Qt message after the last test function: %s\n",
+                message.toLocal8Bit().constData());
+    if (!messages.isEmpty() && result == 0)
+        return 1;
+    return result;
 }
 
 QString screenshotFolder()

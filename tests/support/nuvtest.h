@@ -45,6 +45,11 @@ public:
 };
 
 int prepare(int argc, char **argv);
+// After the last test function: unexpected messages that no test function could take (from
+// other threads late in the run, or from clean-up after it) are printed and fail the program.
+int finish(int result);
+// Once Qt Test has finished, messages (from threads still winding down) go to stderr only.
+void finish();
 
 } // namespace NuvTest
 
@@ -56,5 +61,7 @@ int prepare(int argc, char **argv);
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         NuvTest::Guarded<TestObject> tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
-        return QTest::qExec(&tc, argc, argv); \
+        const int result = QTest::qExec(&tc, argc, argv); \
+        NuvTest::finish(); \
+        return result; \
     }
