@@ -101,6 +101,8 @@ private slots:
     void selectButtonFloatingCloseAtTheCorner_data();
     void selectButtonFloatingCloseAtTheCorner();
     void selectButtonElidesItsText();
+    void selectButtonShowsTextAsItIs_data();
+    void selectButtonShowsTextAsItIs();
     void toolButtonPassesEnterAndLeaveOn();
     void groupItemTogglesFromAnywhere_data();
     void groupItemTogglesFromAnywhere();
@@ -465,6 +467,37 @@ void TestFormWidgets::selectButtonElidesItsText()
     QCOMPARE(main->text(), QString("Grade 3"));
     select.setText(QString());
     QCOMPARE(main->text(), QString("Pick one"));
+}
+
+void TestFormWidgets::selectButtonShowsTextAsItIs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("asDefault");
+    QTest::newRow("ampersand") << QString("Tom & Jerry") << false;
+    QTest::newRow("ampersand before a letter") << QString("R&D group") << false;
+    QTest::newRow("two ampersands") << QString("A && B") << false;
+    QTest::newRow("tag") << QString("<b>Grade</b> 3") << false;
+    QTest::newRow("default text with an ampersand") << QString("Math & Art") << true;
+}
+
+void TestFormWidgets::selectButtonShowsTextAsItIs()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, asDefault);
+    CSelectButton select(0);
+    if (asDefault)
+        select.setDefaultText(text);
+    else
+        select.setText(text);
+    select.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&select));
+    ToolButtonWraper *main = select.findChildren<ToolButtonWraper *>().at(0);
+
+    // What the user reads is the text itself, and no letter of it became a shortcut.
+    RecordingPaintDevice device;
+    main->render(&device);
+    QCOMPARE(device.engine().allText(), text);
+    QVERIFY(main->shortcut().isEmpty());
 }
 
 void TestFormWidgets::toolButtonPassesEnterAndLeaveOn()

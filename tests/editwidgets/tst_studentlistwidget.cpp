@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QtTest>
@@ -73,6 +74,7 @@ class TestStudentListWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void viewShowsTheSortedProxy();
     void equalNamesKeepAddingOrder_data();
     void equalNamesKeepAddingOrder();
     void staysInAddingOrderUntilSorted();
@@ -90,6 +92,17 @@ private slots:
     void avatarForAnotherScreenIsDrawnAfresh();
     void screenshot();
 };
+
+void TestStudentListWidget::viewShowsTheSortedProxy()
+{
+    CStudentListWidget list;
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(list.model());
+    QVERIFY(proxy);
+    QVERIFY(proxy->dynamicSortFilter());
+    QVERIFY(qobject_cast<CStudentListModel *>(proxy->sourceModel()));
+    QVERIFY(qobject_cast<CStudentListDelegate *>(list.itemDelegate()));
+    QCOMPARE(list.verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
+}
 
 void TestStudentListWidget::equalNamesKeepAddingOrder_data()
 {

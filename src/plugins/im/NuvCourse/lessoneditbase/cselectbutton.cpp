@@ -13,6 +13,14 @@ namespace {
 constexpr int kFloatingMode = 1;
 constexpr int kTextWidth = 165;
 
+// A button reads "&" as the mark of a shortcut letter; the text is shown as it is, so "&" is doubled.
+QString asButtonText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return shown;
+}
+
 } // namespace
 
 CSelectButton::CSelectButton(int mode, QWidget *parent)
@@ -54,17 +62,17 @@ CSelectButton::~CSelectButton() = default;
 void CSelectButton::setText(const QString &text)
 {
     if (text.isEmpty()) {
-        m_mainButton->setText(m_defaultText);
+        m_mainButton->setText(asButtonText(m_defaultText));
         return;
     }
-    m_mainButton->setText(m_mainButton->fontMetrics().elidedText(text, Qt::ElideRight, kTextWidth));
+    m_mainButton->setText(asButtonText(m_mainButton->fontMetrics().elidedText(text, Qt::ElideRight, kTextWidth)));
 }
 
 void CSelectButton::setDefaultText(const QString &text)
 {
     m_defaultText = text;
     if (m_mainButton->text().isEmpty())
-        m_mainButton->setText(m_defaultText);
+        m_mainButton->setText(asButtonText(m_defaultText));
 }
 
 void CSelectButton::setCloseButtonEnabled(bool enabled)

@@ -15,7 +15,7 @@ public:
     explicit CSelectButton(int mode, QWidget *parent = nullptr);
     ~CSelectButton() override;
 
-    // An empty text shows the default text.
+    // An empty text shows the default text. The text is shown as it is ("&" is no shortcut mark).
     void setText(const QString &text);
     void setDefaultText(const QString &text);
     void setCloseButtonEnabled(bool enabled);

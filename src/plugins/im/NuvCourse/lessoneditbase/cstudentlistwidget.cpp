@@ -18,7 +18,6 @@ CStudentListWidget::CStudentListWidget(QWidget *parent)
     setModel(m_sortFilter.get());
     setItemDelegate(m_delegate);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Touch scrolling of the viewport (the touch-support library is not part of this build).
     QScroller::grabGesture(viewport(), QScroller::TouchGesture);
 }
