@@ -132,7 +132,7 @@ int finish(int result)
 {
     const QStringList messages = takeUnexpectedMessages();
     for (const QString &message : messages)
-        fprintf(stderr, "FAIL!  : Unexpected Qt message after the last test function: %s\n",
+        fprintf(stderr, "NuvTest: unexpected Qt message after the last test function: %s\n",
                 message.toLocal8Bit().constData());
     if (!messages.isEmpty() && result == 0)
         return 1;

@@ -61,7 +61,7 @@ void finish();
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         NuvTest::Guarded<TestObject> tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
-        const int result = QTest::qExec(&tc, argc, argv); \
+        const int result = NuvTest::finish(QTest::qExec(&tc, argc, argv)); \
         NuvTest::finish(); \
         return result; \
     }

@@ -29,6 +29,18 @@ private slots:
         // Taken here so that this program stays green; any other test would fail now.
         QCOMPARE(NuvTest::takeUnexpectedMessages(), QStringList{"not declared"});
     }
+
+    void messageLeftAfterTheRunFailsTheProgram()
+    {
+        QThread *worker = QThread::create([] { qWarning("late one"); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        // What no test function took makes a passing run fail, and is reported once.
+        QCOMPARE(NuvTest::finish(0), 1);
+        QCOMPARE(NuvTest::finish(0), 0);
+        QCOMPARE(NuvTest::finish(3), 3);
+    }
 };
 
 NUV_TEST_MAIN(TestWarningGuard)

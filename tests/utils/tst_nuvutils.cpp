@@ -243,6 +243,32 @@ private slots:
         QCOMPARE(NuvUtils::isChineseLikeLan(), chinese);
     }
 
+    void dateTimeFormatByFlags_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("date") << 7 << "yyyy-MM-dd";
+        QTest::newRow("date and time") << 31 << "yyyy-MM-dd HH:mm";
+        QTest::newRow("with weekday") << 95 << "yyyy-MM-dd ddd HH:mm";
+        QTest::newRow("month and day") << 6 << "MM-dd";
+        QTest::newRow("nothing") << 0 << "";
+    }
+
+    void dateTimeFormatByFlags()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, format);
+        QCOMPARE(NuvUtils::dateTimeFormat(flags, false), format);
+        QCOMPARE(NuvUtils::dateTimeFormat(NuvUtils::DateTimeFlags(flags)), format);
+        if (flags == 31) {
+            const QString text = QLocale(QLocale::English).toString(
+                QDateTime(QDate(2024, 5, 6), QTime(14, 30)),
+                NuvUtils::dateTimeFormat(NuvUtils::EnYear | NuvUtils::EnMonth | NuvUtils::EnDay
+                                         | NuvUtils::EnHour | NuvUtils::EnMinute));
+            QCOMPARE(text, QStringLiteral("2024-05-06 14:30"));
+        }
+    }
+
     void dateText()
     {
         NuvSettings::instance()->setUiLang("en");

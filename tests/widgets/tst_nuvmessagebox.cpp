@@ -6,6 +6,7 @@
 #include "nuvmodaltestresponder.h"
 
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -46,6 +47,8 @@ private slots:
     void frameDialogAnsweredAndClassName();
     void fileDialogsGoThroughResponder();
     void nestedResponderIsRestored();
+    void responderClosesWhatTheTestLeftOpen();
+    void frameTitleShownAsWritten();
 };
 
 void TestNuvMessageBox::cleanup()
@@ -313,6 +316,43 @@ void TestNuvMessageBox::nestedResponderIsRestored()
         QCOMPARE(outer.last().m_title, QStringLiteral("outer"));
     }
     QVERIFY(!NuvModal::hasResponder());
+}
+
+void TestNuvMessageBox::responderClosesWhatTheTestLeftOpen()
+{
+    QPointer<NuvMessageBox> opened;
+    QPointer<QWidget> shown;
+    int rejected = 0;
+    {
+        NuvModalTestResponder responder;
+        // Opened, but the test ends before the event loop answers it.
+        opened = ThemeMessageBox<1>::createMessageBox(nullptr, QStringLiteral("t"), QStringLiteral("x"));
+        connect(opened.data(), &QDialog::finished, [&rejected](int result) { rejected += result == 0; });
+        opened->open();
+        // A plain window the page shows and the test never closes.
+        auto *window = new QWidget(nullptr, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose, true);
+        NuvModal::show(window);
+        shown = window;
+        QVERIFY(opened->isVisible());
+        QVERIFY(shown->isVisible());
+    }
+    QVERIFY(opened.isNull() || !opened->isVisible());
+    QVERIFY(shown.isNull() || !shown->isVisible());
+    QCOMPARE(rejected, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(opened.isNull() && shown.isNull(), 5000);
+}
+
+void TestNuvMessageBox::frameTitleShownAsWritten()
+{
+    NuvCustomNormalDialog dialog;
+    const QString title = QStringLiteral("R&D <b>group</b>");
+    dialog.setTitleText(title);
+    QCOMPARE(dialog.titleText(), title);
+    QCOMPARE(dialog.windowTitle(), title);
+    // No "&" is taken as a shortcut mark: the button shows the title as it is.
+    QVERIFY(QKeySequence::mnemonic(dialog.getTitle5()->text()).isEmpty());
+    QCOMPARE(dialog.getTitle5()->text().replace(QStringLiteral("&&"), QStringLiteral("&")), title);
 }
 
 NUV_TEST_MAIN(TestNuvMessageBox)

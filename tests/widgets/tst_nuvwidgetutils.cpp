@@ -8,7 +8,9 @@
 #include "moveinouteventfilter.h"
 #include "nuvutilswidgets.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -58,6 +60,10 @@ private slots:
     void elidedTextAndWidth();
     void messageBoxTitles();
     void hoverCursorFollowsState();
+    void settledAndTopLevelWindows();
+    void textLines_data();
+    void textLines();
+    void dialogSizeBoundedByScreen();
 };
 
 void TestNuvWidgetUtils::customDisabledKeepsWidgetUsableForQt()
@@ -309,6 +315,73 @@ void TestNuvWidgetUtils::hoverCursorFollowsState()
     button.setEnabled(false);
     CommonViewUtils::setCursorWhenHover(&button);
     QCOMPARE(button.cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestNuvWidgetUtils::settledAndTopLevelWindows()
+{
+    QCOMPARE(NuvUtils::getSettledMainWindow(), static_cast<QWidget *>(nullptr));
+    auto *main = new QWidget;
+    NuvUtils::setSettledMainWindow(main);
+    QCOMPARE(NuvUtils::getSettledMainWindow(), main);
+    auto *inner = new QLabel(new QWidget(main));
+    QCOMPARE(NuvUtils::getTopLevelParentWidget(inner), main);
+    QCOMPARE(NuvUtils::getTopLevelParentWidget(main), main);
+    QCOMPARE(NuvUtils::getTopLevelParentWidget(nullptr), static_cast<QWidget *>(nullptr));
+    QVERIFY(NuvUtils::screenDeviceRatio(inner) > 0);
+    QVERIFY(NuvUtils::screenDeviceRatio(nullptr) > 0);
+    // A main window that is gone is not handed out.
+    delete main;
+    QCOMPARE(NuvUtils::getSettledMainWindow(), static_cast<QWidget *>(nullptr));
+}
+
+void TestNuvWidgetUtils::textLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("widthInChars");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("linesKept");
+    QTest::addColumn<bool>("lastElided");
+    QTest::newRow("fits one line") << "Record the class" << 40 << 1 << 1 << false;
+    QTest::newRow("two lines") << "Record the class and the blackboard" << 22 << 2 << 2 << false;
+    QTest::newRow("four lines cut to two")
+        << "Record the class and the blackboard and the screen of the teacher too" << 20 << 4 << 2 << true;
+    QTest::newRow("empty") << "" << 20 << 1 << 1 << false;
+}
+
+void TestNuvWidgetUtils::textLines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, widthInChars);
+    QFETCH(int, lines);
+    QFETCH(int, linesKept);
+    QFETCH(bool, lastElided);
+
+    QLabel label;
+    const QFont font = label.font();
+    const int width = QFontMetrics(font).horizontalAdvance(QString(widthInChars, QLatin1Char('x')));
+    QCOMPARE(NuvUtils::calculateLineCount(text, font, width), lines);
+    const QStringList kept = NuvUtils::elideTextToXLines(text, 2, width, font);
+    QCOMPARE(kept.size(), linesKept);
+    for (const QString &line : kept)
+        QVERIFY(NuvUtils::getTextPixelLength(line, font) <= width);
+    QCOMPARE(kept.last().endsWith(QChar(0x2026)), lastElided);
+    if (!lastElided)
+        QCOMPARE(kept.join(QLatin1Char(' ')), text);
+    QCOMPARE(NuvUtils::calculateLineWidth(text, font), QFontMetrics(font).horizontalAdvance(text));
+}
+
+void TestNuvWidgetUtils::dialogSizeBoundedByScreen()
+{
+    QWidget window;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    NuvUtils::resizeDialogSizeInScreen(&window, 500, 400, nullptr, false);
+    QCOMPARE(window.size(), QSize(500, 400).boundedTo(area.size()));
+    NuvUtils::resizeDialogSizeInScreen(&window, area.width() + 300, 200, nullptr, true);
+    QCOMPARE(window.size(), QSize(area.width(), 200));
+    QCOMPARE(window.geometry().center().y(), area.center().y());
+    window.resize(200, 100);
+    NuvUtils::moveWidgetCenterInScreen(&window);
+    QVERIFY(qAbs(window.frameGeometry().center().x() - area.center().x()) <= 1);
 }
 
 NUV_TEST_MAIN(TestNuvWidgetUtils)

@@ -226,6 +226,38 @@ bool isNumber(const QString &text)
     return true;
 }
 
+QString dateTimeFormat(DateTimeFlags flags, bool reserved)
+{
+    Q_UNUSED(reserved)
+    QStringList dateParts;
+    if (flags & EnYear)
+        dateParts << QStringLiteral("yyyy");
+    if (flags & EnMonth)
+        dateParts << QStringLiteral("MM");
+    if (flags & EnDay)
+        dateParts << QStringLiteral("dd");
+    QStringList timeParts;
+    if (flags & EnHour)
+        timeParts << QStringLiteral("HH");
+    if (flags & EnMinute)
+        timeParts << QStringLiteral("mm");
+    if (flags & EnSecond)
+        timeParts << QStringLiteral("ss");
+    QStringList pieces;
+    if (!dateParts.isEmpty())
+        pieces << dateParts.join(QLatin1Char('-'));
+    if (flags & EnWeekday)
+        pieces << QStringLiteral("ddd");
+    if (!timeParts.isEmpty())
+        pieces << timeParts.join(QLatin1Char(':'));
+    return pieces.join(QLatin1Char(' '));
+}
+
+QString dateTimeFormat(int flags, bool reserved)
+{
+    return dateTimeFormat(DateTimeFlags(flags), reserved);
+}
+
 QString toString(const QDate &date, const QString &format)
 {
     return NuvSettings::instance()->getUiLocaleLang().toString(date, format);

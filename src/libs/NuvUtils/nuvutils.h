@@ -61,6 +61,24 @@ bool isNumber(const QString &text);
 bool isVirtualAccount(const QString &account);
 void setVirtualAccounts(const QStringList &accounts);
 
+// Parts of a date-time format; the bits may be combined (7 a date, 31 a date and a time).
+enum DateTimeFlag {
+    EnYear = 0x01,
+    EnMonth = 0x02,
+    EnDay = 0x04,
+    EnHour = 0x08,
+    EnMinute = 0x10,
+    EnSecond = 0x20,
+    EnWeekday = 0x40,
+};
+Q_DECLARE_FLAGS(DateTimeFlags, DateTimeFlag)
+
+// A QLocale::toString format with the parts the flags name: the date as "yyyy-MM-dd", the short
+// weekday "ddd", then the time as "HH:mm:ss", each with only the parts asked for (31 gives
+// "yyyy-MM-dd HH:mm"). The flag `reserved` selects nothing in this build.
+QString dateTimeFormat(DateTimeFlags flags, bool reserved = false);
+QString dateTimeFormat(int flags, bool reserved = false);
+
 // A date or time as text in the given format, with the user-interface locale's names.
 QString toString(const QDate &date, const QString &format);
 QString toString(const QDateTime &dateTime, const QString &format);
@@ -118,5 +136,7 @@ bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds);
 bool logDistinctForPeriod(const QString &text, int periodSeconds);
 
 } // namespace NuvUtils
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(NuvUtils::DateTimeFlags)
 
 #include "nuvutilswidgets.h"

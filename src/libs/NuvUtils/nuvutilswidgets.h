@@ -4,9 +4,12 @@
 #include <QMetaType>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
+class QFont;
+class QScreen;
 class QWidget;
 
 // A widget may carry, under this dynamic property, a std::function<void()> that the kit runs after
@@ -37,5 +40,34 @@ QPair<QString, int> elidedTextToPixelLength(const QWidget *widget, const QString
 // The title of a message box for its kind of message.
 QString getMessageBoxTitle(QMessageBox::Icon icon);
 QString getMessageBoxTitle(int icon);
+
+// Windows ------------------------------------------------------------------------------------
+
+// The client's main window, the parent of windows that belong to no page. The host names it;
+// null while it has named none (or it is gone).
+QWidget *getSettledMainWindow();
+void setSettledMainWindow(QWidget *window);
+// The top-level window that holds the widget (the widget itself when it is one); null for null.
+QWidget *getTopLevelParentWidget(QWidget *widget);
+// The device pixel ratio of the screen the widget is on (of the primary screen without widget).
+qreal screenDeviceRatio(const QWidget *widget);
+// Resizes the window to the size, made smaller where the screen's available area is smaller.
+// The screen is the given one, else the window's, else the primary one. With centre the window
+// is also centred on that screen.
+void resizeDialogSizeInScreen(QWidget *window, int width, int height, QScreen *screen = nullptr,
+                              bool centre = false);
+// Centres the window on the available area of its screen.
+void moveWidgetCenterInScreen(QWidget *window);
+
+// Text measures ------------------------------------------------------------------------------
+
+// The width in pixels of the text on one line in the font.
+int getTextPixelLength(const QString &text, const QFont &font);
+int calculateLineWidth(const QString &text, const QFont &font);
+// The number of lines the text takes when word-wrapped to the width (at least 1).
+int calculateLineCount(const QString &text, const QFont &font, int width);
+// The text word-wrapped to the width, at most maxLines lines; the last line is elided when the
+// text needs more. An empty text gives one empty line.
+QStringList elideTextToXLines(const QString &text, int maxLines, int width, const QFont &font);
 
 } // namespace NuvUtils

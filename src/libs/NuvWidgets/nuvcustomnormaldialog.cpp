@@ -58,7 +58,7 @@ void NuvCustomNormalDialog::build(ICustomedTitleBar *titleBar)
     m_titleLeftSpacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     m_titleLayout->addItem(m_titleLeftSpacer);
 
-    // A push button shows its text as plain text.
+    // A push button shows its text as plain text (setTitleText doubles the "&").
     m_titleButton = new QPushButton(m_titleWidget);
     m_titleButton->setObjectName(QStringLiteral("pTitleLabel5"));
     m_titleButton->setFlat(true);
@@ -116,14 +116,17 @@ bool NuvCustomNormalDialog::constructionFlag() const
 void NuvCustomNormalDialog::setTitleText(const QString &text)
 {
     setWindowTitle(text);
-    m_titleButton->setText(text);
+    m_titleText = text;
+    // A push button reads "&" as a shortcut mark; titles may come from a server: show them as they are.
+    QString shown = text;
+    m_titleButton->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
     if (m_customTitleBar)
         m_customTitleBar->setTitleText(text);
 }
 
 QString NuvCustomNormalDialog::titleText() const
 {
-    return m_titleButton->text();
+    return m_titleText;
 }
 
 void NuvCustomNormalDialog::setTitleTextFontSize(int pixelSize)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMargins>
 #include <QPointer>
+#include <QString>
 
 class ICustomedTitleBar;
 class QHBoxLayout;
@@ -90,4 +91,5 @@ private:
     QPushButton *m_closeButton = nullptr;
     QVBoxLayout *m_centerLayout = nullptr;
     QPointer<QWidget> m_centerWidget;
+    QString m_titleText;
 };

@@ -22,6 +22,12 @@ NuvModal::ShowObserver &currentObserver()
     return observer;
 }
 
+NuvModal::ShowObserver &currentOpenObserver()
+{
+    static NuvModal::ShowObserver observer;
+    return observer;
+}
+
 // The kit's own dialogs route exec() here; run Qt's exec for them, not their override again.
 bool routesExecHere(const QDialog *dialog)
 {
@@ -91,6 +97,10 @@ void open(QDialog *dialog)
     if (!currentResponder())
         return;
     QPointer<QDialog> guard(dialog);
+    if (currentOpenObserver()) {
+        const ShowObserver observer = currentOpenObserver();
+        observer(dialog);
+    }
     QMetaObject::invokeMethod(
         dialog,
         [guard] {
@@ -110,6 +120,13 @@ void show(QWidget *window)
         const ShowObserver observer = currentObserver();
         observer(window);
     }
+}
+
+ShowObserver setOpenObserver(const ShowObserver &observer)
+{
+    ShowObserver previous = currentOpenObserver();
+    currentOpenObserver() = observer;
+    return previous;
 }
 
 Responder setResponder(const Responder &responder)

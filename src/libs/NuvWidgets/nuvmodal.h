@@ -42,6 +42,8 @@ Responder setResponder(const Responder &responder);
 Responder responder();
 bool hasResponder();
 ShowObserver setShowObserver(const ShowObserver &observer);
+// Told about every dialog opened with open() while a responder is installed, before it is answered.
+ShowObserver setOpenObserver(const ShowObserver &observer);
 
 // Finishes a dialog that is being answered: clicks the message box button of that value when the
 // box has one, otherwise QDialog::done(answer).

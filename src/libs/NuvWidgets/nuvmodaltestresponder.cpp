@@ -11,14 +11,24 @@ NuvModalTestResponder::NuvModalTestResponder()
     m_previousResponder = NuvModal::setResponder([this](QDialog *dialog) { return respond(dialog); });
     m_previousObserver = NuvModal::setShowObserver([this](QWidget *window) {
         m_shown.append(window);
+        m_seen.append(window);
         m_records.append(describe(window));
     });
+    m_previousOpenObserver = NuvModal::setOpenObserver([this](QWidget *window) { m_seen.append(window); });
 }
 
 NuvModalTestResponder::~NuvModalTestResponder()
 {
     NuvModal::setResponder(m_previousResponder);
     NuvModal::setShowObserver(m_previousObserver);
+    NuvModal::setOpenObserver(m_previousOpenObserver);
+    // A test leaves no window behind: what it showed or opened and did not close is closed now
+    // (a dialog is rejected, a delete-on-close window goes).
+    const QList<QPointer<QWidget>> windows = m_seen;
+    for (const QPointer<QWidget> &window : windows) {
+        if (window && window->isVisible())
+            window->close();
+    }
 }
 
 void NuvModalTestResponder::setDefaultAnswer(int answer)
@@ -75,6 +85,7 @@ int NuvModalTestResponder::respond(QDialog *dialog)
     record.m_answered = true;
     const int index = m_records.size();
     m_records.append(record);
+    m_seen.append(dialog);
 
     int answer = m_defaultAnswer;
     if (auto *fileDialog = qobject_cast<QFileDialog *>(dialog)) {

@@ -38,7 +38,7 @@ struct NuvModalRecordPod
 // Answers come from, in this order: the answer function (when set), the queue of answers, the
 // default answer (0 = closed without a button / rejected). File dialogs select the file set with
 // setFileAnswer and are accepted (rejected when it is empty). The destructor puts back the
-// responder that was installed before.
+// responder that was installed before and closes every window it saw that is still open.
 class NuvModalTestResponder
 {
 public:
@@ -69,10 +69,13 @@ private:
 
     NuvModal::Responder m_previousResponder;
     NuvModal::ShowObserver m_previousObserver;
+    NuvModal::ShowObserver m_previousOpenObserver;
     int m_defaultAnswer = 0;
     QQueue<int> m_answers;
     AnswerFunc m_answerFunc;
     QString m_fileAnswer;
     QList<NuvModalRecordPod> m_records;
     QList<QPointer<QWidget>> m_shown;
+    // Every window seen, also after clear(): closed by the destructor when still open.
+    QList<QPointer<QWidget>> m_seen;
 };
