@@ -1,4 +1,5 @@
 #include "coreengineutil.h"
+#include "httpclient.h"
 #include "nuvbaseurls.h"
 #include "nuvhttpmanager.h"
 #include "nuvhttpresponseparser.h"
@@ -60,6 +61,8 @@ private slots:
     void fieldTexts();
     void jsonTextKeepsEveryDigit();
     void urlEncodedForm();
+    void signKeyLeavesOutListsAndLongTexts_data();
+    void signKeyLeavesOutListsAndLongTexts();
 };
 
 void TestNuvHttpParsing::baseUrlsDropTrailingSlash()
@@ -377,6 +380,48 @@ void TestNuvHttpParsing::urlEncodedForm()
     const QByteArray form = NuvNetworkUtil::urlEncodedForm(
         {{"a b", "x+y&z=1"}, {"id", QVariant::fromValue<quint64>(12345678901234567890ull)}});
     QCOMPARE(form, QByteArray("a%20b=x%2By%26z%3D1&id=12345678901234567890"));
+}
+
+void TestNuvHttpParsing::signKeyLeavesOutListsAndLongTexts_data()
+{
+    QTest::addColumn<QVariantMap>("changed");
+    QTest::addColumn<bool>("keyChanges");
+
+    const QString longText(HttpClient::MaxSignedTextLength + 1, QLatin1Char('x'));
+    QTest::newRow("short text") << QVariantMap{{"name", "other"}} << true;
+    QTest::newRow("64-bit id") << QVariantMap{{"SID", QVariant::fromValue<quint64>(9007199254740993ull)}}
+                               << true;
+    QTest::newRow("new field") << QVariantMap{{"extra", "1"}} << true;
+    QTest::newRow("list") << QVariantMap{{"ids", QVariantList{3, 4}}} << false;
+    QTest::newRow("map") << QVariantMap{{"ids", QVariantMap{{"a", 1}}}} << false;
+    QTest::newRow("long text") << QVariantMap{{"intro", longText + "y"}} << false;
+    QTest::newRow("text grows long") << QVariantMap{{"name", longText}} << true;
+}
+
+// The key covers the plain fields only; the map goes on to the post exactly as it came.
+void TestNuvHttpParsing::signKeyLeavesOutListsAndLongTexts()
+{
+    QFETCH(QVariantMap, changed);
+    QFETCH(bool, keyChanges);
+
+    const QVariantMap base{{"SID", QVariant::fromValue<quint64>(9007199254740992ull)},
+                           {"name", "lesson"},
+                           {"ids", QVariantList{1, 2}},
+                           {"intro", QString(HttpClient::MaxSignedTextLength + 1, QLatin1Char('x'))}};
+    QVariantMap params = base;
+    const QString key = HttpClient::oldFilterOutArrayAndLongStringCalcSignKey(params);
+    QCOMPARE(params, base);
+    QCOMPARE(key.size(), 64);
+    QVERIFY(QRegularExpression("^[0-9a-f]+$").match(key).hasMatch());
+    QVariantMap same = base;
+    QCOMPARE(HttpClient::oldFilterOutArrayAndLongStringCalcSignKey(same), key);
+
+    QVariantMap other = base;
+    for (auto it = changed.constBegin(); it != changed.constEnd(); ++it)
+        other.insert(it.key(), it.value());
+    const QVariantMap otherSent = other;
+    QCOMPARE(HttpClient::oldFilterOutArrayAndLongStringCalcSignKey(other) != key, keyChanges);
+    QCOMPARE(other, otherSent);
 }
 
 NUV_TEST_MAIN(TestNuvHttpParsing)

@@ -22,6 +22,11 @@
 #include <memory>
 #include <thread>
 
+// Screens declare the task kinds ahead in their headers.
+class NuvNetworkPostUrlEncodeTask;
+class NuvNetworkPostJsonTask;
+class NuvNetworkUploadTask;
+
 namespace {
 
 const int kShortTimeoutMs = 1500;
@@ -242,9 +247,9 @@ void TestNuvHttpWire::guardDeletedBeforeReply()
     m_service.setRoute("/api/slower", QString(), WebReply::ok(QJsonObject()).delayed(600));
 
     QPointer<QObject> guard = new QObject;
-    // Both slow requests have arrived, none is answered yet: the guard goes now.
+    // All slow requests have arrived, none is answered yet: the guard goes now.
     connect(&m_service, &LocalWebService::requestReceived, guard, [this, guard]() {
-        if (m_service.requestsFor("/api/slow").size() == 2)
+        if (m_service.requestsFor("/api/slow").size() == 3)
             guard->deleteLater();
     });
     int taskCalls = 0;
@@ -255,6 +260,11 @@ void TestNuvHttpWire::guardDeletedBeforeReply()
     NuvHttpManager::noSetHeaderCommonPost(
         {}, [&](QSharedPointer<ResponsePod>) { ++postCalls; }, "api/slow",
         QSharedPointer<CommonPostParamPod>::create(0, guard, false, false));
+    // A guard given to the pod after it was made counts as much.
+    auto laterGuarded = QSharedPointer<CommonPostParamPod>::create();
+    laterGuarded->m_context = guard;
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod>) { ++postCalls; }, "api/slow", laterGuarded);
 
     QObject survivor;
     int survivorCalls = 0;

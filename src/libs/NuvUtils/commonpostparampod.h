@@ -4,7 +4,7 @@
 #include <QPointer>
 
 // The options of one NuvHttpManager post. The context is the request's guard: once it has died, the
-// reply is dropped. A pod made without a context delivers its reply in any case.
+// reply is dropped. A pod that never had a context delivers its reply in any case.
 class CommonPostParamPod
 {
 public:
@@ -24,7 +24,8 @@ public:
                              followRedirects)
     {}
 
-    bool hasContext() const { return m_hasContext; }
+    // Also true when m_context was set after construction, or has died since.
+    bool hasContext() const { return m_hasContext || !m_context.isNull(); }
 
     quint64 m_timeoutMs = 0;        // 0: NuvNetworkUtil::timeoutMs()
     QPointer<QObject> m_context;

@@ -66,7 +66,22 @@ private:
     ProgressHandler m_progress;
 };
 
-// The kinds of task differ only in their body.
-using NuvNetworkPostUrlEncodeTask = NuvNetworkTask;
-using NuvNetworkPostJsonTask = NuvNetworkTask;
-using NuvNetworkUploadTask = NuvNetworkTask;
+// The kinds of task differ only in their body. Classes, not aliases, so that headers can declare
+// them ahead.
+class NuvNetworkPostUrlEncodeTask : public NuvNetworkTask
+{
+public:
+    using NuvNetworkTask::NuvNetworkTask;
+};
+
+class NuvNetworkPostJsonTask : public NuvNetworkTask
+{
+public:
+    using NuvNetworkTask::NuvNetworkTask;
+};
+
+class NuvNetworkUploadTask : public NuvNetworkTask
+{
+public:
+    using NuvNetworkTask::NuvNetworkTask;
+};
