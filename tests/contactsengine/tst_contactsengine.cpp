@@ -71,10 +71,11 @@ private slots:
     void teacherQuery();
 
     void nicknamesPartNowRestBySignal();
-    void nicknamesWithoutFetchFlagStayPartial();
+    void nicknamesWithoutFetchFlagStillArrive();
     void nicknameFetchHeldAndReleased();
     void repeatedNicknameQueriesShareOneFetch();
     void memberLookupFetchesMissingNicknames();
+    void memberLookupFetchesUsersOutsideTheCluster();
 
     void userRecordFetchedLater();
     void clusterLearntLaterIsAnnounced();
@@ -255,19 +256,25 @@ void TestContactsEngine::nicknamesPartNowRestBySignal()
     QCOMPARE(spy.count(), 1);
 }
 
-void TestContactsEngine::nicknamesWithoutFetchFlagStayPartial()
+void TestContactsEngine::nicknamesWithoutFetchFlagStillArrive()
 {
+    // Class-group courses (class types 1, 7 and 8) pass the fetch flag false; their pages wait
+    // for the signal all the same.
     ContactsEngine *engine = ContactsEngine::instance();
     engine->addCluster(makeCourseCluster());
     engine->setMemberNicknameLater(kCourse, kLateStudent, QStringLiteral("Ann"));
     QSignalSpy spy(engine, &ContactsEngine::updateClusterMemberNicknames);
 
-    const auto now = engine->getClusterMemberNicknames(kCourse, {kStudent, kLateStudent}, {}, false, false);
-    QCOMPARE(now.size(), size_t(1));
-    runPostedEvents();
-    QCOMPARE(spy.count(), 0);
-    QCOMPARE(engine->fetchGate()->pendingCount(), 0);
-    // An unknown cluster answers nothing and fetches nothing.
+    const auto now = engine->getClusterMemberNicknames(kCourse, {kStudent, kLateStudent}, {}, false, false,
+                                                       false, false, false);
+    QCOMPARE(now, (ContactsEngine::NicknameMap{{kStudent, QStringLiteral("Tom")}}));
+    QCOMPARE(spy.count(), 0); // never inside the call
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.at(0).at(1).value<std::vector<quint64>>(), std::vector<quint64>{kLateStudent});
+    QCOMPARE(engine->getClusterMemberNicknames(kCourse, {kLateStudent}).at(kLateStudent), QStringLiteral("Ann"));
+
+    // An unknown cluster answers nothing, now or later.
+    spy.clear();
     QVERIFY(engine->getClusterMemberNicknames(ClusterID(1, 0), {kStudent}, {}, false, true).empty());
     runPostedEvents();
     QCOMPARE(spy.count(), 0);
@@ -325,6 +332,24 @@ void TestContactsEngine::memberLookupFetchesMissingNicknames()
     QCOMPARE(members.at(kLateStudent)->nickname(), QStringLiteral("Ann"));
 }
 
+void TestContactsEngine::memberLookupFetchesUsersOutsideTheCluster()
+{
+    // A listener who is not a member: the page leaves the name empty and fills it on updateUserInfo.
+    ContactsEngine *engine = ContactsEngine::instance();
+    engine->addCluster(makeCourseCluster());
+    engine->addUserLater(QSharedPointer<NuvEngine::UserInfo>::create(kUnknown, QStringLiteral("Guest")));
+    QSignalSpy users(engine, &ContactsEngine::updateUserInfo);
+
+    const ContactsEngine::MemberMap members = engine->getClusterMembers(kCourse, {kStudent, kUnknown}, false);
+    QCOMPARE(members.size(), size_t(1));
+    QCOMPARE(users.count(), 0);
+    QVERIFY(users.wait(5000));
+    QCOMPARE(users.at(0).at(0).value<std::vector<quint64>>(), std::vector<quint64>{kUnknown});
+    QCOMPARE(engine->getUserInfo(kUnknown, false)->displayName(), QStringLiteral("Guest"));
+    runPostedEvents();
+    QCOMPARE(users.count(), 1);
+}
+
 void TestContactsEngine::userRecordFetchedLater()
 {
     ContactsEngine *engine = ContactsEngine::instance();
@@ -339,14 +364,19 @@ void TestContactsEngine::userRecordFetchedLater()
     QCOMPARE(teacher->telephone(), QStringLiteral("13800000000"));
     QCOMPARE(teacher->displayName(), QStringLiteral("Li"));
 
+    // Callers pass false and wait for updateUserInfo: the lookup still starts the fetch, once.
+    engine->fetchGate()->setHeld(true);
     QVERIFY(!engine->getUserInfo(kStudent, false));
-    runPostedEvents();
-    QCOMPARE(spy.count(), 0); // without the fetch flag nothing is fetched
-
     QVERIFY(!engine->getUserInfo(kStudent, true));
+    runPostedEvents();
     QCOMPARE(spy.count(), 0);
-    QVERIFY(spy.wait(5000));
+    QCOMPARE(engine->fetchGate()->pendingCount(), 1);
+    engine->fetchGate()->release();
+    QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<std::vector<quint64>>(), std::vector<quint64>{kStudent});
+    // A user the engine cannot get is never announced.
+    QVERIFY(!engine->getUserInfo(kUnknown, false));
+    QCOMPARE(engine->fetchGate()->pendingCount(), 0);
     const auto student = engine->getUserInfo(kStudent);
     QVERIFY(student);
     QCOMPARE(student->displayName(), QStringLiteral("Tom (class 2)"));

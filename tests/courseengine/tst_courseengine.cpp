@@ -1,3 +1,4 @@
+#include "coreengine.h"
 #include "courseengine.h"
 #include "lessonrecordinfopod.h"
 #include "nuvtest.h"
@@ -453,6 +454,13 @@ private slots:
         QCOMPARE(engine()->subjectId(lms), -1);
         lms.subject = 7;
         QCOMPARE(engine()->subjectId(lms), 7);
+
+        // The seat display: 1 closed, anything else open; on the record or on its field.
+        QCOMPARE(engine()->displaySeats(lms), 0);
+        lms.seatDisplay = 1;
+        QCOMPARE(engine()->displaySeats(lms), 1);
+        QCOMPARE(engine()->displaySeats(lms.seatDisplay), 1);
+        QCOMPARE(engine()->displaySeats(qint64(0x100000001LL)), 0);
     }
 
     // ---- Signals on add, change and remove ----
@@ -599,7 +607,83 @@ private slots:
         QVERIFY(!failed.first().at(1).toString().isEmpty());
     }
 
+    void searchHitBecomesTheDetailRecord()
+    {
+        PublicCourseSearchResult hit;
+        hit.school.schoolId = School;
+        hit.course.courseId = 77;
+        hit.course.classType = ServerProxy::ClassTypeMeeting;
+        hit.lesson.lessonId = 78;
+        hit.searchKey = "PC-7";
+        hit.value = 5;
+        hit.role = LessonRoleAssistant;
+
+        SchoolCourseLessonInfo kept;
+        QCOMPARE(kept.lessonRole, 0);
+        kept = hit;
+        QCOMPARE(kept.school.schoolId, School);
+        QCOMPARE(kept.course.courseId, quint64(77));
+        QCOMPARE(kept.course.classType, ServerProxy::ClassTypeMeeting);
+        QCOMPARE(kept.lesson.lessonId, quint64(78));
+        QCOMPARE(kept.classSN, QStringLiteral("PC-7"));
+        QCOMPARE(kept.value, 5);
+        QCOMPARE(kept.lessonRole, int(LessonRoleAssistant));
+    }
+
+    // ---- Tracking values ----
+
+    void trackClassRole_data()
+    {
+        QTest::addColumn<int>("lessonIdentity");
+        QTest::addColumn<quint64>("ownerUid");
+        QTest::addColumn<QString>("expected");
+
+        constexpr quint64 Me = 4294967297ULL; // above 2^32: compared in full
+        QTest::newRow("teacher") << 3 << quint64(9) << QStringLiteral("老师");
+        QTest::newRow("assistant") << 4 << quint64(9) << QStringLiteral("老师");
+        QTest::newRow("auditor") << 2 << quint64(9) << QStringLiteral("旁听生");
+        QTest::newRow("student") << 1 << quint64(9) << QStringLiteral("学生");
+        QTest::newRow("other") << 129 << quint64(9) << QStringLiteral("学生");
+        QTest::newRow("owner wins") << 3 << Me << QStringLiteral("班主任");
+        QTest::newRow("owner as student") << 1 << Me << QStringLiteral("班主任");
+        QTest::newRow("low bits of the owner") << 3 << quint64(1) << QStringLiteral("老师");
+    }
+
+    void trackClassRole()
+    {
+        QFETCH(int, lessonIdentity);
+        QFETCH(quint64, ownerUid);
+        CurrentUserPod me;
+        me.uid = 4294967297ULL;
+        CoreEngine::instance()->setCurrentUser(me);
+        QTEST(CourseTrackUtil::getClassRole(lessonIdentity, ownerUid), "expected");
+        CoreEngine::instance()->reset();
+        // Nobody signed in owns nothing, not even a group without owner.
+        QCOMPARE(CourseTrackUtil::getClassRole(2, 0), QStringLiteral("旁听生"));
+    }
+
+    void trackUserType()
+    {
+        QCOMPARE(CourseTrackUtil::getUserType(LessonRoleTeacher), QStringLiteral("老师"));
+        QCOMPARE(CourseTrackUtil::getUserType(LessonRoleAssistant), QStringLiteral("助教"));
+        QCOMPARE(CourseTrackUtil::getUserType(LessonRoleStudent), QStringLiteral("学生"));
+        QCOMPARE(CourseTrackUtil::getUserType(LessonRoleManager193), QStringLiteral("学生"));
+        QCOMPARE(CourseTrackUtil::getUserType(LessonRoleNone), QStringLiteral("学生"));
+    }
+
     // ---- Meta-types and the plain records ----
+
+    void recordInfoTypeKnownByName()
+    {
+        // Looked up by name before anything here used the type: registered when the library loads.
+        const int type = QMetaType::type("QSharedPointer<LessonRecordInfoPod>");
+        QVERIFY(type != QMetaType::UnknownType);
+        auto record = QSharedPointer<LessonRecordInfoPod>::create();
+        record->playCount = 2;
+        const QVariant carried = QVariant::fromValue(record);
+        QCOMPARE(carried.userType(), type);
+        QCOMPARE(carried.value<QSharedPointer<LessonRecordInfoPod>>()->playCount, 2);
+    }
 
     void metaTypesAreRegistered_data()
     {

@@ -32,9 +32,17 @@ ContactsEngine::ContactsEngine(QObject *parent) : QObject(parent)
 
 QSharedPointer<UserInfo> ContactsEngine::getUserInfo(quint64 uid, bool fetch)
 {
+    Q_UNUSED(fetch)
     const QSharedPointer<UserInfo> user = m_users.value(uid);
-    if (user || !fetch || !m_laterUsers.contains(uid) || m_usersInFlight.contains(uid))
-        return user;
+    if (!user)
+        fetchUser(uid);
+    return user;
+}
+
+void ContactsEngine::fetchUser(quint64 uid)
+{
+    if (!m_laterUsers.contains(uid) || m_usersInFlight.contains(uid))
+        return;
     m_usersInFlight.insert(uid);
     m_gate->post([this, uid] {
         m_usersInFlight.remove(uid);
@@ -44,7 +52,6 @@ QSharedPointer<UserInfo> ContactsEngine::getUserInfo(quint64 uid, bool fetch)
         m_users.insert(uid, later);
         emit updateUserInfo(std::vector<quint64>{uid});
     });
-    return {};
 }
 
 QSharedPointer<ClusterInfo> ContactsEngine::getClusterInfo(const ClusterID &id, bool fetch)
@@ -80,6 +87,7 @@ ContactsEngine::NicknameMap ContactsEngine::getClusterMemberNicknames(
     bool lessonScope, bool fetchMissing, bool flag3, bool flag4, bool flag5)
 {
     Q_UNUSED(lessonScope)
+    Q_UNUSED(fetchMissing)
     Q_UNUSED(flag3)
     Q_UNUSED(flag4)
     Q_UNUSED(flag5)
@@ -93,7 +101,7 @@ ContactsEngine::NicknameMap ContactsEngine::getClusterMemberNicknames(
         else
             missing.push_back(uid);
     }
-    if (fetchMissing && !missing.empty())
+    if (!missing.empty())
         fetchNicknames(id, missing, callback);
     return known;
 }
@@ -102,6 +110,7 @@ ContactsEngine::MemberMap ContactsEngine::getClusterMembers(const ClusterID &id,
                                                             const std::vector<quint64> &uids,
                                                             bool fetchMissing, bool lessonScope)
 {
+    Q_UNUSED(fetchMissing)
     Q_UNUSED(lessonScope)
     MemberMap members;
     std::vector<quint64> missing;
@@ -110,10 +119,12 @@ ContactsEngine::MemberMap ContactsEngine::getClusterMembers(const ClusterID &id,
         const ClusterMemberInfoPtr member = cluster ? cluster->getMember(uid) : ClusterMemberInfoPtr();
         if (member)
             members[uid] = member;
+        else if (!m_users.contains(uid))
+            fetchUser(uid);
         if (!member || member->nickname().isEmpty())
             missing.push_back(uid);
     }
-    if (fetchMissing && !missing.empty())
+    if (!missing.empty())
         fetchNicknames(id, missing, {});
     return members;
 }

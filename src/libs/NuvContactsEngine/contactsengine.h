@@ -34,8 +34,9 @@ public:
 
     // --- Queries the module calls ---
 
-    // Role "user record": null when the engine has no record. With fetch, a record the engine can
-    // get arrives later and is announced by updateUserInfo.
+    // Role "user record": null when the engine has no record now. A record the engine can get
+    // arrives later and is announced by updateUserInfo, whatever the flag: every caller passes
+    // false and relies on that signal for the names it could not show yet.
     QSharedPointer<UserInfo> getUserInfo(quint64 uid, bool fetch = false);
     // Role "cluster record": null when the engine has none. With fetch, a cluster the engine can
     // get arrives later and is announced by signalAddCluster.
@@ -43,16 +44,20 @@ public:
     // Role "cluster list": every cluster held, in id order.
     std::vector<QSharedPointer<ClusterInfo>> getClusterList() const;
 
-    // Role "member nicknames": the nicknames of the given members known now. With fetchMissing, the
-    // others are fetched; those that arrive are announced by updateClusterMemberNicknames (and the
-    // callback, when given). The other flags are accepted and have no effect here.
+    // Role "member nicknames": the nicknames of the given members known now. The others are
+    // fetched; those that arrive are announced by updateClusterMemberNicknames (and the callback,
+    // when given). The fetch flag (fetchMissing, false for class-group courses of class type 1,
+    // 7 and 8) only says where the client would look: the nicknames of a class group come in
+    // with the group, the others by an explicit fetch. Both arrive the same way here, so the
+    // flag and the other flags have no effect.
     NicknameMap getClusterMemberNicknames(const NuvEngine::ClusterID &id,
                                           const std::vector<quint64> &uids,
                                           NicknamesCallback callback = {}, bool lessonScope = false,
                                           bool fetchMissing = false, bool flag3 = false,
                                           bool flag4 = false, bool flag5 = false);
-    // Role "member lookup": the member records of the given users that the cluster holds now. With
-    // fetchMissing, missing nicknames are fetched as for getClusterMemberNicknames.
+    // Role "member lookup": the member records of the given users that the cluster holds now.
+    // Missing nicknames are fetched as for getClusterMemberNicknames (the flags have no effect);
+    // for a user who is not a member, a user record the engine can get arrives by updateUserInfo.
     MemberMap getClusterMembers(const NuvEngine::ClusterID &id, const std::vector<quint64> &uids,
                                 bool fetchMissing = false, bool lessonScope = false);
 
@@ -70,7 +75,7 @@ public:
 
     // Held now; replaces a record of the same uid.
     void addUser(const QSharedPointer<UserInfo> &user);
-    // Known only to a fetch (getUserInfo with fetch).
+    // Known only to a fetch: the first lookup of the user starts it.
     void addUserLater(const QSharedPointer<UserInfo> &user);
     // Held now; emits signalAddCluster at once.
     void addCluster(const QSharedPointer<ClusterInfo> &cluster);
@@ -102,6 +107,8 @@ private:
     explicit ContactsEngine(QObject *parent = nullptr);
     void fetchNicknames(const ClusterID &id, const std::vector<quint64> &uids,
                         const NicknamesCallback &callback);
+    // Starts the fetch of a user record the engine can get (none while one is on its way).
+    void fetchUser(quint64 uid);
     void storeCluster(const QSharedPointer<ClusterInfo> &cluster);
     // The member record of a held cluster, made when missing; null when the cluster is not held.
     ClusterMemberInfoPtr memberOrNew(const ClusterID &id, quint64 uid);

@@ -444,7 +444,13 @@ bool CourseEngine::isLmsLesson(const LessonInfoPtr &lesson) const
 
 int CourseEngine::displaySeats(const LessonInfo &lesson) const
 {
-    return static_cast<int>(lesson.seatDisplay);
+    return displaySeats(lesson.seatDisplay);
+}
+
+int CourseEngine::displaySeats(qint64 seatDisplayField) const
+{
+    // Any other value than 1 leaves the seat display open.
+    return seatDisplayField == 1 ? 1 : 0;
 }
 
 int CourseEngine::subjectId(const LessonInfo &lesson) const

@@ -2,12 +2,14 @@
 
 #include "courseenginetypes.h"
 #include "courseinfo.h"
+#include "coursetrackutil.h"
 #include "lessonevaluateinfo.h"
 #include "lessoninfo.h"
 #include "lessonlistener.h"
 #include "lessonstudyreport.h"
 #include "lessonvod.h"
 #include "publiccoursesearchresult.h"
+#include "schoolcourselessoninfo.h"
 #include "schoolinfo.h"
 #include "snapshotcourse.h"
 #include "snapshotlesson.h"
@@ -147,6 +149,9 @@ public:
     bool isLmsLesson(const LessonInfoPtr &lesson) const;
     // Role "display seats": the record's seat-display field (1 the seat display is closed).
     int displaySeats(const LessonInfo &lesson) const;
+    // Role "display-seats evaluation of a lesson-information field": the same on the field itself
+    // (LessonInfo::seatDisplay).
+    int displaySeats(qint64 seatDisplayField) const;
     // Role "subject id": the record's subject, -1 for none.
     int subjectId(const LessonInfo &lesson) const;
 

@@ -31,6 +31,7 @@ struct CourseInfo
     // Seconds since the epoch; 0: the course does not expire.
     qint64 expireTime = 0;
     bool teacherMayAddLesson = false;
+    // The course's issue text (its description, the information text of the course).
     QString issue;
 
     bool teacherCanAddLesson() const { return teacherMayAddLesson; }

@@ -16,11 +16,13 @@ struct PublicCourseSearchResult
     CourseInfo course;
     // The lesson (for a meeting, the meeting itself).
     LessonInfo lesson;
-    // The serial text by which the course was found.
+    // The serial text by which the course was found: the class serial number (classSN of
+    // SchoolCourseLessonInfo).
     QString searchKey;
     // Carried with the record; the engine does not read it.
     int value = 0;
-    // The signed-in user's role in the lesson (a LessonRole code).
+    // The signed-in user's role in the lesson (a LessonRole code; lessonRole of
+    // SchoolCourseLessonInfo).
     int role = 0;
 };
 

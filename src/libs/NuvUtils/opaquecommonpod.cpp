@@ -1,10 +1,15 @@
 #include "opaquecommonpod.h"
 
+#include "lessonrecordinfopod.h"
+
 namespace {
 
-// Registered at load, so that queued connections and string look-ups know the type.
+// Registered at load, so that queued connections and string look-ups know the types. The
+// recording-information record travels beside the pod through the same playback calls.
 [[maybe_unused]] const int s_opaqueCommonPodType =
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>("QSharedPointer<OpaqueCommonPod>");
+[[maybe_unused]] const int s_lessonRecordInfoPodType =
+    qRegisterMetaType<QSharedPointer<LessonRecordInfoPod>>("QSharedPointer<LessonRecordInfoPod>");
 
 } // namespace
 
