@@ -34,15 +34,17 @@ public:
     quint64 getCurrentUid() const;
     QString getAccount() const;
     QString getNickname() const;
+    // Role "display name" (also the name for titles).
     QString getDisplayName() const;
     bool isSchoolAccount() const;
     quint8 getSchoolStatus() const;
+    // Role "school-assistant switch" (school-assistant mode).
     bool isSchoolAssistant() const;
     CurrentUserPod getCurrentUser() const;
     void setCurrentUser(const CurrentUserPod &user);
 
     // --- The user's schools ---
-    // By school id (ascending).
+    // Role "the user's schools", by school id (ascending); its keys are the user's school ids.
     QMap<quint64, UserSchoolPod> getSchools() const;
     // In the order they were stored.
     QVector<UserSchoolPod> getSchoolList() const;
@@ -52,8 +54,10 @@ public:
     QVector<quint64> getTopFolderWantedSchoolIds() const;
     // The cloud-disk top folder of a school (also the assistant institutions' cloud-disk ids).
     void setSchoolTopFolder(quint64 schoolId, quint64 folderId);
+    // Role "per-school cloud-disk ids".
     QMap<quint64, quint64> getSchoolTopFolders() const;
-    // Cover pictures of the schools (paths under the resource base, or full addresses).
+    // Cover pictures of the schools (paths under the resource base, or full addresses). Roles
+    // "per-school cover paths", "per-school texts" and "school-picture table".
     QMap<quint64, QString> getSchoolCoverPaths() const;
     void setSchoolCoverPath(quint64 schoolId, const QString &path);
 
@@ -64,7 +68,7 @@ public:
     void setWebBase(const QString &base);
     QString getDynamicCdnBase() const;
     void setDynamicCdnBase(const QString &base);
-    // Also the base of downloads (school pictures, covers).
+    // Also the base of downloads (role "download base address": school pictures, covers).
     QString getResourceBase() const;
     void setResourceBase(const QString &base);
 
@@ -84,7 +88,7 @@ public:
     void setFeatureFlag(const QString &key, const QVariant &value);
 
     // --- The follow-the-service-account notice of a course chat ---
-    // Whether the notice may be shown (until the user closed it).
+    // Role "notice gate": whether the notice may be shown (until the user closed it).
     bool isShowWeChatServerAccountTip() const;
     // Records that the user closed the notice.
     void closeWeChatServerAccountTip();
