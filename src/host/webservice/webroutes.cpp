@@ -12,8 +12,8 @@ const char *const kWebApiActions[] = {
     "addCourseClass",       // adds a lesson to a course
     "editCourseClass",      // changes a lesson of a course
     "getLessonRecordInfo",  // the recording record of a lesson
-    "getPlaybackData",      // the playback videos of a lesson
-    "getPlaybackDataByUid", // the playback videos of a lesson for one user
+    "getPlaybackData",      // watch progress of the classes of a course
+    "getPlaybackDataByUid", // watch progress of chosen classes of the signed-in user
     "getWebcastUrl",        // the webcast address of a lesson
     "recordPlaybackData",   // reports how far a playback was watched
 };

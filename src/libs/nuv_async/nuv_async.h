@@ -206,6 +206,9 @@ struct State
     std::uint32_t status = StatePending;
     ExecutorFunction executor;
     std::atomic<bool> futureRetrieved{false};
+    // The source of a `then` result, for its executor: weak, since the source owns this state.
+    // Set before the state is shared and never changed, so it needs no lock.
+    std::weak_ptr<void> source;
 };
 
 template <typename T>
@@ -267,62 +270,163 @@ Try<void> runCallback(Callback &callback, Try<T> &&source)
 // The executor of a `then` result: marks the pending source as timed out and passes the task up
 // the chain, to be run once by the first state that has no executor (the producer's).
 template <typename T>
-ExecutorFunction chainedExecutor(std::weak_ptr<State<T>> source)
+void timeOutSource(const std::weak_ptr<void> &source, Task &&task)
 {
-    return [source](Task &&task) {
-        const std::shared_ptr<State<T>> state = source.lock();
-        if (!state)
+    const std::shared_ptr<State<T>> state = std::static_pointer_cast<State<T>>(source.lock());
+    if (!state)
+        return;
+    ExecutorFunction upstream;
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        if (state->status != StatePending)
             return;
-        ExecutorFunction upstream;
-        {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->status != StatePending)
-                return;
-            state->status = StateTimedOut;
-            upstream = state->executor;
-        }
-        if (upstream)
-            upstream(std::move(task));
-        else
-            task();
-    };
+        state->status = StateTimedOut;
+        upstream = state->executor;
+    }
+    if (upstream)
+        upstream(std::move(task));
+    else
+        task();
 }
 
+// Links a `then` result to its source. The executor only points back at the result that owns it
+// (and so is called only while that lives), which keeps it small enough to need no heap block.
+template <typename T>
+void chainToSource(State<void> &answer, const std::shared_ptr<State<T>> &source)
+{
+    answer.source = source;
+    answer.executor = [self = &answer](Task &&task) { timeOutSource<T>(self->source, std::move(task)); };
+}
+
+// An event that carries work to the application's thread: run when delivered, only destroyed when
+// discarded (the application went away first).
+class HopEvent : public QEvent
+{
+public:
+    static QEvent::Type hopType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    HopEvent() : QEvent(hopType()) {}
+    virtual void run() = 0;
+};
+
+template <typename Work>
+class WorkEvent final : public HopEvent
+{
+public:
+    explicit WorkEvent(Work &&work) : m_work(std::move(work)) {}
+    void run() override { m_work(); }
+
+private:
+    Work m_work;
+};
+
+// The receiver of hops to the application's thread: a child of the application, made there by the
+// first hop that arrives, so that later hops need one heap block (the event) instead of two.
+class HopRelay final : public QObject
+{
+public:
+    static QObject *current() { return slot().load(std::memory_order_acquire); }
+
+    // On the application's thread only.
+    static void ensure(QCoreApplication *app)
+    {
+        if (!slot().load(std::memory_order_relaxed))
+            slot().store(new HopRelay(app), std::memory_order_release);
+    }
+
+    ~HopRelay() override
+    {
+        QObject *self = this;
+        slot().compare_exchange_strong(self, nullptr);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != HopEvent::hopType())
+            return QObject::event(event);
+        static_cast<HopEvent *>(event)->run();
+        return true;
+    }
+
+private:
+    explicit HopRelay(QObject *parent) : QObject(parent) {}
+
+    static std::atomic<QObject *> &slot()
+    {
+        static std::atomic<QObject *> relay{nullptr};
+        return relay;
+    }
+};
+
 // Queues work for the context's thread. Contexts of the application's thread are reached through
-// the application object, and the context is checked on arrival, on its own thread: so a context
-// deleted meanwhile (even while the hop is being posted) only means the work is dropped. Contexts
-// of other threads receive the call themselves; Qt discards it when they are destroyed first.
+// the application (its relay, or the application object itself until the relay is made), and the
+// context is checked on arrival, on its own thread: so a context deleted meanwhile (even while the
+// hop is being posted) only means the work is dropped. Contexts of other threads receive the call
+// themselves; Qt discards it when they are destroyed first.
 template <typename Work>
 void deliverToContext(QPointer<QObject> context, QThread *thread, Work work)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    QObject *receiver = (app && thread == app->thread()) ? static_cast<QObject *>(app) : context.data();
-    if (!receiver)
+    const bool viaApp = app && thread == app->thread();
+    QObject *receiver = viaApp ? HopRelay::current() : context.data();
+    if (!viaApp && !receiver)
         return;
-    QMetaObject::invokeMethod(
-        receiver,
-        [context = std::move(context), work = std::move(work)]() mutable {
-            QObject *object = context.data();
-            if (!object)
-                return;
-            QThread *now = object->thread();
-            if (now != QThread::currentThread()) {
-                // The context moved to another thread after `then`: follow it.
-                deliverToContext(context, now, std::move(work));
-                return;
-            }
-            work();
-        },
-        Qt::QueuedConnection);
+    auto arrival = [context = std::move(context), work = std::move(work)]() mutable {
+        QObject *object = context.data();
+        if (!object)
+            return;
+        QThread *now = object->thread();
+        if (now != QThread::currentThread()) {
+            // The context moved to another thread after `then`: follow it.
+            deliverToContext(std::move(context), now, std::move(work));
+            return;
+        }
+        work();
+    };
+    if (!viaApp) {
+        QMetaObject::invokeMethod(receiver, std::move(arrival), Qt::QueuedConnection);
+    } else if (receiver) {
+        QCoreApplication::postEvent(receiver, new WorkEvent<decltype(arrival)>(std::move(arrival)));
+    } else {
+        QMetaObject::invokeMethod(
+            app,
+            [app, arrival = std::move(arrival)]() mutable {
+                HopRelay::ensure(app);
+                arrival();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 template <typename T, typename Callback>
-void continueInContext(const QPointer<QObject> &context, QThread *thread, Callback &callback,
-                       Try<T> &&outcome, Promise<void> &promise);
+void continueInContext(QPointer<QObject> &&context, QThread *thread, Callback &&callback,
+                       Try<T> &&outcome, Promise<void> &&promise);
 
 template <typename T, typename Callback>
-void continueWithExecutor(Executor *executor, Callback &callback, Try<T> &&outcome,
-                          Promise<void> &promise);
+void continueWithExecutor(Executor *executor, Callback &&callback, Try<T> &&outcome,
+                          Promise<void> &&promise);
+
+// Whether nobody can ever read the answer of a `then`: its promise holds the only reference (its
+// one future is gone, and no other can be taken) and nothing continues it.
+inline bool isUnobserved(const std::shared_ptr<State<void>> &answer)
+{
+    if (answer.use_count() != 1)
+        return false;
+    // Pairs with the release of the last other owner, so that a `then` it made is seen here.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return !answer->continuation;
+}
+
+// Completes the answer of a `then`; one that nobody can read is left alone.
+inline void completeAnswer(const std::shared_ptr<State<void>> &answer, Try<void> &&outcome)
+{
+    if (answer && !isUnobserved(answer))
+        completeState(answer, std::move(outcome));
+}
 
 } // namespace internal
 
@@ -359,6 +463,12 @@ public:
     void setException(std::exception_ptr exception) { setTry(Try<T>(std::move(exception))); }
 
 private:
+    template <typename U, typename Callback>
+    friend void internal::continueInContext(QPointer<QObject> &&, QThread *, Callback &&, Try<U> &&,
+                                            Promise<void> &&);
+    template <typename U, typename Callback>
+    friend void internal::continueWithExecutor(Executor *, Callback &&, Try<U> &&, Promise<void> &&);
+
     std::shared_ptr<internal::State<T>> m_state;
 };
 
@@ -375,9 +485,10 @@ public:
     Future<void> then(QPointer<QObject> context, F &&callback) const
     {
         QThread *thread = context ? context->thread() : nullptr;
-        return attach([context, thread, callback = std::decay_t<F>(std::forward<F>(callback))](
-                          Try<T> &&outcome, Promise<void> &promise) mutable {
-            internal::continueInContext(context, thread, callback, std::move(outcome), promise);
+        return attach([context = std::move(context), thread, callback = std::decay_t<F>(std::forward<F>(callback))](
+                          Try<T> &&outcome, Promise<void> &&promise) mutable {
+            internal::continueInContext<T>(std::move(context), thread, std::move(callback), std::move(outcome),
+                                           std::move(promise));
         });
     }
 
@@ -387,8 +498,8 @@ public:
     Future<void> then(Executor *executor, F &&callback) const
     {
         return attach([executor, callback = std::decay_t<F>(std::forward<F>(callback))](
-                          Try<T> &&outcome, Promise<void> &promise) mutable {
-            internal::continueWithExecutor(executor, callback, std::move(outcome), promise);
+                          Try<T> &&outcome, Promise<void> &&promise) mutable {
+            internal::continueWithExecutor<T>(executor, std::move(callback), std::move(outcome), std::move(promise));
         });
     }
 
@@ -407,16 +518,19 @@ private:
             throw std::runtime_error("Wrong state : Timeout");
         if (m_state->status == internal::StatePending) {
             // Nobody else sees the answer's state yet, so it needs no lock here.
-            answer.state()->executor = internal::chainedExecutor<T>(m_state);
+            internal::chainToSource<T>(*answer.state(), m_state);
             previous = std::move(m_state->continuation);
-            m_state->continuation = [next = std::forward<Continue>(next), promise](Try<T> &&outcome) mutable {
-                next(std::move(outcome), promise);
+            // completeState calls a continuation it moved out or copied, never the stored one, so
+            // every continuation object runs once and may give its parts away.
+            m_state->continuation = [next = std::forward<Continue>(next),
+                                     promise = std::move(promise)](Try<T> &&outcome) mutable {
+                next(std::move(outcome), std::move(promise));
             };
             return answer;
         }
         Try<T> local = internal::copyTry(m_state->result);
         lock.unlock();
-        next(std::move(local), promise);
+        next(std::move(local), std::move(promise));
         return answer;
     }
 
@@ -475,31 +589,36 @@ private:
 namespace internal {
 
 template <typename T, typename Callback>
-void continueInContext(const QPointer<QObject> &context, QThread *thread, Callback &callback,
-                       Try<T> &&outcome, Promise<void> &promise)
+void continueInContext(QPointer<QObject> &&context, QThread *thread, Callback &&callback,
+                       Try<T> &&outcome, Promise<void> &&promise)
 {
     if (context.isNull())
         return;
     if (QThread::currentThread() == thread) {
-        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+        completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
         return;
     }
-    deliverToContext(context, thread,
-                     [callback, outcome = std::move(outcome), promise]() mutable {
-                         promise.setTry(runCallback<T>(callback, std::move(outcome)));
+    // An answer that nobody can read is released here rather than carried along.
+    if (isUnobserved(promise.m_state))
+        promise.m_state.reset();
+    deliverToContext(std::move(context), thread,
+                     [callback = std::move(callback), outcome = std::move(outcome),
+                      promise = std::move(promise)]() mutable {
+                         completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
                      });
 }
 
 template <typename T, typename Callback>
-void continueWithExecutor(Executor *executor, Callback &callback, Try<T> &&outcome,
-                          Promise<void> &promise)
+void continueWithExecutor(Executor *executor, Callback &&callback, Try<T> &&outcome,
+                          Promise<void> &&promise)
 {
     if (!executor) {
-        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+        completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
         return;
     }
-    executor->add([callback, outcome = std::move(outcome), promise]() mutable {
-        promise.setTry(runCallback<T>(callback, std::move(outcome)));
+    executor->add([callback = std::move(callback), outcome = std::move(outcome),
+                   promise = std::move(promise)]() mutable {
+        completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
     });
 }
 
