@@ -108,6 +108,32 @@ int main(int argc, char *argv[])
             [&] { promises.clear(); });
     };
 
+    // (b') the same, with every answer of then kept: the answers are completed on delivery too.
+    std::vector<nuv_async::Future<void>> answers;
+    const auto runCrossThreadKept = [&] {
+        return measure(
+            count, received,
+            [&] {
+                promises.clear();
+                promises.resize(size_t(count));
+                answers.clear();
+                answers.reserve(size_t(count));
+                for (nuv_async::Promise<int> &promise : promises)
+                    answers.push_back(promise.getFuture().then(&context, [&](int value) {
+                        sink += value;
+                        ++received;
+                    }));
+            },
+            [&] {
+                for (int i = 0; i < count; ++i)
+                    promises[size_t(i)].setValue(i);
+            },
+            [&] {
+                answers.clear();
+                promises.clear();
+            });
+    };
+
     // (c) a plain queued call carrying the same value.
     const auto runQueued = [&] {
         return measure(
@@ -176,9 +202,10 @@ int main(int argc, char *argv[])
             });
     };
 
-    Figures crossThread, queued, watcher, destroyedHop;
+    Figures crossThread, crossThreadKept, queued, watcher, destroyedHop;
     for (int round = 0; round < Rounds; ++round) {
         keepBest(crossThread, runCrossThread());
+        keepBest(crossThreadKept, runCrossThreadKept());
         keepBest(queued, runQueued());
         keepBest(watcher, runWatcher());
         keepBest(destroyedHop, runDestroyedHop());
@@ -189,6 +216,9 @@ int main(int argc, char *argv[])
     std::printf("(b) then, worker completes, GUI callback (total) %9.1f\n", crossThread.total);
     std::printf("    of which completion and delivery             %9.1f (worker %.1f)\n", crossThread.delivery,
                 crossThread.produce);
+    std::printf("(b') the same, answers of then kept (total)      %9.1f\n", crossThreadKept.total);
+    std::printf("    of which completion and delivery             %9.1f (worker %.1f)\n", crossThreadKept.delivery,
+                crossThreadKept.produce);
     std::printf("(c) QMetaObject::invokeMethod queued call        %9.1f (worker %.1f)\n", queued.total,
                 queued.produce);
     std::printf("(d) QFutureWatcher delivery (total)              %9.1f\n", watcher.total);
@@ -196,6 +226,7 @@ int main(int argc, char *argv[])
     std::printf("(e) temporary object's destroyed signal, queued  %9.1f\n", destroyedHop.total);
     std::printf("ratio b/c (total)    %5.2f\n", crossThread.total / queued.total);
     std::printf("ratio b/c (delivery) %5.2f\n", crossThread.delivery / queued.total);
+    std::printf("ratio b'/c (delivery) %4.2f\n", crossThreadKept.delivery / queued.total);
     std::printf("ratio d/c (total)    %5.2f\n", watcher.total / queued.total);
     std::printf("ratio e/c            %5.2f\n", destroyedHop.total / queued.total);
     std::printf("(checksum %lld)\n", sink);

@@ -23,6 +23,17 @@ void drainEvents()
     }
 }
 
+// Emits on request, from whichever thread asks.
+class Emitter : public QObject
+{
+    Q_OBJECT
+
+signals:
+    void signalValue(int value);
+    void signalPing();
+    void signalSeveral(int number, const QString &text, bool flag);
+};
+
 } // namespace
 
 class TestAsyncFuture : public QObject
@@ -50,6 +61,11 @@ private slots:
     void combineWaitsForAll();
     void combineIsCancelledByOneInput();
     void combineOfNothingIsFinished();
+    void combinationIsItsFuture();
+
+    void signalFutureTakesFirstEmission();
+    void signalFutureFromWorkerThread();
+    void signalFutureCancelledWhenObjectDies();
 
     void racingWorkersAndSubscriptions();
     void contextsDyingWhileWorkersFinish();
@@ -348,6 +364,90 @@ void TestAsyncFuture::combineOfNothingIsFinished()
     QFuture<void> none = AsyncFuture::combine().future();
     QVERIFY(none.isFinished());
     QVERIFY(!none.isCanceled());
+}
+
+void TestAsyncFuture::combinationIsItsFuture()
+{
+    // Returned as a QFuture<void>, or observed directly.
+    QObject context;
+    auto first = AsyncFuture::deferred<int>();
+    auto second = AsyncFuture::deferred<void>();
+    const auto makeCombined = [&]() -> QFuture<void> { return AsyncFuture::combine() << first.future(); };
+    QFuture<void> returned = makeCombined();
+    int calls = 0;
+    AsyncFuture::observe(AsyncFuture::combine() << first.future() << second.future())
+        .subscribe(&context, [&] { ++calls; });
+    first.complete(1);
+    QTRY_VERIFY_WITH_TIMEOUT(returned.isFinished(), 5000);
+    drainEvents();
+    QCOMPARE(calls, 0);
+    second.complete();
+    QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 5000);
+}
+
+void TestAsyncFuture::signalFutureTakesFirstEmission()
+{
+    Emitter emitter;
+    QFuture<int> value = AsyncFuture::observe(&emitter, &Emitter::signalValue).future();
+    QFuture<void> ping = AsyncFuture::observe(&emitter, &Emitter::signalPing).future();
+    QFuture<std::tuple<int, QString, bool>> several =
+        AsyncFuture::observe(&emitter, &Emitter::signalSeveral).future();
+    QVERIFY(!value.isFinished());
+    QVERIFY(!ping.isFinished());
+
+    emit emitter.signalValue(3);
+    emit emitter.signalValue(4); // only the first emission counts
+    emit emitter.signalPing();
+    emit emitter.signalSeveral(5, QStringLiteral("five"), true);
+    QVERIFY(value.isFinished());
+    QVERIFY(!value.isCanceled());
+    QCOMPARE(value.resultCount(), 1);
+    QCOMPARE(value.result(), 3);
+    QVERIFY(ping.isFinished());
+    QVERIFY(!ping.isCanceled());
+    QVERIFY(several.result() == std::make_tuple(5, QStringLiteral("five"), true));
+
+    // Observed like any future, with a context.
+    QObject context;
+    int seen = 0;
+    AsyncFuture::observe(AsyncFuture::observe(&emitter, &Emitter::signalValue).future())
+        .subscribe(&context, [&](int v) { seen = v; });
+    emit emitter.signalValue(9);
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 9, 5000);
+}
+
+void TestAsyncFuture::signalFutureFromWorkerThread()
+{
+    Emitter emitter;
+    QObject context;
+    QThread *callbackThread = nullptr;
+    int seen = 0;
+    AsyncFuture::observe(&emitter, &Emitter::signalValue).subscribe(&context, [&](int v) {
+        seen = v;
+        callbackThread = QThread::currentThread();
+    });
+    std::thread worker([&] { emit emitter.signalValue(12); });
+    worker.join();
+    QTRY_COMPARE_WITH_TIMEOUT(seen, 12, 5000);
+    QCOMPARE(callbackThread, QThread::currentThread());
+}
+
+void TestAsyncFuture::signalFutureCancelledWhenObjectDies()
+{
+    auto *emitter = new Emitter;
+    QObject context;
+    int completed = 0;
+    int canceled = 0;
+    AsyncFuture::Observable<int> observed = AsyncFuture::observe(emitter, &Emitter::signalValue);
+    observed.subscribe(&context, [&](int) { ++completed; }, [&] { ++canceled; });
+    delete emitter;
+    QVERIFY(observed.future().isFinished());
+    QVERIFY(observed.future().isCanceled());
+    QTRY_COMPARE_WITH_TIMEOUT(canceled, 1, 5000);
+    QCOMPARE(completed, 0);
+
+    QFuture<void> none = AsyncFuture::observe(static_cast<Emitter *>(nullptr), &Emitter::signalPing).future();
+    QVERIFY(none.isCanceled());
 }
 
 void TestAsyncFuture::racingWorkersAndSubscriptions()

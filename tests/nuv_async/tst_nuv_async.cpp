@@ -101,6 +101,9 @@ private slots:
     void completionOnWorkerReachesContextThread();
     void contextOnOtherThreadGetsCallbackThere();
     void voidFuture();
+    void chainAcrossThreadsRunsEveryLink_data();
+    void chainAcrossThreadsRunsEveryLink();
+    void deliveriesKeepTheirPlaceAmongQueuedCalls();
 
     void failureNeverReachesCallback_data();
     void failureNeverReachesCallback();
@@ -137,6 +140,8 @@ void TestNuvAsync::tryStates()
     QVERIFY(uninitialized);
     static_assert(!std::is_base_of<std::exception, Try<int>::UninitializedTry>::value,
                   "an empty read must not look like an outcome");
+    static_assert(!std::is_base_of<std::exception, Try<void>::UninitializedTry>::value,
+                  "every Try names the empty-read type");
     QCOMPARE(runtimeErrorOf([&] { empty.exception(); }), std::string("Not exception state"));
 
     Try<int> value(7);
@@ -301,6 +306,70 @@ void TestNuvAsync::voidFuture()
     QCOMPARE(chained, 1);
 }
 
+void TestNuvAsync::chainAcrossThreadsRunsEveryLink_data()
+{
+    QTest::addColumn<bool>("firstThrows");
+    QTest::newRow("every link succeeds") << false;
+    QTest::newRow("the first link throws") << true;
+}
+
+void TestNuvAsync::chainAcrossThreadsRunsEveryLink()
+{
+    // The middle future is dropped at once: only the continuation on it keeps it, and that must
+    // still be reached when the source completes on a worker.
+    QFETCH(bool, firstThrows);
+    QObject context;
+    Promise<int> promise;
+    std::vector<std::string> seen;
+    Future<void> last = promise.getFuture()
+                            .then(&context,
+                                  [&](int value) {
+                                      seen.push_back("first " + std::to_string(value));
+                                      if (firstThrows)
+                                          throw std::runtime_error("first failed");
+                                  })
+                            .then(&context, [&] { seen.push_back("second"); });
+    std::thread worker([&] { promise.setValue(4); });
+    worker.join();
+    QTRY_COMPARE_WITH_TIMEOUT(statusOf(last), nuv_async::internal::StateDone, 5000);
+    drainEvents();
+    if (firstThrows) {
+        QCOMPARE(seen, std::vector<std::string>{"first 4"});
+        QCOMPARE(exceptionText(last), std::string("first failed"));
+        return;
+    }
+    QCOMPARE(seen, (std::vector<std::string>{"first 4", "second"}));
+    QVERIFY(!holdsException(last));
+    // The held answer still serves a later then, at once on its thread.
+    int late = 0;
+    last.then(&context, [&] { ++late; });
+    QCOMPARE(late, 1);
+}
+
+void TestNuvAsync::deliveriesKeepTheirPlaceAmongQueuedCalls()
+{
+    // A worker alternates completions and plain queued calls: the context sees them in that order.
+    constexpr int count = 500;
+    QObject context;
+    std::vector<Promise<int>> promises(count);
+    std::vector<int> order;
+    for (int i = 0; i < count; ++i)
+        promises[size_t(i)].getFuture().then(&context, [&order](int value) { order.push_back(2 * value); });
+    std::thread worker([&] {
+        for (int i = 0; i < count; ++i) {
+            promises[size_t(i)].setValue(i);
+            QMetaObject::invokeMethod(
+                &context, [&order, i] { order.push_back(2 * i + 1); }, Qt::QueuedConnection);
+        }
+    });
+    worker.join();
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), size_t(2 * count), 5000);
+    std::vector<int> expected(2 * count);
+    for (int i = 0; i < 2 * count; ++i)
+        expected[size_t(i)] = i;
+    QCOMPARE(order, expected);
+}
+
 void TestNuvAsync::failureNeverReachesCallback_data()
 {
     QTest::addColumn<bool>("executorForm");
@@ -429,6 +498,13 @@ void TestNuvAsync::executorFormRunsWhereAsked()
     int inside = 0;
     done.getFuture().then(static_cast<nuv_async::Executor *>(nullptr), [&](int value) { inside = value; });
     QCOMPARE(inside, 4);
+
+    // A plain nullptr picks the executor form too.
+    Promise<int> literal;
+    literal.setValue(6);
+    int literalSeen = 0;
+    literal.getFuture().then(nullptr, [&](int value) { literalSeen = value; });
+    QCOMPARE(literalSeen, 6);
 
     // An executor gets the work as a task, done or pending.
     QueueExecutor executor;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -267,6 +268,68 @@ Observable<T> observe(const QFuture<T> &future)
     return Observable<T>(future);
 }
 
+namespace internal {
+
+// What the future of a signal carries: nothing, its one argument, or all of them as a tuple.
+template <typename... Args>
+struct SignalValue
+{
+    using type = std::tuple<Args...>;
+};
+template <>
+struct SignalValue<>
+{
+    using type = void;
+};
+template <typename Arg>
+struct SignalValue<Arg>
+{
+    using type = Arg;
+};
+
+template <typename Value>
+struct SignalWait
+{
+    std::mutex mutex; // the signal may fire on another thread before the connection is stored
+    QMetaObject::Connection connection;
+    Deferred<Value> deferred;
+};
+
+} // namespace internal
+
+// A future that finishes with the first emission of the object's signal, whichever thread emits it;
+// cancelled when the object dies first.
+template <typename Object, typename Owner, typename... Args>
+Observable<typename internal::SignalValue<std::decay_t<Args>...>::type> observe(Object *object,
+                                                                              void (Owner::*signal)(Args...))
+{
+    static_assert(std::is_base_of<Owner, Object>::value, "the signal must belong to the object");
+    using Value = typename internal::SignalValue<std::decay_t<Args>...>::type;
+    auto wait = std::make_shared<internal::SignalWait<Value>>();
+    const QFuture<Value> future = wait->deferred.future();
+    if (!object) {
+        wait->deferred.cancel();
+        return Observable<Value>(future);
+    }
+    std::lock_guard<std::mutex> lock(wait->mutex);
+    // The connection owns the wait: when the object dies it goes, and the deferred with it (cancelled).
+    wait->connection = QObject::connect(
+        object, signal, object,
+        [wait](const std::decay_t<Args> &...args) {
+            const auto keep = wait; // disconnecting below releases the connection's copy
+            if constexpr (std::is_void<Value>::value)
+                keep->deferred.complete();
+            else if constexpr (sizeof...(Args) == 1)
+                keep->deferred.complete(args...);
+            else
+                keep->deferred.complete(Value(args...));
+            std::lock_guard<std::mutex> connectionLock(keep->mutex);
+            QObject::disconnect(keep->connection);
+        },
+        Qt::DirectConnection);
+    return Observable<Value>(future);
+}
+
 // Finishes when every input has finished; cancelled as soon as one input is cancelled.
 class Combinator
 {
@@ -289,6 +352,9 @@ public:
             m_shared->result.complete();
         return m_shared->result.future();
     }
+
+    // So that a combination can be returned, or observed, as the future it makes.
+    operator QFuture<void>() const { return future(); }
 
 private:
     struct Shared
@@ -330,6 +396,11 @@ inline Combinator combine(const QList<QFuture<void>> &futures)
     for (const QFuture<void> &future : futures)
         combinator << future;
     return combinator;
+}
+
+inline Observable<void> observe(const Combinator &combinator)
+{
+    return Observable<void>(combinator.future());
 }
 
 } // namespace AsyncFuture

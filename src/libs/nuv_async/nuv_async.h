@@ -5,6 +5,7 @@
 // executor. Nothing here blocks; results only travel through continuations.
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -150,6 +151,11 @@ template <>
 class Try<void>
 {
 public:
+    // Never thrown here (a void Try is never empty); there so that every Try names it.
+    class UninitializedTry
+    {
+    };
+
     Try() noexcept : m_done(1) {}
     explicit Try(std::exception_ptr exception) : m_done(0), m_exception(std::move(exception)) {}
 
@@ -485,10 +491,11 @@ public:
     Future<void> then(QPointer<QObject> context, F &&callback) const
     {
         QThread *thread = context ? context->thread() : nullptr;
-        return attach([context = std::move(context), thread, callback = std::decay_t<F>(std::forward<F>(callback))](
+        return attach([context = std::move(context), thread,
+                       callback = std::decay_t<F>(std::forward<F>(callback))](
                           Try<T> &&outcome, Promise<void> &&promise) mutable {
-            internal::continueInContext<T>(std::move(context), thread, std::move(callback), std::move(outcome),
-                                           std::move(promise));
+            internal::continueInContext<T>(std::move(context), thread, std::move(callback),
+                                           std::move(outcome), std::move(promise));
         });
     }
 
@@ -499,7 +506,8 @@ public:
     {
         return attach([executor, callback = std::decay_t<F>(std::forward<F>(callback))](
                           Try<T> &&outcome, Promise<void> &&promise) mutable {
-            internal::continueWithExecutor<T>(executor, std::move(callback), std::move(outcome), std::move(promise));
+            internal::continueWithExecutor<T>(executor, std::move(callback), std::move(outcome),
+                                              std::move(promise));
         });
     }
 
