@@ -159,7 +159,9 @@ private slots:
     void listenerCountAsksEachTime();
     void countsHeldByTheEngine();
     void cancelledFetchIsAskedAgain();
+    void nicknamesNowAndLater_data();
     void nicknamesNowAndLater();
+    void participantUnderTwoRoles();
     void namesWaitForParticipants();
     void recordingFlags();
     void courseUsersChanged();
@@ -525,9 +527,21 @@ void TestCourseUtils::cancelledFetchIsAskedAgain()
     QCOMPARE(utils->studentCount(School, Course, 700), 1);
 }
 
+void TestCourseUtils::nicknamesNowAndLater_data()
+{
+    QTest::addColumn<int>("classType");
+
+    // Class-group courses (1, 7, 8) ask without the nickname flag; the names arrive all the same.
+    QTest::newRow("double-teacher course") << int(ServerProxy::ClassTypeDoubleTeacher);
+    QTest::newRow("class-group course, type 1") << int(ServerProxy::ClassTypeNormal);
+    QTest::newRow("class-group course, type 8") << 8;
+}
+
 void TestCourseUtils::nicknamesNowAndLater()
 {
-    addCourse(Course, ServerProxy::ClassTypeDoubleTeacher);
+    QFETCH(int, classType);
+
+    addCourse(Course, static_cast<ServerProxy::ClassType>(classType));
     addLesson(Course, 700);
     addLesson(Course, 701);
     // Display order of lesson 701: 105 (assistant), 103, 102, 101 (students, latest first), 104.
@@ -571,6 +585,30 @@ void TestCourseUtils::nicknamesNowAndLater()
     QCOMPARE(utils->listenerNameList(School, Course, 701), nicks({103, 102, 101, 104, 105}));
     settle();
     QCOMPARE(changed.count(), 1);
+}
+
+// A participant listed under two roles is one entry of the contacts engine's answer: the names
+// are complete, so the course's later nickname requests are not held back.
+void TestCourseUtils::participantUnderTwoRoles()
+{
+    addCourse(Course, ServerProxy::ClassTypeNormal);
+    addLesson(Course, 700);
+    addLesson(Course, 701);
+    courses()->setLessonListeners(700, {listener(101, LessonRoleStudent),
+                                        listener(102, LessonRoleStudent),
+                                        listener(101, LessonRoleAssistant)},
+                                  CourseEngine::EnSourceHeld);
+    courses()->setLessonListeners(701, {listener(103, LessonRoleStudent)},
+                                  CourseEngine::EnSourceHeld);
+    addCluster(Course, {{101, Nick::Now}, {102, Nick::Now}, {103, Nick::Later}});
+
+    CourseUtils *utils = makeUtils();
+    QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
+    QCOMPARE(utils->listenerNameList(School, Course, 700), nicks({101, 102, 101}));
+    QCOMPARE(utils->listenerNameList(School, Course, 701), QStringList());
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(lessonIdsOf(changed), QList<quint64>{701});
+    QCOMPARE(utils->listenerNameList(School, Course, 701), nicks({103}));
 }
 
 void TestCourseUtils::namesWaitForParticipants()

@@ -112,6 +112,7 @@ private slots:
     void replyValues_data();
     void replyValues();
     void byUidReplyFilesUnderTheLessonsSchool();
+    void readIntoWebApiRecord();
     void refreshAfterReply_data();
     void refreshAfterReply();
     void refreshNotNeeded();
@@ -308,6 +309,13 @@ void TestRecordProgress::replyValues_data()
         << QString();
     QTest::newRow("progress sent as a number reads as 0")
         << QJsonValue(42) << QStringLiteral("{}") << true << 0 << QDateTime() << QString();
+    // Not a date: ignored, and not cast to an integer, so the text's time stands.
+    QTest::newRow("stamp beyond any date is ignored")
+        << QJsonValue(pct42)
+        << jsonText({{"LastPlayTime", "2024-01-02 03:04:05"}, {"LastPlayTimeStamp", 1e300}})
+        << true << 42 << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)) << QString();
+    QTest::newRow("play data a JSON array: kept without a time")
+        << QJsonValue(pct42) << QStringLiteral("[1,2]") << true << 42 << QDateTime() << QString();
     QTest::newRow("play data that is not JSON: skipped")
         << QJsonValue(pct42) << QStringLiteral("not json") << false << 0 << QDateTime()
         << QString();
@@ -364,6 +372,32 @@ void TestRecordProgress::byUidReplyFilesUnderTheLessonsSchool()
     QVERIFY(!cached(School, unknown));
     QVERIFY(cached(0, unknown, &info));
     QCOMPARE(info.topProcess, 10);
+}
+
+// The lesson models read the cache into the web API's progress record.
+void TestRecordProgress::readIntoWebApiRecord()
+{
+    const quint64 course = freshId();
+    const quint64 lesson = freshId();
+    const QDateTime played = QDateTime::fromSecsSinceEpoch(1700000123);
+    cache()->updatePlaybackInfo(School, course, lesson, played, 140, QStringLiteral("camera"));
+
+    NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO info;
+    info.playTime = 11;
+    info.videoSumTime = 22;
+    QVERIFY(cache()->getPlaybackInfo(School, lesson, info, false));
+    QCOMPARE(info.topProcess, 100);
+    QCOMPARE(info.playNewTime, played);
+    QCOMPARE(info.channel, QStringLiteral("camera"));
+    QCOMPARE(info.playTime, qint64(11));
+    QCOMPARE(info.videoSumTime, qint64(22));
+
+    // Nothing cached: false, and the record stays as it was.
+    NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO untouched;
+    untouched.topProcess = 7;
+    QVERIFY(!cache()->getPlaybackInfo(School + 1, lesson, untouched, false));
+    QCOMPARE(untouched.topProcess, 7);
+    QVERIFY(!untouched.playNewTime.isValid());
 }
 
 void TestRecordProgress::refreshAfterReply_data()

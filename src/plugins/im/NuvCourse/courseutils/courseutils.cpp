@@ -276,14 +276,19 @@ QStringList CourseUtils::listenerNameList(quint64 schoolId, quint64 courseId, qu
     const ContactsEngine::NicknameMap known = ContactsEngine::instance()->getClusterMemberNicknames(
         ClusterID(courseId, ClusterTypeCourse), targets, {}, false, nicknameFlag(course), false,
         false, false);
+    // Whether a name is missing, not a count: a participant listed under two roles is one entry
+    // of the answer, and counting would wait for a name that never comes.
+    bool missing = false;
     for (quint64 uid : targets) {
         const auto found = known.find(uid);
-        if (found != known.end())
+        if (found != known.end()) {
             names.append(found->second);
-        else
+        } else {
             m_requestedNicknameUids.insert(uid);
+            missing = true;
+        }
     }
-    if (known.size() < targets.size())
+    if (missing)
         m_nicknameRequests.insert(courseId, LessonKey{schoolId, courseId, lessonId});
     return names;
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,6 +35,9 @@ QSharedPointer<CommonPostParamPod> postParam(QObject *guard)
 {
     return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(guard), false, false);
 }
+
+// Far beyond any real play time, well inside what a date-time and qint64 hold.
+constexpr double MaxStampSecs = 1e15;
 
 int limitedProgress(int progress)
 {
@@ -173,7 +177,7 @@ RecordProgressInfoManager::parseReply(const QSharedPointer<ResponsePod> &respons
         QJsonParseError error;
         const QJsonDocument played = QJsonDocument::fromJson(
             element.value(QStringLiteral("playNewTime")).toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !played.isObject())
+        if (error.error != QJsonParseError::NoError)
             continue;
         const QJsonObject last = played.object();
         if (last.contains(QStringLiteral("LastPlayTime"))) {
@@ -184,9 +188,15 @@ RecordProgressInfoManager::parseReply(const QSharedPointer<ResponsePod> &respons
             // The server sends the stamp as digits or as a number; both mean the same.
             const QJsonValue stamp = last.value(QStringLiteral("LastPlayTimeStamp"));
             qint64 secs = stamp.toString().toLongLong();
-            if (secs == 0)
-                secs = qint64(stamp.toDouble());
-            info.playNewTime = QDateTime::fromSecsSinceEpoch(secs);
+            bool usable = true;
+            if (secs == 0) {
+                // A number no date can hold is no stamp (and must not be cast to an integer).
+                const double number = stamp.toDouble();
+                usable = std::isfinite(number) && std::abs(number) <= MaxStampSecs;
+                secs = usable ? qint64(number) : 0;
+            }
+            if (usable)
+                info.playNewTime = QDateTime::fromSecsSinceEpoch(secs);
         }
         if (last.contains(QStringLiteral("Channel")))
             info.channel = last.value(QStringLiteral("Channel")).toString();
@@ -274,6 +284,19 @@ bool RecordProgressInfoManager::getPlaybackInfo(quint64 schoolId, quint64 classI
     entry = m_playbackInfos.constFind(key);
     if (entry != m_playbackInfos.constEnd())
         info = entry.value();
+    return true;
+}
+
+bool RecordProgressInfoManager::getPlaybackInfo(quint64 schoolId, quint64 classId,
+                                                NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO &info,
+                                                bool refreshIfStale)
+{
+    RecordProgressInfo entry;
+    if (!getPlaybackInfo(schoolId, classId, entry, refreshIfStale))
+        return false;
+    info.topProcess = entry.topProcess;
+    info.playNewTime = entry.playNewTime;
+    info.channel = entry.channel;
     return true;
 }
 

@@ -42,6 +42,10 @@ public:
     // entry of a fetched course is fetched again while waiting, at most RefreshWaitLimitMs.
     bool getPlaybackInfo(quint64 schoolId, quint64 classId, RecordProgressInfo &info,
                          bool refreshIfStale);
+    // The same, into the web API's progress record: fills topProcess, playNewTime and channel;
+    // playTime and videoSumTime, which the cache does not keep, are left as they were.
+    bool getPlaybackInfo(quint64 schoolId, quint64 classId,
+                         NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO &info, bool refreshIfStale);
     // Stores what the playback window measured; progress is limited to 0..100.
     void updatePlaybackInfo(quint64 schoolId, quint64 courseId, quint64 classId,
                             const QDateTime &playTime, int progress, const QString &channel);
