@@ -45,4 +45,35 @@ QVector<Info> mergedByUser(QVector<Info> stored, const QVector<Info> &own)
     return stored;
 }
 
+// Records of one whole number per user, stored as {"uid": "<id>", "<field>": "<number>"}.
+template <typename Info>
+QVector<Info> loadUserValues(const QString &settingKey, const QString &field, int Info::*value)
+{
+    QVector<Info> records;
+    for (const Record &stored : load(settingKey)) {
+        Info record;
+        record.uid = stored.value(QStringLiteral("uid")).toULongLong();
+        record.*value = stored.value(field).toInt();
+        records.append(record);
+    }
+    return records;
+}
+
+// Writes the records; when they were never loaded, the stored records of the other users are
+// kept (and the records become the merged list).
+template <typename Info>
+void saveUserValues(const QString &settingKey, const QString &field, int Info::*value,
+                    QVector<Info> &records, bool &loaded)
+{
+    if (!loaded) {
+        records = mergedByUser(loadUserValues(settingKey, field, value), records);
+        loaded = true;
+    }
+    QList<Record> stored;
+    for (const Info &record : qAsConst(records))
+        stored.append({{QStringLiteral("uid"), QString::number(record.uid)},
+                       {field, QString::number(record.*value)}});
+    save(settingKey, stored);
+}
+
 } // namespace LastChoiceStore

@@ -4,14 +4,7 @@
 
 namespace {
 
-QVector<LastClassModeInfo> fromStore(const QString &key)
-{
-    QVector<LastClassModeInfo> records;
-    for (const LastChoiceStore::Record &stored : LastChoiceStore::load(key))
-        records.append({stored.value(QStringLiteral("uid")).toULongLong(),
-                        stored.value(QStringLiteral("isNormalClass")).toInt()});
-    return records;
-}
+const char kField[] = "isNormalClass";
 
 } // namespace
 
@@ -22,23 +15,16 @@ LastClassModeSelectHelper::LastClassModeSelectHelper()
 
 void LastClassModeSelectHelper::load()
 {
-    m_records = fromStore(m_settingKey);
+    m_records = LastChoiceStore::loadUserValues(m_settingKey, QLatin1String(kField),
+                                                &LastClassModeInfo::isNormalClass);
     m_loaded = true;
 }
 
 void LastClassModeSelectHelper::save()
 {
-    // Saving without a load first would replace the other users' stored choices with nothing:
-    // keep them, with this helper's own records taking precedence.
-    if (!m_loaded) {
-        m_records = LastChoiceStore::mergedByUser(fromStore(m_settingKey), m_records);
-        m_loaded = true;
-    }
-    QList<LastChoiceStore::Record> stored;
-    for (const LastClassModeInfo &record : qAsConst(m_records))
-        stored.append({{QStringLiteral("uid"), QString::number(record.uid)},
-                       {QStringLiteral("isNormalClass"), QString::number(record.isNormalClass)}});
-    LastChoiceStore::save(m_settingKey, stored);
+    // A save before any load keeps the other users\' stored choices.
+    LastChoiceStore::saveUserValues(m_settingKey, QLatin1String(kField), &LastClassModeInfo::isNormalClass, m_records,
+                                    m_loaded);
 }
 
 bool LastClassModeSelectHelper::getLastIsNormalClass(bool &isNormalClass) const

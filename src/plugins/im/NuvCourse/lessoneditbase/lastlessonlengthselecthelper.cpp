@@ -4,14 +4,7 @@
 
 namespace {
 
-QVector<LastLessonLengthInfo> fromStore(const QString &key)
-{
-    QVector<LastLessonLengthInfo> records;
-    for (const LastChoiceStore::Record &stored : LastChoiceStore::load(key))
-        records.append({stored.value(QStringLiteral("uid")).toULongLong(),
-                        stored.value(QStringLiteral("timeLength")).toInt()});
-    return records;
-}
+const char kField[] = "timeLength";
 
 } // namespace
 
@@ -22,22 +15,16 @@ LastLessonLengthSelectHelper::LastLessonLengthSelectHelper()
 
 void LastLessonLengthSelectHelper::load()
 {
-    m_records = fromStore(m_settingKey);
+    m_records = LastChoiceStore::loadUserValues(m_settingKey, QLatin1String(kField),
+                                                &LastLessonLengthInfo::timeLength);
     m_loaded = true;
 }
 
 void LastLessonLengthSelectHelper::save()
 {
-    // As for the class mode: a save before any load keeps the other users' stored lengths.
-    if (!m_loaded) {
-        m_records = LastChoiceStore::mergedByUser(fromStore(m_settingKey), m_records);
-        m_loaded = true;
-    }
-    QList<LastChoiceStore::Record> stored;
-    for (const LastLessonLengthInfo &record : qAsConst(m_records))
-        stored.append({{QStringLiteral("uid"), QString::number(record.uid)},
-                       {QStringLiteral("timeLength"), QString::number(record.timeLength)}});
-    LastChoiceStore::save(m_settingKey, stored);
+    // A save before any load keeps the other users\' stored choices.
+    LastChoiceStore::saveUserValues(m_settingKey, QLatin1String(kField), &LastLessonLengthInfo::timeLength, m_records,
+                                    m_loaded);
 }
 
 int LastLessonLengthSelectHelper::getLastTimeLength() const
