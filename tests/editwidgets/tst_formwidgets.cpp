@@ -8,6 +8,8 @@
 #include "listiconviewitem.h"
 #include "minutevalidator.h"
 #include "nuvtest.h"
+
+#include "paintcounter.h"
 #include "recordingpaintdevice.h"
 #include "toolbuttonwraper.h"
 
@@ -60,20 +62,6 @@ QString styleName(const QWidget *widget)
 {
     return widget->property(GlobalStyle::styleNameProperty()).toString();
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 const QColor kBlue("#1060e0");
 const QColor kGreen("#10c040");

@@ -4,6 +4,8 @@
 #include "globalstyle.h"
 #include "nuvtest.h"
 
+#include "paintcounter.h"
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -58,20 +60,6 @@ QPoint inWindow(QWidget *widget, const QPoint &local)
 {
     return widget->mapTo(widget->window(), local);
 }
-
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
