@@ -15,6 +15,8 @@
 #include <QSharedPointer>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QSharedPointer<ResponsePod> replyOf(const QByteArray &body, int networkError = 0,
@@ -31,6 +33,17 @@ struct Errors
     int errorNo = -100;
     QString text;
     QJsonObject data;
+
+    // A parser callback of the three error values that records them here.
+    std::function<void(int, int, const QString &)> recorder()
+    {
+        return [this](int n, int e, const QString &t) {
+            ++calls;
+            networkError = n;
+            errorNo = e;
+            text = t;
+        };
+    }
 };
 
 } // namespace
@@ -230,15 +243,7 @@ void TestNuvHttpParsing::parseOnlyErrors()
     QFETCH(QString, text);
 
     Errors got;
-    NuvHttpResponseParser::commonParseOnlyErrors(
-        reply,
-        [&](int n, int e, const QString &t) {
-            ++got.calls;
-            got.networkError = n;
-            got.errorNo = e;
-            got.text = t;
-        },
-        false);
+    NuvHttpResponseParser::commonParseOnlyErrors(reply, got.recorder(), false);
     QCOMPARE(got.calls, 1);
     QCOMPARE(got.networkError, networkError);
     QCOMPARE(got.errorNo, errorNo);
@@ -320,15 +325,7 @@ void TestNuvHttpParsing::parseErrorsInDataArray()
     QFETCH(QString, text);
 
     Errors got;
-    NuvHttpResponseParser::commonParseErrorsInDataArray(
-        reply,
-        [&](int n, int e, const QString &t) {
-            ++got.calls;
-            got.networkError = n;
-            got.errorNo = e;
-            got.text = t;
-        },
-        false);
+    NuvHttpResponseParser::commonParseErrorsInDataArray(reply, got.recorder(), false);
     QCOMPARE(got.calls, 1);
     QCOMPARE(got.networkError, 0);
     QCOMPARE(got.errorNo, errorNo);
