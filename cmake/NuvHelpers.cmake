@@ -1,9 +1,9 @@
 # Helpers shared by every folder: a library is the sources of its folder (globbed, so that new
 # files join without touching the build), a test is one Qt Test program registered with CTest.
 
-# nuv_add_library(<name> [SHARED|STATIC|INTERFACE] [RECURSE] [DEPS <targets...>])
+# nuv_add_library(<name> [SHARED|STATIC|INTERFACE] [RECURSE] [INCLUDE_ROOT <dir>] [DEPS <targets...>])
 function(nuv_add_library name)
-    cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE;RECURSE" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE;RECURSE" "INCLUDE_ROOT" "DEPS" ${ARGN})
     if(ARG_RECURSE)
         set(glob GLOB_RECURSE)
     else()
@@ -12,9 +12,16 @@ function(nuv_add_library name)
     file(${glob} sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    # Other folders include a header with its folder ("NuvUtils/nuvutils.h"), so the folder's
+    # parent is the public include path; the folder itself is only for its own sources.
+    if(ARG_INCLUDE_ROOT)
+        set(include_root ${ARG_INCLUDE_ROOT})
+    else()
+        get_filename_component(include_root ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
+    endif()
     if(ARG_INTERFACE)
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+        target_include_directories(${name} INTERFACE ${include_root})
         target_link_libraries(${name} INTERFACE ${ARG_DEPS})
         return()
     endif()
@@ -24,7 +31,7 @@ function(nuv_add_library name)
         # Shared, so that every singleton exists once per process.
         add_library(${name} SHARED ${sources})
     endif()
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${include_root})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     set_target_properties(${name} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qtbase5-dev libqt5svg5-dev fonts-dejavu-core)
+packages=(build-essential cmake ninja-build python3 qtbase5-dev libqt5svg5-dev fonts-dejavu-core)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
+python3 "$root/scripts/check_includes.py" "$root"
 dir="${NUV_TEST_BUILD_DIR:-$root/build-tests}"
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON -DNUV_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen

@@ -2,12 +2,12 @@
 // every lesson, and the CourseUtils counts, over 10,000 lessons held by the course engine.
 // Prints microseconds per lesson. Run: bench_courseutils [passes]
 
-#include "avatarmanager.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "coursemodelbase.h"
-#include "courseutils.h"
-#include "recordprogressinfomanager.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "coursemodelbase/coursemodelbase.h"
+#include "courseutils/courseutils.h"
+#include "recordprogressinfomanager/recordprogressinfomanager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // thread. Every cross-thread figure is the time from the start of the worker until the last
 // callback has run on this thread, divided by the number of values.
 
-#include "nuv_async.h"
+#include "nuv_async/nuv_async.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "asyncfuture.h"
-#include "nuvtest.h"
+#include "asyncfuture/asyncfuture.h"
+#include "support/nuvtest.h"
 
 #include <QFutureInterface>
 #include <QPointer>

@@ -1,11 +1,11 @@
-#include "clusterid.h"
-#include "clusterinfo.h"
-#include "contactsengine.h"
-#include "courseheadmanager.h"
-#include "fetchgate.h"
-#include "nuvtest.h"
-#include "orgchartmanager.h"
-#include "schoolsettingmanager.h"
+#include "NuvCommonEngine/clusterid.h"
+#include "NuvCommonEngine/clusterinfo.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/courseheadmanager.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "support/nuvtest.h"
+#include "NuvContactsEngine/orgchartmanager.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>

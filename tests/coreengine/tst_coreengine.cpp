@@ -1,8 +1,8 @@
-#include "avatarmanager.h"
-#include "coreengine.h"
-#include "fetchgate.h"
-#include "nuvbaseurls.h"
-#include "nuvtest.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "NuvUtils/nuvbaseurls.h"
+#include "support/nuvtest.h"
 
 #include <QSignalSpy>
 #include <QThread>

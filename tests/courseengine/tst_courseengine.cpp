@@ -1,8 +1,8 @@
-#include "coreengine.h"
-#include "courseengine.h"
-#include "lessonrecordinfopod.h"
-#include "nuvtest.h"
-#include "opaquecommonpod.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/lessonrecordinfopod.h"
+#include "support/nuvtest.h"
+#include "NuvUtils/opaquecommonpod.h"
 
 #include <QDateTime>
 #include <QFuture>

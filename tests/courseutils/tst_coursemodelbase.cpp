@@ -1,10 +1,10 @@
-#include "avatarmanager.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "coursemodelbase.h"
-#include "courseutils.h"
-#include "nuvtest.h"
-#include "recordprogressinfomanager.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "coursemodelbase/coursemodelbase.h"
+#include "courseutils/courseutils.h"
+#include "support/nuvtest.h"
+#include "recordprogressinfomanager/recordprogressinfomanager.h"
 
 #include <QAbstractItemModelTester>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "courseutils.h"
-#include "extension.h"
-#include "fetchgate.h"
-#include "iclassroommgr.h"
-#include "nuvtest.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "courseutils/courseutils.h"
+#include "extensionsystem/extension.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "NuvUtils/iclassroommgr.h"
+#include "support/nuvtest.h"
 
 #include <QPointer>
 #include <QSignalSpy>

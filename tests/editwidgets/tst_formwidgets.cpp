@@ -1,17 +1,17 @@
-#include "cgroupselectitem.h"
-#include "cimageselectwidget.h"
-#include "clefticonwidget.h"
-#include "cselectbutton.h"
-#include "csvgrenderwidget.h"
-#include "globalstyle.h"
-#include "hourvalidator.h"
-#include "listiconviewitem.h"
-#include "minutevalidator.h"
-#include "nuvtest.h"
+#include "lessoneditbase/cgroupselectitem.h"
+#include "lessoneditbase/cimageselectwidget.h"
+#include "lessoneditbase/clefticonwidget.h"
+#include "lessoneditbase/cselectbutton.h"
+#include "lessoneditbase/csvgrenderwidget.h"
+#include "NuvUtils/globalstyle.h"
+#include "lessoneditbase/hourvalidator.h"
+#include "lessoneditbase/listiconviewitem.h"
+#include "lessoneditbase/minutevalidator.h"
+#include "support/nuvtest.h"
 
 #include "paintcounter.h"
 #include "recordingpaintdevice.h"
-#include "toolbuttonwraper.h"
+#include "lessoneditbase/toolbuttonwraper.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "cinterbutton.h"
-#include "courseimagewidget.h"
-#include "csvgrenderwidget.h"
-#include "globalstyle.h"
-#include "nuvtest.h"
+#include "lessoneditbase/cinterbutton.h"
+#include "lessoneditbase/courseimagewidget.h"
+#include "lessoneditbase/csvgrenderwidget.h"
+#include "NuvUtils/globalstyle.h"
+#include "support/nuvtest.h"
 
 #include "paintcounter.h"
 

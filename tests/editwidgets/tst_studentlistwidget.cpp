@@ -1,9 +1,9 @@
-#include "avatarmanager.h"
-#include "cstudentlistdatamanager.h"
-#include "cstudentlistdelegate.h"
-#include "cstudentlistmodel.h"
-#include "cstudentlistwidget.h"
-#include "nuvtest.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "lessoneditbase/cstudentlistdatamanager.h"
+#include "lessoneditbase/cstudentlistdelegate.h"
+#include "lessoneditbase/cstudentlistmodel.h"
+#include "lessoneditbase/cstudentlistwidget.h"
+#include "support/nuvtest.h"
 #include "recordingpaintdevice.h"
 
 #include <QAbstractItemModelTester>

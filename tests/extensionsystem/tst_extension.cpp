@@ -1,6 +1,6 @@
-#include "extension.h"
-#include "iclassroommgr.h"
-#include "nuvtest.h"
+#include "extensionsystem/extension.h"
+#include "NuvUtils/iclassroommgr.h"
+#include "support/nuvtest.h"
 
 #include <QReadLocker>
 #include <QThread>

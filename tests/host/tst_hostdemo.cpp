@@ -1,12 +1,12 @@
-#include "sampledatafiller.h"
-#include "sampledataloader.h"
+#include "demo/sampledatafiller.h"
+#include "demo/sampledataloader.h"
 
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "localwebservice.h"
-#include "nuvtest.h"
-#include "schoolsettingmanager.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "webservice/localwebservice.h"
+#include "support/nuvtest.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
 
 #include <QImage>
 #include <QJsonArray>

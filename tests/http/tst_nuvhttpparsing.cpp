@@ -1,12 +1,12 @@
-#include "coreengineutil.h"
-#include "httpclient.h"
-#include "nuvbaseurls.h"
-#include "nuvhttpmanager.h"
-#include "nuvhttpresponseparser.h"
-#include "nuvnetworkresult.h"
-#include "nuvnetworkutil.h"
-#include "nuvtest.h"
-#include "responsepod.h"
+#include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/httpclient.h"
+#include "NuvUtils/nuvbaseurls.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "support/nuvtest.h"
+#include "NuvUtils/responsepod.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
-#include "commonpostparampod.h"
-#include "coreengineutil.h"
-#include "localwebservice.h"
-#include "nuvbaseurls.h"
-#include "nuvhttpmanager.h"
-#include "nuvnetworkresult.h"
-#include "nuvnetworkutil.h"
-#include "nuvtest.h"
-#include "responsepod.h"
-#include "uploadbytearrayparam.h"
+#include "NuvUtils/commonpostparampod.h"
+#include "NuvUtils/coreengineutil.h"
+#include "webservice/localwebservice.h"
+#include "NuvUtils/nuvbaseurls.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "support/nuvtest.h"
+#include "NuvUtils/responsepod.h"
+#include "NuvUtils/uploadbytearrayparam.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "classcreateutils.h"
-#include "contactsengine.h"
-#include "nuvsettings.h"
-#include "seatchargetable.h"
-#include "seatresolution.h"
+#include "lessoneditbase/classcreateutils.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvUtils/nuvsettings.h"
+#include "lessoneditbase/seatchargetable.h"
+#include "lessoneditbase/seatresolution.h"
 
 #include <QComboBox>
 #include <QJsonObject>

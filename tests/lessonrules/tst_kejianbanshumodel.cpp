@@ -1,13 +1,13 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "clusterinfo.h"
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseinfo.h"
-#include "kejianbanshumodel.h"
-#include "lessoninfo.h"
-#include "nuvsettings.h"
-#include "snapshotlesson.h"
+#include "NuvCommonEngine/clusterinfo.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseinfo.h"
+#include "Model/WithServiceTypeModel/kejianbanshumodel.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvUtils/nuvsettings.h"
+#include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

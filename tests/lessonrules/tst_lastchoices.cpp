@@ -1,10 +1,10 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "coreengine.h"
-#include "lastclassmodeselecthelper.h"
-#include "lastlessonlengthselecthelper.h"
-#include "lastschoolinfoselecthelper.h"
-#include "nuvsettings.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "lessoneditbase/lastclassmodeselecthelper.h"
+#include "lessoneditbase/lastlessonlengthselecthelper.h"
+#include "lessoneditbase/lastschoolinfoselecthelper.h"
+#include "NuvUtils/nuvsettings.h"
 
 #include <QComboBox>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "namesortmodel.h"
-#include "nuvsettings.h"
-#include "schoolsettinginfo.h"
-#include "withschoolsettingservicemodel.h"
+#include "Model/WithServiceTypeModel/namesortmodel.h"
+#include "NuvUtils/nuvsettings.h"
+#include "NuvContactsEngine/schoolsettinginfo.h"
+#include "Model/WithServiceTypeModel/withschoolsettingservicemodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonObject>

@@ -1,5 +1,5 @@
-#include "nuv_async.h"
-#include "nuvtest.h"
+#include "nuv_async/nuv_async.h"
+#include "support/nuvtest.h"
 
 #include <QEventLoop>
 #include <QPointer>

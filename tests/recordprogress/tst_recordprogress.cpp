@@ -1,11 +1,11 @@
-#include "coreengine.h"
-#include "courseengine.h"
-#include "localwebservice.h"
-#include "nuvbaseurls.h"
-#include "nuvnetworkutil.h"
-#include "nuvtest.h"
-#include "recordprogressinfomanager.h"
-#include "webroutes.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "webservice/localwebservice.h"
+#include "NuvUtils/nuvbaseurls.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "support/nuvtest.h"
+#include "recordprogressinfomanager/recordprogressinfomanager.h"
+#include "webservice/webroutes.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

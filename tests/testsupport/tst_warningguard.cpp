@@ -1,4 +1,4 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
 #include <QThread>
 

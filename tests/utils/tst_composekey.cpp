@@ -1,5 +1,5 @@
-#include "composekey.h"
-#include "nuvtest.h"
+#include "NuvUtils/composekey.h"
+#include "support/nuvtest.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,5 +1,5 @@
-#include "imsignalobject.h"
-#include "nuvtest.h"
+#include "NuvCommon/imsignalobject.h"
+#include "support/nuvtest.h"
 
 #include <QMetaMethod>
 

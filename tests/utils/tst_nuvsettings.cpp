@@ -1,5 +1,5 @@
-#include "nuvsettings.h"
-#include "nuvtest.h"
+#include "NuvUtils/nuvsettings.h"
+#include "support/nuvtest.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "nuvtest.h"
-#include "nuvtrack.h"
+#include "support/nuvtest.h"
+#include "NuvUtils/nuvtrack.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
-#include "nuvsettings.h"
-#include "nuvtest.h"
-#include "nuvutils.h"
+#include "NuvUtils/nuvsettings.h"
+#include "support/nuvtest.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QAtomicInt>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "localwebservice.h"
-#include "webroutes.h"
+#include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

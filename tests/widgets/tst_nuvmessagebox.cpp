@@ -1,9 +1,9 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "nuvcustomnormaldialog.h"
-#include "nuvmessagebox.h"
-#include "nuvmodal.h"
-#include "nuvmodaltestresponder.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvmodal.h"
+#include "NuvWidgets/nuvmodaltestresponder.h"
 
 #include <QFileDialog>
 #include <QKeySequence>

@@ -1,12 +1,12 @@
-#include "nuvtest.h"
+#include "support/nuvtest.h"
 
-#include "clickeventfilter.h"
-#include "commonviewutils.h"
-#include "customedeventfilter.h"
-#include "globalstyle.h"
-#include "leftbuttonpresseventfilter.h"
-#include "moveinouteventfilter.h"
-#include "nuvutilswidgets.h"
+#include "NuvUtils/clickeventfilter.h"
+#include "NuvWidgets/commonviewutils.h"
+#include "NuvUtils/customedeventfilter.h"
+#include "NuvUtils/globalstyle.h"
+#include "NuvUtils/leftbuttonpresseventfilter.h"
+#include "NuvUtils/moveinouteventfilter.h"
+#include "NuvUtils/nuvutilswidgets.h"
 
 #include <QGuiApplication>
 #include <QLabel>

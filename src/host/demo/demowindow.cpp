@@ -1,9 +1,9 @@
 #include "demowindow.h"
 
-#include "clusterid.h"
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
+#include "NuvCommonEngine/clusterid.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
 
 #include <QFont>
 #include <QFutureWatcher>

@@ -2,12 +2,12 @@
 #include "sampledatafiller.h"
 #include "sampledataloader.h"
 
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "fetchgate.h"
-#include "localwebservice.h"
-#include "schoolsettingmanager.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "webservice/localwebservice.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
 
 // The course main page once the module has one; until then the host's own window.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget.h")

@@ -2,17 +2,17 @@
 
 #include "sampledatapod.h"
 
-#include "clusterinfo.h"
-#include "clustermemberinfo.h"
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "localwebservice.h"
-#include "schoolsettinginfo.h"
-#include "schoolsettingmanager.h"
-#include "userinfo.h"
-#include "webreply.h"
-#include "webroutes.h"
+#include "NuvCommonEngine/clusterinfo.h"
+#include "NuvCommonEngine/clustermemberinfo.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "webservice/localwebservice.h"
+#include "NuvContactsEngine/schoolsettinginfo.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCommonEngine/userinfo.h"
+#include "webservice/webreply.h"
+#include "webservice/webroutes.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "contactsengine.h"
 
-#include "fetchgate.h"
+#include "NuvCommonEngine/fetchgate.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clusterid.h"
-#include "clusterinfo.h"
-#include "userinfo.h"
+#include "NuvCommonEngine/clusterid.h"
+#include "NuvCommonEngine/clusterinfo.h"
+#include "NuvCommonEngine/userinfo.h"
 
 #include <QHash>
 #include <QObject>

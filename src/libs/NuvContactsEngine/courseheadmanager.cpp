@@ -1,6 +1,6 @@
 #include "courseheadmanager.h"
 
-#include "fetchgate.h"
+#include "NuvCommonEngine/fetchgate.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "avatarmanager.h"
 
-#include "fetchgate.h"
+#include "NuvCommonEngine/fetchgate.h"
 
 #include <QCoreApplication>
 #include <QPainter>

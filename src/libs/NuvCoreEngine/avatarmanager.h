@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clusterid.h"
+#include "NuvCommonEngine/clusterid.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "coreengine.h"
 
-#include "fetchgate.h"
-#include "nuvbaseurls.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "NuvUtils/nuvbaseurls.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,7 +1,7 @@
 #include "courseengine.h"
 
-#include "fetchgate.h"
-#include "opaquecommonpod.h"
+#include "NuvCommonEngine/fetchgate.h"
+#include "NuvUtils/opaquecommonpod.h"
 
 #include <QDateTime>
 #include <QFutureInterface>

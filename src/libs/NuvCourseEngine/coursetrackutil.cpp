@@ -1,6 +1,6 @@
 #include "coursetrackutil.h"
 
-#include "coreengine.h"
+#include "NuvCoreEngine/coreengine.h"
 
 QString CourseTrackUtil::getClassRole(int lessonIdentity, quint64 ownerUid)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nuv_async.h"
+#include "nuv_async/nuv_async.h"
 
 #include <QByteArray>
 #include <QList>

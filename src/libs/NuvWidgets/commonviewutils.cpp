@@ -1,8 +1,8 @@
 #include "commonviewutils.h"
 
-#include "moveinouteventfilter.h"
+#include "NuvUtils/moveinouteventfilter.h"
 #include "nuvlistview.h"
-#include "nuvutilswidgets.h"
+#include "NuvUtils/nuvutilswidgets.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "nuvcustomnormalwindow.h"
 
-#include "globalstyle.h"
+#include "NuvUtils/globalstyle.h"
 #include "icustomedtitlebar.h"
 #include "nuvmodal.h"
 

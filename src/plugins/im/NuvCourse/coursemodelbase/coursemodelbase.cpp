@@ -1,9 +1,9 @@
 #include "coursemodelbase.h"
 
-#include "avatarmanager.h"
-#include "courseengine.h"
-#include "courseutils.h"
-#include "recordprogressinfomanager.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "courseutils/courseutils.h"
+#include "recordprogressinfomanager/recordprogressinfomanager.h"
 
 #include <QImage>
 #include <QPainter>

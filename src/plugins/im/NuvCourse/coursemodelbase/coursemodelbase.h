@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lessoninfo.h"
-#include "snapshotlesson.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QAbstractItemModel>
 #include <QSet>

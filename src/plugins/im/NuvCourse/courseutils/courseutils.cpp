@@ -1,11 +1,11 @@
 #include "courseutils.h"
 
-#include "asyncfuture.h"
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "extension.h"
-#include "iclassroommgr.h"
+#include "asyncfuture/asyncfuture.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "extensionsystem/extension.h"
+#include "NuvUtils/iclassroommgr.h"
 
 #include <QDebug>
 #include <QReadLocker>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clusterid.h"
-#include "lessoninfo.h"
-#include "lessonlistener.h"
-#include "lessonvod.h"
+#include "NuvCommonEngine/clusterid.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvCourseEngine/lessonlistener.h"
+#include "NuvCourseEngine/lessonvod.h"
 
 #include <QFuture>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "cgroupselectitem.h"
 
-#include "globalstyle.h"
-#include "nuvutils.h"
+#include "NuvUtils/globalstyle.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

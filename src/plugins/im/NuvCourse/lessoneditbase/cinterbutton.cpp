@@ -1,7 +1,7 @@
 #include "cinterbutton.h"
 
 #include "csvgrenderwidget.h"
-#include "globalstyle.h"
+#include "NuvUtils/globalstyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "classcreateutils.h"
 
-#include "contactsengine.h"
-#include "nuvutils.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QLoggingCategory>
 

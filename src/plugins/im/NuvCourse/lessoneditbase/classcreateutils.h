@@ -1,8 +1,8 @@
 #pragma once
 
-#include "courseenginetypes.h"
-#include "schoolsettinginfo.h"
-#include "seatdetailresponsepod.h"
+#include "NuvCourseEngine/courseenginetypes.h"
+#include "NuvContactsEngine/schoolsettinginfo.h"
+#include "NuvContactsEngine/seatdetailresponsepod.h"
 
 #include <QPair>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "clefticonwidget.h"
 
 #include "csvgrenderwidget.h"
-#include "globalstyle.h"
+#include "NuvUtils/globalstyle.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

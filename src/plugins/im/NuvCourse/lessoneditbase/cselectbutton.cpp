@@ -1,6 +1,6 @@
 #include "cselectbutton.h"
 
-#include "globalstyle.h"
+#include "NuvUtils/globalstyle.h"
 #include "toolbuttonwraper.h"
 
 #include <QApplication>

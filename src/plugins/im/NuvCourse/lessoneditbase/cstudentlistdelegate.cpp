@@ -1,6 +1,6 @@
 #include "cstudentlistdelegate.h"
 
-#include "avatarmanager.h"
+#include "NuvCoreEngine/avatarmanager.h"
 #include "cstudentlistdatamanager.h"
 #include "cstudentlistmodel.h"
 

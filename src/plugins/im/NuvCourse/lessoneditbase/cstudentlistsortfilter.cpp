@@ -1,7 +1,7 @@
 #include "cstudentlistsortfilter.h"
 
 #include "cstudentlistdatamanager.h"
-#include "nuvutils.h"
+#include "NuvUtils/nuvutils.h"
 
 CStudentListSortFilter::CStudentListSortFilter(QObject *parent)
     : QSortFilterProxyModel(parent)

@@ -1,7 +1,7 @@
 #include "lastchoicestore.h"
 
-#include "coreengine.h"
-#include "nuvsettings.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvUtils/nuvsettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

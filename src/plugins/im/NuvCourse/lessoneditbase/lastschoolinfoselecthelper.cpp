@@ -1,8 +1,8 @@
 #include "lastschoolinfoselecthelper.h"
 
-#include "coreengine.h"
+#include "NuvCoreEngine/coreengine.h"
 #include "lastchoicestore.h"
-#include "nuvutils.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QComboBox>
 #include <QLoggingCategory>

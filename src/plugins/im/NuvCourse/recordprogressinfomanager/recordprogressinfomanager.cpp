@@ -1,10 +1,10 @@
 #include "recordprogressinfomanager.h"
 
-#include "commonpostparampod.h"
-#include "coreengine.h"
-#include "courseengine.h"
-#include "nuvhttpmanager.h"
-#include "responsepod.h"
+#include "NuvUtils/commonpostparampod.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/responsepod.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodelbase.h"
+#include "NuvWidgets/viewmodelbase.h"
 
 // The image editor's view model holds nothing of its own yet.
 class ImageEditorViewModel : public ViewModelBase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelbase.h"
+#include "NuvWidgets/modelbase.h"
 
 class ImageToolBarModel : public ModelBase
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "viewmodelbase.h"
+#include "NuvWidgets/viewmodelbase.h"
 
 class ImageToolBarViewModel : public ViewModelBase
 {

@@ -1,13 +1,13 @@
 #include "kejianbanshumodel.h"
 
-#include "clusterid.h"
-#include "contactsengine.h"
-#include "coreengine.h"
-#include "courseinfo.h"
-#include "lessoninfo.h"
-#include "nuvsettings.h"
-#include "nuvutils.h"
-#include "snapshotlesson.h"
+#include "NuvCommonEngine/clusterid.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseinfo.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/nuvutils.h"
+#include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QJsonArray>
 

@@ -1,6 +1,6 @@
 #include "namesortmodel.h"
 
-#include "nuvutils.h"
+#include "NuvUtils/nuvutils.h"
 
 NameSortModel::NameSortModel(QObject *parent)
     : QSortFilterProxyModel(parent)

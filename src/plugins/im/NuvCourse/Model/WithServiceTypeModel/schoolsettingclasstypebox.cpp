@@ -1,6 +1,6 @@
 #include "schoolsettingclasstypebox.h"
 
-#include "schoolsettinginfo.h"
+#include "NuvContactsEngine/schoolsettinginfo.h"
 
 SchoolSettingClassTypeBox::SchoolSettingClassTypeBox(const QSharedPointer<Org::SchoolSettingInfo> &schoolSetting,
                                                      EnClassType classType)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modelbase.h"
+#include "NuvWidgets/modelbase.h"
 #include "schoolsettingclasstypebox.h"
 
 // A model of the create and edit forms that carries the school's setting and the kind of class.

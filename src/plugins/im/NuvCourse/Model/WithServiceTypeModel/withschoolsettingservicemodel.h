@@ -1,6 +1,6 @@
 #pragma once
 
-#include "servicebase.h"
+#include "NuvWidgets/servicebase.h"
 #include "withschoolsettingmodel.h"
 
 // The service-model base of the create and edit forms for one school and kind of class.

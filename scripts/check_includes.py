@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Checks the include graph of the sources.
+
+Fails (exit 1, naming the files) when
+- a library under src/libs includes a header of the module or of the host program,
+- the module includes a header of the host program,
+- two folders include each other, directly or through others (a cycle between units).
+
+Usage: check_includes.py [source root]   (default: the folder above this script)
+"""
+
+import os
+import re
+import sys
+from collections import defaultdict
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+MODULE = os.path.join('src', 'plugins', 'im', 'NuvCourse')
+# Each entry: (folder holding units, depth of a unit's name below it, layer).
+LAYERS = [
+    (os.path.join('src', 'libs'), 1, 'library'),
+    (MODULE, None, 'module'),
+    (os.path.join('src', 'host'), 1, 'host'),
+]
+
+
+def unit_of(path):
+    """(layer, unit) of a file relative to the root, or None outside the layers."""
+    for base, depth, layer in LAYERS:
+        if path.startswith(base + os.sep):
+            rel = os.path.relpath(os.path.dirname(path), base)
+            if rel == '.':
+                return layer, layer
+            parts = rel.split(os.sep)
+            return layer, '/'.join(parts[:depth] if depth else parts)
+    return None
+
+
+def collect(root):
+    files = []
+    for base, _, _ in LAYERS:
+        for dirpath, _, names in os.walk(os.path.join(root, base)):
+            for name in names:
+                if name.endswith(('.h', '.cpp')):
+                    files.append(os.path.relpath(os.path.join(dirpath, name), root))
+    return sorted(files)
+
+
+def resolve(root, path, target):
+    """The file an include names: next to the includer first, then below each layer's folder."""
+    candidates = [os.path.join(os.path.dirname(path), target)]
+    candidates += [os.path.join(base, target) for base, _, _ in LAYERS]
+    for c in candidates:
+        if os.path.isfile(os.path.join(root, c)):
+            return os.path.normpath(c)
+    return None
+
+
+def find_cycles(edges):
+    """Strongly connected components with more than one unit (Tarjan)."""
+    index, low, stack, on_stack, out = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(v):
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        for w in edges.get(v, ()):
+            if w not in index:
+                visit(w)
+                low[v] = min(low[v], low[w])
+            elif w in on_stack:
+                low[v] = min(low[v], index[w])
+        if low[v] == index[v]:
+            comp = []
+            while True:
+                w = stack.pop()
+                on_stack.discard(w)
+                comp.append(w)
+                if w == v:
+                    break
+            if len(comp) > 1:
+                out.append(sorted(comp))
+
+    for v in sorted(edges):
+        if v not in index:
+            visit(v)
+    return out
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
+    root = os.path.abspath(root)
+    problems = []
+    edges = defaultdict(set)
+    why = defaultdict(list)
+    for path in collect(root):
+        own = unit_of(path)
+        with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
+            text = f.read()
+        for target in INCLUDE.findall(text):
+            found = resolve(root, path, target)
+            if not found:
+                continue  # a Qt, generated or system header
+            other = unit_of(found)
+            if not other or other == own:
+                continue
+            if own[0] == 'library' and other[0] in ('module', 'host'):
+                problems.append(f'{path}: a library includes the {other[0]}: "{target}"')
+            elif own[0] == 'module' and other[0] == 'host':
+                problems.append(f'{path}: the module includes the host: "{target}"')
+            key = (own, other)
+            edges[own].add(other)
+            why[key].append(f'{path} -> {found}')
+    for comp in find_cycles(edges):
+        names = ', '.join(f'{layer} {unit}' for layer, unit in comp)
+        lines = [f'folders include each other: {names}']
+        members = set(comp)
+        for a in comp:
+            for b in sorted(edges[a] & members):
+                lines += ['    ' + w for w in why[(a, b)][:3]]
+        problems.append('\n'.join(lines))
+    for p in problems:
+        print('include check: ' + p)
+    if problems:
+        return 1
+    print('include check: no library includes the module or the host, no folders include each other')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
