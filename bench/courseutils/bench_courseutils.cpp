@@ -3,11 +3,11 @@
 // Prints microseconds per lesson. Run: bench_courseutils [passes]
 
 #include "NuvCoreEngine/avatarmanager.h"
-#include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "coursemodelbase/coursemodelbase.h"
 #include "courseutils/courseutils.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
+#include "support/fixtures/enginefixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -51,59 +51,42 @@ const int AllRoles[] = {Qt::DisplayRole,
 QVector<Row> fillEngine()
 {
     CourseEngine *engine = CourseEngine::instance();
+    const NuvTest::EngineFixture fixture(School);
     const qint64 now = engine->currentSecsSinceEpoch();
     for (int c = 0; c < CourseCount; ++c) {
-        SnapshotCourse course;
-        course.schoolId = School;
-        course.courseId = 1000 + c;
-        course.name = QStringLiteral("Course %1").arg(c);
-        course.classType = c % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal;
-        course.isManager = c % 7 == 0;
-        CourseInfo detail;
-        detail.schoolId = School;
-        detail.courseId = course.courseId;
-        detail.name = course.name;
-        engine->addCourse(course, detail);
+        fixture.course(1000 + c)
+            .classType(c % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal)
+            .manager(c % 7 == 0)
+            .add();
     }
     const LessonRole roles[] = {LessonRoleStudent, LessonRoleAuditor, LessonRoleTeacher,
                                 LessonRoleAssistant};
     const quint8 states[] = {LessonStateNotStarted, LessonStateInProgress, LessonStateEnded};
     for (int i = 0; i < LessonCount; ++i) {
-        SnapshotLesson lesson;
-        lesson.schoolId = School;
-        lesson.courseId = 1000 + i % CourseCount;
-        lesson.lessonId = 100000 + i;
-        lesson.lessonType = i % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal;
-        lesson.state = states[i % 3];
-        lesson.role = roles[i % 4];
-        lesson.roleInvalid = i % 13 == 0;
-        lesson.startTime = now + (i % 3 - 1) * 3600 + i;
-        lesson.endTime = lesson.startTime + 2700;
-        LessonInfo detail;
-        detail.name = QStringLiteral("Lesson %1").arg(i);
-        detail.teacherUid = 10 + i % 50;
-        detail.length = 2700;
-        detail.attribute = i % 2 ? LessonInfo::AttributeMayInvite : 0;
-        engine->addLesson(lesson, detail, CourseEngine::EnSourceHeld);
-
+        const quint64 courseId = 1000 + i % CourseCount;
+        const quint64 lessonId = 100000 + i;
         LessonVod vod;
         vod.record = i % 2 == 0;
         vod.recordCamera = i % 5 == 0;
-        engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
-        engine->setLessonListeners(lesson.lessonId,
-                                   {LessonListener{quint64(20 + i % 40), LessonRoleStudent},
-                                    LessonListener{quint64(60 + i % 40), LessonRoleStudent},
-                                    LessonListener{quint64(10 + i % 50), LessonRoleTeacher}},
-                                   CourseEngine::EnSourceHeld);
-        if (i % 4 == 0) {
-            LessonStudyReport report;
-            report.reportValid = true;
-            engine->setLessonStudyReport(lesson.lessonId, report);
-        }
-        engine->setClassroomHeadCount(lesson.lessonId, i % 30);
+        NuvTest::LessonBuilder lesson = fixture.lesson(courseId, lessonId);
+        lesson.type(i % 10 == 0 ? ServerProxy::ClassTypePublic : ServerProxy::ClassTypeNormal)
+            .state(states[i % 3])
+            .role(roles[i % 4])
+            .roleInvalid(i % 13 == 0)
+            .startsAt(now + (i % 3 - 1) * 3600 + i)
+            .teacher(10 + i % 50)
+            .attribute(i % 2 ? LessonInfo::AttributeMayInvite : 0)
+            .vod(vod)
+            .listeners({NuvTest::EngineFixture::listener(20 + i % 40, LessonRoleStudent),
+                        NuvTest::EngineFixture::listener(60 + i % 40, LessonRoleStudent),
+                        NuvTest::EngineFixture::listener(10 + i % 50, LessonRoleTeacher)})
+            .inClassroom(i % 30);
+        if (i % 4 == 0)
+            lesson.studyReport();
+        lesson.add(CourseEngine::EnSourceHeld);
         if (i % 3 == 0) {
             RecordProgressInfoManager::instance()->updatePlaybackInfo(
-                School, lesson.courseId, lesson.lessonId, QDateTime(), i % 101, QString());
+                School, courseId, lessonId, QDateTime(), i % 101, QString());
         }
     }
     for (quint64 uid = 10; uid < 60; ++uid) {
@@ -170,9 +153,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 
-    CurrentUserPod me;
-    me.uid = 10;
-    CoreEngine::instance()->setCurrentUser(me);
+    NuvTest::EngineFixture::signIn(10);
     const QVector<Row> rows = fillEngine();
 
     auto page = std::make_unique<QObject>();

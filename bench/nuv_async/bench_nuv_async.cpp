@@ -10,8 +10,10 @@
 #include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -202,14 +204,66 @@ int main(int argc, char *argv[])
             });
     };
 
+    // (f) and (g): the same pair with the context on a worker thread, completed by a third one;
+    // timed from the start of the completing thread until the worker has run every callback.
+    QThread contextThread;
+    contextThread.start();
+    QObject workerContext;
+    workerContext.moveToThread(&contextThread);
+    std::atomic<int> workerReceived{0};
+    const auto timeToWorker = [&](const std::function<void()> &produce) {
+        workerReceived = 0;
+        QElapsedTimer timer;
+        timer.start();
+        std::thread producer(produce);
+        producer.join();
+        while (workerReceived.load(std::memory_order_acquire) < count)
+            std::this_thread::yield();
+        return double(timer.nsecsElapsed()) / count;
+    };
+    const auto runWorkerContext = [&] {
+        promises.clear();
+        promises.resize(size_t(count));
+        for (nuv_async::Promise<int> &promise : promises)
+            promise.getFuture().then(&workerContext, [&](int value) {
+                sink += value;
+                workerReceived.fetch_add(1, std::memory_order_release);
+            });
+        const double figure = timeToWorker([&] {
+            for (int i = 0; i < count; ++i)
+                promises[size_t(i)].setValue(i);
+        });
+        promises.clear();
+        return figure;
+    };
+    const auto runWorkerQueued = [&] {
+        return timeToWorker([&] {
+            for (int i = 0; i < count; ++i) {
+                QMetaObject::invokeMethod(
+                    &workerContext,
+                    [&, i] {
+                        sink += i;
+                        workerReceived.fetch_add(1, std::memory_order_release);
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
+    };
+
     Figures crossThread, crossThreadKept, queued, watcher, destroyedHop;
+    double workerContextDelivery = 1e18;
+    double workerQueued = 1e18;
     for (int round = 0; round < Rounds; ++round) {
         keepBest(crossThread, runCrossThread());
         keepBest(crossThreadKept, runCrossThreadKept());
         keepBest(queued, runQueued());
         keepBest(watcher, runWatcher());
         keepBest(destroyedHop, runDestroyedHop());
+        workerContextDelivery = std::min(workerContextDelivery, runWorkerContext());
+        workerQueued = std::min(workerQueued, runWorkerQueued());
     }
+    contextThread.quit();
+    contextThread.wait();
 
     std::printf("values per measurement: %d, best of %d rounds, ns per value\n", count, Rounds);
     std::printf("(a) then on a done future, context's thread      %9.1f\n", sameThread);
@@ -224,11 +278,14 @@ int main(int argc, char *argv[])
     std::printf("(d) QFutureWatcher delivery (total)              %9.1f\n", watcher.total);
     std::printf("    of which finish and delivery                 %9.1f\n", watcher.delivery);
     std::printf("(e) temporary object's destroyed signal, queued  %9.1f\n", destroyedHop.total);
+    std::printf("(f) then, context on a worker, third completes   %9.1f\n", workerContextDelivery);
+    std::printf("(g) queued call to a context on a worker         %9.1f\n", workerQueued);
     std::printf("ratio b/c (total)    %5.2f\n", crossThread.total / queued.total);
     std::printf("ratio b/c (delivery) %5.2f\n", crossThread.delivery / queued.total);
     std::printf("ratio b'/c (delivery) %4.2f\n", crossThreadKept.delivery / queued.total);
     std::printf("ratio d/c (total)    %5.2f\n", watcher.total / queued.total);
     std::printf("ratio e/c            %5.2f\n", destroyedHop.total / queued.total);
+    std::printf("ratio f/g            %5.2f\n", workerContextDelivery / workerQueued);
     std::printf("(checksum %lld)\n", sink);
     return 0;
 }

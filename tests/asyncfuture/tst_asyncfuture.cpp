@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,8 @@ private slots:
     void cancelAndFinishSettleOnce_data();
     void cancelAndFinishSettleOnce();
     void finishedWithoutValueCountsAsCancelled();
+    void valueNowOrFollow_data();
+    void valueNowOrFollow();
 
     void deferredFirstOutcomeWins();
     void deferredFollowsAnotherFuture_data();
@@ -243,6 +246,34 @@ void TestAsyncFuture::finishedWithoutValueCountsAsCancelled()
     QTRY_COMPARE_WITH_TIMEOUT(canceled, 1, 5000);
     QCOMPARE(completed, 0);
     QTRY_VERIFY_WITH_TIMEOUT(answer.isCanceled(), 5000);
+}
+
+void TestAsyncFuture::valueNowOrFollow_data()
+{
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("answeredNow");
+    QTest::newRow("finished: answered now, not followed") << "finished" << true;
+    QTest::newRow("running: followed, nothing now") << "running" << false;
+    QTest::newRow("cancelled: followed, nothing now") << "cancelled" << false;
+}
+
+void TestAsyncFuture::valueNowOrFollow()
+{
+    QFETCH(QString, outcome);
+    QFETCH(bool, answeredNow);
+    auto deferred = AsyncFuture::deferred<QString>();
+    if (outcome == QLatin1String("finished"))
+        deferred.complete(QStringLiteral("known"));
+    else if (outcome == QLatin1String("cancelled"))
+        deferred.cancel();
+
+    int follows = 0;
+    const std::optional<QString> now =
+        AsyncFuture::valueNowOrFollow(deferred.future(), [&] { ++follows; });
+    QCOMPARE(now.has_value(), answeredNow);
+    QCOMPARE(follows, answeredNow ? 0 : 1);
+    if (answeredNow)
+        QCOMPARE(*now, QStringLiteral("known"));
 }
 
 void TestAsyncFuture::deferredFirstOutcomeWins()

@@ -3,6 +3,7 @@
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/courseheadmanager.h"
 #include "NuvCommonEngine/fetchgate.h"
+#include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "NuvContactsEngine/orgchartmanager.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
@@ -30,16 +31,18 @@ const quint64 kLateStudent = 5002;
 const quint64 kUnknown = 5003;
 const quint64 kSchool = 8589934593ULL;
 
+const NuvTest::EngineFixture fixture(kSchool);
+
 QSharedPointer<ClusterInfo> makeCourseCluster()
 {
-    auto cluster = QSharedPointer<ClusterInfo>::create(kCourse, QStringLiteral("Grade 3 maths"), kTeacher);
-    cluster->setHasCourseAttr(true);
-    cluster->setTeacherCanAddLesson(true);
-    cluster->addMember(QSharedPointer<ClusterMemberInfo>::create(
-        kTeacher, QStringLiteral("Ms Li"), ClusterMemberInfo::IdentityTop, ClusterMemberInfo::LessonIdentityTeacher));
-    cluster->addMember(QSharedPointer<ClusterMemberInfo>::create(
-        kStudent, QStringLiteral("Tom"), ClusterMemberInfo::IdentityNone, ClusterMemberInfo::LessonIdentityStudent));
-    return cluster;
+    return fixture.cluster(kCourseId, kTeacher)
+        .name(QStringLiteral("Grade 3 maths"))
+        .courseAttributes(true)
+        .member(kTeacher, QStringLiteral("Ms Li"), ClusterMemberInfo::IdentityTop,
+                ClusterMemberInfo::LessonIdentityTeacher)
+        .member(kStudent, QStringLiteral("Tom"), ClusterMemberInfo::IdentityNone,
+                ClusterMemberInfo::LessonIdentityStudent)
+        .build();
 }
 
 // Runs what the event loop has queued so far, without waiting for anything.
@@ -273,6 +276,20 @@ void TestContactsEngine::nicknamesWithoutFetchFlagStillArrive()
     QCOMPARE(spy.at(0).at(1).value<std::vector<quint64>>(), std::vector<quint64>{kLateStudent});
     QCOMPARE(engine->getClusterMemberNicknames(kCourse, {kLateStudent}).at(kLateStudent), QStringLiteral("Ann"));
 
+    // Each call is recorded with the flags it passed, so that a test sees what a caller asked.
+    const std::vector<ContactsEngine::NicknameCall> &calls = engine->nicknameCalls();
+    QCOMPARE(calls.size(), size_t(2));
+    QCOMPARE(calls.at(0).id, kCourse);
+    QCOMPARE(calls.at(0).uids, (std::vector<quint64>{kStudent, kLateStudent}));
+    QVERIFY(!calls.at(0).fetchMissing);
+    QVERIFY(!calls.at(0).lessonScope && !calls.at(0).flag3 && !calls.at(0).flag4 && !calls.at(0).flag5);
+    engine->getClusterMemberNicknames(kCourse, {kStudent}, {}, true, true, true, true, true);
+    const ContactsEngine::NicknameCall &flagged = engine->nicknameCalls().back();
+    QVERIFY(flagged.lessonScope && flagged.fetchMissing && flagged.flag3 && flagged.flag4 && flagged.flag5);
+    engine->reset();
+    QVERIFY(engine->nicknameCalls().empty());
+    engine->addCluster(makeCourseCluster());
+
     // An unknown cluster answers nothing, now or later.
     spy.clear();
     QVERIFY(engine->getClusterMemberNicknames(ClusterID(1, 0), {kStudent}, {}, false, true).empty());
@@ -337,7 +354,7 @@ void TestContactsEngine::memberLookupFetchesUsersOutsideTheCluster()
     // A listener who is not a member: the page leaves the name empty and fills it on updateUserInfo.
     ContactsEngine *engine = ContactsEngine::instance();
     engine->addCluster(makeCourseCluster());
-    engine->addUserLater(QSharedPointer<NuvEngine::UserInfo>::create(kUnknown, QStringLiteral("Guest")));
+    engine->addUserLater(NuvTest::EngineFixture::user(kUnknown, QStringLiteral("Guest")));
     QSignalSpy users(engine, &ContactsEngine::updateUserInfo);
 
     const ContactsEngine::MemberMap members = engine->getClusterMembers(kCourse, {kStudent, kUnknown}, false);
@@ -353,10 +370,11 @@ void TestContactsEngine::memberLookupFetchesUsersOutsideTheCluster()
 void TestContactsEngine::userRecordFetchedLater()
 {
     ContactsEngine *engine = ContactsEngine::instance();
-    engine->addUser(QSharedPointer<NuvEngine::UserInfo>::create(kTeacher, QStringLiteral("Li"), QStringLiteral("13800000000")));
-    auto later = QSharedPointer<NuvEngine::UserInfo>::create(kStudent, QStringLiteral("Tom"), QStringLiteral("13900000000"));
-    later->setRemarkName(QStringLiteral("Tom (class 2)"));
-    engine->addUserLater(later);
+    engine->addUser(NuvTest::EngineFixture::user(kTeacher, QStringLiteral("Li"), QString(),
+                                                 QStringLiteral("13800000000")));
+    engine->addUserLater(NuvTest::EngineFixture::user(kStudent, QStringLiteral("Tom"),
+                                                      QStringLiteral("Tom (class 2)"),
+                                                      QStringLiteral("13900000000")));
     QSignalSpy spy(engine, &ContactsEngine::updateUserInfo);
 
     const auto teacher = engine->getUserInfo(kTeacher, false);

@@ -1,6 +1,8 @@
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/lessonrecordinfopod.h"
+#include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "NuvUtils/opaquecommonpod.h"
 
@@ -14,6 +16,8 @@ using namespace NuvEngine;
 
 using FetchStarter = std::function<QFuture<void>()>;
 Q_DECLARE_METATYPE(FetchStarter)
+using EngineChange = std::function<void()>;
+Q_DECLARE_METATYPE(EngineChange)
 Q_DECLARE_METATYPE(NuvEngine::CourseEngine::EnFetchKind)
 
 namespace {
@@ -30,21 +34,16 @@ CourseEngine *engine()
     return CourseEngine::instance();
 }
 
-SnapshotLesson makeLesson(quint64 lessonId, qint64 start, LessonRole role = LessonRoleStudent,
-                          quint8 state = LessonStateNotStarted, quint64 courseId = Course)
+const NuvTest::EngineFixture fixture(School);
+
+// A lesson starting at start: the builder, to add it or to take its snapshot.
+NuvTest::LessonBuilder lessonAt(quint64 lessonId, qint64 start, LessonRole role = LessonRoleStudent,
+                                quint8 state = LessonStateNotStarted, quint64 courseId = Course)
 {
-    SnapshotLesson lesson;
-    lesson.schoolId = School;
-    lesson.courseId = courseId;
-    lesson.lessonId = lessonId;
-    lesson.lessonType = ServerProxy::ClassTypeNormal;
-    lesson.state = state;
-    lesson.role = role;
-    lesson.startTime = start;
-    lesson.endTime = start + 45 * 60;
-    return lesson;
+    return fixture.lesson(courseId, lessonId).startsAt(start).role(role).state(state);
 }
 
+// A detail record as the module hands it to the engine.
 LessonInfo makeDetail(const QString &name)
 {
     LessonInfo info;
@@ -55,15 +54,7 @@ LessonInfo makeDetail(const QString &name)
 
 void addCourse(quint64 courseId = Course, const QString &name = QStringLiteral("Algebra"))
 {
-    SnapshotCourse course;
-    course.schoolId = School;
-    course.courseId = courseId;
-    course.name = name;
-    course.classType = ServerProxy::ClassTypeNormal;
-    CourseInfo detail;
-    detail.name = name;
-    detail.courseType = 1;
-    engine()->addCourse(course, detail);
+    fixture.course(courseId).name(name).courseType(1).add();
 }
 
 // Lets the event loop run a few turns, long enough for any delivery that is not held back.
@@ -85,13 +76,10 @@ private slots:
         engine()->clear();
         engine()->setClock([] { return Now; });
         addCourse();
-        engine()->addLesson(makeLesson(Lesson, Now + 3600), makeDetail("Lesson one"));
+        lessonAt(Lesson, Now + 3600).name("Lesson one").add();
         engine()->setLessonVod(Lesson, LessonVod{true, false, true, false, false, false});
         engine()->setLessonListeners(Lesson, {{101, LessonRoleTeacher}, {102, LessonRoleStudent}});
-        SchoolInfo school;
-        school.schoolId = School;
-        school.name = "North School";
-        engine()->setSchool(school);
+        fixture.addSchool("North School");
         engine()->setCourseUnits(Course, {{1, "Unit 1"}, {2, "Unit 2"}});
     }
 
@@ -104,7 +92,7 @@ private slots:
         QTest::addColumn<FetchStarter>("start");
         QTest::addColumn<CourseEngine::EnFetchKind>("kind");
 
-        const SnapshotLessonPtr ids = SnapshotLessonPtr::create(makeLesson(Lesson, 0));
+        const SnapshotLessonPtr ids = SnapshotLessonPtr::create(lessonAt(Lesson, 0).snapshot());
         QTest::newRow("lesson record") << FetchStarter([ids] {
             return QFuture<void>(engine()->getLessonInfo(ids));
         }) << CourseEngine::EnFetchLessonInfo;
@@ -156,26 +144,26 @@ private slots:
         // Held back (on fresh data, as the first fetch may have made the record held): the loop
         // runs and nothing arrives until the test releases it.
         init();
-        engine()->setHoldFetches(true, kind);
+        engine()->fetchGate()->setHeld(true, kind);
         QFuture<void> held = start();
         spinLoop();
         QVERIFY(!held.isFinished());
-        QCOMPARE(engine()->pendingFetchCount(kind), 1);
-        QCOMPARE(engine()->pendingFetchCount(CourseEngine::EnFetchKinds(CourseEngine::EnFetchAll)
+        QCOMPARE(engine()->fetchGate()->pendingCount(kind), 1);
+        QCOMPARE(engine()->fetchGate()->pendingCount(CourseEngine::EnFetchKinds(CourseEngine::EnFetchAll)
                                              & ~CourseEngine::EnFetchKinds(kind)),
                  0);
-        engine()->releaseHeldFetches(kind);
+        engine()->fetchGate()->release(kind);
         QVERIFY(held.isFinished());
         QVERIFY(!held.isCanceled());
 
         // Cancelled while held.
         init();
-        engine()->setHoldFetches(true, kind);
+        engine()->fetchGate()->setHeld(true, kind);
         QFuture<void> cancelled = start();
-        engine()->cancelHeldFetches(kind);
+        engine()->fetchGate()->cancel(kind);
         QVERIFY(cancelled.isFinished());
         QVERIFY(cancelled.isCanceled());
-        QCOMPARE(engine()->pendingFetchCount(), 0);
+        QCOMPARE(engine()->fetchGate()->pendingCount(), 0);
     }
 
     void heldRecordIsAnsweredAtOnceAfterTheFirstFetch()
@@ -209,11 +197,11 @@ private slots:
 
     void fetchDeliversTheDataOfItsArrival()
     {
-        engine()->setHoldFetches(true, CourseEngine::EnFetchLessonInfo);
+        engine()->fetchGate()->setHeld(true, CourseEngine::EnFetchLessonInfo);
         QFuture<LessonInfoPtr> asked = engine()->getLessonInfo(engine()->snapshotLesson(Lesson));
         // The record changes on the service after the page asked: the page gets the new one.
         engine()->setLessonInfo(Lesson, makeDetail("Renamed"));
-        engine()->setHoldFetches(false, CourseEngine::EnFetchLessonInfo);
+        engine()->fetchGate()->setHeld(false, CourseEngine::EnFetchLessonInfo);
         QVERIFY(!asked.isFinished());
         QTRY_VERIFY_WITH_TIMEOUT(asked.isFinished(), 2000);
         QCOMPARE(asked.result()->name, QStringLiteral("Renamed"));
@@ -242,11 +230,11 @@ private slots:
 
     void clearCancelsWaitingFetches()
     {
-        engine()->setHoldFetches(true);
+        engine()->fetchGate()->setHeld(true);
         QFuture<LessonVodPtr> vod = engine()->getLessonVod(School, Course, Lesson);
         engine()->clear();
         QVERIFY(vod.isCanceled());
-        QCOMPARE(engine()->pendingFetchCount(), 0);
+        QCOMPARE(engine()->fetchGate()->pendingCount(), 0);
         QVERIFY(!engine()->snapshotLesson(Lesson));
         // The hold ended with the data.
         QFuture<int> count = engine()->getLessonCount(School, Course);
@@ -283,7 +271,7 @@ private slots:
 
     void batchRequestsAnnounceTheirLessons()
     {
-        engine()->addLesson(makeLesson(34, Now + 7200), makeDetail("Lesson two"));
+        lessonAt(34, Now + 7200).name("Lesson two").add();
         engine()->setLessonVod(34, LessonVod{false, false, false, true, false, false});
         QSignalSpy batch(engine(), &CourseEngine::signalLessonsInfoChanged);
         QSignalSpy vodChanged(engine(), &CourseEngine::signalLessonVodChanged);
@@ -297,7 +285,7 @@ private slots:
         QVERIFY(engine()->getLessonVod(School, Course, 34).isResultReadyAt(0));
 
         // Recording flags fetched in a batch are announced one by one, once.
-        engine()->addLesson(makeLesson(35, Now), makeDetail("Lesson three"));
+        lessonAt(35, Now).name("Lesson three").add();
         engine()->setLessonVod(35, LessonVod{true, true, true, true, false, false});
         engine()->requestLessonsVod(School, Course, {35, Lesson});
         QVERIFY(vodChanged.wait(2000));
@@ -314,18 +302,16 @@ private slots:
         engine()->setClock([] { return Now; });
         addCourse();
         const qint64 morning = QDateTime(QDate(2024, 5, 6), QTime(9, 0)).toSecsSinceEpoch();
-        engine()->addLesson(makeLesson(1, morning + 600, LessonRoleTeacher), {});
-        engine()->addLesson(makeLesson(2, morning, LessonRoleAssistant), {});
-        engine()->addLesson(makeLesson(3, morning + 300, LessonRoleStudent), {});
-        engine()->addLesson(makeLesson(4, morning, LessonRoleStudent), {});
-        engine()->addLesson(makeLesson(5, morning, LessonRoleManager193), {});
-        engine()->addLesson(makeLesson(6, morning, LessonRoleAuditor), {});
-        SnapshotLesson invalid = makeLesson(7, morning, LessonRoleTeacher);
-        invalid.roleInvalid = true;
-        engine()->addLesson(invalid, {});
-        engine()->addLesson(makeLesson(8, morning + 86400, LessonRoleStudent), {});
+        lessonAt(1, morning + 600, LessonRoleTeacher).add();
+        lessonAt(2, morning, LessonRoleAssistant).add();
+        lessonAt(3, morning + 300, LessonRoleStudent).add();
+        lessonAt(4, morning, LessonRoleStudent).add();
+        lessonAt(5, morning, LessonRoleManager193).add();
+        lessonAt(6, morning, LessonRoleAuditor).add();
+        lessonAt(7, morning, LessonRoleTeacher).roleInvalid().add();
+        lessonAt(8, morning + 86400, LessonRoleStudent).add();
         // Same start as lesson 4: the lesson id decides.
-        engine()->addLesson(makeLesson(9, morning, LessonRoleStudent), {});
+        lessonAt(9, morning, LessonRoleStudent).add();
 
         const auto groups = engine()->dateLessons(QDate(2024, 5, 6));
         QCOMPARE(groups.keys(), (QList<int>{0, 1, 2, 3, 4, 193}));
@@ -344,6 +330,155 @@ private slots:
         QCOMPARE(course.size(), 9);
         QCOMPARE(course.first()->lessonId, quint64(2));
         QCOMPARE(course.last()->lessonId, quint64(8));
+    }
+
+    void lessonsOfDatesAndCoursesFollowChanges_data()
+    {
+        QTest::addColumn<EngineChange>("change");
+        // "role:lesson id" in the order of the answer, for two dates and two courses.
+        QTest::addColumn<QStringList>("firstDay");
+        QTest::addColumn<QStringList>("secondDay");
+        QTest::addColumn<QList<quint64>>("firstCourse");
+        QTest::addColumn<QList<quint64>>("secondCourse");
+
+        // Lessons 201, 202 in course 22 and 203 on the first day; 204 on the second day.
+        const auto at = [](int day, int hour, int minute = 0) {
+            return QDateTime(QDate(2024, 5, 6 + day), QTime(hour, minute)).toSecsSinceEpoch();
+        };
+        const auto moved = [](quint64 lessonId, qint64 start, quint64 courseId) {
+            SnapshotLesson lesson = *engine()->snapshotLesson(lessonId);
+            lesson.startTime = start;
+            lesson.endTime = start + 45 * 60;
+            lesson.courseId = courseId;
+            engine()->updateLesson(lesson);
+        };
+
+        QTest::newRow("as added") << EngineChange([] {})
+                                  << QStringList{"1:201", "1:203", "3:202"} << QStringList{"1:204"}
+                                  << QList<quint64>{201, 202} << QList<quint64>{203, 204};
+        QTest::newRow("moved to the next day and another course")
+            << EngineChange([=] { moved(201, at(1, 8), 23); })
+            << QStringList{"1:203", "3:202"} << QStringList{"1:201", "1:204"}
+            << QList<quint64>{202} << QList<quint64>{203, 201, 204};
+        QTest::newRow("moved earlier within its day")
+            << EngineChange([=] { moved(202, at(0, 8), Course); })
+            << QStringList{"1:201", "1:203", "3:202"} << QStringList{"1:204"}
+            << QList<quint64>{202, 201} << QList<quint64>{203, 204};
+        QTest::newRow("moved past midnight of the first day")
+            << EngineChange([=] { moved(203, at(0, 23, 59) + 60, 23); })
+            << QStringList{"1:201", "3:202"} << QStringList{"1:203", "1:204"}
+            << QList<quint64>{201, 202} << QList<quint64>{203, 204};
+        QTest::newRow("role made invalid")
+            << EngineChange([] {
+                   SnapshotLesson lesson = *engine()->snapshotLesson(203);
+                   lesson.roleInvalid = true;
+                   engine()->updateLesson(lesson);
+               })
+            << QStringList{"0:203", "1:201", "3:202"} << QStringList{"1:204"}
+            << QList<quint64>{201, 202} << QList<quint64>{203, 204};
+        QTest::newRow("state changed")
+            << EngineChange([] { engine()->setLessonState(201, LessonStateInProgress); })
+            << QStringList{"1:201", "1:203", "3:202"} << QStringList{"1:204"}
+            << QList<quint64>{201, 202} << QList<quint64>{203, 204};
+        QTest::newRow("added again with a new start")
+            << EngineChange([=] {
+                   SnapshotLesson lesson = *engine()->snapshotLesson(204);
+                   lesson.startTime = at(0, 7);
+                   engine()->addLesson(lesson, makeDetail("Again"), CourseEngine::EnSourceHeld);
+               })
+            << QStringList{"1:204", "1:201", "1:203", "3:202"} << QStringList()
+            << QList<quint64>{201, 202} << QList<quint64>{204, 203};
+        QTest::newRow("created by the module")
+            << EngineChange([=] {
+                   LessonInfo created = makeDetail("Created");
+                   created.lessonId = 205;
+                   created.startTime = at(1, 7);
+                   emit engine()->signalCreateClassAndKejieOk(School, 23, created, true, true);
+                   QTRY_VERIFY_WITH_TIMEOUT(engine()->snapshotLesson(205), 2000);
+               })
+            << QStringList{"1:201", "1:203", "3:202"} << QStringList{"1:204", "3:205"}
+            << QList<quint64>{201, 202} << QList<quint64>{203, 205, 204};
+        QTest::newRow("lesson removed")
+            << EngineChange([] { engine()->removeLesson(203); })
+            << QStringList{"1:201", "3:202"} << QStringList{"1:204"}
+            << QList<quint64>{201, 202} << QList<quint64>{204};
+        QTest::newRow("course removed")
+            << EngineChange([] { engine()->removeCourse(23); })
+            << QStringList{"1:201", "3:202"} << QStringList()
+            << QList<quint64>{201, 202} << QList<quint64>();
+        QTest::newRow("cleared and filled again")
+            << EngineChange([=] {
+                   engine()->clear();
+                   addCourse();
+                   lessonAt(206, at(1, 9)).add(CourseEngine::EnSourceHeld);
+               })
+            << QStringList() << QStringList{"1:206"} << QList<quint64>{206} << QList<quint64>();
+    }
+
+    void lessonsOfDatesAndCoursesFollowChanges()
+    {
+        QFETCH(EngineChange, change);
+
+        engine()->clear();
+        engine()->setClock([] { return Now; });
+        addCourse();
+        addCourse(23, "Geometry");
+        const auto at = [](int day, int hour, int minute = 0) {
+            return QDateTime(QDate(2024, 5, 6 + day), QTime(hour, minute)).toSecsSinceEpoch();
+        };
+        const auto add = [](quint64 id, qint64 start, LessonRole role, quint64 courseId) {
+            lessonAt(id, start, role, LessonStateNotStarted, courseId)
+                .name("Indexed")
+                .add(CourseEngine::EnSourceHeld);
+        };
+        add(201, at(0, 9), LessonRoleStudent, Course);
+        add(202, at(0, 10), LessonRoleTeacher, Course);
+        add(203, at(0, 9, 30), LessonRoleStudent, 23);
+        add(204, at(1, 9), LessonRoleStudent, 23);
+
+        // Every answer is the engine's current record of the lesson, never an older one.
+        const auto dayText = [](const QDate &date) {
+            QStringList text;
+            const auto byRole = engine()->dateLessons(date);
+            for (auto it = byRole.cbegin(); it != byRole.cend(); ++it) {
+                for (const SnapshotLessonPtr &lesson : it.value()) {
+                    text << QStringLiteral("%1:%2").arg(it.key()).arg(lesson->lessonId);
+                    if (engine()->snapshotLesson(lesson->lessonId) != lesson)
+                        text << QStringLiteral("stale");
+                }
+            }
+            return text;
+        };
+        const auto courseIds = [](quint64 courseId) {
+            QList<quint64> ids;
+            for (const SnapshotLessonPtr &lesson : engine()->courseLessons(School, courseId)) {
+                ids << lesson->lessonId;
+                if (engine()->snapshotLesson(lesson->lessonId) != lesson)
+                    ids << 0;
+            }
+            return ids;
+        };
+        // Asked before the change as well, as a calendar and a course list that painted.
+        for (int day = 0; day < 2; ++day)
+            dayText(QDate(2024, 5, 6 + day));
+        courseIds(Course);
+        courseIds(23);
+
+        change();
+
+        QTEST(dayText(QDate(2024, 5, 6)), "firstDay");
+        QTEST(dayText(QDate(2024, 5, 7)), "secondDay");
+        QTEST(courseIds(Course), "firstCourse");
+        QTEST(courseIds(23), "secondCourse");
+        QVERIFY(engine()->dateLessons(QDate(2024, 5, 8)).isEmpty());
+
+        // The course's held records and its lesson count follow the same lessons.
+        QFETCH(QList<quint64>, secondCourse);
+        const QSet<quint64> held(secondCourse.cbegin(), secondCourse.cend());
+        QCOMPARE(engine()->knownLessonInfoIds(School, 23), held);
+        QFuture<int> count = engine()->getLessonCount(School, 23);
+        QTRY_VERIFY_WITH_TIMEOUT(count.isFinished(), 2000);
+        QCOMPARE(count.result(), secondCourse.size());
     }
 
     // ---- Lesson tests over state and role ----
@@ -378,11 +513,11 @@ private slots:
         QFETCH(bool, roleInvalid);
         QFETCH(qint64, startsIn);
 
-        SnapshotLesson lesson = makeLesson(50, Now + startsIn, static_cast<LessonRole>(role),
-                                           static_cast<quint8>(state));
-        lesson.roleInvalid = roleInvalid;
-        engine()->addLesson(lesson, makeDetail("Tested"), CourseEngine::EnSourceHeld);
-        const SnapshotLessonPtr held = engine()->snapshotLesson(50);
+        const SnapshotLessonPtr held =
+            lessonAt(50, Now + startsIn, static_cast<LessonRole>(role), static_cast<quint8>(state))
+                .roleInvalid(roleInvalid)
+                .name("Tested")
+                .add(CourseEngine::EnSourceHeld);
 
         QTEST(engine()->canEnterLesson(50), "canEnter");
         QTEST(engine()->isAfterClass(50), "afterClass");
@@ -422,7 +557,7 @@ private slots:
         QFETCH(bool, reportValid);
         QFETCH(bool, generated);
 
-        engine()->addLesson(makeLesson(60, Now - 7200, LessonRoleStudent, static_cast<quint8>(state)), {});
+        lessonAt(60, Now - 7200, LessonRoleStudent, static_cast<quint8>(state)).add();
         if (reportFilled)
             engine()->setLessonStudyReport(60, {reportValid, "https://reports.example/60", {}});
         engine()->setLessonGenerated(60, generated);
@@ -433,16 +568,14 @@ private slots:
     void publicAndLearningManagementTests()
     {
         QVERIFY(!engine()->isPublicLesson(Lesson));
-        SnapshotLesson typed = makeLesson(70, Now);
-        typed.lessonType = ServerProxy::ClassTypePublic;
-        engine()->addLesson(typed, {});
+        lessonAt(70, Now).type(ServerProxy::ClassTypePublic).add();
         QVERIFY(engine()->isPublicLesson(70));
 
         addCourse(23, "Open day");
         SnapshotCourse open = *engine()->snapshotCourse(23);
         open.classType = ServerProxy::ClassTypePublic;
         engine()->updateCourse(open, *engine()->courseInfo(23));
-        engine()->addLesson(makeLesson(71, Now, LessonRoleStudent, LessonStateNotStarted, 23), {});
+        lessonAt(71, Now, LessonRoleStudent, LessonStateNotStarted, 23).add();
         QVERIFY(engine()->isPublicLesson(71));
         QVERIFY(!engine()->isPublicLesson(999));
 
@@ -475,7 +608,7 @@ private slots:
         QSignalSpy moved(engine(), &CourseEngine::signalLessonTimeChanged);
         QSignalSpy removed(engine(), &CourseEngine::signalRemoveLesson);
 
-        engine()->addLesson(makeLesson(80, Now), makeDetail("Eighty"));
+        lessonAt(80, Now).name("Eighty").add();
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.first(), (QVariantList{School, Course, quint64(80)}));
         QCOMPARE(dates.takeFirst().first().toDate(), QDate(2024, 5, 6));
@@ -546,7 +679,7 @@ private slots:
         QCOMPARE(engine()->courseCover(24).size(), QSize(8, 8));
 
         // The lessons of a removed course go first, while the course is still known.
-        engine()->addLesson(makeLesson(90, Now, LessonRoleStudent, LessonStateNotStarted, 24), {});
+        lessonAt(90, Now, LessonRoleStudent, LessonStateNotStarted, 24).add();
         bool courseKnownAtLessonRemoval = false;
         QMetaObject::Connection watch = connect(
             engine(), &CourseEngine::signalRemoveLesson, this,
@@ -752,7 +885,8 @@ private slots:
         QCOMPARE(info.lengthText(), QStringLiteral("1 h 30 min"));
         info.length = 45 * 60;
         QCOMPARE(info.lengthText(), QStringLiteral("45 min"));
-        SnapshotLesson lesson = makeLesson(1, QDateTime(QDate(2024, 5, 6), QTime(14, 30)).toSecsSinceEpoch());
+        const SnapshotLesson lesson =
+            lessonAt(1, QDateTime(QDate(2024, 5, 6), QTime(14, 30)).toSecsSinceEpoch()).snapshot();
         QCOMPARE(lesson.startTimeText(0x01 | 0x02 | 0x04 | 0x08 | 0x10), QStringLiteral("2024-05-06 14:30"));
     }
 };

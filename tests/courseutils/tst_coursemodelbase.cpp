@@ -3,6 +3,7 @@
 #include "NuvCourseEngine/courseengine.h"
 #include "coursemodelbase/coursemodelbase.h"
 #include "courseutils/courseutils.h"
+#include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 
@@ -28,20 +29,11 @@ CourseEngine *courses()
     return CourseEngine::instance();
 }
 
+const NuvTest::EngineFixture fixture(School);
+
 void addCourse(quint64 courseId, ServerProxy::ClassType type, bool manager)
 {
-    SnapshotCourse course;
-    course.schoolId = School;
-    course.courseId = courseId;
-    course.name = QStringLiteral("Course %1").arg(courseId);
-    course.classType = type;
-    course.isManager = manager;
-    CourseInfo detail;
-    detail.schoolId = School;
-    detail.courseId = courseId;
-    detail.name = course.name;
-    detail.classType = type;
-    courses()->addCourse(course, detail);
+    fixture.course(courseId).classType(type).manager(manager).add();
 }
 
 struct LessonSetup
@@ -64,34 +56,22 @@ struct LessonSetup
 
 LessonInfoPtr addLesson(const LessonSetup &setup)
 {
-    SnapshotLesson lesson;
-    lesson.schoolId = School;
-    lesson.courseId = setup.courseId;
-    lesson.lessonId = setup.lessonId;
-    lesson.lessonType = quint16(setup.lessonType);
-    lesson.state = setup.state;
-    lesson.role = static_cast<LessonRole>(setup.role);
-    lesson.roleInvalid = setup.roleInvalid;
-    lesson.startTime = courses()->currentSecsSinceEpoch() + setup.startsIn;
-    lesson.endTime = lesson.startTime + 2700;
-    lesson.extra = 0xFEDCBA9876543210ULL;
-    LessonInfo detail;
-    detail.name = QStringLiteral("Lesson %1").arg(setup.lessonId);
-    detail.teacherUid = 500;
-    detail.length = 2700;
-    detail.attribute = setup.canInvite ? LessonInfo::AttributeMayInvite : 0;
-    courses()->addLesson(lesson, detail, CourseEngine::EnSourceHeld);
-    if (setup.studyReport) {
-        LessonStudyReport report;
-        report.reportValid = true;
-        courses()->setLessonStudyReport(setup.lessonId, report);
-    }
     LessonVod vod;
     vod.record = setup.record;
     vod.recordCamera = setup.recordCamera;
-    courses()->setLessonVod(setup.lessonId, vod,
-                            setup.vodHeld ? CourseEngine::EnSourceHeld : CourseEngine::EnSourceRemote);
-    return courses()->getLessonInfo(courses()->snapshotLesson(setup.lessonId)).result();
+    NuvTest::LessonBuilder lesson = fixture.lesson(setup.courseId, setup.lessonId);
+    lesson.type(setup.lessonType)
+        .state(setup.state)
+        .role(static_cast<LessonRole>(setup.role))
+        .roleInvalid(setup.roleInvalid)
+        .startsIn(setup.startsIn)
+        .extra(0xFEDCBA9876543210ULL)
+        .teacher(500)
+        .attribute(setup.canInvite ? LessonInfo::AttributeMayInvite : 0)
+        .vod(vod, setup.vodHeld ? CourseEngine::EnSourceHeld : CourseEngine::EnSourceRemote);
+    if (setup.studyReport)
+        lesson.studyReport();
+    return courses()->getLessonInfo(lesson.add(CourseEngine::EnSourceHeld)).result();
 }
 
 // A list of lessons on the base, as a page's model would derive it: one row per lesson, the
@@ -187,9 +167,7 @@ private:
 void TestCourseModelBase::init()
 {
     courses()->clear();
-    CurrentUserPod me;
-    me.uid = 1;
-    CoreEngine::instance()->setCurrentUser(me);
+    NuvTest::EngineFixture::signIn(1);
     addCourse(Course, ServerProxy::ClassTypeNormal, false);
     addCourse(ManagedCourse, ServerProxy::ClassTypeNormal, true);
     addCourse(MeetingCourse, ServerProxy::ClassTypeMeeting, false);

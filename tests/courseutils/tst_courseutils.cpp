@@ -5,6 +5,7 @@
 #include "extensionsystem/extension.h"
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvUtils/iclassroommgr.h"
+#include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
 #include <QPointer>
@@ -46,60 +47,38 @@ ContactsEngine *contacts()
     return ContactsEngine::instance();
 }
 
+const NuvTest::EngineFixture fixture(School);
+
 void addCourse(quint64 courseId, ServerProxy::ClassType type)
 {
-    SnapshotCourse course;
-    course.schoolId = School;
-    course.courseId = courseId;
-    course.name = QStringLiteral("Course %1").arg(courseId);
-    course.classType = type;
-    CourseInfo detail;
-    detail.schoolId = School;
-    detail.courseId = courseId;
-    detail.name = course.name;
-    detail.classType = type;
-    courses()->addCourse(course, detail);
+    fixture.course(courseId).classType(type).add();
 }
 
 void addLesson(quint64 courseId, quint64 lessonId)
 {
-    SnapshotLesson lesson;
-    lesson.schoolId = School;
-    lesson.courseId = courseId;
-    lesson.lessonId = lessonId;
-    lesson.lessonType = ServerProxy::ClassTypeNormal;
-    lesson.role = LessonRoleStudent;
-    lesson.startTime = courses()->currentSecsSinceEpoch() + 3600;
-    lesson.endTime = lesson.startTime + 2700;
-    LessonInfo detail;
-    detail.name = QStringLiteral("Lesson %1").arg(lessonId);
-    courses()->addLesson(lesson, detail);
+    fixture.lesson(courseId, lessonId).startsIn(3600).add();
 }
 
 LessonListener listener(quint64 uid, LessonRole role)
 {
-    LessonListener l;
-    l.uid = uid;
-    l.role = role;
-    return l;
+    return NuvTest::EngineFixture::listener(uid, role);
 }
 
 // The course's class group, with each member's nickname known now, later, or never.
 enum class Nick { Now, Later, Never };
 void addCluster(quint64 courseId, const QList<std::pair<quint64, Nick>> &members)
 {
-    auto cluster = QSharedPointer<ClusterInfo>::create(ClusterID(courseId, ClusterTypeCourse),
-                                                       QStringLiteral("group"), Me);
-    for (const auto &m : members)
-        cluster->addMember(ClusterMemberInfoPtr::create(m.first, QString()));
-    contacts()->addCluster(cluster);
+    NuvTest::ClusterBuilder cluster = fixture.cluster(courseId, Me);
     for (const auto &m : members) {
         const QString nickname = QStringLiteral("n%1").arg(m.first);
         if (m.second == Nick::Now)
-            contacts()->setMemberNickname(ClusterID(courseId, ClusterTypeCourse), m.first, nickname);
+            cluster.member(m.first, nickname);
         else if (m.second == Nick::Later)
-            contacts()->setMemberNicknameLater(ClusterID(courseId, ClusterTypeCourse), m.first, nickname);
+            cluster.memberNicknameLater(m.first, nickname);
+        else
+            cluster.memberWithoutNickname(m.first);
     }
+    cluster.add();
 }
 
 QStringList nicks(std::initializer_list<quint64> uids)
@@ -161,6 +140,8 @@ private slots:
     void cancelledFetchIsAskedAgain();
     void nicknamesNowAndLater_data();
     void nicknamesNowAndLater();
+    void nicknameFlagByClassType_data();
+    void nicknameFlagByClassType();
     void participantUnderTwoRoles();
     void namesWaitForParticipants();
     void recordingFlags();
@@ -184,9 +165,7 @@ void TestCourseUtils::init()
 {
     courses()->clear();
     contacts()->reset();
-    CurrentUserPod me;
-    me.uid = Me;
-    CoreEngine::instance()->setCurrentUser(me);
+    NuvTest::EngineFixture::signIn(Me);
     m_page = std::make_unique<QObject>();
 }
 
@@ -343,17 +322,14 @@ void TestCourseUtils::courseRole()
     QFETCH(bool, auditor);
 
     if (withCluster) {
-        auto cluster = QSharedPointer<ClusterInfo>::create(ClusterID(Course, ClusterTypeCourse),
-                                                           QStringLiteral("group"), 99);
         // Another member with a teaching identity comes first; only the signed-in user counts.
-        cluster->addMember(ClusterMemberInfoPtr::create(
-            99, QStringLiteral("owner"), ClusterMemberInfo::IdentityTop,
-            ClusterMemberInfo::LessonIdentityTeacher));
-        const quint64 uid = isMember ? Me : 98;
-        cluster->addMember(ClusterMemberInfoPtr::create(
-            uid, QStringLiteral("me"), static_cast<ClusterMemberInfo::Identity>(identity),
-            static_cast<ClusterMemberInfo::LessonIdentity>(lessonIdentity)));
-        contacts()->addCluster(cluster);
+        fixture.cluster(Course, 99)
+            .member(99, QStringLiteral("owner"), ClusterMemberInfo::IdentityTop,
+                    ClusterMemberInfo::LessonIdentityTeacher)
+            .member(isMember ? Me : 98, QStringLiteral("me"),
+                    static_cast<ClusterMemberInfo::Identity>(identity),
+                    static_cast<ClusterMemberInfo::LessonIdentity>(lessonIdentity))
+            .add();
     }
     const auto answer = CourseUtils::getCourseRole(Course, ClusterTypeCourse);
     QCOMPARE(std::get<0>(answer), role);
@@ -376,10 +352,9 @@ void TestCourseUtils::teacherName()
     QFETCH(quint64, teacherUid);
     QFETCH(QString, expected);
 
-    contacts()->addUser(UserInfoPtr::create(0, QStringLiteral("Nobody")));
-    auto known = UserInfoPtr::create(5, QStringLiteral("Nick"));
-    known->setRemarkName(QStringLiteral("Given name"));
-    contacts()->addUser(known);
+    contacts()->addUser(NuvTest::EngineFixture::user(0, QStringLiteral("Nobody")));
+    contacts()->addUser(NuvTest::EngineFixture::user(5, QStringLiteral("Nick"),
+                                                     QStringLiteral("Given name")));
 
     auto lesson = LessonInfoPtr::create();
     lesson->teacherUid = teacherUid;
@@ -443,7 +418,7 @@ void TestCourseUtils::studentCountAsksOnce()
     courses()->setLessonListeners(700, {listener(11, LessonRoleStudent),
                                         listener(12, LessonRoleStudent),
                                         listener(13, LessonRoleTeacher)});
-    courses()->setHoldFetches(true, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchListeners);
 
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
@@ -452,7 +427,7 @@ void TestCourseUtils::studentCountAsksOnce()
     // While the participants load, the names wait too.
     QCOMPARE(utils->listenerNameList(School, Course, 700), QStringList());
 
-    courses()->setHoldFetches(false, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchListeners);
     QTRY_COMPARE(changed.count(), 1);
     settle();
     QCOMPARE(changed.count(), 1);
@@ -468,7 +443,7 @@ void TestCourseUtils::listenerCountAsksEachTime()
     addLesson(Course, 700);
     courses()->setLessonListeners(700, {listener(11, LessonRoleStudent),
                                         listener(13, LessonRoleTeacher)});
-    courses()->setHoldFetches(true, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchListeners);
 
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
@@ -477,7 +452,7 @@ void TestCourseUtils::listenerCountAsksEachTime()
     // The first count marked the lesson pending: a student count does not follow it again.
     QCOMPARE(utils->studentCount(School, Course, 700), 0);
 
-    courses()->setHoldFetches(false, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchListeners);
     QTRY_COMPARE(changed.count(), 3);
     settle();
     QCOMPARE(changed.count(), 3);
@@ -511,18 +486,18 @@ void TestCourseUtils::cancelledFetchIsAskedAgain()
     addCourse(Course, ServerProxy::ClassTypeNormal);
     addLesson(Course, 700);
     courses()->setLessonListeners(700, {listener(11, LessonRoleStudent)});
-    courses()->setHoldFetches(true, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchListeners);
 
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
     QCOMPARE(utils->studentCount(School, Course, 700), 0);
-    courses()->cancelHeldFetches(CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->cancel(CourseEngine::EnFetchListeners);
     settle();
     QCOMPARE(changed.count(), 0);
 
     // The lesson is no longer pending, so the next call follows the new fetch.
     QCOMPARE(utils->studentCount(School, Course, 700), 0);
-    courses()->setHoldFetches(false, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchListeners);
     QTRY_COMPARE(changed.count(), 1);
     QCOMPARE(utils->studentCount(School, Course, 700), 1);
 }
@@ -587,6 +562,53 @@ void TestCourseUtils::nicknamesNowAndLater()
     QCOMPARE(changed.count(), 1);
 }
 
+void TestCourseUtils::nicknameFlagByClassType_data()
+{
+    QTest::addColumn<int>("classType");
+    QTest::addColumn<bool>("fetchFlag");
+
+    // Class-group courses ask without the fetch flag, every other course with it.
+    QTest::newRow("class type 1") << int(ServerProxy::ClassTypeNormal) << false;
+    QTest::newRow("class type 7") << 7 << false;
+    QTest::newRow("class type 8") << 8 << false;
+    QTest::newRow("ordinary course (double teacher)") << int(ServerProxy::ClassTypeDoubleTeacher)
+                                                      << true;
+    QTest::newRow("public course") << int(ServerProxy::ClassTypePublic) << true;
+}
+
+void TestCourseUtils::nicknameFlagByClassType()
+{
+    QFETCH(int, classType);
+    QFETCH(bool, fetchFlag);
+
+    addCourse(Course, static_cast<ServerProxy::ClassType>(classType));
+    addLesson(Course, 700);
+    courses()->setLessonListeners(700, {listener(101, LessonRoleStudent),
+                                        listener(102, LessonRoleTeacher)},
+                                  CourseEngine::EnSourceHeld);
+    addCluster(Course, {{101, Nick::Later}, {102, Nick::Now}});
+
+    CourseUtils *utils = makeUtils();
+    QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
+    QCOMPARE(utils->listenerNameList(School, Course, 700), nicks({102}));
+    // The missing name arrives whatever the flag; the module asks again for what arrived.
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(utils->listenerNameList(School, Course, 700), nicks({101, 102}));
+
+    const std::vector<ContactsEngine::NicknameCall> &calls = contacts()->nicknameCalls();
+    // Asked, then what arrived, then the name known at once again (it was not cached).
+    const std::vector<std::vector<quint64>> asked{{101, 102}, {101}, {102}};
+    QCOMPARE(calls.size(), asked.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        const ContactsEngine::NicknameCall &call = calls.at(i);
+        QCOMPARE(call.id, ClusterID(Course, ClusterTypeCourse));
+        QCOMPARE(call.uids, asked.at(i));
+        QCOMPARE(call.fetchMissing, fetchFlag);
+        QVERIFY(!call.lessonScope);
+        QVERIFY(!call.flag3 && !call.flag4 && !call.flag5);
+    }
+}
+
 // A participant listed under two roles is one entry of the contacts engine's answer: the names
 // are complete, so the course's later nickname requests are not held back.
 void TestCourseUtils::participantUnderTwoRoles()
@@ -618,13 +640,13 @@ void TestCourseUtils::namesWaitForParticipants()
     courses()->setLessonListeners(700, {listener(101, LessonRoleStudent),
                                         listener(104, LessonRoleTeacher)});
     addCluster(Course, {{101, Nick::Now}, {104, Nick::Now}});
-    courses()->setHoldFetches(true, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchListeners);
 
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
     QCOMPARE(utils->listenerNameList(School, Course, 700), QStringList());
     QCOMPARE(utils->listenerNameList(School, Course, 700), QStringList());
-    courses()->setHoldFetches(false, CourseEngine::EnFetchListeners);
+    courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchListeners);
     QTRY_COMPARE(changed.count(), 1);
     settle();
     QCOMPARE(changed.count(), 1);
@@ -644,7 +666,7 @@ void TestCourseUtils::recordingFlags()
     later.recordCamera = true;
     courses()->setLessonVod(701, later);
     // Lesson 702 has no flags at all: the fetch brings null.
-    courses()->setHoldFetches(true, CourseEngine::EnFetchLessonVod);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchLessonVod);
 
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::vodInfoChanged);
@@ -654,7 +676,7 @@ void TestCourseUtils::recordingFlags()
     QVERIFY(!utils->getLseeonVodInfo(School, Course, 701));
     QVERIFY(!utils->getLseeonVodInfo(School, Course, 702));
 
-    courses()->setHoldFetches(false, CourseEngine::EnFetchLessonVod);
+    courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchLessonVod);
     QTRY_COMPARE(changed.count(), 2);
     settle();
     QCOMPARE(changed.count(), 2);
@@ -674,14 +696,19 @@ void TestCourseUtils::courseUsersChanged()
     addCourse(Course + 1, ServerProxy::ClassTypeNormal);
     addLesson(Course + 1, 710);
 
+    courses()->setLessonListeners(700, {listener(11, LessonRoleStudent)},
+                                  CourseEngine::EnSourceHeld);
+
     CourseUtils *utils = makeUtils();
     QSignalSpy changed(utils, &CourseUtils::listenerListChanged);
-    QVERIFY(QMetaObject::invokeMethod(utils, "onCourseUserChanged", Q_ARG(quint64, School),
-                                      Q_ARG(quint64, Course)));
+    // A held participant list changes: the engine announces the course's users.
+    QSignalSpy announced(courses(), &CourseEngine::signalCourseUserChanged);
+    courses()->setLessonListeners(700, {listener(11, LessonRoleStudent),
+                                        listener(12, LessonRoleStudent)});
+    QCOMPARE(announced.count(), 1);
     QTRY_COMPARE(changed.count(), 2);
     // A course the engine does not know: nothing.
-    QVERIFY(QMetaObject::invokeMethod(utils, "onCourseUserChanged", Q_ARG(quint64, School),
-                                      Q_ARG(quint64, quint64(999))));
+    emit courses()->signalCourseUserChanged(School, 999);
     settle();
     QCOMPARE(changed.count(), 2);
     QList<quint64> lessons = lessonIdsOf(changed);

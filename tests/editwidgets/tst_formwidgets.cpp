@@ -320,7 +320,7 @@ void TestFormWidgets::leftIconChangesWithTheMouseOverTheIcon()
 
 void TestFormWidgets::selectButtonFloatingCloseFollowsHover()
 {
-    CSelectButton select(1);
+    CSelectButton select(CSelectButton::CloseButtonFloating);
     select.resize(220, 40);
     select.setText("Grade 3");
     select.show();
@@ -371,7 +371,7 @@ void TestFormWidgets::selectButtonFloatingCloseFollowsHover()
 
 void TestFormWidgets::selectButtonInRowIgnoresHover()
 {
-    CSelectButton select(0);
+    CSelectButton select(CSelectButton::CloseButtonInRow);
     select.setText("Grade 3");
     select.show();
     QVERIFY(QTest::qWaitForWindowExposed(&select));
@@ -410,7 +410,7 @@ void TestFormWidgets::selectButtonFloatingCloseAtTheCorner()
     QFETCH(bool, closeClicked);
     QWidget window;
     window.resize(300, 80);
-    auto *select = new CSelectButton(1, &window);
+    auto *select = new CSelectButton(CSelectButton::CloseButtonFloating, &window);
     select->setGeometry(20, 20, 200, 40);
     select->setText("Grade 3");
     select->setCloseButtonEnabled(true);
@@ -435,7 +435,7 @@ void TestFormWidgets::selectButtonFloatingCloseAtTheCorner()
 
 void TestFormWidgets::selectButtonElidesItsText()
 {
-    CSelectButton select(0);
+    CSelectButton select(CSelectButton::CloseButtonInRow);
     select.setDefaultText("Choose a class");
     ToolButtonWraper *main = select.findChildren<ToolButtonWraper *>().at(0);
     QCOMPARE(main->text(), QString("Choose a class"));
@@ -472,7 +472,7 @@ void TestFormWidgets::selectButtonShowsTextAsItIs()
 {
     QFETCH(QString, text);
     QFETCH(bool, asDefault);
-    CSelectButton select(0);
+    CSelectButton select(CSelectButton::CloseButtonInRow);
     if (asDefault)
         select.setDefaultText(text);
     else
@@ -617,11 +617,11 @@ void TestFormWidgets::screenshots()
     leftIcon->setText("Upload");
     leftIcon->setShowProgress(true);
     leftIcon->setProgress(40);
-    auto *inRow = new CSelectButton(0, &window);
+    auto *inRow = new CSelectButton(CSelectButton::CloseButtonInRow, &window);
     inRow->move(90, 50);
     inRow->setText("Grade 3, class 2");
     inRow->setCloseButtonEnabled(true);
-    auto *floating = new CSelectButton(1, &window);
+    auto *floating = new CSelectButton(CSelectButton::CloseButtonFloating, &window);
     floating->setGeometry(300, 50, 200, 40);
     floating->setText("A class name far too long to be shown whole in the button");
     floating->setCloseButtonEnabled(true);

@@ -79,6 +79,8 @@ private slots:
     void equalNamesKeepAddingOrder();
     void staysInAddingOrderUntilSorted();
     void lateNameUpdateResorts();
+    void addingInsertsRowsAndKeepsTheSelection_data();
+    void addingInsertsRowsAndKeepsTheSelection();
     void clearStudentsEmptiesTheList();
     void modelAnswersOnlyForItsRecords();
     void nameFitsTheCell_data();
@@ -158,6 +160,59 @@ void TestStudentListWidget::lateNameUpdateResorts()
     list.updateStudentName(99, "Aaron");
     QCOMPARE(shownIds(list.model()), (QList<quint64>{3, 2, 1}));
     QCOMPARE(studentOfRow(list.model(), 0).name, QString("Adam"));
+}
+
+void TestStudentListWidget::addingInsertsRowsAndKeepsTheSelection_data()
+{
+    QTest::addColumn<bool>("sortNow");
+    QTest::newRow("sorted at every add") << true;
+    QTest::newRow("sorted once at the end") << false;
+}
+
+void TestStudentListWidget::addingInsertsRowsAndKeepsTheSelection()
+{
+    QFETCH(bool, sortNow);
+    CStudentListWidget list;
+    auto *proxy = qobject_cast<QSortFilterProxyModel *>(list.model());
+    QVERIFY(proxy);
+    QAbstractItemModel *source = proxy->sourceModel();
+    QAbstractItemModelTester sourceTester(source, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester proxyTester(proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(source, &QAbstractItemModel::rowsInserted);
+    QSignalSpy sourceResets(source, &QAbstractItemModel::modelReset);
+    QSignalSpy proxyResets(proxy, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(source, &QAbstractItemModel::dataChanged);
+
+    list.addStudent(1, filledPixmap(Qt::red), "Carl", sortNow);
+    list.addStudent(2, filledPixmap(Qt::red), "Anna", sortNow);
+    // The user picks Carl while more students arrive: the pick stays on Carl.
+    list.setSelectionMode(QAbstractItemView::SingleSelection);
+    const int carlRow = shownIds(proxy).indexOf(1);
+    list.setCurrentIndex(proxy->index(carlRow, 0));
+    list.addStudent(3, filledPixmap(Qt::red), "Bob", sortNow);
+    list.addStudent(4, filledPixmap(Qt::red), QString(), sortNow);
+    if (!sortNow)
+        list.sortStudents();
+
+    QCOMPARE(inserted.count(), 4);
+    for (int i = 0; i < inserted.count(); ++i) {
+        QCOMPARE(inserted.at(i).at(1).toInt(), i);
+        QCOMPARE(inserted.at(i).at(2).toInt(), i);
+    }
+    QCOMPARE(sourceResets.count(), 0);
+    QCOMPARE(proxyResets.count(), 0);
+    QCOMPARE(shownIds(proxy), (QList<quint64>{4, 2, 3, 1}));
+    QCOMPARE(studentOfRow(proxy, list.currentIndex().row()).userId, quint64(1));
+    QCOMPARE(list.selectionModel()->selectedIndexes().size(), 1);
+
+    // The late name of the fourth student moves it, as a changed row.
+    list.updateStudentName(4, "Dora");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 3);
+    QCOMPARE(sourceResets.count(), 0);
+    QCOMPARE(shownIds(proxy), (QList<quint64>{2, 3, 1, 4}));
+    QCOMPARE(proxy->index(3, 0).data(CStudentListModel::NameRole).toString(), QString("Dora"));
+    QCOMPARE(studentOfRow(proxy, list.currentIndex().row()).userId, quint64(1));
 }
 
 void TestStudentListWidget::clearStudentsEmptiesTheList()

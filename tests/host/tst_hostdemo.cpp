@@ -435,6 +435,8 @@ private slots:
         const int code = runProgram(QStringList{"--screenshot", file} + extraArguments, &errors);
         QVERIFY2(code == 0, qPrintable(errors));
         QVERIFY2(errors.contains("local web service listening on http://127.0.0.1:"), qPrintable(errors));
+        // Words, not text ids, on screen.
+        QVERIFY2(errors.contains("English catalogue of the text ids installed"), qPrintable(errors));
         const QImage picture(file);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 600 && picture.height() >= 400);

@@ -3,6 +3,7 @@
 #include "NuvUtils/nuvbaseurls.h"
 #include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvjson.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
 #include "support/nuvtest.h"
@@ -33,6 +34,7 @@ struct Errors
     int errorNo = -100;
     QString text;
     QJsonObject data;
+    QJsonArray array;
 
     // A parser callback of the three error values that records them here.
     std::function<void(int, int, const QString &)> recorder()
@@ -42,6 +44,16 @@ struct Errors
             networkError = n;
             errorNo = e;
             text = t;
+        };
+    }
+
+    // A parser callback of the data and the three error values that records them here.
+    template <typename Data>
+    std::function<void(const Data &, int, int, const QString &)> dataRecorder(Data &into)
+    {
+        return [this, &into](const Data &d, int n, int e, const QString &t) {
+            into = d;
+            recorder()(n, e, t);
         };
     }
 };
@@ -67,12 +79,14 @@ private slots:
     void parseOnlyErrors();
     void parseDataObjectAndErrors_data();
     void parseDataObjectAndErrors();
+    void parseDataArrayAndErrors_data();
+    void parseDataArrayAndErrors();
     void parseErrorsInDataArray_data();
     void parseErrorsInDataArray();
 
     void fieldTexts_data();
     void fieldTexts();
-    void jsonTextKeepsEveryDigit();
+    void jsonBodyKeepsEveryDigit();
     void urlEncodedForm();
     void signKeyLeavesOutListsAndLongTexts_data();
     void signKeyLeavesOutListsAndLongTexts();
@@ -281,22 +295,70 @@ void TestNuvHttpParsing::parseDataObjectAndErrors()
     QFETCH(QJsonObject, data);
 
     Errors got;
-    NuvHttpResponseParser::commonParseDataObjectAndErrors(
-        reply,
-        [&](const QJsonObject &d, int n, int e, const QString &t) {
-            ++got.calls;
-            got.data = d;
-            got.networkError = n;
-            got.errorNo = e;
-            got.text = t;
-        },
-        true);
+    NuvHttpResponseParser::commonParseDataObjectAndErrors(reply, got.dataRecorder(got.data), true);
     QCOMPARE(got.calls, 1);
     QCOMPARE(got.errorNo, errorNo);
     QCOMPARE(got.networkError, reply->m_networkError);
     QCOMPARE(got.data, data);
     if (errorNo != 1)
         QVERIFY(!got.text.isEmpty());
+}
+
+void TestNuvHttpParsing::parseDataArrayAndErrors_data()
+{
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QJsonArray>("data");
+
+    QTest::newRow("array")
+        << replyOf(R"({"error_info":{"errno":1,"error":""},"data":[{"clientClassId":"9007199254740993"},2]})")
+        << 0 << 1 << "" << QJsonArray{QJsonObject{{"clientClassId", "9007199254740993"}}, 2};
+    QTest::newRow("empty array") << replyOf(R"({"error_info":{"errno":1},"data":[]})") << 0 << 1
+                                 << "" << QJsonArray();
+    QTest::newRow("object data") << replyOf(R"({"error_info":{"errno":1},"data":{"a":1}})") << 0
+                                 << -3 << "*" << QJsonArray();
+    QTest::newRow("empty object data") << replyOf(R"({"error_info":{"errno":1},"data":{}})") << 0
+                                       << -3 << "*" << QJsonArray();
+    QTest::newRow("null data") << replyOf(R"({"error_info":{"errno":1},"data":null})") << 0 << -3
+                               << "*" << QJsonArray();
+    QTest::newRow("no data") << replyOf(R"({"error_info":{"errno":1}})") << 0 << -3 << "*"
+                             << QJsonArray();
+    QTest::newRow("errno 7 keeps its number and drops the data")
+        << replyOf(R"({"error_info":{"errno":7,"error":"closed"},"data":[1]})") << 0 << 7
+        << "closed" << QJsonArray();
+    QTest::newRow("no errno") << replyOf(R"({"error_info":{},"data":[1]})") << 0 << -2 << "*"
+                              << QJsonArray();
+    QTest::newRow("errno as text") << replyOf(R"({"error_info":{"errno":"1"},"data":[1]})") << 0
+                                   << -2 << "*" << QJsonArray();
+    QTest::newRow("not json") << replyOf("<html>") << 0 << -1 << "*" << QJsonArray();
+    QTest::newRow("http failure")
+        << replyOf("", QNetworkReply::InternalServerError, "Internal Server Error")
+        << int(QNetworkReply::InternalServerError) << 0 << "Internal Server Error" << QJsonArray();
+    QTest::newRow("null reply") << QSharedPointer<ResponsePod>()
+                                << int(QNetworkReply::UnknownNetworkError) << 0 << "*"
+                                << QJsonArray();
+}
+
+void TestNuvHttpParsing::parseDataArrayAndErrors()
+{
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, networkError);
+    QFETCH(int, errorNo);
+    QFETCH(QString, text);
+    QFETCH(QJsonArray, data);
+
+    Errors got;
+    NuvHttpResponseParser::commonParseDataArrayAndErrors(reply, got.dataRecorder(got.array), true);
+    QCOMPARE(got.calls, 1);
+    QCOMPARE(got.networkError, networkError);
+    QCOMPARE(got.errorNo, errorNo);
+    QCOMPARE(got.array, data);
+    if (text == "*")
+        QVERIFY(!got.text.isEmpty());
+    else
+        QCOMPARE(got.text, text);
 }
 
 void TestNuvHttpParsing::parseErrorsInDataArray_data()
@@ -316,6 +378,12 @@ void TestNuvHttpParsing::parseErrorsInDataArray_data()
     QTest::newRow("reply refused")
         << replyOf(R"({"error_info":{"errno":9,"error":"closed"},"data":[]})") << 9 << "closed";
     QTest::newRow("no data") << replyOf(R"({"error_info":{"errno":1}})") << -3 << "*";
+    QTest::newRow("item errno fraction")
+        << replyOf(R"({"error_info":{"errno":1},"data":[{"error_info":{"errno":0.5,"error":"half"}}]})")
+        << int(NuvNetworkResult::ErrnoNotAnInteger) << "half";
+    QTest::newRow("item errno 1 past 32 bits")
+        << replyOf(R"({"error_info":{"errno":1},"data":[{"error_info":{"errno":4294967297,"error":"w"}}]})")
+        << int(NuvNetworkResult::ErrnoNotAnInteger) << "w";
 }
 
 void TestNuvHttpParsing::parseErrorsInDataArray()
@@ -351,6 +419,10 @@ void TestNuvHttpParsing::fieldTexts_data()
                           << "[9007199254740993,\"x\"]";
     QTest::newRow("map") << QVariant(QVariantMap{{"k", true}}) << "{\"k\":true}";
     QTest::newRow("invalid") << QVariant() << "";
+    QTest::newRow("char as its number") << QVariant::fromValue<char>('A') << "65";
+    QTest::newRow("QChar as its character") << QVariant(QChar('A')) << "A";
+    QTest::newRow("hash keys sorted") << QVariant(QVariantHash{{"b", 1}, {"a", 2}, {"c", 3}})
+                                      << "{\"a\":2,\"b\":1,\"c\":3}";
 }
 
 void TestNuvHttpParsing::fieldTexts()
@@ -360,9 +432,10 @@ void TestNuvHttpParsing::fieldTexts()
     QCOMPARE(NuvNetworkUtil::fieldText(value), text);
 }
 
-void TestNuvHttpParsing::jsonTextKeepsEveryDigit()
+// A reply's object sent on in a body: the writer of the JSON bodies keeps parsed ids whole.
+void TestNuvHttpParsing::jsonBodyKeepsEveryDigit()
 {
-    const QByteArray parsedBack = NuvNetworkUtil::jsonText(
+    const QByteArray parsedBack = NuvJson::toJson(
         QJsonValue(QJsonDocument::fromJson(R"({"id":9007199254740993,"s":"q\"\n\u00e9","f":0.25,"a":[true,null]})")
                        .object()));
     QCOMPARE(parsedBack, QByteArray(R"({"a":[true,null],"f":0.25,"id":9007199254740993,"s":"q\"\n)"

@@ -183,6 +183,15 @@ private slots:
         outResolution = outCamera = -7;
         QCOMPARE(seatInfoFromComboBox(&box, outResolution, outCamera), qMakePair(first, second));
         QCOMPARE(outResolution, resolution);
+
+        // The form passing the values by address reads the same.
+        outResolution = outCamera = -7;
+        QCOMPARE(seatInfoFromComboBox(&box, &outResolution, &outCamera), qMakePair(first, second));
+        QCOMPARE(outResolution, resolution);
+        QCOMPARE(outCamera, camera);
+        outResolution = -7;
+        QCOMPARE(seatInfoFromComboBox(&box, &outResolution, nullptr), qMakePair(first, second));
+        QCOMPARE(outResolution, resolution);
     }
 
     void seatInfoWithoutComboBox()
@@ -190,6 +199,9 @@ private slots:
         int resolution = 5;
         int camera = 5;
         QCOMPARE(seatInfoFromComboBox(nullptr, resolution, camera), qMakePair(0, 0));
+        QCOMPARE(resolution, 5);
+        QCOMPARE(camera, 5);
+        QCOMPARE(seatInfoFromComboBox(nullptr, &resolution, &camera), qMakePair(0, 0));
         QCOMPARE(resolution, 5);
         QCOMPARE(camera, 5);
     }

@@ -96,6 +96,43 @@ private slots:
         QVERIFY(!KeJianBanShuModel().shouldShowBubbleTip());
     }
 
+    void dismissalsOfTwoOpenModelsAreBothKept_data()
+    {
+        QTest::addColumn<QString>("storedBefore");
+        QTest::addColumn<QStringList>("kept");
+
+        QTest::newRow("nothing stored") << QString() << QStringList{"1001", "1002"};
+        QTest::newRow("a third user stored") << R"(["7"])" << QStringList{"1001", "1002", "7"};
+    }
+
+    // Two forms open at once, each with its own model: one user dismisses the tip in the first, then
+    // another user in the second. The second write must not drop the first dismissal.
+    void dismissalsOfTwoOpenModelsAreBothKept()
+    {
+        QFETCH(QString, storedBefore);
+        QFETCH(QStringList, kept);
+        NuvSettings::instance(QString())->setSetting(QLatin1String(kKey), storedBefore);
+
+        KeJianBanShuModel first;
+        KeJianBanShuModel second;
+        first.onClickedNotShowBubbleTip();
+        signIn(1002);
+        QVERIFY(second.shouldShowBubbleTip());
+        second.onClickedNotShowBubbleTip();
+        QVERIFY(!second.shouldShowBubbleTip());
+
+        QStringList ids;
+        for (const QJsonValue &v : storedIds())
+            ids.append(v.toString());
+        ids.sort();
+        QCOMPARE(ids, kept);
+
+        signIn(1001);
+        QVERIFY(!KeJianBanShuModel().shouldShowBubbleTip());
+        signIn(1002);
+        QVERIFY(!KeJianBanShuModel().shouldShowBubbleTip());
+    }
+
     void showIcon_data()
     {
         QTest::addColumn<bool>("withInfo");

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -212,6 +214,67 @@ private slots:
         const QJsonArray stored = storedArray(QStringLiteral("lessonLength2Version"));
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(1).toObject(), (QJsonObject{{"uid", "1002"}, {"timeLength", "90"}}));
+    }
+
+    void lessonLengthOf64BitDurations_data()
+    {
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("warned");
+
+        QTest::newRow("an hour") << qint64(3600) << 3600 << false;
+        QTest::newRow("largest int") << qint64(2147483647) << 2147483647 << false;
+        QTest::newRow("beyond int") << qint64(2147483648LL) << 2147483647 << true;
+        QTest::newRow("huge") << qint64(0x100000E10LL) << 2147483647 << true;
+        QTest::newRow("huge negative") << qint64(-0x100000E10LL) << int(-2147483647 - 1) << true;
+    }
+
+    // A form passes its duration as 64 bits: a huge one must not wrap into a small stored length.
+    void lessonLengthOf64BitDurations()
+    {
+        QFETCH(qint64, length);
+        QFETCH(int, kept);
+        QFETCH(bool, warned);
+        if (warned)
+            NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("^lesson length -?\\d+ out of range"));
+
+        LastLessonLengthSelectHelper lengths;
+        lengths.load();
+        lengths.setLastTimeLength(length);
+        lengths.save();
+        QCOMPARE(lengths.getLastTimeLength(), kept);
+        QCOMPARE(storedArray(QStringLiteral("lessonLength2Version")),
+                 (QJsonArray{QJsonObject{{"uid", "1001"}, {"timeLength", QString::number(kept)}}}));
+    }
+
+    // Forms load and save the last choices on the worker pool.
+    void choicesLoadAndSaveOnTheWorkerPool()
+    {
+        store(QStringLiteral("lessonLength2Version"), R"([{"uid": "1001", "timeLength": "45"}])");
+        store(QStringLiteral("ClassMode"), R"([{"uid": "1001", "isNormalClass": "1"}])");
+        int length = 0;
+        bool normal = false;
+        bool found = false;
+        QThread *worker = nullptr;
+        QThreadPool pool;
+        pool.start([&] {
+            worker = QThread::currentThread();
+            LastLessonLengthSelectHelper lengths;
+            lengths.load();
+            length = lengths.getLastTimeLength();
+            lengths.setLastTimeLength(qint64(90));
+            lengths.save();
+            LastClassModeSelectHelper modes;
+            modes.load();
+            found = modes.getLastIsNormalClass(normal);
+        });
+        QVERIFY(pool.waitForDone(5000));
+        QVERIFY(worker && worker != QThread::currentThread());
+        QCOMPARE(length, 45);
+        QVERIFY(found);
+        QVERIFY(normal);
+        QCOMPARE(storedArray(QStringLiteral("lessonLength2Version")),
+                 (QJsonArray{QJsonObject{{"uid", "1001"}, {"timeLength", "90"}}}));
     }
 
     void saveWithoutLoadKeepsOtherUsers()

@@ -1,6 +1,7 @@
 #include "nuv_async/nuv_async.h"
 #include "support/nuvtest.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -22,17 +23,23 @@ using nuv_async::Try;
 namespace {
 
 template <typename T>
+const std::shared_ptr<nuv_async::internal::State<T>> &stateOf(const Future<T> &future)
+{
+    return nuv_async::internal::TestAccess::state(future);
+}
+
+template <typename T>
 std::uint32_t statusOf(const Future<T> &future)
 {
-    std::lock_guard<std::mutex> lock(future.state()->mutex);
-    return future.state()->status;
+    std::lock_guard<std::mutex> lock(stateOf(future)->mutex);
+    return stateOf(future)->status;
 }
 
 template <typename T>
 bool holdsException(const Future<T> &future)
 {
-    std::lock_guard<std::mutex> lock(future.state()->mutex);
-    return future.state()->result.hasException();
+    std::lock_guard<std::mutex> lock(stateOf(future)->mutex);
+    return stateOf(future)->result.hasException();
 }
 
 template <typename T>
@@ -40,8 +47,8 @@ std::string exceptionText(const Future<T> &future)
 {
     std::exception_ptr exception;
     {
-        std::lock_guard<std::mutex> lock(future.state()->mutex);
-        exception = future.state()->result.exception();
+        std::lock_guard<std::mutex> lock(stateOf(future)->mutex);
+        exception = stateOf(future)->result.exception();
     }
     try {
         std::rethrow_exception(exception);
@@ -99,7 +106,10 @@ private slots:
     void thenOnDoneFutureFromOtherThread();
     void completionOnWorkerReachesContextThread_data();
     void completionOnWorkerReachesContextThread();
+    void contextOnOtherThreadGetsCallbackThere_data();
     void contextOnOtherThreadGetsCallbackThere();
+    void contextMovedAfterThenGetsCallbackOnItsNewThread_data();
+    void contextMovedAfterThenGetsCallbackOnItsNewThread();
     void voidFuture();
     void chainAcrossThreadsRunsEveryLink_data();
     void chainAcrossThreadsRunsEveryLink();
@@ -124,6 +134,7 @@ private slots:
     void racingThenAndCompletionMeetOnce();
     void racingCompletionsRunCallbackOnce();
     void contextsDeletedWhileDeliveriesAreQueued();
+    void workerContextsDeletedWhileAnotherThreadCompletes();
 };
 
 void TestNuvAsync::tryStates()
@@ -263,8 +274,16 @@ void TestNuvAsync::completionOnWorkerReachesContextThread()
     delete context;
 }
 
+void TestNuvAsync::contextOnOtherThreadGetsCallbackThere_data()
+{
+    QTest::addColumn<bool>("threadEnded");
+    QTest::newRow("thread running") << false;
+    QTest::newRow("thread ended before the completion") << true;
+}
+
 void TestNuvAsync::contextOnOtherThreadGetsCallbackThere()
 {
+    QFETCH(bool, threadEnded);
     QThread thread;
     thread.start();
     auto *context = new QObject;
@@ -277,6 +296,16 @@ void TestNuvAsync::contextOnOtherThreadGetsCallbackThere()
         callbackThread = QThread::currentThread();
         ++calls;
     });
+    if (threadEnded) {
+        // Nothing runs the callback any more: it is dropped, and the context stays usable.
+        thread.quit();
+        QVERIFY(thread.wait(5000));
+        promise.setValue(1);
+        drainEvents();
+        QCOMPARE(calls.load(), 0);
+        delete context;
+        return;
+    }
     promise.setValue(1); // completed here, run there
     QTRY_COMPARE_WITH_TIMEOUT(calls.load(), 1, 5000);
     QCOMPARE(callbackThread.load(), &thread);
@@ -285,6 +314,121 @@ void TestNuvAsync::contextOnOtherThreadGetsCallbackThere()
     thread.quit();
     QVERIFY(thread.wait(5000));
     drainEvents(); // the deferred delete of the context
+}
+
+namespace {
+
+enum class Place { GuiThread, FirstWorker, SecondWorker, ThirdThread };
+
+// Two worker threads with event loops, and a way to run something on either and wait for it.
+class TwoWorkers
+{
+public:
+    TwoWorkers()
+    {
+        for (QThread &thread : m_threads) {
+            thread.start();
+            auto *runner = new QObject;
+            runner->moveToThread(&thread);
+            m_runners.push_back(runner);
+        }
+    }
+    ~TwoWorkers()
+    {
+        for (size_t i = 0; i < 2; ++i) {
+            QObject::connect(&m_threads[i], &QThread::finished, m_runners[i], &QObject::deleteLater);
+            m_threads[i].quit();
+            m_threads[i].wait();
+        }
+        drainEvents();
+    }
+
+    QThread *thread(Place place)
+    {
+        switch (place) {
+        case Place::GuiThread:
+            return QCoreApplication::instance()->thread();
+        case Place::FirstWorker:
+            return &m_threads[0];
+        case Place::SecondWorker:
+            return &m_threads[1];
+        case Place::ThirdThread:
+            break;
+        }
+        return nullptr;
+    }
+
+    // Runs the job on the place's thread (a fresh one for the third thread) and waits for it.
+    template <typename Job>
+    void runOn(Place place, Job job)
+    {
+        if (place == Place::ThirdThread) {
+            std::thread third(job);
+            third.join();
+        } else if (place == Place::GuiThread) {
+            job();
+        } else {
+            QMetaObject::invokeMethod(m_runners[place == Place::FirstWorker ? 0 : 1], job,
+                                      Qt::BlockingQueuedConnection);
+        }
+    }
+
+private:
+    QThread m_threads[2];
+    std::vector<QObject *> m_runners;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+
+void TestNuvAsync::contextMovedAfterThenGetsCallbackOnItsNewThread_data()
+{
+    QTest::addColumn<Place>("origin");
+    QTest::addColumn<Place>("target");
+    QTest::addColumn<Place>("completer");
+    QTest::newRow("GUI thread to worker, completed on the GUI thread")
+        << Place::GuiThread << Place::SecondWorker << Place::GuiThread;
+    QTest::newRow("GUI thread to worker, completed on a third thread")
+        << Place::GuiThread << Place::SecondWorker << Place::ThirdThread;
+    QTest::newRow("worker to worker, completed on the old worker")
+        << Place::FirstWorker << Place::SecondWorker << Place::FirstWorker;
+    QTest::newRow("worker to worker, completed on a third thread")
+        << Place::FirstWorker << Place::SecondWorker << Place::ThirdThread;
+    QTest::newRow("worker to GUI thread, completed on the old worker")
+        << Place::FirstWorker << Place::GuiThread << Place::FirstWorker;
+}
+
+void TestNuvAsync::contextMovedAfterThenGetsCallbackOnItsNewThread()
+{
+    QFETCH(Place, origin);
+    QFETCH(Place, target);
+    QFETCH(Place, completer);
+    TwoWorkers workers;
+    auto *context = new QObject;
+    context->moveToThread(workers.thread(origin));
+
+    Promise<int> promise;
+    std::atomic<QThread *> callbackThread{nullptr};
+    std::atomic<int> calls{0};
+    QThread *targetThread = workers.thread(target);
+    workers.runOn(origin, [&] {
+        promise.getFuture().then(context, [&](int) {
+            callbackThread = QThread::currentThread();
+            ++calls;
+        });
+        context->moveToThread(targetThread);
+    });
+    workers.runOn(completer, [&] { promise.setValue(1); });
+
+    QTRY_COMPARE_WITH_TIMEOUT(calls.load(), 1, 5000);
+    QCOMPARE(callbackThread.load(), targetThread);
+    drainEvents();
+    QCOMPARE(calls.load(), 1);
+    if (target == Place::GuiThread)
+        delete context;
+    else
+        workers.runOn(target, [context] { delete context; });
 }
 
 void TestNuvAsync::voidFuture()
@@ -530,14 +674,14 @@ void TestNuvAsync::executorChainTimesOutPendingSources()
     Future<void> last = middle.then(&context, [&] { ++calls; });
 
     int tasks = 0;
-    last.state()->executor([&] { ++tasks; });
+    stateOf(last)->executor([&] { ++tasks; });
     QCOMPARE(tasks, 1); // run once, at the producer's state
     QCOMPARE(statusOf(source), nuv_async::internal::StateTimedOut);
     QCOMPARE(statusOf(middle), nuv_async::internal::StateTimedOut);
     QCOMPARE(statusOf(last), nuv_async::internal::StatePending);
 
     // Nothing is pending any more upstream: a second call drops its task.
-    last.state()->executor([&] { ++tasks; });
+    stateOf(last)->executor([&] { ++tasks; });
     QCOMPARE(tasks, 1);
 
     promise.setValue(1);
@@ -550,7 +694,7 @@ void TestNuvAsync::executorChainTimesOutPendingSources()
     Promise<int> done;
     Future<void> after = done.getFuture().then(&context, [](int) {});
     done.setValue(1);
-    after.state()->executor([&] { ++tasks; });
+    stateOf(after)->executor([&] { ++tasks; });
     QCOMPARE(tasks, 1);
 }
 
@@ -560,10 +704,10 @@ void TestNuvAsync::executorChainPassesTaskToProducerExecutor()
     Promise<int> promise;
     Future<int> source = promise.getFuture();
     std::vector<std::function<void()>> handed;
-    source.state()->executor = [&](std::function<void()> &&task) { handed.push_back(std::move(task)); };
+    stateOf(source)->executor = [&](std::function<void()> &&task) { handed.push_back(std::move(task)); };
     Future<void> answer = source.then(&context, [](int) {});
     int tasks = 0;
-    answer.state()->executor([&] { ++tasks; });
+    stateOf(answer)->executor([&] { ++tasks; });
     QCOMPARE(tasks, 0);
     QCOMPARE(handed.size(), size_t(1));
     handed.front()();
@@ -728,6 +872,67 @@ void TestNuvAsync::contextsDeletedWhileDeliveriesAreQueued()
     QCOMPARE(deadSeen, 0);
     for (QObject *context : contexts)
         delete context;
+}
+
+void TestNuvAsync::workerContextsDeletedWhileAnotherThreadCompletes()
+{
+    // Contexts live and die on a worker while a third thread completes their futures, each round
+    // timed so that the completion and the delete meet: the completing thread must never touch a
+    // context (it may be half destroyed); the survivors' callbacks run on the worker, once each.
+    constexpr int rounds = 20000;
+    std::vector<Promise<int>> promises(rounds);
+    std::atomic<int> published{0}; // rounds whose continuation is attached
+    std::atomic<int> completed{0};
+    std::atomic<int> hits{0};
+    std::atomic<int> wrongThread{0};
+    std::atomic<int> survivorsCalled{-1};
+
+    QThread *worker = QThread::create([&] {
+        std::vector<QObject *> survivors;
+        for (int i = 0; i < rounds; ++i) {
+            while (completed.load(std::memory_order_acquire) < i)
+                std::this_thread::yield();
+            auto *context = new QObject;
+            QThread *here = QThread::currentThread();
+            promises[size_t(i)].getFuture().then(context, [&hits, &wrongThread, here](int) {
+                ++hits;
+                if (QThread::currentThread() != here)
+                    ++wrongThread;
+            });
+            published.store(i + 1, std::memory_order_release);
+            // A varying head start, so that the completion lands before, during and after the delete.
+            for (volatile int spin = 0; spin < (i % 16) * 200; ++spin) {
+            }
+            if (i % 2 == 0)
+                delete context;
+            else
+                survivors.push_back(context);
+            if (i % 64 == 0)
+                QCoreApplication::processEvents();
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (hits.load() < rounds / 2 && timer.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        survivorsCalled = hits.load();
+        qDeleteAll(survivors);
+    });
+    worker->start();
+    std::thread third([&] {
+        for (int i = 0; i < rounds; ++i) {
+            while (published.load(std::memory_order_acquire) <= i)
+                std::this_thread::yield();
+            promises[size_t(i)].setValue(i);
+            completed.store(i + 1, std::memory_order_release);
+        }
+    });
+    third.join();
+    QVERIFY(worker->wait(60000));
+    delete worker;
+    QCOMPARE(survivorsCalled.load(), rounds / 2);
+    QCOMPARE(hits.load(), rounds / 2);
+    QCOMPARE(wrongThread.load(), 0);
 }
 
 NUV_TEST_MAIN(TestNuvAsync)

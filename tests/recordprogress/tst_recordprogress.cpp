@@ -3,13 +3,13 @@
 #include "webservice/localwebservice.h"
 #include "NuvUtils/nuvbaseurls.h"
 #include "NuvUtils/nuvnetworkutil.h"
+#include "NuvUtils/nuvutils.h"
 #include "support/nuvtest.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 #include "webservice/webroutes.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -73,7 +73,7 @@ QJsonObject element(quint64 classId, const QJsonValue &topProcess, const QString
 
 QString jsonText(const QJsonObject &object)
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return NuvUtils::jsonObjectToString(object);
 }
 
 // An element that always parses, so that a test sees when a reply has been taken in.

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <cstdio>
 #include <vector>
 
 namespace NuvTest {

@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("a bare number") << "12" << "[]";
         QTest::newRow("trailing junk") << "[1] x" << "[]";
         QTest::newRow("unicode") << QString::fromUtf8("[\"备课\"]") << QString::fromUtf8("[\"备课\"]");
+        // Parsed ids keep every digit on the way back to text.
+        QTest::newRow("ids beyond 2^53") << "[9007199254740993, -9007199254740993]"
+                                         << "[9007199254740993,-9007199254740993]";
     }
 
     void jsonArrayText()
@@ -118,6 +121,8 @@ private slots:
         QTest::newRow("an array is not an object") << "[1]" << "{}";
         QTest::newRow("a bare string") << "\"text\"" << "{}";
         QTest::newRow("null") << "null" << "{}";
+        QTest::newRow("id beyond 2^53") << "{\"lessonId\": 9007199254740993}"
+                                        << "{\"lessonId\":9007199254740993}";
     }
 
     void jsonObjectText()
@@ -147,6 +152,27 @@ private slots:
         QJsonDocument::fromJson(text.toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(NuvUtils::variantMapToString({}), QString("{}"));
+    }
+
+    // The same values as the HTTP layer writes them in a request body.
+    void variantMapValues_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("json");
+        QTest::newRow("char is a number") << QVariant::fromValue<char>('A') << "{\"v\":65}";
+        QTest::newRow("float in its own digits") << QVariant(0.1f) << "{\"v\":0.1}";
+        QTest::newRow("hash keys sorted") << QVariant(QVariantHash{{"b", 1}, {"a", 2}, {"c", 3}})
+                                          << "{\"v\":{\"a\":2,\"b\":1,\"c\":3}}";
+        QTest::newRow("json object keeps ids")
+            << QVariant(NuvUtils::stringToJsonObject("{\"id\": 9007199254740993}"))
+            << "{\"v\":{\"id\":9007199254740993}}";
+    }
+
+    void variantMapValues()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, json);
+        QCOMPARE(NuvUtils::variantMapToString({{"v", value}}), json);
     }
 
     void intValue_data()

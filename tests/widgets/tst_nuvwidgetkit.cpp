@@ -6,6 +6,7 @@
 #include "NuvBasicWidgets/nuvlistitemdelegate.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "NuvWidgets/nuvscrollarea.h"
 #include "NuvWidgets/nuvtreeview.h"
 #include "NuvWidgets/servicemodelbase.h"
 #include "NuvWidgets/simplemessagepopup.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace {
 
@@ -35,6 +37,31 @@ class TestServiceModel : public ServiceModelBase
 public:
     using ServiceModelBase::ServiceModelBase;
     bool finishData() { return finishDataReady(); }
+};
+
+// A service that loads again on every request: the data arrive later, from the event loop.
+class ReloadingServiceModel : public ServiceModelBase
+{
+public:
+    using ServiceModelBase::ServiceModelBase;
+    QFuture<void> requestRequiredData()
+    {
+        resetDataReady();
+        QTimer::singleShot(0, this, [this] { finishDataReady(); });
+        return getDataReadyFuture();
+    }
+};
+
+// A form's model with an assistant picker, reached through the base as the form's button does.
+class AssistantPickingModel : public ModelBase
+{
+public:
+    bool selectAssistants() override
+    {
+        ++m_picks;
+        return m_picks == 1;
+    }
+    int m_picks = 0;
 };
 
 // The frame a page lives in, found the way pages find it: by class name.
@@ -57,6 +84,10 @@ private slots:
     void uiInitializedFutureFinishesOnce();
     void uiInitializedFutureOfDroppedViewIsCanceled();
     void serviceLoadingFunctionsAndDataReady();
+    void dataReadyIsReArmedByAReload();
+    void modelPicksAssistantsOnlyWhereOverridden();
+    void scrollAreaBackgroundTransparentBySetter_data();
+    void scrollAreaBackgroundTransparentBySetter();
     void viewModelDialogClosesWithTheModel_data();
     void viewModelDialogClosesWithTheModel();
     void frameIsFoundByClassNameAndCloseButton_data();
@@ -134,6 +165,89 @@ void TestNuvWidgetKit::serviceLoadingFunctionsAndDataReady()
     QSignalSpy closed(&model, &ServiceBase::signalViewClosed);
     model.closeView();
     QCOMPARE(closed.count(), 1);
+}
+
+void TestNuvWidgetKit::dataReadyIsReArmedByAReload()
+{
+    ReloadingServiceModel model;
+    const QFuture<void> first = model.requestRequiredData();
+    // A second request before the data came waits on the same load.
+    QCOMPARE(model.requestRequiredData(), first);
+    QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), 2000);
+    QVERIFY(model.isDataReady());
+    QVERIFY(!first.isCanceled());
+
+    const QFuture<void> second = model.requestRequiredData();
+    QVERIFY(second != first);
+    QVERIFY(!second.isFinished());
+    QVERIFY(!model.isDataReady());
+    QVERIFY(!model.getDataReadyFuture().isFinished());
+    // What was handed out before stays finished.
+    QVERIFY(first.isFinished());
+
+    QFutureWatcher<void> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(second);
+    QVERIFY(finished.wait(2000));
+    QVERIFY(!second.isCanceled());
+    QVERIFY(model.isDataReady());
+    QCOMPARE(model.getDataReadyFuture(), second);
+}
+
+void TestNuvWidgetKit::modelPicksAssistantsOnlyWhereOverridden()
+{
+    TestServiceModel plain;
+    ModelBase *base = &plain;
+    QVERIFY(!base->selectAssistants());
+
+    AssistantPickingModel picking;
+    base = &picking;
+    QVERIFY(base->selectAssistants());
+    QVERIFY(!base->selectAssistants());
+    QCOMPARE(picking.m_picks, 2);
+    QVERIFY(!base->onClose(QVariant(1)).isValid());
+}
+
+void TestNuvWidgetKit::scrollAreaBackgroundTransparentBySetter_data()
+{
+    QTest::addColumn<bool>("byConstructor");
+    QTest::addColumn<bool>("transparent");
+    QTest::newRow("designer form: set transparent after the content") << false << true;
+    QTest::newRow("constructed transparent, content after") << true << true;
+    QTest::newRow("constructed transparent, set back") << true << false;
+    QTest::newRow("default") << false << false;
+}
+
+void TestNuvWidgetKit::scrollAreaBackgroundTransparentBySetter()
+{
+    QFETCH(bool, byConstructor);
+    QFETCH(bool, transparent);
+
+    QWidget page;
+    page.resize(200, 200);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, QColor(Qt::red));
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+    auto *area = new NuvScrollArea(&page, byConstructor);
+    area->setGeometry(20, 20, 160, 160);
+    auto *content = new QWidget;
+    content->setFixedSize(300, 300);
+    QPalette contentPalette = content->palette();
+    contentPalette.setColor(QPalette::Window, QColor(Qt::blue));
+    content->setPalette(contentPalette);
+    area->setWidget(content);
+    if (transparent != byConstructor)
+        area->setTransparentBackground(transparent);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QCOMPARE(area->isTransparentBackground(), transparent);
+    QCOMPARE(area->frameShape() == QFrame::NoFrame, transparent);
+    // What the user sees in the middle of the area: the page behind, or the content's own colour.
+    const QImage image = page.grab().toImage();
+    QCOMPARE(image.pixelColor(100, 100), transparent ? QColor(Qt::red) : QColor(Qt::blue));
+    page.hide();
 }
 
 void TestNuvWidgetKit::viewModelDialogClosesWithTheModel_data()

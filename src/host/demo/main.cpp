@@ -1,26 +1,56 @@
 #include "demowindow.h"
 #include "sampledatafiller.h"
 #include "sampledataloader.h"
+#include "demolog.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvCommonEngine/fetchgate.h"
+#include "NuvUtils/nuvutils.h"
 #include "webservice/localwebservice.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
+
+// The courseware-and-blackboard page of a lesson, in the module's web window.
+#if defined(NUV_DEMO_WITH_COURSE_MODULE)
+#include "NuvHomework/lmswebwindow.h"
+#include "lessoneditbase/classdetailutils.h"
+#include "lessoneditbase/lessondetaildialoghelper.h"
+#include "NuvCommon/imsignalobject.h"
+#define NUV_DEMO_COURSEWARE_PAGE 1
+#endif
 
 // The course main page once the module has one; until then the host's own window.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget.h")
 #include "coursemainwidget.h"
 #define NUV_DEMO_COURSE_MAIN_PAGE 1
 #endif
+// Until then, the module's calendar and course list beside the host's window.
+#if defined(NUV_DEMO_WITH_COURSE_MODULE) && !defined(NUV_DEMO_COURSE_MAIN_PAGE)
+#include "calendarwidget/calendarwidget.h"
+#include "coursedetailwidget/coursedetailwidget.h"
+#include "courseutils/courseutils.h"
+#include "courselistwidget/courselistwidget.h"
+#include "datelessonlistwidget/datelessonlistwidget.h"
+#include "NuvUtils/nuvsettings.h"
+#define NUV_DEMO_COURSE_PAGES 1
+#endif
+// The create-course wizard and the free classroom dialog, opened from two buttons.
+#if defined(NUV_DEMO_WITH_COURSE_MODULE)
+#include "democreateentries.h"
+#include <QVBoxLayout>
+#define NUV_DEMO_CREATE_ENTRIES 1
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -45,7 +75,7 @@ int usageError(const QCommandLineParser &parser, const QString &text)
 // Answers of the engines that are already on their way (they arrive from the event loop).
 int pendingDeliveries()
 {
-    return NuvEngine::CourseEngine::instance()->pendingFetchCount()
+    return NuvEngine::CourseEngine::instance()->fetchGate()->pendingCount()
         + NuvEngine::ContactsEngine::instance()->fetchGate()->pendingCount()
         + NuvEngine::CoreEngine::instance()->fetchGate()->pendingCount()
         + Org::SchoolSettingManager::getInstance()->fetchGate()->pendingCount();
@@ -61,7 +91,7 @@ int saveScreenshot(QWidget *window, const QString &file)
         printError(QStringLiteral("%1: cannot write the picture").arg(file));
         return kExitFailure;
     }
-    qInfo().noquote() << "demo: saved a picture of the window to" << file;
+    qCInfo(demoLog).noquote() << "demo: saved a picture of the window to" << file;
     return 0;
 }
 
@@ -74,12 +104,134 @@ void pointBaseAddressesAt(const QString &base)
     core->setResourceBase(base);
 }
 
+// Web views need their engine set up before the application object exists; without a display
+// they run without sandbox and GPU, in one process.
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const bool noDisplay = qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"))
+                           || (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    if (!noDisplay)
+        return;
+    const QList<QPair<const char *, QByteArray>> defaults{
+        {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+        {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --single-process --no-zygote"},
+        {"QT_QUICK_BACKEND", "software"}};
+    for (const auto &entry : defaults) {
+        if (qEnvironmentVariableIsEmpty(entry.first))
+            qputenv(entry.first, entry.second);
+    }
+}
+
+#ifdef NUV_DEMO_COURSEWARE_PAGE
+// Opens the page of the data set's first lesson over the window; with a file, saves a picture of
+// the page's window once the page has greeted its bridge (or after 15 s) and exits.
+void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QString &file)
+{
+    const SampleLessonPod &lesson = data.lessons.first();
+    ClassDetailUtils::showKeJianBanShuWebPage(data.school.schoolId, lesson.courseId, lesson.lessonId, window,
+                                              window, 544, 690);
+    if (file.isEmpty())
+        return;
+    auto *poll = new QTimer(window);
+    auto *deadline = new QElapsedTimer;
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, window, [poll, deadline, window, file] {
+        auto *page = window->findChild<LMSWebWindow *>();
+        if (!page && deadline->elapsed() < 15000)
+            return;
+        poll->stop();
+        delete deadline;
+        if (!page) {
+            printError(QStringLiteral("the courseware page did not open"));
+            QCoreApplication::exit(kExitFailure);
+            return;
+        }
+        auto save = [page, file] { QCoreApplication::exit(saveScreenshot(page, file)); };
+        QObject::connect(page, &LMSWebWindow::signalLoadConfigReceived, page, [page, save] {
+            QTimer::singleShot(300, page, save);
+        });
+        QTimer::singleShot(15000, page, save);
+    });
+    poll->start(100);
+}
+#endif
+
+#ifdef NUV_DEMO_COURSE_PAGES
+// The calendar and the course list as the course main page will place them, then the host's window.
+std::unique_ptr<QWidget> makeCoursePages(QWidget *overview)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(overview->windowTitle());
+    // What the course main page makes first: the lessons' counts and names come through it.
+    CourseUtils::createInstance(window.get());
+    auto *layout = new QHBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *calendar = new CalendarWidget(window.get());
+    calendar->setFixedWidth(325);
+    layout->addWidget(calendar);
+    // The lessons of the calendar's date (today at start), as on the calendar tab.
+    auto *dateLessons = new DateLessonListWidget(window.get());
+    dateLessons->setFixedWidth(544);
+    dateLessons->setLanguage(NuvSettings::instance()->getUiLocaleLang());
+    dateLessons->setDate(calendar->selectedDate());
+    QObject::connect(calendar, &CalendarWidget::selectedDateChanged, dateLessons, &DateLessonListWidget::setDate);
+    layout->addWidget(dateLessons);
+    // A click on a lesson card opens its detail, as the course main page will.
+    QWidget *pages = window.get();
+    QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalViewClicked, pages,
+                     [pages](const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType) {
+                         LessonDetailDialogHelper::viewLesson(lesson, pages, fromType);
+                     });
+    auto *courses = new CourseListWidget(window.get());
+    courses->setFixedWidth(330);
+    layout->addWidget(courses);
+    // The picked course's lessons, as the course main page shows them (the first course at start).
+    auto *detail = new CourseDetailWidget(window.get());
+    detail->setObjectName(QLatin1String(CourseDetailWidget::MainPageObjectName));
+    detail->setMinimumWidth(600);
+    QObject::connect(courses, &CourseListWidget::signalCourseSelected, detail,
+                     [detail](quint64 schoolId, quint64 courseId) {
+                         detail->setCourse(schoolId, courseId);
+                         detail->updateCourseVideoPlaybackInfo();
+                     });
+    const QList<NuvEngine::SnapshotCoursePtr> all = NuvEngine::CourseEngine::instance()->allCourses();
+    if (!all.isEmpty())
+        detail->setCourse(all.first()->schoolId, all.first()->courseId);
+    layout->addWidget(detail, 2);
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    auto *column = new QWidget(window.get());
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->addWidget(DemoCreateEntries::makeBar(column));
+    overview->setParent(column);
+    columnLayout->addWidget(overview, 1);
+    layout->addWidget(column, 1);
+#else
+    overview->setParent(window.get());
+    layout->addWidget(overview, 1);
+#endif
+    window->resize(2100, 720);
+    return window;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    prepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvcourse-demo"));
+
+    // The module shows text ids (qtTrId); the catalogue gives them their English words.
+    QTranslator catalogue;
+    if (catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm"))
+        && QCoreApplication::installTranslator(&catalogue))
+        qCInfo(demoLog).noquote() << "demo: English catalogue of the text ids installed";
+    else
+        printError(QStringLiteral("the English catalogue is missing: text ids are shown as they are"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -95,7 +247,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption userOption(QStringLiteral("user"),
         QStringLiteral("Signs in as the data set's user <key> (such as teacher or student)."),
         QStringLiteral("key"));
-    parser.addOptions({dataOption, screenshotOption, userOption});
+    const QCommandLineOption coursewareOption(QStringLiteral("courseware-page"),
+        QStringLiteral("Opens the courseware-and-blackboard page of the first lesson (with "
+                       "--screenshot, the picture is of that page)."));
+    const QCommandLineOption localRecordOption(QStringLiteral("local-record-dir"),
+        QStringLiteral("Looks for the classes recorded on this computer in <folder> (one folder "
+                       "per user id, below it one per class id)."),
+        QStringLiteral("folder"));
+    parser.addOptions({dataOption, screenshotOption, userOption, coursewareOption, localRecordOption});
+    const QCommandLineOption createEntryOption(QStringLiteral("open"),
+        QStringLiteral("Opens the create-course wizard (<entry> create-course) or the free classroom "
+                       "dialog (free-classroom) over the window; with --screenshot, the picture is of it."),
+        QStringLiteral("entry"));
+    parser.addOption(createEntryOption);
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -105,6 +269,9 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return usageError(parser, QStringLiteral("unexpected argument: %1")
                                       .arg(parser.positionalArguments().first()));
+
+    if (parser.isSet(localRecordOption))
+        NuvUtils::setLocalRecordRoot(parser.value(localRecordOption));
 
     NuvEngine::CoreEngine::registerMetaTypes();
     NuvEngine::ContactsEngine::registerMetaTypes();
@@ -129,24 +296,71 @@ int main(int argc, char *argv[])
     }
 
     LocalWebService service;
+    service.setLimits(WebServiceLimits::longRunning()); // a long session keeps few records
     if (!service.start()) {
         printError(QStringLiteral("the local web service cannot listen on 127.0.0.1"));
         return kExitFailure;
     }
     SampleDataFiller::installWebAnswers(data, service);
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    DemoCreateEntries::prepare(service);
+#endif
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
-    qInfo().noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
+    qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
                       << "courses," << data.lessons.size() << "lessons; signed in as" << user->key;
-    qInfo().noquote() << "demo: local web service listening on" << service.baseUrl();
+    qCInfo(demoLog).noquote() << "demo: local web service listening on" << service.baseUrl();
 
 #ifdef NUV_DEMO_COURSE_MAIN_PAGE
     std::unique_ptr<QWidget> window = std::make_unique<CourseMainWidget>();
+#elif defined(NUV_DEMO_COURSE_PAGES)
+    std::unique_ptr<QWidget> window = makeCoursePages(new DemoWindow(dataSetName, service.baseUrl()));
 #else
     std::unique_ptr<QWidget> window = std::make_unique<DemoWindow>(dataSetName, service.baseUrl());
 #endif
+
+    if (parser.isSet(coursewareOption)) {
+#ifdef NUV_DEMO_COURSEWARE_PAGE
+        if (data.lessons.isEmpty())
+            return usageError(parser, QStringLiteral("--courseware-page: the data set has no lesson"));
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        openCoursewarePage(data, window.get(), file);
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--courseware-page: built without the course module"));
+#endif
+    }
+
+    if (parser.isSet(createEntryOption)) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString entry = parser.value(createEntryOption);
+        if (!DemoCreateEntries::isEntry(entry))
+            return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QTimer::singleShot(0, window.get(), [&window, entry, file] {
+            DemoCreateEntries::open(entry, window.get(), file.isEmpty() ? std::function<void(QWidget *)>()
+                                                                        : [file](QWidget *dialog) {
+                if (!dialog) {
+                    printError(QStringLiteral("the dialog did not open"));
+                    QCoreApplication::exit(kExitFailure);
+                    return;
+                }
+                QCoreApplication::exit(saveScreenshot(dialog, file));
+            });
+        });
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open: built without the course module"));
+#endif
+    }
 
     if (parser.isSet(screenshotOption)) {
         const QString file = parser.value(screenshotOption);

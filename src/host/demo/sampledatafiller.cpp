@@ -175,6 +175,7 @@ void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPo
 void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebService &service)
 {
     WebRoutes::registerWebApiRoutes(service);
+    WebRoutes::registerCoursewareRoutes(service);
     // A route "path?action=name" names the action itself.
     for (const SampleWebAnswerPod &answer : data.webAnswers)
         service.setRoute(answer.route, QString(), WebReply::json(answer.reply));

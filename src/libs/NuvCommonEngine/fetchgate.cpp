@@ -14,59 +14,104 @@ FetchGate::FetchGate(QObject *parent) : QObject(parent)
 
 FetchGate::~FetchGate() = default;
 
+int FetchGate::laneOf(Kinds kind)
+{
+    return kind == 0 ? 0 : qCountTrailingZeroBits(kind);
+}
+
 void FetchGate::post(std::function<void()> job)
 {
     if (!job)
         return;
-    m_jobs.push_back(std::move(job));
-    scheduleFlush();
+    post(DefaultKind, [job = std::move(job)](bool cancelled) {
+        if (!cancelled)
+            job();
+    });
 }
 
-void FetchGate::setHeld(bool held)
+void FetchGate::post(Kinds kind, std::function<void(bool cancelled)> job)
 {
-    m_held = held;
-    if (!held && !m_jobs.empty())
-        scheduleFlush();
+    if (!job)
+        return;
+    const int lane = laneOf(kind);
+    m_lanes[lane].jobs.push_back(std::move(job));
+    scheduleFlush(lane);
 }
 
-void FetchGate::release()
+void FetchGate::setHeld(bool held, Kinds kinds)
 {
-    // Only the jobs waiting now: those they post come later, from the event loop.
-    size_t count = m_jobs.size();
-    while (count-- > 0 && runNext()) {
+    for (int lane = 0; lane < KindCount; ++lane) {
+        if (!(kinds & (Kinds(1) << lane)))
+            continue;
+        m_lanes[lane].held = held;
+        if (!held && !m_lanes[lane].jobs.empty())
+            scheduleFlush(lane);
     }
 }
 
-bool FetchGate::releaseOne()
+bool FetchGate::isHeld(Kinds kinds) const
 {
-    return runNext();
+    for (int lane = 0; lane < KindCount; ++lane) {
+        if ((kinds & (Kinds(1) << lane)) && m_lanes[lane].held)
+            return true;
+    }
+    return false;
 }
 
-void FetchGate::clear()
+int FetchGate::pendingCount(Kinds kinds) const
 {
-    m_jobs.clear();
+    int count = 0;
+    for (int lane = 0; lane < KindCount; ++lane) {
+        if (kinds & (Kinds(1) << lane))
+            count += static_cast<int>(m_lanes[lane].jobs.size());
+    }
+    return count;
 }
 
-void FetchGate::scheduleFlush()
+void FetchGate::release(Kinds kinds)
 {
-    QMetaObject::invokeMethod(this, &FetchGate::flush, Qt::QueuedConnection);
+    for (int lane = 0; lane < KindCount; ++lane) {
+        if (!(kinds & (Kinds(1) << lane)))
+            continue;
+        // Only the jobs waiting now: those they post come later, from the event loop.
+        size_t count = m_lanes[lane].jobs.size();
+        while (count-- > 0 && runNext(lane, false)) {
+        }
+    }
 }
 
-void FetchGate::flush()
+void FetchGate::cancel(Kinds kinds)
+{
+    for (int lane = 0; lane < KindCount; ++lane) {
+        if (!(kinds & (Kinds(1) << lane)))
+            continue;
+        size_t count = m_lanes[lane].jobs.size();
+        while (count-- > 0 && runNext(lane, true)) {
+        }
+    }
+}
+
+void FetchGate::scheduleFlush(int lane)
+{
+    QMetaObject::invokeMethod(this, [this, lane] { flush(lane); }, Qt::QueuedConnection);
+}
+
+void FetchGate::flush(int lane)
 {
     // Runs the jobs waiting at this turn of the loop; jobs they post get a later turn.
-    size_t count = m_jobs.size();
-    while (count-- > 0 && !m_held && runNext()) {
+    size_t count = m_lanes[lane].jobs.size();
+    while (count-- > 0 && !m_lanes[lane].held && runNext(lane, false)) {
     }
 }
 
-bool FetchGate::runNext()
+bool FetchGate::runNext(int lane, bool cancelled)
 {
-    if (m_jobs.empty())
+    std::deque<Job> &jobs = m_lanes[lane].jobs;
+    if (jobs.empty())
         return false;
-    std::function<void()> job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    job();
+    const Job job = std::move(jobs.front());
+    jobs.pop_front();
+    job(cancelled);
     return true;
 }
 

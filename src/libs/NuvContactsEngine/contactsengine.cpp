@@ -86,11 +86,7 @@ ContactsEngine::NicknameMap ContactsEngine::getClusterMemberNicknames(
     const ClusterID &id, const std::vector<quint64> &uids, NicknamesCallback callback,
     bool lessonScope, bool fetchMissing, bool flag3, bool flag4, bool flag5)
 {
-    Q_UNUSED(lessonScope)
-    Q_UNUSED(fetchMissing)
-    Q_UNUSED(flag3)
-    Q_UNUSED(flag4)
-    Q_UNUSED(flag5)
+    m_nicknameCalls.push_back({id, uids, lessonScope, fetchMissing, flag3, flag4, flag5});
     NicknameMap known;
     std::vector<quint64> missing;
     const QSharedPointer<ClusterInfo> cluster = getClusterInfo(id);
@@ -298,7 +294,7 @@ void ContactsEngine::setClusterSession(const ClusterID &id, bool hasSession)
 
 void ContactsEngine::reset()
 {
-    m_gate->clear();
+    m_gate->cancel();
     m_gate->setHeld(false);
     m_users.clear();
     m_laterUsers.clear();
@@ -310,6 +306,7 @@ void ContactsEngine::reset()
     m_clustersInFlight.clear();
     m_excludedTeacherCandidates.clear();
     m_clusterSessions.clear();
+    m_nicknameCalls.clear();
 }
 
 void ContactsEngine::storeCluster(const QSharedPointer<ClusterInfo> &cluster)

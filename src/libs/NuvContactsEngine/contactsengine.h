@@ -29,6 +29,18 @@ public:
     // Called once, after the signal, with the nicknames a fetch delivered.
     using NicknamesCallback = std::function<void(const NicknameMap &)>;
 
+    // One call of getClusterMemberNicknames as the engine received it, flags included.
+    struct NicknameCall
+    {
+        ClusterID id;
+        std::vector<quint64> uids;
+        bool lessonScope = false;
+        bool fetchMissing = false;
+        bool flag3 = false;
+        bool flag4 = false;
+        bool flag5 = false;
+    };
+
     static ContactsEngine *instance();
     static void registerMetaTypes();
 
@@ -48,8 +60,9 @@ public:
     // fetched; those that arrive are announced by updateClusterMemberNicknames (and the callback,
     // when given). The fetch flag (fetchMissing, false for class-group courses of class type 1,
     // 7 and 8) only says where the client would look: the nicknames of a class group come in
-    // with the group, the others by an explicit fetch. Both arrive the same way here, so the
-    // flag and the other flags have no effect.
+    // with the group, the others by an explicit fetch. Both arrive the same way here, so missing
+    // names are fetched whatever the flags; each call is recorded (nicknameCalls) so that a test
+    // sees the flags a caller passed.
     NicknameMap getClusterMemberNicknames(const NuvEngine::ClusterID &id,
                                           const std::vector<quint64> &uids,
                                           NicknamesCallback callback = {}, bool lessonScope = false,
@@ -95,7 +108,9 @@ public:
 
     // Holds back and releases the engine's deliveries.
     FetchGate *fetchGate() const { return m_gate; }
-    // Empties the engine and drops waiting deliveries.
+    // The calls of getClusterMemberNicknames since the last reset, oldest first.
+    const std::vector<NicknameCall> &nicknameCalls() const { return m_nicknameCalls; }
+    // Empties the engine, forgets the recorded calls and drops waiting deliveries.
     void reset();
 
 signals:
@@ -126,6 +141,7 @@ private:
     QSet<ClusterID> m_clustersInFlight;
     QSet<quint64> m_excludedTeacherCandidates;
     QSet<ClusterID> m_clusterSessions;
+    std::vector<NicknameCall> m_nicknameCalls;
 };
 
 } // namespace NuvEngine

@@ -33,7 +33,7 @@ void CourseHeadManager::setDataInfoListLater(const QVector<CourseHeadGroupPod> &
 
 void CourseHeadManager::reset()
 {
-    m_gate->clear();
+    m_gate->cancel();
     m_gate->setHeld(false);
     m_groups.clear();
     m_laterGroups.clear();

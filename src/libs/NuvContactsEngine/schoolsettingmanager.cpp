@@ -50,12 +50,10 @@ std::shared_ptr<SchoolSettingInfo> SchoolSettingManager::getShoolSettingInfo(qui
 QFuture<QSharedPointer<SchoolSettingInfo>> SchoolSettingManager::getShoolSettingInfoAsync(quint64 schoolId,
                                                                                         bool isOwnSchool)
 {
-    QFutureInterface<QSharedPointer<SchoolSettingInfo>> promise;
-    promise.reportStarted();
+    NuvUtils::QFuturePromise<QSharedPointer<SchoolSettingInfo>> promise;
     const std::shared_ptr<SchoolSettingInfo> held = m_settings.value(schoolId);
     if (held && !isOwnSchool) {
-        promise.reportResult(toQSharedPointer(held));
-        promise.reportFinished();
+        promise.finish(toQSharedPointer(held));
         return promise.future();
     }
     m_waiting[schoolId].append(promise);
@@ -120,13 +118,11 @@ void SchoolSettingManager::setCanShowClassCount(quint64 schoolId, quint64 course
 
 void SchoolSettingManager::reset()
 {
-    m_gate->clear();
+    m_gate->cancel();
     m_gate->setHeld(false);
     for (auto &promises : m_waiting) {
-        for (auto &promise : promises) {
-            promise.reportCanceled();
-            promise.reportFinished();
-        }
+        for (auto &promise : promises)
+            promise.cancel();
     }
     m_waiting.clear();
     m_inFlight.clear();
@@ -150,7 +146,7 @@ void SchoolSettingManager::startFetch(quint64 schoolId)
 void SchoolSettingManager::finishFetch(quint64 schoolId)
 {
     m_inFlight.remove(schoolId);
-    const QList<QFutureInterface<QSharedPointer<SchoolSettingInfo>>> waiting = m_waiting.take(schoolId);
+    QList<NuvUtils::QFuturePromise<QSharedPointer<SchoolSettingInfo>>> waiting = m_waiting.take(schoolId);
 
     std::shared_ptr<SchoolSettingInfo> setting;
     FetchError error;
@@ -165,13 +161,12 @@ void SchoolSettingManager::finishFetch(quint64 schoolId)
             error.errorString = QStringLiteral("No setting is known for school %1").arg(schoolId);
     }
 
-    for (QFutureInterface<QSharedPointer<SchoolSettingInfo>> promise : waiting) {
+    for (auto &promise : waiting) {
         // A failed fetch has no setting to give: the future is cancelled, never finished with null.
         if (setting)
-            promise.reportResult(toQSharedPointer(setting));
+            promise.finish(toQSharedPointer(setting));
         else
-            promise.reportCanceled();
-        promise.reportFinished();
+            promise.cancel();
     }
     if (setting)
         emit getSchoolSettingFinished(schoolId, 0, 1, QString());

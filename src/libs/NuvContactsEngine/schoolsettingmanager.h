@@ -3,8 +3,9 @@
 #include "schoolsettinginfo.h"
 #include "schoolsettingresultcodeinfo.h"
 
+#include "NuvUtils/qfuturepromise.h"
+
 #include <QFuture>
-#include <QFutureInterface>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -84,7 +85,7 @@ private:
     QHash<quint64, std::shared_ptr<SchoolSettingResultCodeInfo>> m_resultCodes;
     QHash<QPair<quint64, quint64>, bool> m_showClassCount;
     // One fetch per school at a time; every future asked meanwhile waits for it.
-    QHash<quint64, QList<QFutureInterface<QSharedPointer<SchoolSettingInfo>>>> m_waiting;
+    QHash<quint64, QList<NuvUtils::QFuturePromise<QSharedPointer<SchoolSettingInfo>>>> m_waiting;
     QSet<quint64> m_inFlight;
     int m_fetchCount = 0;
 };

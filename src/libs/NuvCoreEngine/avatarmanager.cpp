@@ -91,7 +91,7 @@ QPixmap AvatarManager::defaultClusterAvatar()
 
 void AvatarManager::reset()
 {
-    m_gate->clear();
+    m_gate->cancel();
     m_gate->setHeld(false);
     m_userAvatars.clear();
     m_laterUserAvatars.clear();

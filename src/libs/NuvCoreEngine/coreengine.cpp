@@ -255,7 +255,7 @@ int CoreEngine::classTimeStatisticsRequestCount() const
 
 void CoreEngine::reset()
 {
-    m_gate->clear();
+    m_gate->cancel();
     m_gate->setHeld(false);
     QMutexLocker lock(&m_mutex);
     m_user = CurrentUserPod();

@@ -2,9 +2,9 @@
 
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvUtils/opaquecommonpod.h"
+#include "NuvUtils/qfuturepromise.h"
 
 #include <QDateTime>
-#include <QFutureInterface>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,8 +39,6 @@ void registerCourseEngineTypes()
 // At load, so that the names are known before anything is queued or looked up by name.
 [[maybe_unused]] const bool s_typesRegistered = (registerCourseEngineTypes(), true);
 
-constexpr int FetchKindCount = 11;
-
 } // namespace
 
 CourseEngine *CourseEngine::instance()
@@ -52,8 +50,7 @@ CourseEngine *CourseEngine::instance()
 CourseEngine::CourseEngine(QObject *parent) : QObject(parent)
 {
     registerCourseEngineTypes();
-    for (int i = 0; i < FetchKindCount; ++i)
-        m_gates.append(new FetchGate(this));
+    m_gate = new FetchGate(this);
 
     // The module announces what it created; the engine takes it in after the sender is done.
     connect(this, &CourseEngine::signalCreateClassAndKejieOk, this,
@@ -72,27 +69,16 @@ CourseEngine::~CourseEngine() = default;
 
 // ---- Fetch machinery ----
 
-FetchGate *CourseEngine::gate(EnFetchKind kind) const
-{
-    const int index = qCountTrailingZeroBits(static_cast<quint32>(kind));
-    return m_gates.value(index);
-}
-
 void CourseEngine::post(EnFetchKind kind, std::function<void(bool cancelled)> job)
 {
-    const quint64 generation = m_generation;
-    gate(kind)->post([this, kind, generation, job]() {
-        job(generation != m_generation || m_cancelling.testFlag(kind));
-    });
+    m_gate->post(kind, std::move(job));
 }
 
 template <typename T>
 QFuture<T> CourseEngine::readyFuture(const T &value) const
 {
-    QFutureInterface<T> promise;
-    promise.reportStarted();
-    promise.reportResult(value);
-    promise.reportFinished();
+    NuvUtils::QFuturePromise<T> promise;
+    promise.finish(value);
     return promise.future();
 }
 
@@ -100,57 +86,20 @@ template <typename T>
 QFuture<T> CourseEngine::fetch(EnFetchKind kind, std::function<T(bool &announce)> produce,
                                std::function<void()> announce)
 {
-    QFutureInterface<T> promise;
-    promise.reportStarted();
+    NuvUtils::QFuturePromise<T> promise;
     const QFuture<T> future = promise.future();
     post(kind, [promise, produce, announce](bool cancelled) mutable {
         if (cancelled) {
-            promise.reportCanceled();
-            promise.reportFinished();
+            promise.cancel();
             return;
         }
         bool doAnnounce = false;
         const T value = produce(doAnnounce);
-        promise.reportResult(value);
-        promise.reportFinished();
+        promise.finish(value);
         if (doAnnounce && announce)
             announce();
     });
     return future;
-}
-
-void CourseEngine::setHoldFetches(bool hold, EnFetchKinds kinds)
-{
-    for (int i = 0; i < FetchKindCount; ++i) {
-        if (kinds.testFlag(static_cast<EnFetchKind>(1 << i)))
-            m_gates[i]->setHeld(hold);
-    }
-}
-
-void CourseEngine::releaseHeldFetches(EnFetchKinds kinds)
-{
-    for (int i = 0; i < FetchKindCount; ++i) {
-        if (kinds.testFlag(static_cast<EnFetchKind>(1 << i)))
-            m_gates[i]->release();
-    }
-}
-
-void CourseEngine::cancelHeldFetches(EnFetchKinds kinds)
-{
-    const EnFetchKinds before = m_cancelling;
-    m_cancelling |= kinds;
-    releaseHeldFetches(kinds);
-    m_cancelling = before;
-}
-
-int CourseEngine::pendingFetchCount(EnFetchKinds kinds) const
-{
-    int count = 0;
-    for (int i = 0; i < FetchKindCount; ++i) {
-        if (kinds.testFlag(static_cast<EnFetchKind>(1 << i)))
-            count += m_gates[i]->pendingCount();
-    }
-    return count;
 }
 
 // ---- Look-ups ----
@@ -184,6 +133,51 @@ QDate CourseEngine::lessonDate(const SnapshotLesson &lesson) const
     return QDateTime::fromSecsSinceEpoch(lesson.startTime).date();
 }
 
+namespace {
+
+template <typename Lessons, typename Key>
+auto lowerBound(Lessons &lessons, const Key &key)
+{
+    return std::lower_bound(lessons.begin(), lessons.end(), key,
+                            [](const auto &entry, const Key &k) { return entry.key < k; });
+}
+
+} // namespace
+
+void CourseEngine::indexLesson(const SnapshotLessonPtr &lesson)
+{
+    const IndexedLesson indexed{LessonOrderKey(lesson->startTime, lesson->lessonId),
+                                lesson->effectiveRole(), lesson};
+    const auto insertInto = [&indexed](auto &index) {
+        auto at = lowerBound(index.lessons, indexed.key);
+        if (at != index.lessons.end() && at->key == indexed.key)
+            *at = indexed;
+        else
+            index.lessons.insert(at, indexed);
+        index.answered = false;
+    };
+    insertInto(m_dateIndex[lessonDate(*lesson)]);
+    insertInto(m_courseIndex[lesson->courseId]);
+}
+
+void CourseEngine::unindexLesson(const SnapshotLesson &lesson)
+{
+    const LessonOrderKey key(lesson.startTime, lesson.lessonId);
+    const auto eraseFrom = [&key](auto &index, const auto &indexKey) {
+        auto found = index.find(indexKey);
+        if (found == index.end())
+            return;
+        auto at = lowerBound(found->lessons, key);
+        if (at != found->lessons.end() && at->key == key)
+            found->lessons.erase(at);
+        found->answered = false;
+        if (found->lessons.empty())
+            index.erase(found);
+    };
+    eraseFrom(m_dateIndex, lessonDate(lesson));
+    eraseFrom(m_courseIndex, lesson.courseId);
+}
+
 // ---- Lessons ----
 
 SnapshotLessonPtr CourseEngine::snapshotLesson(quint64 lessonId) const
@@ -194,14 +188,18 @@ SnapshotLessonPtr CourseEngine::snapshotLesson(quint64 lessonId) const
 
 QMap<int, QList<SnapshotLessonPtr>> CourseEngine::dateLessons(const QDate &date) const
 {
-    QMap<int, QList<SnapshotLessonPtr>> byRole;
-    for (const LessonEntry &entry : m_lessons) {
-        if (lessonDate(*entry.snapshot) == date)
-            byRole[entry.snapshot->effectiveRole()].append(entry.snapshot);
+    const auto found = m_dateIndex.constFind(date);
+    if (found == m_dateIndex.constEnd())
+        return {};
+    if (!found->answered) {
+        // The index is in the engine's order, so each role's list is too.
+        DateLessons byRole;
+        for (const IndexedLesson &entry : found->lessons)
+            byRole[entry.role].append(entry.lesson);
+        found->answer = byRole;
+        found->answered = true;
     }
-    for (auto &lessons : byRole)
-        std::sort(lessons.begin(), lessons.end());
-    return byRole;
+    return found->answer;
 }
 
 QVector<SnapshotLessonPtr> CourseEngine::courseLessons(quint64 schoolId, quint64 courseId,
@@ -209,13 +207,18 @@ QVector<SnapshotLessonPtr> CourseEngine::courseLessons(quint64 schoolId, quint64
 {
     Q_UNUSED(schoolId)
     Q_UNUSED(fromCache)
-    QVector<SnapshotLessonPtr> lessons;
-    for (const LessonEntry &entry : m_lessons) {
-        if (entry.snapshot->courseId == courseId)
-            lessons.append(entry.snapshot);
+    const auto found = m_courseIndex.constFind(courseId);
+    if (found == m_courseIndex.constEnd())
+        return {};
+    if (!found->answered) {
+        QVector<SnapshotLessonPtr> lessons;
+        lessons.reserve(static_cast<int>(found->lessons.size()));
+        for (const IndexedLesson &entry : found->lessons)
+            lessons.append(entry.lesson);
+        found->answer = lessons;
+        found->answered = true;
     }
-    std::sort(lessons.begin(), lessons.end());
-    return lessons;
+    return found->answer;
 }
 
 bool CourseEngine::takeInLessonInfo(LessonEntry &entry)
@@ -294,17 +297,15 @@ LessonKeyList CourseEngine::deliverLessonBatch(
 QFuture<void> CourseEngine::requestLessonsInfo(
     const QMap<quint64, QMap<quint64, QList<quint64>>> &lessons)
 {
-    QFutureInterface<void> promise;
-    promise.reportStarted();
+    NuvUtils::QFuturePromise<void> promise;
     const QFuture<void> future = promise.future();
     post(EnFetchLessonBatch, [this, promise, lessons](bool cancelled) mutable {
         if (cancelled) {
-            promise.reportCanceled();
-            promise.reportFinished();
+            promise.cancel();
             return;
         }
         const LessonKeyList delivered = deliverLessonBatch(lessons, false);
-        promise.reportFinished();
+        promise.finish();
         if (!delivered.empty())
             emit signalLessonsInfoChanged(delivered);
     });
@@ -315,9 +316,13 @@ QSet<quint64> CourseEngine::knownLessonInfoIds(quint64 schoolId, quint64 courseI
 {
     Q_UNUSED(schoolId)
     QSet<quint64> ids;
-    for (const LessonEntry &entry : m_lessons) {
-        if (entry.snapshot->courseId == courseId && entry.info.held)
-            ids.insert(entry.snapshot->lessonId);
+    const auto found = m_courseIndex.constFind(courseId);
+    if (found == m_courseIndex.constEnd())
+        return ids;
+    for (const IndexedLesson &entry : found->lessons) {
+        const LessonEntry *lesson = lessonEntry(entry.key.second);
+        if (lesson && lesson->info.held)
+            ids.insert(entry.key.second);
     }
     return ids;
 }
@@ -744,12 +749,11 @@ qint64 CourseEngine::currentSecsSinceEpoch() const
 void CourseEngine::clear()
 {
     // Waiting fetches of the old data finish cancelled; none of them delivers.
-    ++m_generation;
-    for (FetchGate *g : qAsConst(m_gates)) {
-        g->setHeld(false);
-        g->release();
-    }
+    m_gate->setHeld(false);
+    m_gate->cancel();
     m_lessons.clear();
+    m_dateIndex.clear();
+    m_courseIndex.clear();
     m_courses.clear();
     m_courseOrder.clear();
     m_schools.clear();
@@ -820,6 +824,7 @@ void CourseEngine::removeCourse(quint64 courseId)
     QSet<QDate> dates;
     for (const SnapshotLessonPtr &lesson : courseLessons(course->schoolId, courseId)) {
         dates.insert(lessonDate(*lesson));
+        unindexLesson(*lesson);
         m_lessons.remove(lesson->lessonId);
         emit signalRemoveLesson(lesson->schoolId, lesson->courseId, lesson->lessonId);
     }
@@ -868,6 +873,7 @@ void CourseEngine::addLesson(const SnapshotLesson &lesson, const LessonInfo &det
     entry.info.present = true;
     entry.info.held = detailSource == EnSourceHeld;
     m_lessons.insert(lesson.lessonId, entry);
+    indexLesson(entry.snapshot);
     emit signalLessonAdded(lesson.schoolId, lesson.courseId, lesson.lessonId);
     emitDateChanged({lessonDate(lesson)});
 }
@@ -879,6 +885,8 @@ void CourseEngine::updateLesson(const SnapshotLesson &lesson)
         return;
     const SnapshotLesson before = *entry->snapshot;
     entry->snapshot = SnapshotLessonPtr::create(lesson);
+    unindexLesson(before);
+    indexLesson(entry->snapshot);
     if (entry->info.value) {
         // A new record, since the old one may be held by a caller.
         entry->info.value = detailFor(*entry->info.value, lesson);
@@ -927,6 +935,7 @@ void CourseEngine::removeLesson(quint64 lessonId)
     const SnapshotLessonPtr lesson = snapshotLesson(lessonId);
     if (!lesson)
         return;
+    unindexLesson(*lesson);
     m_lessons.remove(lessonId);
     emit signalRemoveLesson(lesson->schoolId, lesson->courseId, lessonId);
     emitDateChanged({lessonDate(*lesson)});

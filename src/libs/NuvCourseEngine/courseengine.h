@@ -27,6 +27,8 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class OpaqueCommonPod;
 class QTimer;
@@ -47,15 +49,14 @@ class FetchGate;
 //   engine has it at that moment; a record the engine does not know arrives as null. A fetch
 //   that makes a lesson's detail or recording flags or a school held for the first time
 //   announces it once: signalLessonInfoChanged, signalLessonVodChanged, signalSchoolInfoChanged.
-// - Fetches can be held back by kind and released or cancelled (setHoldFetches,
-//   releaseHeldFetches, cancelHeldFetches), so that a test decides whether data arrives before
-//   or after a page asked.
+// - Fetches can be held back by kind and released or cancelled through fetchGate(), as with
+//   every engine, so that a test decides whether data arrives before or after a page asked.
 // All of it lives on the GUI thread.
 class CourseEngine : public QObject
 {
     Q_OBJECT
 public:
-    // Kinds of fetches, for holding them back.
+    // Kinds of fetches, for holding them back: the kinds of fetchGate().
     enum EnFetchKind {
         EnFetchLessonInfo = 0x001,
         EnFetchLessonVod = 0x002,
@@ -147,10 +148,12 @@ public:
     // false).
     bool isLmsLesson(int lmsMarker) const;
     bool isLmsLesson(const LessonInfoPtr &lesson) const;
-    // Role "display seats": the record's seat-display field (1 the seat display is closed).
+    // Role "display seats": the record's seat-display field. The meaning is the engine's and
+    // stays so for every caller: 1 closes the seat display, any other value leaves it open (the
+    // answer is 1 exactly then, else 0).
     int displaySeats(const LessonInfo &lesson) const;
     // Role "display-seats evaluation of a lesson-information field": the same on the field itself
-    // (LessonInfo::seatDisplay).
+    // (LessonInfo::seatDisplay), with the same meaning.
     int displaySeats(qint64 seatDisplayField) const;
     // Role "subject id": the record's subject, -1 for none.
     int subjectId(const LessonInfo &lesson) const;
@@ -287,15 +290,9 @@ public:
     // Emits signalLessonTicTac every interval for each lesson in progress; 0 stops it.
     void setTickInterval(int msecs);
 
-    // Holding fetches back: held kinds wait, also those asked before the hold that have not
-    // arrived yet; ending the hold lets them arrive from the event loop.
-    void setHoldFetches(bool hold, EnFetchKinds kinds = EnFetchAll);
-    // Lets the waiting fetches of the kinds arrive now, in the order they were asked within a
-    // kind (kinds in the order of EnFetchKind); the hold itself stays.
-    void releaseHeldFetches(EnFetchKinds kinds = EnFetchAll);
-    // Cancels the waiting fetches of the kinds (their futures finish cancelled).
-    void cancelHeldFetches(EnFetchKinds kinds = EnFetchAll);
-    int pendingFetchCount(EnFetchKinds kinds = EnFetchAll) const;
+    // Holds back, releases and cancels the fetches, by EnFetchKind (all kinds by default). A
+    // cancelled fetch's future finishes cancelled; a cancelled search answers nothing.
+    FetchGate *fetchGate() const { return m_gate; }
 
 signals:
     void signalSnapshotCompleted();
@@ -379,7 +376,6 @@ private:
     QFuture<T> fetch(EnFetchKind kind, std::function<T(bool &announce)> produce,
                      std::function<void()> announce = {});
     void post(EnFetchKind kind, std::function<void(bool cancelled)> job);
-    FetchGate *gate(EnFetchKind kind) const;
 
     LessonEntry *lessonEntry(quint64 lessonId);
     const LessonEntry *lessonEntry(quint64 lessonId) const;
@@ -398,7 +394,38 @@ private:
                          bool isNewLesson, quint16 defaultType);
     void onTick();
 
+    // A lesson's place in the engine's order (operator<): planned start, then lesson id.
+    using LessonOrderKey = std::pair<qint64, quint64>;
+    struct IndexedLesson
+    {
+        LessonOrderKey key;
+        // The snapshot's effective role, so that grouping by role reads no snapshot.
+        LessonRole role = LessonRoleNone;
+        SnapshotLessonPtr lesson;
+    };
+    // Lessons in the engine's order (sorted by key, contiguous for the walk), as the calendar
+    // and the course list read them, with the answer made from them kept until they change (the
+    // calendar asks per cell and paint).
+    template <typename Answer>
+    struct LessonIndex
+    {
+        std::vector<IndexedLesson> lessons;
+        mutable Answer answer;
+        mutable bool answered = false;
+    };
+    using DateLessons = QMap<int, QList<SnapshotLessonPtr>>;
+
+    // Keeps the date and course indexes in step with m_lessons: every change of a lesson's
+    // snapshot goes through these two.
+    void indexLesson(const SnapshotLessonPtr &lesson);
+    void unindexLesson(const SnapshotLesson &lesson);
+
     QHash<quint64, LessonEntry> m_lessons;
+    // The same lessons by the local date of their start, and by course. The date key is taken
+    // when the lesson is indexed: a change of the process's time zone while lessons are held
+    // would leave the keys at the old zone's dates (the client never changes it at run time).
+    QHash<QDate, LessonIndex<DateLessons>> m_dateIndex;
+    QHash<quint64, LessonIndex<QVector<SnapshotLessonPtr>>> m_courseIndex;
     QHash<quint64, CourseEntry> m_courses;
     // Courses in the order they were added.
     QList<quint64> m_courseOrder;
@@ -408,12 +435,8 @@ private:
     std::function<qint64()> m_clock;
     QTimer *m_tickTimer = nullptr;
 
-    // One gate per fetch kind, by bit position.
-    QVector<FetchGate *> m_gates;
-    // Jobs carry the generation they were asked in; clear() starts a new one.
-    quint64 m_generation = 0;
-    // Kinds whose waiting jobs are being cancelled.
-    EnFetchKinds m_cancelling;
+    // Kinds of fetch are the gate's kinds.
+    FetchGate *m_gate = nullptr;
 };
 
 } // namespace NuvEngine

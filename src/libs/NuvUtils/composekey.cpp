@@ -1,5 +1,7 @@
 #include "composekey.h"
 
+#include "nuvjson.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QHash>
@@ -10,39 +12,29 @@ namespace {
 
 enum Kind { KindInvalid, KindBool, KindInteger, KindDouble, KindString, KindOther };
 
+// The order of the kinds is the order of keys of different kinds; lists, maps and nullptr compare
+// by their stream form, as any other type.
 Kind kindOf(const QVariant &value)
 {
-    switch (value.userType()) {
-    case QMetaType::UnknownType:
+    switch (NuvJson::kindOf(value)) {
+    case NuvJson::Kind::Invalid:
         return KindInvalid;
-    case QMetaType::Bool:
+    case NuvJson::Kind::Bool:
         return KindBool;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    case NuvJson::Kind::SignedInteger:
+    case NuvJson::Kind::UnsignedInteger:
         return KindInteger;
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case NuvJson::Kind::Floating:
         return KindDouble;
-    case QMetaType::QString:
+    case NuvJson::Kind::String:
         return KindString;
-    default:
-        return KindOther;
+    case NuvJson::Kind::Null:
+    case NuvJson::Kind::List:
+    case NuvJson::Kind::Map:
+    case NuvJson::Kind::Other:
+        break;
     }
-}
-
-bool isUnsignedType(int type)
-{
-    return type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::ULong
-           || type == QMetaType::UShort || type == QMetaType::UChar;
+    return KindOther;
 }
 
 // An integer of any width as sign plus 64 raw bits: negatives keep their two's complement
@@ -55,7 +47,7 @@ struct Integer
 
 Integer integerOf(const QVariant &value)
 {
-    if (isUnsignedType(value.userType()))
+    if (NuvJson::kindOf(value) == NuvJson::Kind::UnsignedInteger)
         return {false, value.toULongLong()};
     const qint64 v = value.toLongLong();
     return {v < 0, static_cast<quint64>(v)};

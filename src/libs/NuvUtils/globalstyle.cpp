@@ -1,6 +1,8 @@
 #include "globalstyle.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -61,4 +63,14 @@ void GlobalStyle::disableOsFocusEffect(QWidget *widget)
 {
     if (widget)
         widget->setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+void GlobalStyle::applyPushButtonAutoCalcSize(QPushButton *button)
+{
+    if (!button)
+        return;
+    // Side padding of the kit's text buttons, in pixels on each side.
+    const int padding = 16;
+    const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    button->setMinimumWidth(qMax(button->minimumWidth(), textWidth + 2 * padding));
 }

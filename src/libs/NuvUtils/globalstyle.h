@@ -4,6 +4,7 @@
 #include <QString>
 
 class QPainter;
+class QPushButton;
 class QWidget;
 
 // The application's look by name. A widget given a style name carries it in the dynamic property
@@ -28,6 +29,9 @@ public:
     void applyWidgetPainter(QPainter &painter, QWidget *widget);
     // No focus rectangle drawn by the operating system's style around the widget.
     void disableOsFocusEffect(QWidget *widget);
+    // Widens the button so that its whole text shows in its font, with the kit's side padding;
+    // it never becomes narrower than its minimum width.
+    void applyPushButtonAutoCalcSize(QPushButton *button);
 
 private:
     GlobalStyle() = default;

@@ -1,9 +1,12 @@
 #include "nuvhttpresponseparser.h"
 
+#include "nuvutilslog.h"
+
 #include "nuvnetworkresult.h"
 #include "responsepod.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QNetworkReply>
 #include <QtDebug>
@@ -37,7 +40,44 @@ Errors replyErrors(const QSharedPointer<ResponsePod> &reply)
 void log(const char *parser, const Errors &errors, bool logResult)
 {
     if (logResult)
-        qInfo() << parser << "network error" << errors.networkError << "errno" << errors.errorNo;
+        qCInfo(nuvUtilsLog) << parser << "network error" << errors.networkError << "errno" << errors.errorNo;
+}
+
+// An empty array counts as an empty object: that is how the server writes an empty map.
+bool readObject(const QJsonValue &value, QJsonObject &data)
+{
+    if (value.isObject()) {
+        data = value.toObject();
+        return true;
+    }
+    return value.isArray() && value.toArray().isEmpty();
+}
+
+bool readArray(const QJsonValue &value, QJsonArray &data)
+{
+    if (!value.isArray())
+        return false;
+    data = value.toArray();
+    return true;
+}
+
+// The parsers of "data": a success whose "data" is not of the kind the caller reads is no
+// success, and the callback then gets empty data.
+template <typename Data, typename Callback>
+void parseData(const char *parser, const QSharedPointer<ResponsePod> &reply,
+               const Callback &callback, bool logResult,
+               bool (*read)(const QJsonValue &, Data &), const char *missing)
+{
+    Errors errors = replyErrors(reply);
+    Data data;
+    if (errors.isSuccess() && !read(reply->getJsonObject().value(QLatin1String("data")), data)) {
+        data = Data();
+        errors.errorNo = NuvNetworkResult::ErrnoMissingData;
+        errors.errorString = QString::fromLatin1(missing);
+    }
+    log(parser, errors, logResult);
+    if (callback)
+        callback(data, errors.networkError, errors.errorNo, errors.errorString);
 }
 
 } // namespace
@@ -55,20 +95,16 @@ void NuvHttpResponseParser::commonParseDataObjectAndErrors(const QSharedPointer<
                                                            const DataObjectCallback &callback,
                                                            bool logResult)
 {
-    Errors errors = replyErrors(reply);
-    QJsonObject data;
-    if (errors.isSuccess()) {
-        const QJsonValue value = reply->getJsonObject().value(QLatin1String("data"));
-        if (value.isObject()) {
-            data = value.toObject();
-        } else if (!(value.isArray() && value.toArray().isEmpty())) {
-            errors.errorNo = NuvNetworkResult::ErrnoMissingData;
-            errors.errorString = QStringLiteral("The reply has no data object");
-        }
-    }
-    log("commonParseDataObjectAndErrors", errors, logResult);
-    if (callback)
-        callback(data, errors.networkError, errors.errorNo, errors.errorString);
+    parseData<QJsonObject>("commonParseDataObjectAndErrors", reply, callback, logResult, readObject,
+                           "The reply has no data object");
+}
+
+void NuvHttpResponseParser::commonParseDataArrayAndErrors(const QSharedPointer<ResponsePod> &reply,
+                                                          const DataArrayCallback &callback,
+                                                          bool logResult)
+{
+    parseData<QJsonArray>("commonParseDataArrayAndErrors", reply, callback, logResult, readArray,
+                          "The reply has no data array");
 }
 
 void NuvHttpResponseParser::commonParseErrorsInDataArray(const QSharedPointer<ResponsePod> &reply,
@@ -81,8 +117,8 @@ void NuvHttpResponseParser::commonParseErrorsInDataArray(const QSharedPointer<Re
         for (const QJsonValue &item : items) {
             const QJsonObject errorInfo = item.toObject().value(QLatin1String("error_info")).toObject();
             const QJsonValue errorNo = errorInfo.value(QLatin1String("errno"));
-            if (errorNo.isDouble() && errorNo.toInt() != 1) {
-                errors.errorNo = errorNo.toInt();
+            if (errorNo.isDouble() && NuvNetworkResult::readErrorNo(errorNo) != 1) {
+                errors.errorNo = NuvNetworkResult::readErrorNo(errorNo);
                 errors.errorString = errorInfo.value(QLatin1String("error")).toString();
                 break;
             }
@@ -91,4 +127,14 @@ void NuvHttpResponseParser::commonParseErrorsInDataArray(const QSharedPointer<Re
     log("commonParseErrorsInDataArray", errors, logResult);
     if (callback)
         callback(errors.networkError, errors.errorNo, errors.errorString);
+}
+
+void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
+                                                          const JsonBytesCallback &callback)
+{
+    commonParseDataObjectAndErrors(reply, [callback](const QJsonObject &data, int networkError, int errorNo,
+                                                     const QString &errorString) {
+        if (callback)
+            callback(QJsonDocument(data).toJson(QJsonDocument::Compact), networkError, errorNo, errorString);
+    });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QString>
@@ -20,6 +22,10 @@ public:
         std::function<void(int networkError, int errorNo, const QString &errorString)>;
     using DataObjectCallback = std::function<void(const QJsonObject &data, int networkError,
                                                   int errorNo, const QString &errorString)>;
+    using JsonBytesCallback = std::function<void(const QByteArray &data, int networkError, int errorNo,
+                                                 const QString &errorString)>;
+    using DataArrayCallback = std::function<void(const QJsonArray &data, int networkError,
+                                                 int errorNo, const QString &errorString)>;
 
     static void commonParseOnlyErrors(const QSharedPointer<ResponsePod> &reply,
                                       const ErrorsCallback &callback, bool logResult = false);
@@ -28,9 +34,19 @@ public:
     static void commonParseDataObjectAndErrors(const QSharedPointer<ResponsePod> &reply,
                                                const DataObjectCallback &callback,
                                                bool logResult = false);
+    // "data" must be an array on success; anything else (an object, null) fails with
+    // ErrnoMissingData and an empty array.
+    static void commonParseDataArrayAndErrors(const QSharedPointer<ResponsePod> &reply,
+                                              const DataArrayCallback &callback,
+                                              bool logResult = false);
     // For replies whose "data" holds one result per item: after the reply's own error values, the
     // first item whose "error_info" has an "errno" other than 1 gives the error number and text.
     static void commonParseErrorsInDataArray(const QSharedPointer<ResponsePod> &reply,
                                              const ErrorsCallback &callback,
                                              bool logResult = false);
+
+    // The school authorisation reply (NuvHttpManager::requestGetSchoolAuthInfo): its data object as
+    // compact JSON bytes ("{}" on failure), then the error values.
+    static void parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
+                                              const JsonBytesCallback &callback);
 };

@@ -1,4 +1,5 @@
 #include "nuvsettings.h"
+#include "nuvutilslog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -114,7 +115,7 @@ void NuvSettings::writeValue(const QString &key, const QVariant &value)
         settings.remove(key);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning().noquote() << "NuvSettings could not write" << key << "to" << m_fileName;
+        qCWarning(nuvUtilsLog).noquote() << "NuvSettings could not write" << key << "to" << m_fileName;
 }
 
 QVariant NuvSettings::getBackgroundConfig(const QString &key, const QVariant &defaultValue) const

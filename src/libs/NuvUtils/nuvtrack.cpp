@@ -1,4 +1,5 @@
 #include "nuvtrack.h"
+#include "nuvutilslog.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -11,7 +12,7 @@ NuvTrack *NuvTrack::instance()
 
 void NuvTrack::track(const QString &event, const QMap<QString, QVariant> &params)
 {
-    qInfo().noquote() << "NuvTrack" << event;
+    qCInfo(nuvUtilsLog).noquote() << "NuvTrack" << event;
     QMutexLocker lock(&m_mutex);
     m_events.append({event, params});
 }

@@ -1,8 +1,13 @@
 #include "nuvutils.h"
+#include "nuvutilslog.h"
 
+#include "imageop.h"
+#include "nuvjson.h"
 #include "nuvsettings.h"
+#include "qfuturepromise.h"
 
 #include <QCollator>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
@@ -10,13 +15,13 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QFutureInterface>
 #include <QHash>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSet>
 #include <QMutexLocker>
+#include <QPixmap>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrlQuery>
@@ -37,76 +42,6 @@ public:
 };
 
 Q_GLOBAL_STATIC(WorkPool, s_workPool)
-
-QByteArray compactJson(const QJsonDocument &document)
-{
-    return document.toJson(QJsonDocument::Compact);
-}
-
-// JSON text of a value whose text Qt writes alike in every place: a JSON document holds only
-// arrays and objects, so the value goes into a one-element array that is then cut away.
-QByteArray scalarJson(const QJsonValue &value)
-{
-    const QByteArray text = compactJson(QJsonDocument(QJsonArray{value}));
-    return text.mid(1, text.size() - 2);
-}
-
-bool isIntegerType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Writes a variant as JSON. Unlike QJsonValue, which holds every number as a double, integers
-// keep all their digits (identifiers are 64-bit).
-void writeJsonVariant(QByteArray &out, const QVariant &value)
-{
-    const int type = value.userType();
-    if (isIntegerType(type)) {
-        const bool isUnsigned = type == QMetaType::UInt || type == QMetaType::ULongLong
-                                || type == QMetaType::ULong || type == QMetaType::UShort
-                                || type == QMetaType::UChar;
-        out += isUnsigned ? QByteArray::number(value.toULongLong()) : QByteArray::number(value.toLongLong());
-    } else if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
-        // Keys in sorted order, as QJsonObject writes them.
-        const QVariantMap map = value.toMap();
-        out += '{';
-        bool first = true;
-        for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-            if (!first)
-                out += ',';
-            first = false;
-            out += scalarJson(QJsonValue(it.key()));
-            out += ':';
-            writeJsonVariant(out, it.value());
-        }
-        out += '}';
-    } else if (type == QMetaType::QVariantList || type == QMetaType::QStringList) {
-        const QVariantList list = value.toList();
-        out += '[';
-        for (int i = 0; i < list.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            writeJsonVariant(out, list.at(i));
-        }
-        out += ']';
-    } else {
-        out += scalarJson(QJsonValue::fromVariant(value));
-    }
-}
 
 struct DistinctLog
 {
@@ -131,7 +66,7 @@ void runInMainThread(std::function<void()> function)
     if (!function)
         return;
     if (!app) {
-        qWarning("NuvUtils::runInMainThread without an application object; dropped");
+        qCWarning(nuvUtilsLog, "NuvUtils::runInMainThread without an application object; dropped");
         return;
     }
     QMetaObject::invokeMethod(app, std::move(function), Qt::QueuedConnection);
@@ -150,10 +85,9 @@ QFuture<void> runInNoThreadCountLimitWorkThreadPool(std::function<void()> job, Q
 
 QFuture<void> completedFuture()
 {
-    QFutureInterface<void> interface;
-    interface.reportStarted();
-    interface.reportFinished();
-    return interface.future();
+    QFuturePromise<void> promise;
+    promise.finish();
+    return promise.future();
 }
 
 int localeCompare(const QString &a, const QString &b)
@@ -201,6 +135,12 @@ QSet<QString> &virtualAccounts()
     static QSet<QString> accounts;
     return accounts;
 }
+// Telephone numbers of cancelled accounts; guarded by the same mutex.
+QSet<QString> &cancelledAccounts()
+{
+    static QSet<QString> accounts;
+    return accounts;
+}
 } // namespace
 
 bool isVirtualAccount(const QString &account)
@@ -213,6 +153,18 @@ void setVirtualAccounts(const QStringList &accounts)
 {
     QMutexLocker lock(&virtualAccountsMutex());
     virtualAccounts() = QSet<QString>(accounts.cbegin(), accounts.cend());
+}
+
+bool isAccountCancellation(const QString &telephone)
+{
+    QMutexLocker lock(&virtualAccountsMutex());
+    return !telephone.isEmpty() && cancelledAccounts().contains(telephone);
+}
+
+void setCancelledAccounts(const QStringList &telephones)
+{
+    QMutexLocker lock(&virtualAccountsMutex());
+    cancelledAccounts() = QSet<QString>(telephones.cbegin(), telephones.cend());
 }
 
 bool isNumber(const QString &text)
@@ -288,19 +240,17 @@ QJsonObject stringToJsonObject(const QString &text)
 
 QString jsonArrayToString(const QJsonArray &array)
 {
-    return QString::fromUtf8(compactJson(QJsonDocument(array)));
+    return QString::fromUtf8(NuvJson::toJson(array));
 }
 
 QString jsonObjectToString(const QJsonObject &object)
 {
-    return QString::fromUtf8(compactJson(QJsonDocument(object)));
+    return QString::fromUtf8(NuvJson::toJson(object));
 }
 
 QString variantMapToString(const QVariantMap &map)
 {
-    QByteArray out;
-    writeJsonVariant(out, map);
-    return QString::fromUtf8(out);
+    return QString::fromUtf8(NuvJson::toJson(QVariant(map)));
 }
 
 int getIntValue(const QJsonValue &value)
@@ -383,13 +333,46 @@ bool doesDirContainAnyFile(const QString &path)
     return it.hasNext();
 }
 
+namespace {
+
+// Read by the worker jobs that scan the area, so guarded.
+struct LocalRecordRoot
+{
+    QMutex mutex;
+    QString root;
+};
+
+LocalRecordRoot &localRecordRoot()
+{
+    static LocalRecordRoot root;
+    return root;
+}
+
+} // namespace
+
+void setLocalRecordRoot(const QString &root)
+{
+    LocalRecordRoot &slot = localRecordRoot();
+    QMutexLocker lock(&slot.mutex);
+    slot.root = root;
+}
+
 QString getFixLocalRecordPath(quint64 uid, quint64 classId)
 {
-    const QString configFolder = qEnvironmentVariable("NUVCOURSE_CONFIG_DIR");
-    const QString dataFolder = configFolder.isEmpty()
-                                   ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
-                                   : configFolder;
-    QString result = QDir(dataFolder).filePath(QStringLiteral("LocalRecord/%1").arg(uid));
+    QString root;
+    {
+        LocalRecordRoot &slot = localRecordRoot();
+        QMutexLocker lock(&slot.mutex);
+        root = slot.root;
+    }
+    if (root.isEmpty()) {
+        const QString configFolder = qEnvironmentVariable("NUVCOURSE_CONFIG_DIR");
+        const QString dataFolder = configFolder.isEmpty()
+                                       ? QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)
+                                       : configFolder;
+        root = QDir(dataFolder).filePath(QStringLiteral("LocalRecord"));
+    }
+    QString result = QDir(root).filePath(QString::number(uid));
     if (classId != 0)
         result += QLatin1Char('/') + QString::number(classId);
     return QDir::cleanPath(result);
@@ -400,6 +383,24 @@ bool openLocalFileUrl(const QString &path)
     if (path.isEmpty())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QPixmap getClusterRoleTag(int tag, QWidget *widget)
+{
+    enum { TagTeacher = 0, TagOwner = 1 };
+    const QColor accent(0x00, 0x92, 0x65);
+    if (tag == TagOwner)
+        return ImageOp::textTagPixmap(qtTrId("ID_clusterRoleTag_owner"), accent, true, screenDeviceRatio(widget));
+    if (tag == TagTeacher)
+        return ImageOp::textTagPixmap(qtTrId("ID_clusterRoleTag_teacher"), accent, false, screenDeviceRatio(widget));
+    return QPixmap();
+}
+
+void scaledCourseCover(QPixmap &pixmap)
+{
+    if (pixmap.isNull() || (pixmap.width() <= kCourseCoverMaxSide && pixmap.height() <= kCourseCoverMaxSide))
+        return;
+    pixmap = pixmap.scaled(kCourseCoverMaxSide, kCourseCoverMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds)

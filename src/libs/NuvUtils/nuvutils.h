@@ -18,6 +18,8 @@
 #include <tuple>
 
 class QObject;
+class QPixmap;
+class QWidget;
 
 // General helpers of the client. Widget helpers are in nuvutilswidgets.h, included at the end,
 // so that callers include this header only.
@@ -60,6 +62,11 @@ bool isNumber(const QString &text);
 // it). Which accounts are virtual is the sign-in's knowledge: the host names them.
 bool isVirtualAccount(const QString &account);
 void setVirtualAccounts(const QStringList &accounts);
+// Whether the account behind the telephone number was cancelled (closed by its owner): the
+// forms leave such members out. Which accounts are cancelled is the account service's
+// knowledge: the host names them.
+bool isAccountCancellation(const QString &telephone);
+void setCancelledAccounts(const QStringList &telephones);
 
 // Parts of a date-time format; the bits may be combined (7 a date, 31 a date and a time).
 enum DateTimeFlag {
@@ -88,9 +95,8 @@ QString toString(const QDateTime &dateTime, const QString &format);
 // Parse JSON text; text that is not JSON, or not of the asked kind, gives an empty value.
 QJsonArray stringToJsonArray(const QString &text);
 QJsonObject stringToJsonObject(const QString &text);
-// Compact JSON text, keys in sorted order. Note that Qt's JSON values hold numbers as doubles:
-// integers beyond 2^53 lose digits on parsing and in QJson* values, so identifiers travel in
-// JSON as decimal strings. variantMapToString writes integers of the map with all their digits.
+// Compact JSON text, keys in sorted order, by the rules of NuvJson::toJson: integers keep all
+// their digits, also those beyond 2^53 that a parsed QJsonValue holds exactly.
 QString jsonArrayToString(const QJsonArray &array);
 QString jsonObjectToString(const QJsonObject &object);
 QString variantMapToString(const QVariantMap &map);
@@ -121,12 +127,26 @@ QString handleSameFileName(const QString &path, bool isDirectory);
 bool doesDirContainAnyFile(const QString &path);
 
 // The local recording area of a user: "<root>/<uid>" for class id 0, else the class's folder
-// "<root>/<uid>/<classId>". The root is "LocalRecord" in NUVCOURSE_CONFIG_DIR when that is set,
-// else in the platform's application data folder.
+// "<root>/<uid>/<classId>". The root is the one set with setLocalRecordRoot, else "LocalRecord"
+// in NUVCOURSE_CONFIG_DIR when that is set, else in the platform's application data folder.
 QString getFixLocalRecordPath(quint64 uid, quint64 classId);
+// Where the recorder writes (the host and tests set it); an empty root restores the default.
+void setLocalRecordRoot(const QString &root);
 
 // Opens a local file or folder with the desktop's handler; false when that failed.
 bool openLocalFileUrl(const QString &path);
+
+// Pictures -----------------------------------------------------------------------------------
+
+// The tag shown beside a class group's name for the signed-in user's role in it: 1 the owner,
+// 0 a teacher; a null picture for any other tag. Drawn for the screen of the widget.
+QPixmap getClusterRoleTag(int tag, QWidget *widget);
+
+// The size a course cover is uploaded at, at most: a larger picture is scaled down to fit it,
+// keeping its shape; a smaller one stays as it is.
+constexpr int kCourseCoverMaxSide = 400;
+// Scales the picture in place to the course-cover size (see kCourseCoverMaxSide).
+void scaledCourseCover(QPixmap &pixmap);
 
 // Logging ------------------------------------------------------------------------------------
 

@@ -13,6 +13,11 @@ QVariant ModelBase::onClose(QVariant)
     return QVariant();
 }
 
+bool ModelBase::selectAssistants()
+{
+    return false;
+}
+
 void ModelBase::onInputChanged()
 {
 }

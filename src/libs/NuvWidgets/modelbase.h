@@ -13,6 +13,9 @@ public:
 
     // The view asks to close; the model answers (nothing here: an invalid value).
     virtual QVariant onClose(QVariant value);
+    // The form's assistant button: picks the assistants and answers whether they changed (nothing
+    // is picked here: false). Kept between onClose and onInputChanged, where the forms expect it.
+    virtual bool selectAssistants();
     // A value of the form changed.
     virtual void onInputChanged();
 };

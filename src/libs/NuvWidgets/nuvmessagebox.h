@@ -1,6 +1,7 @@
 #pragma once
 
 #include "custommessageboxpod.h"
+#include "nuvwidgetslog.h"
 
 #include <QDebug>
 #include <QDialog>
@@ -109,7 +110,7 @@ public:
                     const QSharedPointer<CustomMessageBoxPod> &custom = QSharedPointer<CustomMessageBoxPod>())
         : NuvMessageBox(parent, static_cast<Theme>(N), title, text, buttons, defaultButton, custom)
     {
-        qInfo() << "message box title:" << title << "text:" << text;
+        qCInfo(nuvWidgetsLog) << "message box title:" << title << "text:" << text;
     }
     ~ThemeMessageBox() override = default;
 
@@ -149,10 +150,10 @@ private:
     {
         ThemeMessageBox *box = createMessageBox(parent, title, text, buttons, defaultButton,
                                                 QSharedPointer<CustomMessageBoxPod>());
-        qInfo() << kind << "title:" << title << "text:" << text;
+        qCInfo(nuvWidgetsLog) << kind << "title:" << title << "text:" << text;
         // The box deletes itself when exec() returns; it is not touched afterwards.
         const int result = box->exec();
-        qInfo() << kind << "answered, title:" << title << "text:" << text;
+        qCInfo(nuvWidgetsLog) << kind << "answered, title:" << title << "text:" << text;
         return static_cast<StandardButton>(result);
     }
 };

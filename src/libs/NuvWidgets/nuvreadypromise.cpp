@@ -1,32 +1,21 @@
 #include "nuvreadypromise.h"
 
-NuvReadyPromise::NuvReadyPromise()
-{
-    m_interface.reportStarted();
-}
+NuvReadyPromise::NuvReadyPromise() = default;
 
-NuvReadyPromise::~NuvReadyPromise()
-{
-    if (!m_interface.isFinished()) {
-        m_interface.reportCanceled();
-        m_interface.reportFinished();
-    }
-}
+// The promise is this object's only copy: it cancels the future if it is still running.
+NuvReadyPromise::~NuvReadyPromise() = default;
 
 QFuture<void> NuvReadyPromise::future() const
 {
-    return m_interface.future();
+    return m_promise.future();
 }
 
 bool NuvReadyPromise::finish()
 {
-    if (m_interface.isFinished())
-        return false;
-    m_interface.reportFinished();
-    return true;
+    return m_promise.finish();
 }
 
 bool NuvReadyPromise::isFinished() const
 {
-    return m_interface.isFinished();
+    return m_promise.isFinished();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "NuvUtils/qfuturepromise.h"
+
 #include <QFuture>
-#include <QFutureInterface>
 
 // A QFuture<void> that is finished once: "the interface is ready", "the data has arrived".
 // Finishing it again does nothing; a promise dropped unfinished cancels its future, so nothing
@@ -21,5 +22,5 @@ public:
     bool isFinished() const;
 
 private:
-    mutable QFutureInterface<void> m_interface;
+    NuvUtils::QFuturePromise<void> m_promise;
 };

@@ -2,8 +2,8 @@
 
 #include <QScrollArea>
 
-// The kit's scroll area. With transparentBackground its viewport paints no background of its own,
-// so the page behind it shows through.
+// The kit's scroll area. With a transparent background it has no frame and its viewport paints no
+// background of its own, so the page behind it shows through.
 class NuvScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -12,6 +12,12 @@ public:
     ~NuvScrollArea() override;
 
     bool isTransparentBackground() const;
+    // The same as the constructor's flag, for areas made by designer forms; false gives back the
+    // frame and the own backgrounds.
+    void setTransparentBackground(bool transparent);
+
+protected:
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool m_transparentBackground = false;

@@ -2,6 +2,7 @@
 
 ServiceBase::ServiceBase(QObject *parent)
     : ThinServiceBase(parent)
+    , m_dataReady(std::make_unique<NuvReadyPromise>())
 {
 }
 
@@ -9,12 +10,12 @@ ServiceBase::~ServiceBase() = default;
 
 QFuture<void> ServiceBase::getDataReadyFuture()
 {
-    return m_dataReady.future();
+    return m_dataReady->future();
 }
 
 bool ServiceBase::isDataReady() const
 {
-    return m_dataReady.isFinished();
+    return m_dataReady->isFinished();
 }
 
 void ServiceBase::setShowLoadingFunc(const ShowLoadingFunc &func)
@@ -65,5 +66,12 @@ void ServiceBase::closeView()
 
 bool ServiceBase::finishDataReady()
 {
-    return m_dataReady.finish();
+    return m_dataReady->finish();
+}
+
+void ServiceBase::resetDataReady()
+{
+    // An unfinished promise stays: dropping it would cancel the future its waiters hold.
+    if (m_dataReady->isFinished())
+        m_dataReady = std::make_unique<NuvReadyPromise>();
 }

@@ -8,9 +8,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // A service model: loads what its view needs (getDataReadyFuture finishes once it has), shows and
-// stops the view's loading indicator through installed functions, and closes its view.
+// stops the view's loading indicator through installed functions, and closes its view. A service
+// that loads again calls resetDataReady first, so that the next finishDataReady finishes a new
+// data-ready future (futures handed out before stay finished).
 class ServiceBase : public ThinServiceBase
 {
     Q_OBJECT
@@ -44,9 +47,12 @@ signals:
 protected:
     // Finishes the data-ready future; returns false when it was finished already.
     bool finishDataReady();
+    // Re-arms a finished data-ready state: getDataReadyFuture hands out a new, unfinished future.
+    // While the state is not finished yet, the future handed out stays the one to wait on.
+    void resetDataReady();
 
 private:
-    NuvReadyPromise m_dataReady;
+    std::unique_ptr<NuvReadyPromise> m_dataReady;
     ShowLoadingFunc m_showLoading;
     StopLoadingFunc m_stopLoading;
     QSize m_dialogSize;

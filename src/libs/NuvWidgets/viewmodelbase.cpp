@@ -7,9 +7,7 @@
 #include "servicebase.h"
 #include "viewbase.h"
 
-#include <QFutureInterface>
-
-#include <memory>
+#include "NuvUtils/qfuturepromise.h"
 
 ViewModelBase::ViewModelBase(ViewBase *view, ModelBase *model, QObject *parent, ICustomedTitleBar *titleBar)
     : QObject(parent)
@@ -59,17 +57,12 @@ QFuture<int> ViewModelBase::showInNormalDialogWithTitleBarAsync(bool modal, QWid
 QFuture<int> ViewModelBase::showInDialog(bool modal, QWidget *parent, const QString &title,
                                          ICustomedTitleBar *titleBar)
 {
-    auto result = std::make_shared<QFutureInterface<int>>();
-    result->reportStarted();
-    auto finish = [result](int code) {
-        if (result->isFinished())
-            return;
-        result->reportResult(code);
-        result->reportFinished();
-    };
+    NuvUtils::QFuturePromise<int> result;
+    // The first code counts: a dialog that finishes and then dies reports only its finish.
+    auto finish = [result](int code) { result.finish(code); };
     if (!m_view) {
         finish(QDialog::Rejected);
-        return result->future();
+        return result.future();
     }
 
     auto *dialog = new NuvCustomNormalDialog(parent, Qt::WindowFlags(), titleBar);
@@ -97,5 +90,5 @@ QFuture<int> ViewModelBase::showInDialog(bool modal, QWidget *parent, const QStr
         NuvModal::open(dialog);
     else
         NuvModal::show(dialog);
-    return result->future();
+    return result.future();
 }

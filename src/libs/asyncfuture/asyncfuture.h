@@ -1,7 +1,8 @@
 #pragma once
 
-// A small kit over QFuture: observe a future and continue it on a context object's thread,
-// futures completed or cancelled by hand (deferred), and futures that wait for several others.
+// A small kit over QFuture: observe a future and continue it on a context object's thread (or
+// take its value now when it has one), futures completed or cancelled by hand (deferred), and
+// futures that wait for several others.
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -266,6 +268,18 @@ template <typename T>
 Observable<T> observe(const QFuture<T> &future)
 {
     return Observable<T>(future);
+}
+
+// Answers the future's value now when it already holds one; otherwise calls follow(), which
+// observes the future for later, and answers nothing. For getters that give what is known at once
+// and announce the rest when it arrives.
+template <typename T, typename Follow>
+std::optional<T> valueNowOrFollow(const QFuture<T> &future, Follow &&follow)
+{
+    if (future.isResultReadyAt(0))
+        return future.resultAt(0);
+    std::forward<Follow>(follow)();
+    return std::nullopt;
 }
 
 namespace internal {

@@ -2,7 +2,8 @@
 
 // Small futures of the client: a producer completes a Promise, consumers continue the Future with
 // `then`, either on a context object's thread (dropped once the object has died) or through an
-// executor. Nothing here blocks; results only travel through continuations.
+// executor. Nothing here blocks; results only travel through continuations. These are the HTTP
+// layer's futures; the engines answer QFuture (see NuvUtils/qfuturepromise.h).
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -195,6 +197,8 @@ class Promise;
 
 namespace internal {
 
+struct TestAccess;
+
 using Task = std::function<void()>;
 using ExecutorFunction = std::function<void(Task &&)>;
 
@@ -304,8 +308,8 @@ void chainToSource(State<void> &answer, const std::shared_ptr<State<T>> &source)
     answer.executor = [self = &answer](Task &&task) { timeOutSource<T>(self->source, std::move(task)); };
 }
 
-// An event that carries work to the application's thread: run when delivered, only destroyed when
-// discarded (the application went away first).
+// An event that carries work to a relay's thread: run when delivered, only destroyed when
+// discarded (the relay went away first).
 class HopEvent : public QEvent
 {
 public:
@@ -330,9 +334,25 @@ private:
     Work m_work;
 };
 
-// The receiver of hops to the application's thread: a child of the application, made there by the
-// first hop that arrives, so that later hops need one heap block (the event) instead of two.
-class HopRelay final : public QObject
+// Runs the hops that arrive for it. A relay lives on its thread and outlives every context there,
+// so that a completing thread never posts to an object that its owner may be deleting.
+class Relay : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() != HopEvent::hopType())
+            return QObject::event(event);
+        static_cast<HopEvent *>(event)->run();
+        return true;
+    }
+};
+
+// The relay of the application's thread: a child of the application, made there by the first hop
+// that arrives, so that later hops need one heap block (the event) instead of two.
+class HopRelay final : public Relay
 {
 public:
     static QObject *current() { return slot().load(std::memory_order_acquire); }
@@ -350,16 +370,8 @@ public:
         slot().compare_exchange_strong(self, nullptr);
     }
 
-    bool event(QEvent *event) override
-    {
-        if (event->type() != HopEvent::hopType())
-            return QObject::event(event);
-        static_cast<HopEvent *>(event)->run();
-        return true;
-    }
-
 private:
-    explicit HopRelay(QObject *parent) : QObject(parent) {}
+    explicit HopRelay(QObject *parent) : Relay(parent) {}
 
     static std::atomic<QObject *> &slot()
     {
@@ -368,44 +380,152 @@ private:
     }
 };
 
-// Queues work for the context's thread. Contexts of the application's thread are reached through
-// the application (its relay, or the application object itself until the relay is made), and the
-// context is checked on arrival, on its own thread: so a context deleted meanwhile (even while the
-// hop is being posted) only means the work is dropped. Contexts of other threads receive the call
-// themselves; Qt discards it when they are destroyed first.
-template <typename Work>
-void deliverToContext(QPointer<QObject> context, QThread *thread, Work work)
+// A thread's relay as the posting threads see it: it stays valid after the relay has gone.
+// Posting and retiring take its lock, so a hop either lands before the relay dies (and is
+// discarded with it) or finds it gone.
+struct RelayLink
+{
+    std::mutex mutex;
+    QObject *relay = nullptr;
+    QMetaObject::Connection finished;
+    QMetaObject::Connection destroyed;
+};
+
+// Whether a hop may make the relay of its thread. Only a caller that knows the thread lives (it
+// holds a live context there) may: a completing thread may hold the pointer of a thread that has
+// ended and been deleted since, which is why `then` makes the relay beforehand.
+enum class RelayUse { Existing, MakeIfMissing };
+
+// One relay per thread other than the application's, made on demand (from any thread) and retired
+// when the thread finishes or its QThread object goes. Work for a thread that has ended is dropped.
+class ThreadRelays
+{
+public:
+    static void ensure(QThread *thread) { linkFor(thread, RelayUse::MakeIfMissing); }
+
+    static void post(QThread *thread, HopEvent *event, RelayUse use)
+    {
+        if (const std::shared_ptr<RelayLink> link = linkFor(thread, use)) {
+            std::lock_guard<std::mutex> lock(link->mutex);
+            if (link->relay) {
+                QCoreApplication::postEvent(link->relay, event);
+                return;
+            }
+        }
+        // Outside the lock: the work may own objects whose destructors do anything.
+        delete event;
+    }
+
+private:
+    using Links = std::unordered_map<QThread *, std::shared_ptr<RelayLink>>;
+
+    static std::shared_ptr<RelayLink> linkFor(QThread *thread, RelayUse use)
+    {
+        if (!thread)
+            return nullptr;
+        std::lock_guard<std::mutex> lock(registryMutex());
+        const auto found = links().find(thread);
+        if (found != links().end())
+            return found->second;
+        if (use == RelayUse::Existing || thread->isFinished())
+            return nullptr;
+        auto link = std::make_shared<RelayLink>();
+        auto *relay = new Relay;
+        relay->moveToThread(thread);
+        link->relay = relay;
+        // Weak: the connections live in the QThread, which must not keep the link alive.
+        const std::weak_ptr<RelayLink> weak = link;
+        const auto retireLink = [thread, weak] { retire(thread, weak.lock()); };
+        // Direct: finished is emitted on the ending thread itself, where the relay may be deleted.
+        link->finished = QObject::connect(thread, &QThread::finished, retireLink);
+        link->destroyed = QObject::connect(thread, &QObject::destroyed, retireLink);
+        links().emplace(thread, link);
+        return link;
+    }
+
+    static void retire(QThread *thread, const std::shared_ptr<RelayLink> &link)
+    {
+        if (!link)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(registryMutex());
+            const auto found = links().find(thread);
+            if (found != links().end() && found->second == link)
+                links().erase(found);
+        }
+        QObject *relay = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(link->mutex);
+            relay = link->relay;
+            link->relay = nullptr;
+        }
+        QObject::disconnect(link->finished);
+        QObject::disconnect(link->destroyed);
+        // Discards the hops still queued for it: their thread will not run them any more.
+        delete relay;
+    }
+
+    // Never destroyed: a QThread may go (and retire its relay) after static destruction began.
+    static std::mutex &registryMutex()
+    {
+        static auto *mutex = new std::mutex;
+        return *mutex;
+    }
+
+    static Links &links()
+    {
+        static auto *links = new Links;
+        return *links;
+    }
+};
+
+// Makes the relay of a context's thread while the context, and so its thread, is known to live.
+inline void prepareDelivery(QThread *thread)
 {
     QCoreApplication *app = QCoreApplication::instance();
-    const bool viaApp = app && thread == app->thread();
-    QObject *receiver = viaApp ? HopRelay::current() : context.data();
-    if (!viaApp && !receiver)
+    if (thread && !(app && thread == app->thread()))
+        ThreadRelays::ensure(thread);
+}
+
+// Queues work for the context's thread, through a relay that lives there: the application's
+// (reached through the application object until it is made) or the thread's own. The context is
+// only looked at on arrival, on the thread it lived on: so a context deleted meanwhile (even while
+// the hop is being posted) only means the work is dropped, and one that moved is followed.
+template <typename Work>
+void deliverToContext(QPointer<QObject> context, QThread *thread, Work work, RelayUse use)
+{
+    if (!thread)
         return;
+    QCoreApplication *app = QCoreApplication::instance();
+    const bool viaApp = app && thread == app->thread();
     auto arrival = [context = std::move(context), work = std::move(work)]() mutable {
         QObject *object = context.data();
         if (!object)
             return;
+        // Safe while the context still lives here, as it does unless it was moved away.
         QThread *now = object->thread();
         if (now != QThread::currentThread()) {
-            // The context moved to another thread after `then`: follow it.
-            deliverToContext(std::move(context), now, std::move(work));
+            deliverToContext(std::move(context), now, std::move(work), RelayUse::MakeIfMissing);
             return;
         }
         work();
     };
+    using Event = WorkEvent<decltype(arrival)>;
     if (!viaApp) {
-        QMetaObject::invokeMethod(receiver, std::move(arrival), Qt::QueuedConnection);
-    } else if (receiver) {
-        QCoreApplication::postEvent(receiver, new WorkEvent<decltype(arrival)>(std::move(arrival)));
-    } else {
-        QMetaObject::invokeMethod(
-            app,
-            [app, arrival = std::move(arrival)]() mutable {
-                HopRelay::ensure(app);
-                arrival();
-            },
-            Qt::QueuedConnection);
+        ThreadRelays::post(thread, new Event(std::move(arrival)), use);
+        return;
     }
+    if (QObject *relay = HopRelay::current()) {
+        QCoreApplication::postEvent(relay, new Event(std::move(arrival)));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [app, arrival = std::move(arrival)]() mutable {
+            HopRelay::ensure(app);
+            arrival();
+        },
+        Qt::QueuedConnection);
 }
 
 template <typename T, typename Callback>
@@ -491,6 +611,7 @@ public:
     Future<void> then(QPointer<QObject> context, F &&callback) const
     {
         QThread *thread = context ? context->thread() : nullptr;
+        internal::prepareDelivery(thread);
         return attach([context = std::move(context), thread,
                        callback = std::decay_t<F>(std::forward<F>(callback))](
                           Try<T> &&outcome, Promise<void> &&promise) mutable {
@@ -511,9 +632,11 @@ public:
         });
     }
 
-    const std::shared_ptr<internal::State<T>> &state() const { return m_state; }
-
 private:
+    template <typename U>
+    friend class Future;
+    friend struct internal::TestAccess;
+
     template <typename Continue>
     Future<void> attach(Continue &&next) const
     {
@@ -526,7 +649,7 @@ private:
             throw std::runtime_error("Wrong state : Timeout");
         if (m_state->status == internal::StatePending) {
             // Nobody else sees the answer's state yet, so it needs no lock here.
-            internal::chainToSource<T>(*answer.state(), m_state);
+            internal::chainToSource<T>(*answer.m_state, m_state);
             previous = std::move(m_state->continuation);
             // completeState calls a continuation it moved out or copied, never the stored one, so
             // every continuation object runs once and may give its parts away.
@@ -596,24 +719,45 @@ private:
 
 namespace internal {
 
+// For tests only: the shared state behind a future.
+struct TestAccess
+{
+    template <typename T>
+    static const std::shared_ptr<State<T>> &state(const Future<T> &future)
+    {
+        return future.m_state;
+    }
+};
+
 template <typename T, typename Callback>
 void continueInContext(QPointer<QObject> &&context, QThread *thread, Callback &&callback,
                        Try<T> &&outcome, Promise<void> &&promise)
 {
     if (context.isNull())
         return;
+    // The relay of the thread of `then` was made then; a thread the context moved to gets its own.
+    RelayUse use = RelayUse::Existing;
     if (QThread::currentThread() == thread) {
-        completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
-        return;
+        // The context lived here when `then` was called; it runs here now only if it still does.
+        QObject *object = context.data();
+        if (!object)
+            return;
+        QThread *now = object->thread();
+        if (now == thread) {
+            completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
+            return;
+        }
+        thread = now;
+        use = RelayUse::MakeIfMissing;
     }
     // An answer that nobody can read is released here rather than carried along.
     if (isUnobserved(promise.m_state))
         promise.m_state.reset();
-    deliverToContext(std::move(context), thread,
-                     [callback = std::move(callback), outcome = std::move(outcome),
-                      promise = std::move(promise)]() mutable {
-                         completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
-                     });
+    auto work = [callback = std::move(callback), outcome = std::move(outcome),
+                 promise = std::move(promise)]() mutable {
+        completeAnswer(promise.m_state, runCallback<T>(callback, std::move(outcome)));
+    };
+    deliverToContext(std::move(context), thread, std::move(work), use);
 }
 
 template <typename T, typename Callback>

@@ -2,14 +2,12 @@
 
 #include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/imageop.h"
 #include "courseutils/courseutils.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QSize>
 
 using namespace NuvEngine;
@@ -31,38 +29,6 @@ bool isTeaching(int role)
 bool managesCourse(const SnapshotCoursePtr &course)
 {
     return course && course->isManager;
-}
-
-// The avatar as a round picture of the given size, drawn for a device of the given pixel ratio.
-// Rows ask for it on every paint, so a drawn picture is kept in the pixmap cache, keyed by the
-// source picture (a new avatar has a new key) and the size drawn.
-QPixmap roundAvatar(const QPixmap &avatar, const QSize &size, qreal ratio)
-{
-    if (avatar.isNull())
-        return QPixmap();
-    const qreal deviceRatio = ratio > 0 ? ratio : 1.0;
-    const QSize pixels = size * deviceRatio;
-    const QString key = QStringLiteral("CourseModelBase/avatar/%1/%2x%3/%4")
-                            .arg(avatar.cacheKey())
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(deviceRatio);
-    QPixmap round;
-    if (QPixmapCache::find(key, &round))
-        return round;
-    round = QPixmap(pixels);
-    round.fill(Qt::transparent);
-    {
-        QPainter painter(&round);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(QPointF(0, 0), QSizeF(round.size())));
-        painter.setClipPath(circle);
-        painter.drawPixmap(round.rect(), avatar);
-    }
-    round.setDevicePixelRatio(deviceRatio);
-    QPixmapCache::insert(key, round);
-    return round;
 }
 
 } // namespace
@@ -124,7 +90,7 @@ QVariant CourseModelBase::lessonData(const SnapshotLessonPtr &lesson, const Less
             return QVariant();
         const QPixmap avatar = AvatarManager::instance()->getUserAvatar(info->teacherUid);
         return QVariant::fromValue(
-            roundAvatar(avatar, QSize(TeacherAvatarSize, TeacherAvatarSize), ratio));
+            ImageOp::magicAvatarSvg(avatar, QSize(TeacherAvatarSize, TeacherAvatarSize), ratio));
     }
     case WhiteboardImageRole: {
         if (!lesson)

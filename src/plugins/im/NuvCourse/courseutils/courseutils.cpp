@@ -1,4 +1,5 @@
 #include "courseutils.h"
+#include "nuvcourselog.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvContactsEngine/contactsengine.h"
@@ -11,6 +12,7 @@
 #include <QReadLocker>
 
 #include <map>
+#include <optional>
 
 using namespace NuvEngine;
 
@@ -25,8 +27,9 @@ bool nicknameFlag(const SnapshotCoursePtr &course)
 {
     if (!course)
         return true;
+    // 7 and 8 have no name among the class types.
     const quint16 type = course->classType;
-    return type != 1 && type != 7 && type != 8;
+    return type != ServerProxy::ClassTypeNormal && type != 7 && type != 8;
 }
 
 int countOfRole(const LessonListenerMap &map, LessonRole role)
@@ -71,6 +74,8 @@ CourseUtils::CourseUtils(QObject *parent)
     }
     connect(ContactsEngine::instance(), &ContactsEngine::updateClusterMemberNicknames, this,
             &CourseUtils::updateListenerName);
+    connect(CourseEngine::instance(), &CourseEngine::signalCourseUserChanged, this,
+            &CourseUtils::onCourseUserChanged);
 }
 
 CourseUtils::~CourseUtils() = default;
@@ -118,13 +123,17 @@ std::tuple<QString, bool> CourseUtils::getCourseRole(quint64 courseId, ClusterTy
         }
     }
     const bool auditor = lessonIdentity == ClusterMemberInfo::LessonIdentityAuditor;
-    qInfo() << "member identity: " << identity;
+    qCInfo(nuvCourseLog) << "member identity: " << identity;
 
-    if (identity == 0 || identity == 1 || identity == 255) {
-        if (identity == 255 || lessonIdentity == 193 || lessonIdentity == 194
-            || lessonIdentity == 255) {
+    if (identity == ClusterMemberInfo::IdentityNone
+        || identity == ClusterMemberInfo::IdentityTeacherCandidate
+        || identity == ClusterMemberInfo::IdentityTop) {
+        // A lesson identity above the member's own enum carries the manager lesson roles.
+        if (identity == ClusterMemberInfo::IdentityTop || lessonIdentity == LessonRoleManager193
+            || lessonIdentity == LessonRoleManager194 || lessonIdentity == LessonRoleManager255) {
             role = QStringLiteral("manager");
-        } else if (lessonIdentity == 3 || lessonIdentity == 4) {
+        } else if (lessonIdentity == ClusterMemberInfo::LessonIdentityTeacher
+                   || lessonIdentity == ClusterMemberInfo::LessonIdentityAssistant) {
             role = QStringLiteral("teacher");
         } else {
             role = QStringLiteral("student");
@@ -144,7 +153,7 @@ QString CourseUtils::getTeacherName(const QSharedPointer<LessonInfo> &lesson)
         if (user)
             name = user->displayName();
         else
-            qInfo() << "can not find user info:" << lesson->teacherUid;
+            qCInfo(nuvCourseLog) << "can not find user info:" << lesson->teacherUid;
     }
     return name;
 }
@@ -168,7 +177,7 @@ void CourseUtils::followListeners(const QFuture<LessonListenerMap> &future, quin
             m_pendingListenerLessons.remove(lessonId);
             emit listenerListChanged(schoolId, courseId, lessonId);
             if (logArrival) {
-                qInfo() << "Sended listenerListChanged: " << schoolId << courseId << lessonId;
+                qCInfo(nuvCourseLog) << "Sended listenerListChanged: " << schoolId << courseId << lessonId;
             }
         },
         [this, lessonId]() {
@@ -181,14 +190,12 @@ int CourseUtils::listenerCount(quint64 schoolId, quint64 courseId, quint64 lesso
 {
     const QFuture<LessonListenerMap> future =
         CourseEngine::instance()->getLessonListeners(schoolId, courseId, lessonId, true);
-    if (future.isResultReadyAt(0)) {
-        const LessonListenerMap map = future.resultAt(0);
-        return map ? map->size() : 0;
-    }
     // Every call while loading follows the fetch on its own.
-    followListeners(future, schoolId, courseId, lessonId, false);
-    m_pendingListenerLessons.insert(lessonId);
-    return 0;
+    const std::optional<LessonListenerMap> map = AsyncFuture::valueNowOrFollow(future, [&] {
+        followListeners(future, schoolId, courseId, lessonId, false);
+        m_pendingListenerLessons.insert(lessonId);
+    });
+    return map && *map ? (*map)->size() : 0;
 }
 
 int CourseUtils::studentCount(quint64 schoolId, quint64 courseId, quint64 lessonId)
@@ -206,14 +213,13 @@ int CourseUtils::studentCount(quint64 schoolId, quint64 courseId, quint64 lesson
 
     const QFuture<LessonListenerMap> future =
         engine->getLessonListeners(schoolId, courseId, lessonId, true);
-    if (future.isResultReadyAt(0))
-        return countOfRole(future.resultAt(0), LessonRoleStudent);
-
-    if (!m_pendingListenerLessons.contains(lessonId)) {
-        followListeners(future, schoolId, courseId, lessonId, true);
-        m_pendingListenerLessons.insert(lessonId);
-    }
-    return 0;
+    const std::optional<LessonListenerMap> map = AsyncFuture::valueNowOrFollow(future, [&] {
+        if (!m_pendingListenerLessons.contains(lessonId)) {
+            followListeners(future, schoolId, courseId, lessonId, true);
+            m_pendingListenerLessons.insert(lessonId);
+        }
+    });
+    return map ? countOfRole(*map, LessonRoleStudent) : 0;
 }
 
 QList<LessonListenerPtr> CourseUtils::getListenerList(quint64 schoolId, quint64 courseId,
@@ -223,11 +229,11 @@ QList<LessonListenerPtr> CourseUtils::getListenerList(quint64 schoolId, quint64 
         return {};
     const QFuture<LessonListenerMap> future =
         CourseEngine::instance()->getLessonListeners(schoolId, courseId, lessonId, true);
-    if (future.isResultReadyAt(0))
-        return filterAndSort(future.resultAt(0));
-    followListeners(future, schoolId, courseId, lessonId, false);
-    m_pendingListenerLessons.insert(lessonId);
-    return {};
+    const std::optional<LessonListenerMap> map = AsyncFuture::valueNowOrFollow(future, [&] {
+        followListeners(future, schoolId, courseId, lessonId, false);
+        m_pendingListenerLessons.insert(lessonId);
+    });
+    return map ? filterAndSort(*map) : QList<LessonListenerPtr>();
 }
 
 QList<LessonListenerPtr> CourseUtils::filterAndSort(const LessonListenerMap &map) const
@@ -271,7 +277,7 @@ QStringList CourseUtils::listenerNameList(quint64 schoolId, quint64 courseId, qu
     QStringList targetTexts;
     for (quint64 uid : targets)
         targetTexts.append(QString::number(uid));
-    qInfo() << "get cluster member nickname, cid" << courseId << "targets:" << targetTexts;
+    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << courseId << "targets:" << targetTexts;
 
     const ContactsEngine::NicknameMap known = ContactsEngine::instance()->getClusterMemberNicknames(
         ClusterID(courseId, ClusterTypeCourse), targets, {}, false, nicknameFlag(course), false,
@@ -305,7 +311,7 @@ void CourseUtils::updateListenerName(const ClusterID &id, const std::vector<quin
     QStringList memberTexts;
     for (quint64 uid : members)
         memberTexts.append(QString::number(uid));
-    qInfo() << "get cluster member nickname, cid" << courseId << "members:" << memberTexts;
+    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << courseId << "members:" << memberTexts;
 
     const SnapshotCoursePtr course = CourseEngine::instance()->snapshotCourse(courseId);
     const ContactsEngine::NicknameMap known = ContactsEngine::instance()->getClusterMemberNicknames(
@@ -341,14 +347,14 @@ QSharedPointer<LessonVod> CourseUtils::getLseeonVodInfo(quint64 schoolId, quint6
 {
     const QFuture<LessonVodPtr> future =
         CourseEngine::instance()->getLessonVod(schoolId, courseId, lessonId);
-    if (future.isResultReadyAt(0))
-        return future.resultAt(0);
-    AsyncFuture::observe(future).subscribe(
-        this, [this, schoolId, courseId, lessonId](const LessonVodPtr &vod) {
-            if (vod) {
-                qInfo() << "Send Signals vodInfoChanged: " << schoolId << courseId << lessonId;
-            }
-            emit vodInfoChanged(schoolId, courseId, lessonId);
-        });
-    return {};
+    const std::optional<LessonVodPtr> ready = AsyncFuture::valueNowOrFollow(future, [&] {
+        AsyncFuture::observe(future).subscribe(
+            this, [this, schoolId, courseId, lessonId](const LessonVodPtr &vod) {
+                if (vod) {
+                    qCInfo(nuvCourseLog) << "Send Signals vodInfoChanged: " << schoolId << courseId << lessonId;
+                }
+                emit vodInfoChanged(schoolId, courseId, lessonId);
+            });
+    });
+    return ready.value_or(LessonVodPtr());
 }

@@ -68,7 +68,6 @@ CGroupSelectItem::CGroupSelectItem(QWidget *parent)
 
     m_picture = new QWidget(this);
     m_picture->setFixedSize(144, 85);
-    m_picture->installEventFilter(this);
     layout->addWidget(m_picture);
 
     connect(m_checkBox, &QCheckBox::stateChanged, this, &CGroupSelectItem::onCheckBoxStateChangedChanged);
@@ -103,11 +102,6 @@ void CGroupSelectItem::setChecked(bool checked)
 bool CGroupSelectItem::isChecked() const
 {
     return m_checkBox->isChecked();
-}
-
-bool CGroupSelectItem::eventFilter(QObject *watched, QEvent *event)
-{
-    return QWidget::eventFilter(watched, event);
 }
 
 void CGroupSelectItem::mousePressEvent(QMouseEvent *event)

@@ -26,7 +26,6 @@ signals:
     void checkBoxStateChanged(int state);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kFloatingMode = 1;
 constexpr int kTextWidth = 165;
 
 // A button reads "&" as the mark of a shortcut letter; the text is shown as it is, so "&" is doubled.
@@ -23,12 +22,12 @@ QString asButtonText(const QString &text)
 
 } // namespace
 
-CSelectButton::CSelectButton(int mode, QWidget *parent)
+CSelectButton::CSelectButton(Mode mode, QWidget *parent)
     : QWidget(parent)
     , m_mode(mode)
 {
     auto *layout = new QHBoxLayout(this);
-    if (m_mode != 0)
+    if (m_mode == CloseButtonFloating)
         layout->setContentsMargins(0, 6, 6, 0);
     else
         layout->setContentsMargins(0, 0, 0, 0);
@@ -46,7 +45,7 @@ CSelectButton::CSelectButton(int mode, QWidget *parent)
     m_closeButton->setFixedSize(16, 16);
     GlobalStyle::getInstance()->applyCurrentStyle(m_closeButton, QStringLiteral("QToolButton_CSelectButtonClose"),
                                                   false);
-    if (m_mode == 0)
+    if (m_mode == CloseButtonInRow)
         layout->addWidget(m_closeButton);
     m_closeButton->hide();
 
@@ -88,7 +87,7 @@ void CSelectButton::setCloseButtonEnabled(bool enabled, bool visible)
 
 bool CSelectButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_mode == kFloatingMode && (watched == m_mainButton || watched == m_closeButton)) {
+    if (m_mode == CloseButtonFloating && (watched == m_mainButton || watched == m_closeButton)) {
         bool *hovered = watched == m_mainButton ? &m_mainHovered : &m_closeHovered;
         bool changed = false;
         switch (event->type()) {
@@ -139,7 +138,7 @@ void CSelectButton::showEvent(QShowEvent *event)
 
 void CSelectButton::placeFloatingCloseButton()
 {
-    if (m_mode != kFloatingMode)
+    if (m_mode != CloseButtonFloating)
         return;
     m_closeButton->move(width() - m_closeButton->width(), 0);
     m_closeButton->raise();

@@ -5,14 +5,19 @@
 
 class ToolButtonWraper;
 
-// A button showing a text elided to fit, with a small close button. In mode 0 the close button
-// sits in the row; in mode 1 it floats over the top-right corner and shows while the mouse is over
-// either button (when enabled).
+// A button showing a text elided to fit, with a small close button: in the row, or floating over
+// the top-right corner and shown while the mouse is over either button (when enabled).
 class CSelectButton : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CSelectButton(int mode, QWidget *parent = nullptr);
+    // Where the close button sits.
+    enum Mode : int {
+        CloseButtonInRow = 0,
+        CloseButtonFloating = 1,
+    };
+
+    explicit CSelectButton(Mode mode, QWidget *parent = nullptr);
     ~CSelectButton() override;
 
     // An empty text shows the default text. The text is shown as it is ("&" is no shortcut mark).
@@ -36,7 +41,7 @@ private:
     ToolButtonWraper *m_mainButton = nullptr;
     ToolButtonWraper *m_closeButton = nullptr;
     QString m_defaultText;
-    int m_mode = 0;
+    Mode m_mode = CloseButtonInRow;
     bool m_mainHovered = false;
     bool m_closeHovered = false;
     bool m_closeEnabled = false;

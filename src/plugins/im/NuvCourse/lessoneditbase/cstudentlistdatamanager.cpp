@@ -6,21 +6,22 @@ CStudentListDataManager::CStudentListDataManager(QObject *parent)
     qRegisterMetaType<StudentInfoData>("CStudentListDataManager::StudentInfoData");
 }
 
-CStudentListDataManager::~CStudentListDataManager()
-{
-    clear();
-}
+CStudentListDataManager::~CStudentListDataManager() = default;
 
 void CStudentListDataManager::appendStudent(const StudentInfoData &data)
 {
-    m_students.append(new StudentInfoData(data));
+    const int row = m_students.size();
+    emit studentAboutToBeAppended(row);
+    m_students.append(data);
+    emit studentAppended(row);
 }
 
 void CStudentListDataManager::setStudentName(quint64 userId, const QString &name)
 {
-    for (StudentInfoData *student : qAsConst(m_students)) {
-        if (student->userId == userId) {
-            student->name = name;
+    for (int row = 0; row < m_students.size(); ++row) {
+        if (m_students.at(row).userId == userId) {
+            m_students[row].name = name;
+            emit studentChanged(row);
             return;
         }
     }
@@ -33,13 +34,14 @@ int CStudentListDataManager::count() const
 
 void CStudentListDataManager::clear()
 {
-    qDeleteAll(m_students);
+    emit aboutToBeCleared();
     m_students.clear();
+    emit cleared();
 }
 
-CStudentListDataManager::StudentInfoData *CStudentListDataManager::studentAt(int row) const
+const CStudentListDataManager::StudentInfoData *CStudentListDataManager::studentAt(int row) const
 {
     if (row < 0 || row >= m_students.size())
         return nullptr;
-    return m_students.at(row);
+    return &m_students.at(row);
 }

@@ -8,12 +8,7 @@ namespace {
 // text even when the name holds no "<", so that "&amp;" or "&quot;" never show up literally.
 QString toolTipOfName(const QString &name)
 {
-    QString escaped = name;
-    escaped.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    escaped.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    escaped.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    escaped.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    return QLatin1String("<qt>") + escaped + QLatin1String("</qt>");
+    return QLatin1String("<qt>") + name.toHtmlEscaped() + QLatin1String("</qt>");
 }
 
 } // namespace
@@ -22,6 +17,17 @@ CStudentListModel::CStudentListModel(CStudentListDataManager *dataManager, QObje
     : QAbstractItemModel(parent)
     , m_dataManager(dataManager)
 {
+    if (!m_dataManager)
+        return;
+    connect(m_dataManager, &CStudentListDataManager::studentAboutToBeAppended, this,
+            [this](int row) { beginInsertRows(QModelIndex(), row, row); });
+    connect(m_dataManager, &CStudentListDataManager::studentAppended, this, [this] { endInsertRows(); });
+    connect(m_dataManager, &CStudentListDataManager::studentChanged, this, [this](int row) {
+        const QModelIndex changed = index(row, 0);
+        emit dataChanged(changed, changed, {StudentInfoRole, NameRole, Qt::ToolTipRole});
+    });
+    connect(m_dataManager, &CStudentListDataManager::aboutToBeCleared, this, [this] { beginResetModel(); });
+    connect(m_dataManager, &CStudentListDataManager::cleared, this, [this] { endResetModel(); });
 }
 
 CStudentListModel::~CStudentListModel() = default;
@@ -36,10 +42,7 @@ QModelIndex CStudentListModel::index(int row, int column, const QModelIndex &par
 {
     if (!m_dataManager || !hasIndex(row, column, parent))
         return QModelIndex();
-    CStudentListDataManager::StudentInfoData *student = m_dataManager->studentAt(row);
-    if (!student)
-        return QModelIndex();
-    return createIndex(row, column, student);
+    return createIndex(row, column);
 }
 
 QModelIndex CStudentListModel::parent(const QModelIndex &child) const
@@ -63,14 +66,16 @@ int CStudentListModel::columnCount(const QModelIndex &parent) const
 
 QVariant CStudentListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !m_dataManager)
         return QVariant();
-    const auto *student = static_cast<const CStudentListDataManager::StudentInfoData *>(index.internalPointer());
+    const CStudentListDataManager::StudentInfoData *student = m_dataManager->studentAt(index.row());
     if (!student)
         return QVariant();
     switch (role) {
     case StudentInfoRole:
         return QVariant::fromValue(*student);
+    case NameRole:
+        return student->name;
     case Qt::ToolTipRole:
         return toolTipOfName(student->name);
     default:

@@ -1,12 +1,13 @@
 #include "cstudentlistsortfilter.h"
 
-#include "cstudentlistdatamanager.h"
+#include "cstudentlistmodel.h"
 #include "NuvUtils/nuvutils.h"
 
 CStudentListSortFilter::CStudentListSortFilter(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
+    setSortRole(CStudentListModel::NameRole);
 }
 
 CStudentListSortFilter::~CStudentListSortFilter() = default;
@@ -20,10 +21,6 @@ bool CStudentListSortFilter::filterAcceptsRow(int sourceRow, const QModelIndex &
 
 bool CStudentListSortFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
-    const auto *leftStudent = static_cast<const CStudentListDataManager::StudentInfoData *>(left.internalPointer());
-    const auto *rightStudent = static_cast<const CStudentListDataManager::StudentInfoData *>(right.internalPointer());
-    if (!leftStudent || !rightStudent)
-        return QSortFilterProxyModel::lessThan(left, right);
     // The proxy sorts stably, so names that compare equal keep their adding order.
-    return NuvUtils::localeCompare(leftStudent->name, rightStudent->name) < 0;
+    return NuvUtils::localeCompare(left.data(sortRole()).toString(), right.data(sortRole()).toString()) < 0;
 }

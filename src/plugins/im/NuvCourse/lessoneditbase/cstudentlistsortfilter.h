@@ -2,7 +2,8 @@
 
 #include <QSortFilterProxyModel>
 
-// Sorts the students by name (equal names keep the order they were added in); filters nothing.
+// Sorts the students by their name role (equal names keep the order they were added in); filters
+// nothing.
 class CStudentListSortFilter : public QSortFilterProxyModel
 {
     Q_OBJECT

@@ -30,7 +30,6 @@ CStudentListWidget::~CStudentListWidget()
 void CStudentListWidget::clearStudents()
 {
     m_dataManager->clear();
-    m_model->refresh();
 }
 
 void CStudentListWidget::addStudent(quint64 userId, const QPixmap &avatar, const QString &name, bool sortNow)
@@ -40,7 +39,6 @@ void CStudentListWidget::addStudent(quint64 userId, const QPixmap &avatar, const
     student.name = name;
     student.avatar = avatar;
     m_dataManager->appendStudent(student);
-    m_model->refresh();
     if (sortNow)
         sortStudents();
 }
@@ -48,7 +46,6 @@ void CStudentListWidget::addStudent(quint64 userId, const QPixmap &avatar, const
 void CStudentListWidget::updateStudentName(quint64 userId, const QString &name)
 {
     m_dataManager->setStudentName(userId, name);
-    m_model->refresh();
     sortStudents();
 }
 

@@ -10,6 +10,10 @@
 // The stored form shared by the last-choice helpers: under one settings key, the text of a JSON
 // array with one object per user, every member a JSON string. Other versions of the client read
 // the same text, so its shape stays as it is.
+//
+// Worker-safe: every function may be called from any thread (the settings store and the core
+// engine's getters lock). A load and the save after it are two steps, not one: a thread that
+// must not lose another's write reads again right before it saves (as saveSelectedSchool does).
 namespace LastChoiceStore {
 
 using Record = QMap<QString, QString>;

@@ -10,6 +10,10 @@ struct LastClassModeInfo
 };
 
 // Whether each user's last class was a normal class, under the setting "ClassMode".
+//
+// Worker-safe: load and save may run on the worker pool (the settings store and the signed-in
+// user may be read from any thread); the records are the helper's own, so one helper is used by
+// one thread at a time.
 class LastClassModeSelectHelper
 {
 public:

@@ -1,6 +1,11 @@
 #include "lastlessonlengthselecthelper.h"
+#include "nuvcourselog.h"
 
 #include "lastchoicestore.h"
+
+#include <QDebug>
+
+#include <limits>
 
 namespace {
 
@@ -37,8 +42,12 @@ int LastLessonLengthSelectHelper::getLastTimeLength() const
     return -1;
 }
 
-void LastLessonLengthSelectHelper::setLastTimeLength(int timeLength)
+void LastLessonLengthSelectHelper::setLastTimeLength(qint64 length)
 {
+    const int timeLength = static_cast<int>(
+        qBound<qint64>(std::numeric_limits<int>::min(), length, std::numeric_limits<int>::max()));
+    if (timeLength != length)
+        qCWarning(nuvCourseLog) << "lesson length" << length << "out of range, kept as" << timeLength;
     const quint64 uid = LastChoiceStore::currentUserId();
     for (LastLessonLengthInfo &record : m_records) {
         if (record.uid == uid) {

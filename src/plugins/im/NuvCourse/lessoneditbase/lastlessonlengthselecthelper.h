@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <QtGlobal>
 
 struct LastLessonLengthInfo
 {
@@ -11,6 +12,10 @@ struct LastLessonLengthInfo
 
 // Each user's last lesson length, under the setting "lessonLength2Version". The unit is whatever
 // the form that sets it counts in.
+//
+// Worker-safe: load and save may run on the worker pool (the settings store and the signed-in
+// user may be read from any thread); the records are the helper's own, so one helper is used by
+// one thread at a time.
 class LastLessonLengthSelectHelper
 {
 public:
@@ -19,7 +24,8 @@ public:
     void load();
     void save();
     int getLastTimeLength() const;
-    void setLastTimeLength(int timeLength);
+    // Forms pass 64-bit durations; a length beyond the stored int range is clamped, with a warning.
+    void setLastTimeLength(qint64 length);
 
 private:
     QString m_settingKey;

@@ -1,4 +1,5 @@
 #include "lastschoolinfoselecthelper.h"
+#include "nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "lastchoicestore.h"
@@ -175,7 +176,7 @@ bool LastSchoolInfoSelectHelper::getSchoolListItems(QList<QPair<QString, quint64
     const bool isSchoolAccount = core->isSchoolAccount();
     const QString personalItem = (ownIdIsSchool || isVirtual || isSchoolAccount) ? QString() : personalText;
 
-    qInfo() << "CreateCourseWidget::createPage1, isVirtualAccount:" << isVirtual << ", is School:"
+    qCInfo(nuvCourseLog) << "CreateCourseWidget::createPage1, isVirtualAccount:" << isVirtual << ", is School:"
             << isSchoolAccount << personalItem;
 
     if (schools.isEmpty() && !isSchoolAccount)

@@ -18,6 +18,11 @@ struct LastSchoolInfo
 
 // Remembers, per user, the school last chosen in a school combo box and the schools it offered
 // then, and restores that choice when a form opens. At most five users are kept.
+//
+// Worker-safe without a combo box: load, save, getLastSchoolId, getSchoolListItems and
+// saveSelectedSchool with the offered ids may run on the worker pool (the settings store and the
+// core engine's getters may be used from any thread; the records are the helper's own, so one
+// helper is used by one thread at a time). What touches the combo box belongs to its thread.
 class LastSchoolInfoSelectHelper
 {
 public:

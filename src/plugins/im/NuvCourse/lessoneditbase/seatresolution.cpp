@@ -5,26 +5,26 @@
 QPair<int, int> parseSeatResolution(const QString &seatText, int &resolution, int &cameraSetting)
 {
     if (!seatText.contains(QLatin1Char('('))) {
-        resolution = 0;
+        resolution = SeatResolutionStandard;
         cameraSetting = 3;
-        return {0, 0};
+        return {SeatResolutionStandard, SeatCameraSingle};
     }
     if (seatText.contains(QLatin1String("(HD)"))) {
-        resolution = 1;
+        resolution = SeatResolutionHd;
         cameraSetting = 3;
-        return {1, 0};
+        return {SeatResolutionHd, SeatCameraSingle};
     }
     if (seatText.contains(QLatin1String("(FHD)"))) {
-        resolution = 2;
+        resolution = SeatResolutionFullHd;
         cameraSetting = 3;
-        return {2, 0};
+        return {SeatResolutionFullHd, SeatCameraSingle};
     }
     if (seatText.contains(QLatin1String("(Dual)"))) {
-        resolution = 2;
+        resolution = SeatResolutionFullHd;
         cameraSetting = 2;
-        return {2, 3};
+        return {SeatResolutionFullHd, SeatCameraDual};
     }
-    return {0, 0};
+    return {SeatResolutionStandard, SeatCameraSingle};
 }
 
 QPair<int, int> seatInfoFromComboBox(const QComboBox *comboBox, int &resolution, int &cameraSetting)
@@ -32,4 +32,16 @@ QPair<int, int> seatInfoFromComboBox(const QComboBox *comboBox, int &resolution,
     if (!comboBox)
         return {0, 0};
     return parseSeatResolution(comboBox->currentData(Qt::UserRole).toString(), resolution, cameraSetting);
+}
+
+QPair<int, int> seatInfoFromComboBox(const QComboBox *comboBox, int *resolution, int *cameraSetting)
+{
+    int resolutionValue = resolution ? *resolution : 0;
+    int cameraValue = cameraSetting ? *cameraSetting : 0;
+    const QPair<int, int> codes = seatInfoFromComboBox(comboBox, resolutionValue, cameraValue);
+    if (resolution)
+        *resolution = resolutionValue;
+    if (cameraSetting)
+        *cameraSetting = cameraValue;
+    return codes;
 }

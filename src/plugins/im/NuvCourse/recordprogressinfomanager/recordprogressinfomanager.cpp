@@ -4,13 +4,14 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvjson.h"
 #include "NuvUtils/responsepod.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -24,11 +25,11 @@ const char *const PlaybackDataByUidAction = "getPlaybackDataByUid";
 // "[id1,id2,...]" in decimal.
 QString idListJson(const QVector<quint64> &ids)
 {
-    QStringList texts;
-    texts.reserve(ids.size());
+    QVariantList list;
+    list.reserve(ids.size());
     for (quint64 id : ids)
-        texts.append(QString::number(id));
-    return QStringLiteral("[%1]").arg(texts.join(QLatin1Char(',')));
+        list.append(QVariant::fromValue(id));
+    return QString::fromUtf8(NuvJson::toJson(QVariant(list)));
 }
 
 QSharedPointer<CommonPostParamPod> postParam(QObject *guard)
@@ -42,6 +43,49 @@ constexpr double MaxStampSecs = 1e15;
 int limitedProgress(int progress)
 {
     return qBound(0, progress, 100);
+}
+
+// The progress records of a reply's "data", by class id; an element whose play data is not
+// JSON is left out.
+RecordProgressInfoManager::PlaybackInfoMap playbackInfos(const QJsonArray &data)
+{
+    RecordProgressInfoManager::PlaybackInfoMap map;
+    for (const QJsonValue &item : data) {
+        const QJsonObject element = item.toObject();
+        const quint64 classId =
+            element.value(QStringLiteral("clientClassId")).toString().toULongLong();
+        NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO info;
+        info.topProcess = element.value(QStringLiteral("topProcess")).toString().toInt();
+
+        QJsonParseError error;
+        const QJsonDocument played = QJsonDocument::fromJson(
+            element.value(QStringLiteral("playNewTime")).toString().toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            continue;
+        const QJsonObject last = played.object();
+        if (last.contains(QStringLiteral("LastPlayTime"))) {
+            info.playNewTime = QDateTime::fromString(last.value(QStringLiteral("LastPlayTime")).toString(),
+                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        }
+        if (last.contains(QStringLiteral("LastPlayTimeStamp"))) {
+            // The server sends the stamp as digits or as a number; both mean the same.
+            const QJsonValue stamp = last.value(QStringLiteral("LastPlayTimeStamp"));
+            qint64 secs = stamp.toString().toLongLong();
+            bool usable = true;
+            if (secs == 0) {
+                // A number no date can hold is no stamp (and must not be cast to an integer).
+                const double number = stamp.toDouble();
+                usable = std::isfinite(number) && std::abs(number) <= MaxStampSecs;
+                secs = usable ? qint64(number) : 0;
+            }
+            if (usable)
+                info.playNewTime = QDateTime::fromSecsSinceEpoch(secs);
+        }
+        if (last.contains(QStringLiteral("Channel")))
+            info.channel = last.value(QStringLiteral("Channel")).toString();
+        map.insert(classId, info);
+    }
+    return map;
 }
 
 } // namespace
@@ -67,10 +111,11 @@ bool RecordProgressInfoManager::isStale(const RecordProgressInfo &entry) const
     return entry.cacheTime.secsTo(now()) >= StaleSecs;
 }
 
-int RecordProgressInfoManager::requestState(quint64 schoolId, quint64 courseId) const
+RecordProgressInfoManager::RequestState
+RecordProgressInfoManager::requestState(quint64 schoolId, quint64 courseId) const
 {
     if (!m_requestedCourses.contains(ClassKey(schoolId, courseId)))
-        return 0;
+        return RequestState::NotRequested;
     const QVector<NuvEngine::SnapshotLessonPtr> lessons =
         NuvEngine::CourseEngine::instance()->courseLessons(schoolId, courseId, true);
     for (const NuvEngine::SnapshotLessonPtr &lesson : lessons) {
@@ -78,17 +123,17 @@ int RecordProgressInfoManager::requestState(quint64 schoolId, quint64 courseId) 
             continue;
         const auto entry = m_playbackInfos.constFind(ClassKey(lesson->schoolId, lesson->lessonId));
         if (entry != m_playbackInfos.constEnd() && isStale(entry.value()))
-            return 2;
+            return RequestState::Stale;
     }
-    return 1;
+    return RequestState::Fresh;
 }
 
 void RecordProgressInfoManager::requestPlaybackData(quint64 schoolId, quint64 courseId)
 {
-    const int state = requestState(schoolId, courseId);
-    if (state == 1)
+    const RequestState state = requestState(schoolId, courseId);
+    if (state == RequestState::Fresh)
         return;
-    if (state == 0)
+    if (state == RequestState::NotRequested)
         m_requestedCourses.append(ClassKey(schoolId, courseId));
     sendGetPlaybackData(schoolId, NuvEngine::CoreEngine::instance()->getCurrentUid(), {courseId},
                         {});
@@ -150,58 +195,14 @@ RecordProgressInfoManager::ParsedReply
 RecordProgressInfoManager::parseReply(const QSharedPointer<ResponsePod> &response)
 {
     ParsedReply reply;
-    if (!response) {
-        reply.errorNo = 0;
-        return reply;
-    }
-    reply.networkError = response->m_networkError;
-    reply.errorText = response->m_errorString;
-    if (reply.networkError != 0)
-        return reply;
-
-    const QJsonObject body = QJsonDocument::fromJson(response->m_responseData).object();
-    const QJsonObject errorInfo = body.value(QStringLiteral("error_info")).toObject();
-    reply.errorNo = errorInfo.value(QStringLiteral("errno")).toInt(0);
-    reply.errorText = errorInfo.value(QStringLiteral("error")).toString();
-    if (reply.errorNo != 1)
-        return reply;
-
-    const QJsonArray data = body.value(QStringLiteral("data")).toArray();
-    for (const QJsonValue &item : data) {
-        const QJsonObject element = item.toObject();
-        const quint64 classId =
-            element.value(QStringLiteral("clientClassId")).toString().toULongLong();
-        NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO info;
-        info.topProcess = element.value(QStringLiteral("topProcess")).toString().toInt();
-
-        QJsonParseError error;
-        const QJsonDocument played = QJsonDocument::fromJson(
-            element.value(QStringLiteral("playNewTime")).toString().toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError)
-            continue;
-        const QJsonObject last = played.object();
-        if (last.contains(QStringLiteral("LastPlayTime"))) {
-            info.playNewTime = QDateTime::fromString(last.value(QStringLiteral("LastPlayTime")).toString(),
-                                                     QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        }
-        if (last.contains(QStringLiteral("LastPlayTimeStamp"))) {
-            // The server sends the stamp as digits or as a number; both mean the same.
-            const QJsonValue stamp = last.value(QStringLiteral("LastPlayTimeStamp"));
-            qint64 secs = stamp.toString().toLongLong();
-            bool usable = true;
-            if (secs == 0) {
-                // A number no date can hold is no stamp (and must not be cast to an integer).
-                const double number = stamp.toDouble();
-                usable = std::isfinite(number) && std::abs(number) <= MaxStampSecs;
-                secs = usable ? qint64(number) : 0;
-            }
-            if (usable)
-                info.playNewTime = QDateTime::fromSecsSinceEpoch(secs);
-        }
-        if (last.contains(QStringLiteral("Channel")))
-            info.channel = last.value(QStringLiteral("Channel")).toString();
-        reply.map.insert(classId, info);
-    }
+    NuvHttpResponseParser::commonParseDataArrayAndErrors(
+        response, [&reply](const QJsonArray &data, int networkError, int errorNo,
+                           const QString &errorString) {
+            reply.networkError = networkError;
+            reply.errorNo = errorNo;
+            reply.errorText = errorString;
+            reply.map = playbackInfos(data);
+        });
     return reply;
 }
 
@@ -262,7 +263,7 @@ bool RecordProgressInfoManager::getPlaybackInfo(quint64 schoolId, quint64 classI
         NuvEngine::CourseEngine::instance()->snapshotLesson(classId);
     if (!lesson)
         return true;
-    if (requestState(schoolId, lesson->courseId) != 2)
+    if (requestState(schoolId, lesson->courseId) != RequestState::Stale)
         return true;
 
     requestPlaybackData(schoolId, lesson->courseId);
@@ -306,6 +307,6 @@ void RecordProgressInfoManager::updatePlaybackInfo(quint64 schoolId, quint64 cou
 {
     store(schoolId, classId, playTime, progress, channel);
     // The course counts as fetched, so that its fresh entries are not fetched again.
-    if (requestState(schoolId, courseId) == 0)
+    if (requestState(schoolId, courseId) == RequestState::NotRequested)
         m_requestedCourses.append(ClassKey(schoolId, courseId));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recordprogressinfo.h"
-#include "videoplaybackinfo.h"
+#include "WebProxyEngine/videoplaybackinfo.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -59,10 +59,18 @@ private slots:
                                         RecordProgressInfoManager::PlaybackInfoMap map);
 
 private:
+    // How far the progress of a course is known.
+    enum class RequestState {
+        NotRequested, // never fetched, nor stored by the playback window
+        Fresh,        // fetched, and none of its cached classes is stale
+        Stale         // fetched, and a cached class of it is stale
+    };
+
+    // The error values are those of NuvHttpResponseParser.
     struct ParsedReply
     {
         int networkError = 0;
-        int errorNo = 1;
+        int errorNo = 0; // no success until the reply says so
         QString errorText;
         PlaybackInfoMap map;
     };
@@ -70,7 +78,7 @@ private:
     RecordProgressInfoManager();
     ~RecordProgressInfoManager() override;
 
-    int requestState(quint64 schoolId, quint64 courseId) const;
+    RequestState requestState(quint64 schoolId, quint64 courseId) const;
     void sendGetPlaybackData(quint64 schoolId, quint64 memberUid, QVector<quint64> courseIds,
                              QVector<quint64> classIds);
     static ParsedReply parseReply(const QSharedPointer<ResponsePod> &response);

@@ -3,6 +3,7 @@
 #include "NuvCommonEngine/clusterid.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseenginetypes.h"
 #include "NuvCourseEngine/courseinfo.h"
 #include "NuvCourseEngine/lessoninfo.h"
 #include "NuvUtils/nuvsettings.h"
@@ -24,17 +25,25 @@ quint64 signedInUserId()
     return NuvEngine::CoreEngine::instance()->getCurrentUid();
 }
 
+// The users who dismissed the tip, as the store holds them now (ids as strings or as numbers).
+QSet<quint64> storedDismissedUsers()
+{
+    const QString stored = NuvSettings::instance(QString())
+                               ->getSetting(QLatin1String(kNotShowBubbleTipAgainKey), QString())
+                               .toString();
+    QSet<quint64> users;
+    const QJsonArray ids = NuvUtils::stringToJsonArray(stored);
+    for (const QJsonValue &id : ids)
+        users.insert(id.toVariant().toULongLong());
+    return users;
+}
+
 } // namespace
 
 KeJianBanShuModel::KeJianBanShuModel(QObject *parent)
     : QObject(parent)
 {
-    const QString stored = NuvSettings::instance(QString())
-                               ->getSetting(QLatin1String(kNotShowBubbleTipAgainKey), QString())
-                               .toString();
-    const QJsonArray ids = NuvUtils::stringToJsonArray(stored);
-    for (const QJsonValue &id : ids)
-        m_dismissedUsers.insert(id.toVariant().toULongLong());
+    m_dismissedUsers = storedDismissedUsers();
     m_notShowBubbleTipAgain = m_dismissedUsers.contains(signedInUserId());
 }
 
@@ -47,6 +56,11 @@ void KeJianBanShuModel::onClickedNotShowBubbleTip()
 {
     m_notShowBubbleTipAgain = true;
     const quint64 uid = signedInUserId();
+    if (m_dismissedUsers.contains(uid))
+        return;
+    // Another model (another form, another user) may have written since this one loaded: add to
+    // the list as stored now, not to this model's copy, or its dismissals would be lost.
+    m_dismissedUsers = storedDismissedUsers();
     if (m_dismissedUsers.contains(uid))
         return;
     m_dismissedUsers.insert(uid);
@@ -84,6 +98,14 @@ bool KeJianBanShuModel::shouldTipYiChuStuCannotWatch(const QSharedPointer<NuvEng
     const NuvEngine::ClusterMemberInfoPtr member = cluster->getMember(uid);
     if (!member)
         return false;
-    const int identity = static_cast<int>(member->lessonIdentity());
-    return identity == 1 || identity == 2 || identity == 129 || identity == 130;
+    // The member's lesson identity is a lesson role code; only the student side is told.
+    switch (static_cast<NuvEngine::LessonRole>(member->lessonIdentity())) {
+    case NuvEngine::LessonRoleStudent:
+    case NuvEngine::LessonRoleAuditor:
+    case NuvEngine::LessonRoleStudent129:
+    case NuvEngine::LessonRoleStudent130:
+        return true;
+    default:
+        return false;
+    }
 }

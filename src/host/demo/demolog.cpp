@@ -1,0 +1,3 @@
+#include "demolog.h"
+
+Q_LOGGING_CATEGORY(demoLog, "nuv.demo", QtInfoMsg)

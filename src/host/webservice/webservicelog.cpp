@@ -1,0 +1,3 @@
+#include "webservicelog.h"
+
+Q_LOGGING_CATEGORY(webServiceLog, "nuv.webservice", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "nuvutilslog.h"
+
+Q_LOGGING_CATEGORY(nuvUtilsLog, "nuv.utils", QtInfoMsg)

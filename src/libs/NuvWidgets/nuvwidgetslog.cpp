@@ -1,0 +1,3 @@
+#include "nuvwidgetslog.h"
+
+Q_LOGGING_CATEGORY(nuvWidgetsLog, "nuv.widgets", QtInfoMsg)

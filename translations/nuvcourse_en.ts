@@ -1,0 +1,666 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<!-- The English texts behind the text ids (qtTrId) of the course module and the libraries it uses.
+     Keyed by id: lrelease runs with -idbased. Keep the %1 %2 ... the code fills in, and give a
+     numerus entry (%n) to every id the code looks up with a count. -->
+<TS version="2.1" language="en">
+<context>
+    <name></name>
+    <!-- Message box titles (NuvUtils::getMessageBoxTitle) -->
+    <message id="ID_Information">
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message id="ID_Warning">
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message id="ID_Error">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="ID_Question">
+        <source>Question</source>
+        <translation>Question</translation>
+    </message>
+    <message id="ID_Information_Hint">
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+    <!-- Buttons shared by the dialogs -->
+    <message id="ID_OK">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="ID_Cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message id="ID_Close">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="ID_Edit">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="ID_Delete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="ID_SAVE">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <!-- Choosing the school a lesson belongs to -->
+    <message id="ID_lessoneditbase_PersonalAccount">
+        <source>Personal account</source>
+        <translation>Personal account</translation>
+    </message>
+    <!-- Lesson details -->
+    <message id="ID_CLASS_STORAGE_FULL_CANNOT_RECORD_CLASS">
+        <source>The school's storage is full, so this lesson cannot be recorded.</source>
+        <translation>The school's storage is full, so this lesson cannot be recorded.</translation>
+    </message>
+    <!-- Seat choices: the picture quality after the seat count, as in "1V1(Dual camera)" -->
+    <message id="ID_lesson_DualCamera">
+        <source>Dual camera</source>
+        <translation>Dual camera</translation>
+    </message>
+    <message id="ID_lesson_HD">
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+    <message id="ID_lesson_FHD">
+        <source>Full HD</source>
+        <translation>Full HD</translation>
+    </message>
+    <!-- Seat choices: the tip beside each choice -->
+    <message id="ID_lmsCreateCourse_OneV0OnStage">
+        <source>Only the teacher is on stage</source>
+        <translation>Only the teacher is on stage</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OneV1HdOnStage">
+        <source>The teacher and 1 student on stage, in HD</source>
+        <translation>The teacher and 1 student on stage, in HD</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OneV1FhdOnStage">
+        <source>The teacher and 1 student on stage, in Full HD</source>
+        <translation>The teacher and 1 student on stage, in Full HD</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OneV1DualOnStage">
+        <source>The teacher and 1 student on stage, each with two cameras</source>
+        <translation>The teacher and 1 student on stage, each with two cameras</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OneV6HdOnStage">
+        <source>The teacher and up to 6 students on stage, in HD</source>
+        <translation>The teacher and up to 6 students on stage, in HD</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OneV6FhdOnStage">
+        <source>The teacher and up to 6 students on stage, in Full HD</source>
+        <translation>The teacher and up to 6 students on stage, in Full HD</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NVnOnStage">
+        <source>%1 teacher and up to %2 students on stage</source>
+        <translation>%1 teacher and up to %2 students on stage</translation>
+    </message>
+    <!-- Lesson lengths, as in "1 h 30 min" (the count stands before the unit) -->
+    <message id="ID_hour">
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message id="ID_minutes">
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <!-- Course list of the all-courses tab -->
+    <message id="ID_courselist_Learning">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="ID_courselist_Closed">
+        <source>Closed</source>
+        <translation>Closed</translation>
+    </message>
+    <message id="ID_courselist_public">
+        <source>Public</source>
+        <translation>Public</translation>
+    </message>
+    <message id="ID_courselist_doubleTeacher">
+        <source>Dual teacher</source>
+        <translation>Dual teacher</translation>
+    </message>
+    <!-- Role tags beside a class group's name (NuvUtils::getClusterRoleTag) -->
+    <message id="ID_clusterRoleTag_owner">
+        <source>Owner</source>
+        <translation>Owner</translation>
+    </message>
+    <message id="ID_clusterRoleTag_teacher">
+        <source>Teacher</source>
+        <translation>Teacher</translation>
+    </message>
+    <!-- Calendar: the button and the count of lessons under a day -->
+    <message id="ID_Today_Calendar">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <!-- The count has a 36-pixel cell: "cls" as timetables shorten classes -->
+    <message id="ID_innercalendarwidget_88_0" numerus="yes">
+        <source>%n cls</source>
+        <translation>
+            <numerusform>%n cls</numerusform>
+            <numerusform>%n cls</numerusform>
+        </translation>
+    </message>
+    <!-- The dated lesson list: group titles, card buttons and icon tips -->
+    <message id="ID_teacher_teach1">
+        <source>Lessons I teach</source>
+        <translation>Lessons I teach</translation>
+    </message>
+    <message id="ID_student_studentCourses">
+        <source>Lessons I attend</source>
+        <translation>Lessons I attend</translation>
+    </message>
+    <message id="ID_auditor">
+        <source>Lessons I audit</source>
+        <translation>Lessons I audit</translation>
+    </message>
+    <message id="ID_LMS_Class">
+        <source>LMS</source>
+        <translation>LMS</translation>
+    </message>
+    <message id="ID_NotStart">
+        <source>Not started</source>
+        <translation>Not started</translation>
+    </message>
+    <message id="ID_Closed">
+        <source>Ended</source>
+        <translation>Ended</translation>
+    </message>
+    <message id="ID_datelesson_Enter">
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message id="ID_datelesson_Prepare">
+        <source>Prepare</source>
+        <translation>Prepare</translation>
+    </message>
+    <message id="ID_datelesson_Evaluation">
+        <source>Evaluation</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message id="ID_lesson_RecordVideo">
+        <source>Playback</source>
+        <translation>Playback</translation>
+    </message>
+    <message id="ID_ClusterInfoDisplay_TeachingReport">
+        <source>Teaching report</source>
+        <translation>Teaching report</translation>
+    </message>
+    <message id="ID_ClusterInfoDisplay_LearningReport">
+        <source>Learning report</source>
+        <translation>Learning report</translation>
+    </message>
+    <message id="ID_datelessonlistwidget_NoLesson">
+        <source>No lessons on this day</source>
+        <translation>No lessons on this day</translation>
+    </message>
+    <!-- Create and edit class forms -->
+    <message id="ID_Launcher_DefaultUnit">
+        <source>Default unit</source>
+        <translation>Default unit</translation>
+    </message>
+    <message id="ID_createClass_LoadFailedRetry">
+        <source>The class details could not be loaded. Try again?</source>
+        <translation>The class details could not be loaded. Try again?</translation>
+    </message>
+    <message id="ID_createClass_LoadFailed">
+        <source>The class details could not be loaded. Please try again later.</source>
+        <translation>The class details could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_SetCoverProfilePhoto">
+        <source>Set cover</source>
+        <translation>Set cover</translation>
+    </message>
+    <message id="ID_cover_LocalPicture">
+        <source>Local picture</source>
+        <translation>Local picture</translation>
+    </message>
+    <!-- Lesson-card popups and the arrow tip -->
+    <message id="ID_LessonCard_ThePlaybackVideoIsBeingTranscoded">
+        <source>Video being transcoded</source>
+        <translation>Video being transcoded</translation>
+    </message>
+    <message id="ID_LessonCard_ExpectedToTake">
+        <source>Expected to take </source>
+        <translation>Expected to take </translation>
+    </message>
+    <message id="ID_minute">
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message id="ID_LessonCard_PlaybackVideoProgress">
+        <source>Playback video progress: </source>
+        <translation>Playback video progress: </translation>
+    </message>
+    <!-- Service-account tip -->
+    <message id="ID_WeChat_PayAttentionTo">
+        <source>Follow</source>
+        <translation>Follow</translation>
+    </message>
+    <!-- Local recordings and their reminder -->
+    <message id="ID_MsgBoxWithCheckBox_LocalRecordTip">
+        <source>This class was also recorded on this computer.</source>
+        <translation>This class was also recorded on this computer.</translation>
+    </message>
+    <message id="ID_MsgBoxWithCheckBox_OpenLocalDir">
+        <source>Open the recording folder</source>
+        <translation>Open the recording folder</translation>
+    </message>
+    <message id="ID_MsgBoxWithCheckBox_NoTipAgain">
+        <source>Do not remind me again</source>
+        <translation>Do not remind me again</translation>
+    </message>
+    <message id="ID_LocalRecord_ViewRecordClassReplay">
+        <source>View the class replay</source>
+        <translation>View the class replay</translation>
+    </message>
+    <message id="ID_Iknow_know">
+        <source>I know</source>
+        <translation>I know</translation>
+    </message>
+    <!-- The course detail page: group titles, card buttons, tips, listener list, empty tip -->
+    <message id="ID_InProgress_lesson">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="ID_NotStart_lesson">
+        <source>Not started</source>
+        <translation>Not started</translation>
+    </message>
+    <message id="ID_Closed_lesson">
+        <source>Closed</source>
+        <translation>Closed</translation>
+    </message>
+    <message id="ID_Coursedetail_Prepare">
+        <source>Prepare</source>
+        <translation>Prepare</translation>
+    </message>
+    <message id="ID_InProgress">
+        <source>In progress</source>
+        <translation>In progress</translation>
+    </message>
+    <message id="ID_Course_Detail_Kejie_BanShuKeJian_HoverTip">
+        <source>Courseware and blackboard</source>
+        <translation>Courseware and blackboard</translation>
+    </message>
+    <message id="ID_Course_Detail_Kejie_BanShuKeJian_GeneratedCanView">
+        <source>The courseware and blackboard of ended lessons can be viewed here.</source>
+        <translation>The courseware and blackboard of ended lessons can be viewed here.</translation>
+    </message>
+    <message id="ID_Course_Detail_Kejie_BanShuKeJian_GeneratedCanViewShare">
+        <source>The courseware and blackboard of ended lessons can be viewed and shared here.</source>
+        <translation>The courseware and blackboard of ended lessons can be viewed and shared here.</translation>
+    </message>
+    <message id="ID_Ok_d">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="ID_coursedetail_progress">
+        <source>progress:</source>
+        <translation>progress:</translation>
+    </message>
+    <message id="ID_AddLesson">
+        <source>Add Lesson</source>
+        <translation>Add Lesson</translation>
+    </message>
+    <message id="ID_BanJiJieSanOrNiYiLiKaiCanNotViewContent">
+        <source>The class was dissolved or you left it: its content can no longer be viewed.</source>
+        <translation>The class was dissolved or you left it: its content can no longer be viewed.</translation>
+    </message>
+    <message id="ID_emptylessontip_Nolesson1">
+        <source>No lessons yet. Add the first lesson below.</source>
+        <translation>No lessons yet. Add the first lesson below.</translation>
+    </message>
+    <message id="ID_emptylessontip_Nolesson">
+        <source>No lessons yet.</source>
+        <translation>No lessons yet.</translation>
+    </message>
+    <message id="ID_listenerlist_Student">
+        <source>Students (%1)</source>
+        <translation>Students (%1)</translation>
+    </message>
+    <message id="ID_Loading_Load">
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message id="ID_listenerlist_NoStudents">
+        <source>No students</source>
+        <translation>No students</translation>
+    </message>
+    <message id="ID_publiclessondetail_NotBuiltYet">
+        <source>The details of public classes are not available in this version.</source>
+        <translation>The details of public classes are not available in this version.</translation>
+    </message>
+    <message id="ID_coursedetail_student" numerus="yes">
+        <source>%n students</source>
+        <translation>
+            <numerusform>%n student</numerusform>
+            <numerusform>%n students</numerusform>
+        </translation>
+    </message>
+    <!-- The create-course wizard -->
+    <message id="ID_createcourse_AddCourse">
+        <source>Create course</source>
+        <translation>Create course</translation>
+    </message>
+    <message id="ID_CreateCourse_BelongsShool">
+        <source>School</source>
+        <translation>School</translation>
+    </message>
+    <message id="ID_createcourse_SelectSchool">
+        <source>Select a school</source>
+        <translation>Select a school</translation>
+    </message>
+    <message id="ID_CreateCourse_ClassName">
+        <source>Course name</source>
+        <translation>Course name</translation>
+    </message>
+    <message id="ID_createcourse_EnterClassName">
+        <source>Enter the course name</source>
+        <translation>Enter the course name</translation>
+    </message>
+    <message id="ID_CreateCourse_SelectAvatar">
+        <source>Cover</source>
+        <translation>Cover</translation>
+    </message>
+    <message id="ID_course_CreateClass2">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="ID_CreateCourse_ServiceErrorBetterRetry">
+        <source>The service could not be reached. Please try again later.</source>
+        <translation>The service could not be reached. Please try again later.</translation>
+    </message>
+    <!-- The trial classroom dialog -->
+    <message id="ID_course_FreeClassroom">
+        <source>Free classroom</source>
+        <translation>Free classroom</translation>
+    </message>
+    <message id="ID_Duration">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="ID_XMin">
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_SeatNumber">
+        <source>Seats</source>
+        <translation>Seats</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_AvailableTimes">
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
+    <message id="ID_OpenCourseInfo_Students">
+        <source>Students</source>
+        <translation>Students</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_SupportsMaximum">
+        <source>Up to %1 teacher and %2 students on stage</source>
+        <translation>Up to %1 teacher and %2 students on stage</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_Number">
+        <source>%1 left</source>
+        <translation>%1 left</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_FreeClassroomsAreLimitedPerMath">
+        <source>Free classrooms are limited to %1 a month.</source>
+        <translation>Free classrooms are limited to %1 a month.</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_MonthUpLimmit">
+        <source>You have used all free classrooms of this month.</source>
+        <translation>You have used all free classrooms of this month.</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_ChooseFriendsAsStudents">
+        <source>Choose up to %1 friends as students.</source>
+        <translation>Choose up to %1 friends as students.</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_Choose">
+        <source>Choose friends</source>
+        <translation>Choose friends</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_NoFriends">
+        <source>No friends yet</source>
+        <translation>No friends yet</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_Choosed">
+        <source>%1 chosen</source>
+        <translation>%1 chosen</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_ImmediatelyInitiate">
+        <source>Start now</source>
+        <translation>Start now</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_LoadSetting">
+        <source>Loading the rules...</source>
+        <translation>Loading the rules...</translation>
+    </message>
+    <message id="ID_PersonInfo_Creating">
+        <source>Creating...</source>
+        <translation>Creating...</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_InvitationFriends">
+        <source>Invite friends</source>
+        <translation>Invite friends</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_SelectMaximum">
+        <source>You can choose at most %1 friends.</source>
+        <translation>You can choose at most %1 friends.</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_FreeClassroom">
+        <source>%1's free classroom</source>
+        <translation>%1's free classroom</translation>
+    </message>
+    <message id="ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime">
+        <source>You can start another free classroom in %1 minutes.</source>
+        <translation>You can start another free classroom in %1 minutes.</translation>
+    </message>
+    <!-- Failed web replies (WebProxyError) -->
+    <message id="ID_WebProxy_RequestFailed">
+        <source>The request failed. Please try again.</source>
+        <translation>The request failed. Please try again.</translation>
+    </message>
+    <message id="ID_WebProxy_NoConnection">
+        <source>No connection to the service. Please check the network.</source>
+        <translation>No connection to the service. Please check the network.</translation>
+    </message>
+    <message id="ID_WebProxy_Timeout">
+        <source>The service did not answer in time. Please try again.</source>
+        <translation>The service did not answer in time. Please try again.</translation>
+    </message>
+    <message id="ID_WebProxy_ServiceFailed">
+        <source>The service failed. Please try again later.</source>
+        <translation>The service failed. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_AddCourseRefused">
+        <source>The course could not be created (error %1).</source>
+        <translation>The course could not be created (error %1).</translation>
+    </message>
+    <message id="ID_WebProxy_GetFreeMeetingSettingRefused">
+        <source>The rules of the free classroom could not be loaded (error %1).</source>
+        <translation>The rules of the free classroom could not be loaded (error %1).</translation>
+    </message>
+    <message id="ID_WebProxy_CreateFreeMeetingRefused">
+        <source>The free classroom could not be started (error %1).</source>
+        <translation>The free classroom could not be started (error %1).</translation>
+    </message>
+    <message id="ID_WebProxy_AddCourseClassRefused">
+        <source>The class could not be created (error %1).</source>
+        <translation>The class could not be created (error %1).</translation>
+    </message>
+    <message id="ID_WebProxy_EditCourseClassRefused">
+        <source>The class could not be saved (error %1).</source>
+        <translation>The class could not be saved (error %1).</translation>
+    </message>
+    <!-- Learning-management class form -->
+    <message id="ID_LMS_COURSE_TIP_EXIT_EIDT_LOSE_CONTENT">
+        <source>If you leave now, the new class is not created and what you entered is lost.</source>
+        <translation>If you leave now, the new class is not created and what you entered is lost.</translation>
+    </message>
+    <message id="ID_LMS_QUIT_WILL_DROP_MODIFIED">
+        <source>If you leave now, your changes are lost.</source>
+        <translation>If you leave now, your changes are lost.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_PublishBtnOk">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NoPermissionToAddLesson">
+        <source>You have no permission to add classes to this course.</source>
+        <translation>You have no permission to add classes to this course.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_EduAccountCannotCreateClass">
+        <source>An education bureau account cannot create classes.</source>
+        <translation>An education bureau account cannot create classes.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_AddLessonLoadingTitle">
+        <source>Creating the class...</source>
+        <translation>Creating the class...</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_EditLessonLoadingTitle">
+        <source>Saving the class...</source>
+        <translation>Saving the class...</translation>
+    </message>
+    <!-- Lesson detail dialog, report window, lesson opening -->
+    <message id="ID_AllFiles">
+        <source>All files (%1 and others)</source>
+        <translation>All files (%1 and others)</translation>
+    </message>
+    <message id="ID_Classroom_Record">
+        <source>Classroom recording</source>
+        <translation>Classroom recording</translation>
+    </message>
+    <message id="ID_Copied">
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message id="ID_Display_Seats_Close">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="ID_Display_Seats_Open">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="ID_Duration_lesson">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="ID_MeetingDetail_SeatNumber">
+        <source>Seats</source>
+        <translation>Seats</translation>
+    </message>
+    <message id="ID_SaveFile">
+        <source>Save file</source>
+        <translation>Save file</translation>
+    </message>
+    <message id="ID_Setting">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="ID_ShareToChat_NotAvailable">
+        <source>Sharing to a chat is not available yet.</source>
+        <translation>Sharing to a chat is not available yet.</translation>
+    </message>
+    <message id="ID_Student">
+        <source>Students</source>
+        <translation>Students</translation>
+    </message>
+    <message id="ID_StudyReportNotice_LearningReport">
+        <source>Learning report</source>
+        <translation>Learning report</translation>
+    </message>
+    <message id="ID_Teacher_Teach">
+        <source>Teacher</source>
+        <translation>Teacher</translation>
+    </message>
+    <message id="ID_XFiles">
+        <source>%1 files</source>
+        <translation>%1 files</translation>
+    </message>
+    <message id="ID_comma1">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="ID_copylink">
+        <source>Copy link</source>
+        <translation>Copy link</translation>
+    </message>
+    <message id="ID_lesson_Assistant">
+        <source>Assistant</source>
+        <translation>Assistant</translation>
+    </message>
+    <message id="ID_lesson_Etc">
+        <source>%1 in total</source>
+        <translation>%1 in total</translation>
+    </message>
+    <message id="ID_lesson_LessonName">
+        <source>Lesson name</source>
+        <translation>Lesson name</translation>
+    </message>
+    <message id="ID_lesson_LivePlayback">
+        <source>Live and playback</source>
+        <translation>Live and playback</translation>
+    </message>
+    <message id="ID_lesson_OnTheSpotScene">
+        <source>On-site scene</source>
+        <translation>On-site scene</translation>
+    </message>
+    <message id="ID_lesson_OnlineRecord">
+        <source>Online recording</source>
+        <translation>Online recording</translation>
+    </message>
+    <message id="ID_lesson_StartTime">
+        <source>Start time</source>
+        <translation>Start time</translation>
+    </message>
+    <message id="ID_lesson_Subject">
+        <source>Subject</source>
+        <translation>Subject</translation>
+    </message>
+    <message id="ID_lesson_WebLive">
+        <source>Web live</source>
+        <translation>Web live</translation>
+    </message>
+    <message id="ID_lesson_WebPlayback">
+        <source>Web playback</source>
+        <translation>Web playback</translation>
+    </message>
+    <message id="ID_lesson_comm">
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message id="ID_lessoneditbase_CourseDetails">
+        <source>Course details</source>
+        <translation>Course details</translation>
+    </message>
+    <message id="ID_lessoneditbase_LessonDetails">
+        <source>Lesson details</source>
+        <translation>Lesson details</translation>
+    </message>
+    <message id="ID_lessoneditbase_PublicCourseDetails">
+        <source>Public class details</source>
+        <translation>Public class details</translation>
+    </message>
+    <message id="ID_lms_ShowDefaultSeat">
+        <source>Show seats</source>
+        <translation>Show seats</translation>
+    </message>
+    <message id="ID_teacher">
+        <source>Teacher</source>
+        <translation>Teacher</translation>
+    </message>
+</context>
+</TS>
