@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QProcess>
 #include <QSharedPointer>
 #include <QTcpServer>
 #include <QThread>
@@ -30,11 +31,56 @@ class NuvNetworkUploadTask;
 namespace {
 
 const int kShortTimeoutMs = 1500;
+// Replies of the tests are small; a few rows pass this on purpose.
+const qint64 kMaxReplyBytes = 64 * 1024;
 
 QByteArray jsonBody(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
+
+// A success reply whose data carries the id the outcomes check and `padding` bytes more.
+QByteArray paddedSuccess(int padding)
+{
+    return jsonBody({{"error_info", QJsonObject{{"errno", 1}, {"error", ""}}},
+                     {"data", QJsonObject{{"classId", "9007199254740993"},
+                                          {"pad", QString(padding, QLatin1Char(' '))}}}});
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    QByteArray out;
+    for (int i = 0; i < 4; ++i)
+        out += char((value >> (8 * i)) & 0xff);
+    return out;
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// The gzip file format around the deflate stream that qCompress makes (after its 4-byte length
+// and the 2-byte zlib head, before the 4-byte zlib check).
+QByteArray gzip(const QByteArray &data)
+{
+    const QByteArray zlib = qCompress(data, 9);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+    out += zlib.mid(6, zlib.size() - 10);
+    out += littleEndian32(crc32(data));
+    out += littleEndian32(quint32(data.size()));
+    return out;
+}
+
+// In the "fault" column of the outcomes: no fault, the body goes out marked as encoded.
+const int GzipEncoded = -1;
+const int DeflateEncoded = -2;
 
 // A port on which nobody listens (it was free a moment ago).
 quint16 deadPort()
@@ -69,6 +115,11 @@ private slots:
     void outcomes_data();
     void outcomes();
     void guardDeletedBeforeReply();
+    void deadGuardsRequestsAreAborted_data();
+    void deadGuardsRequestsAreAborted();
+    void queuedRequestsDoNotTimeOut();
+    void highPriorityPostsGoFirst();
+    void requestsUnderWayCompleteAtExit();
     void callbackRunsOnContextThread();
     void startedFromThreadWithoutEventLoop();
     void concurrentRequestsGetTheirOwnReplies();
@@ -93,6 +144,7 @@ void TestNuvHttpWire::initTestCase()
     QVERIFY(m_service.start());
     NuvBaseUrls::setWebApiBase(m_service.baseUrl());
     NuvNetworkUtil::setTimeoutMs(kShortTimeoutMs);
+    NuvNetworkUtil::setMaxReplyBytes(kMaxReplyBytes);
 }
 
 void TestNuvHttpWire::init()
@@ -105,6 +157,7 @@ void TestNuvHttpWire::init()
 void TestNuvHttpWire::cleanupTestCase()
 {
     NuvNetworkUtil::setTimeoutMs(30000);
+    NuvNetworkUtil::setMaxReplyBytes(0);
 }
 
 void TestNuvHttpWire::outcomes_data()
@@ -163,6 +216,46 @@ void TestNuvHttpWire::outcomes_data()
     QTest::newRow("connection refused")
         << 200 << jsonBody(ok) << none << true << int(QNetworkReply::ConnectionRefusedError)
         << int(NuvNetworkResult::ErrnoNotRead) << QString();
+
+    // An errno that no int holds is not success, and not "not read" either.
+    const int notAnInteger = NuvNetworkResult::ErrnoNotAnInteger;
+    QTest::newRow("errno fraction")
+        << 200 << QByteArray(R"({"error_info":{"errno":1.5,"error":""},"data":{}})") << none
+        << false << 0 << notAnInteger << QString();
+    QTest::newRow("errno 1 past 32 bits")
+        << 200 << QByteArray(R"({"error_info":{"errno":4294967297,"error":""},"data":{}})")
+        << none << false << 0 << notAnInteger << QString();
+    QTest::newRow("errno below int")
+        << 200 << QByteArray(R"({"error_info":{"errno":-2147483649,"error":"x"},"data":{}})")
+        << none << false << 0 << notAnInteger << "x";
+
+    // Replies against the limit the test set (kMaxReplyBytes), plain and gzip-encoded.
+    const int tooLarge = NuvNetworkResult::ReplyTooLargeError;
+    QTest::newRow("large reply within limit")
+        << 200 << paddedSuccess(kMaxReplyBytes - 1024) << none << false << 0 << 1 << QString();
+    QTest::newRow("reply over limit")
+        << 200 << paddedSuccess(kMaxReplyBytes + 1) << none << false << tooLarge
+        << int(NuvNetworkResult::ErrnoNotRead) << QString();
+    QTest::newRow("gzip reply within limit")
+        << 200 << gzip(paddedSuccess(kMaxReplyBytes / 2)) << int(GzipEncoded) << false << 0 << 1
+        << QString();
+    QTest::newRow("gzip bomb")
+        << 200 << gzip(paddedSuccess(4 * 1024 * 1024)) << int(GzipEncoded) << false << tooLarge
+        << int(NuvNetworkResult::ErrnoNotRead) << QString();
+    const QByteArray gzipped = gzip(paddedSuccess(1000));
+    QTest::newRow("gzip cut short")
+        << 200 << gzipped.left(gzipped.size() / 2) << int(GzipEncoded) << false
+        << int(QNetworkReply::ProtocolFailure) << int(NuvNetworkResult::ErrnoNotRead) << QString();
+    QTest::newRow("gzip garbage")
+        << 200 << QByteArray("\x1f\x8bnot gzip at all") << int(GzipEncoded) << false
+        << int(QNetworkReply::ProtocolFailure) << int(NuvNetworkResult::ErrnoNotRead) << QString();
+    // "deflate" comes as a zlib stream (qCompress's, after its length) or, from some servers, raw.
+    const QByteArray zlib = qCompress(paddedSuccess(1000)).mid(4);
+    QTest::newRow("deflate reply")
+        << 200 << zlib << int(DeflateEncoded) << false << 0 << 1 << QString();
+    QTest::newRow("raw deflate reply")
+        << 200 << zlib.mid(2, zlib.size() - 6) << int(DeflateEncoded) << false << 0 << 1
+        << QString();
 }
 
 // Every outcome reaches both front doors exactly once, on the GUI thread, with its own values;
@@ -179,7 +272,9 @@ void TestNuvHttpWire::outcomes()
 
     const bool success = networkError == 0 && errorNo == 1;
     m_service.setRoute("/api/outcome", QString(),
-                       WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
+                       fault == GzipEncoded     ? WebReply::raw(body, status).encoded("gzip")
+                       : fault == DeflateEncoded ? WebReply::raw(body, status).encoded("deflate")
+                       : WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
     if (refused)
         NuvBaseUrls::setWebApiBase(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
 
@@ -217,7 +312,7 @@ void TestNuvHttpWire::outcomes()
         QCOMPARE(result.webErrorMsg(), errorText);
     if (networkError == 0 && !success)
         QVERIFY(!result.webErrorMsg().isEmpty());
-    if (!refused && fault == WebReply::NoFault)
+    if (!refused && (fault == WebReply::NoFault || fault < 0))
         QCOMPARE(result.httpStatusCode(), status);
     if (success)
         QCOMPARE(result.getDataJsonObject().value("classId").toString(),
@@ -277,6 +372,148 @@ void TestNuvHttpWire::guardDeletedBeforeReply()
     QTRY_COMPARE(survivorCalls, 1);
     QCOMPARE(taskCalls, 0);
     QCOMPARE(postCalls, 0);
+}
+
+void TestNuvHttpWire::deadGuardsRequestsAreAborted_data()
+{
+    QTest::addColumn<QString>("front");
+    QTest::newRow("NuvHttpManager post") << "post";
+    QTest::newRow("task with a context") << "task";
+    QTest::newRow("task future with a guard") << "future";
+}
+
+// Requests whose guard has died give up their connections at once: a new post of a live context
+// is answered at once, not after the dead ones have timed out; those still waiting for a
+// connection never go out; a guarded future learns that it was cancelled.
+void TestNuvHttpWire::deadGuardsRequestsAreAborted()
+{
+    QFETCH(QString, front);
+    const int sent = 6;    // as many as go out to one host at once
+    const int waiting = 2; // these wait for a connection
+    NuvNetworkUtil::setTimeoutMs(60000);
+    m_service.setRoute("/api/stall", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
+    m_service.setRoute("/api/quick", QString(), WebReply::ok());
+
+    auto guardOwner = std::make_unique<QObject>(); // also gone when a check below fails
+    QObject *guard = guardOwner.get();
+    QObject observer;
+    int calls = 0;
+    QList<int> futureErrors;
+    for (int n = 0; n < sent + waiting; ++n) {
+        const auto onReply = [&](QSharedPointer<ResponsePod>) { ++calls; };
+        const QUrl url(CoreEngineUtil::formatUrl("api/stall"));
+        if (front == "post") {
+            NuvHttpManager::noSetHeaderCommonPost(
+                {{"n", n}}, onReply, "api/stall",
+                QSharedPointer<CommonPostParamPod>::create(0, guard, false, false));
+        } else if (front == "task") {
+            NuvNetworkUtil::instance()
+                ->getPostByUrlEncodeTask(url, {{"n", n}})
+                ->run(guard, [&](std::shared_ptr<NuvNetworkResult>) { ++calls; });
+        } else {
+            auto task = NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, {{"n", n}});
+            task->setGuard(guard);
+            task->run().then(&observer, [&](std::shared_ptr<NuvNetworkResult> result) {
+                futureErrors.append(result->qtNetworkError());
+            });
+        }
+    }
+    QTRY_COMPARE(m_service.requestsFor("/api/stall").size(), sent);
+    guardOwner.reset();
+
+    QObject live;
+    QSharedPointer<ResponsePod> reply;
+    QElapsedTimer clock;
+    clock.start();
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod> r) { reply = r; }, "api/quick",
+        QSharedPointer<CommonPostParamPod>::create(0, &live, false, false));
+    QTRY_VERIFY_WITH_TIMEOUT(reply, 5000);
+    NuvNetworkUtil::setTimeoutMs(kShortTimeoutMs);
+    QVERIFY(reply->isSuccess());
+    QVERIFY2(clock.elapsed() < 2000, QByteArray::number(clock.elapsed()));
+
+    if (front == "future") {
+        QTRY_COMPARE(futureErrors.size(), sent + waiting);
+        QCOMPARE(futureErrors, QVector<int>(sent + waiting, int(QNetworkReply::OperationCanceledError))
+                                   .toList());
+    }
+    QTest::qWait(100);
+    QCOMPARE(calls, 0);
+    QCOMPARE(m_service.requestsFor("/api/stall").size(), sent);
+}
+
+// Qt sends a few requests to a host at once and queues the others; the wait in that queue does
+// not count against a request's timeout, only the time after it was sent.
+void TestNuvHttpWire::queuedRequestsDoNotTimeOut()
+{
+    const int count = 24;         // four rounds of six
+    const int answerMs = 150;     // each round takes this long
+    const int timeoutMs = 400;    // more than a round, less than all of them
+    m_service.setRoute("/api/busy", QString(), WebReply::ok(QJsonObject{{"n", 1}}).delayed(answerMs));
+    QObject context;
+    QList<int> errors;
+    for (int n = 0; n < count; ++n) {
+        NuvHttpManager::noSetHeaderCommonPost(
+            {{"n", n}},
+            [&](QSharedPointer<ResponsePod> reply) {
+                errors.append(reply->isSuccess() ? 0 : reply->m_networkError);
+            },
+            "api/busy", QSharedPointer<CommonPostParamPod>::create(timeoutMs, &context, false, false));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), count, 10000);
+    QCOMPARE(errors, QVector<int>(count, 0).toList());
+    QCOMPARE(m_service.requestsFor("/api/busy").size(), count);
+}
+
+// Of the posts waiting for a connection, the high-priority ones go out first.
+void TestNuvHttpWire::highPriorityPostsGoFirst()
+{
+    m_service.setRoute("/api/hold", QString(), WebReply::ok().delayed(150));
+    QObject context;
+    int calls = 0;
+    const auto post = [&](const QString &name, bool high) {
+        NuvHttpManager::noSetHeaderCommonPost(
+            {{"name", name}}, [&](QSharedPointer<ResponsePod>) { ++calls; }, "api/hold",
+            QSharedPointer<CommonPostParamPod>::create(0, &context, high, false));
+    };
+    for (int n = 0; n < 6; ++n) // these take every connection
+        post(QStringLiteral("first%1").arg(n), false);
+    post("normal1", false);
+    post("normal2", false);
+    post("high", true);
+    QTRY_COMPARE(calls, 9);
+
+    QStringList order;
+    for (const WebRequestRecord &record : m_service.requestsFor("/api/hold"))
+        order << record.fields.value("name");
+    QCOMPARE(order.mid(6), (QStringList{"high", "normal1", "normal2"}));
+}
+
+// At exit every request still under way or waiting completes its future, as cancelled. The
+// helper program posts them to a route that never answers and quits while they wait.
+void TestNuvHttpWire::requestsUnderWayCompleteAtExit()
+{
+    const int count = 8; // six under way, two waiting for a connection
+    m_service.setRoute("/api/exitstall", QString(),
+                       WebReply::ok().withFault(WebReply::NeverAnswer));
+    QProcess probe;
+    probe.start(QStringLiteral(NUV_HTTP_EXIT_PROBE),
+                {m_service.baseUrl() + "/api/exitstall", QString::number(count)});
+    QVERIFY(probe.waitForStarted(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsFor("/api/exitstall").size(), 6, 10000);
+    probe.write("quit\n");
+    QTRY_COMPARE_WITH_TIMEOUT(probe.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+
+    QStringList expected;
+    for (int n = 0; n < count; ++n)
+        expected << QStringLiteral("completed %1 %2").arg(n).arg(int(QNetworkReply::OperationCanceledError));
+    expected << "exited";
+    const QStringList lines =
+        QString::fromLocal8Bit(probe.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, expected);
 }
 
 // The callback runs on the thread of its context, also when that is not the GUI thread.

@@ -15,10 +15,20 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include <memory>
+
+#include <cerrno>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +119,72 @@ public:
             waitForActivity(kWaitMs);
         return disconnected;
     }
+};
+
+// A client on a plain socket, for what QTcpSocket cannot do: end its sending half and go on
+// reading (shutdown(SHUT_WR), as "nc -N" and many scripts do), or exist before it connects.
+class PosixClient
+{
+public:
+    PosixClient() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~PosixClient()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PosixClient(const PosixClient &) = delete;
+    PosixClient &operator=(const PosixClient &) = delete;
+
+    // On loopback the kernel completes the connection even before the service accepts it.
+    bool connectTo(quint16 port)
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return m_fd >= 0
+               && ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+
+    // Small amounts only: the service is not running while this blocks.
+    bool send(const QByteArray &bytes)
+    {
+        return ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
+
+    void shutdownWrite() { ::shutdown(m_fd, SHUT_WR); }
+
+    // Runs the event loop and collects what arrives until the service closes or ms pass.
+    bool readUntilClosed(int ms)
+    {
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+        QSocketNotifier notifier(m_fd, QSocketNotifier::Read);
+        QEventLoop loop;
+        bool closed = false;
+        QObject::connect(&notifier, &QSocketNotifier::activated, &loop, [&] {
+            char chunk[16 * 1024];
+            for (;;) {
+                const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+                if (n > 0) {
+                    received.append(chunk, int(n));
+                    continue;
+                }
+                if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    closed = true;
+                    loop.quit();
+                }
+                return;
+            }
+        });
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return closed;
+    }
+
+    QByteArray received;
+
+private:
+    int m_fd;
 };
 
 QByteArray getRequest(const QByteArray &target, const QByteArray &extraHeaders = QByteArray())
@@ -775,6 +851,355 @@ private slots:
         QVERIFY(client.waitResponse(&response));
         QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
                  QStringLiteral("body"));
+    }
+
+    void recordsKeepTheLatestAndTheStartOfBodies_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("field");    // the value of field "a" as kept
+        QTest::addColumn<QByteArray>("file");  // the data of the file part as kept
+        QTest::addColumn<bool>("json");        // whether the kept record has its JSON
+        const QByteArray form = "application/x-www-form-urlencoded";
+        const QByteArray multipart = "multipart/form-data; boundary=B";
+        const QByteArray longFile(100, 'f');
+        QTest::newRow("short form") << form << QByteArray("a=1") << "1" << QByteArray() << false;
+        QTest::newRow("long form") << form << "a=" + QByteArray(100, 'x') << QString(16, 'x')
+                                   << QByteArray() << false;
+        QTest::newRow("short json") << QByteArray("application/json") << QByteArray("{\"a\":1}")
+                                    << QString() << QByteArray() << true;
+        QTest::newRow("long json") << QByteArray("application/json")
+                                   << "{\"a\":\"" + QByteArray(100, 'j') + "\"}" << QString()
+                                   << QByteArray() << false;
+        QTest::newRow("long file")
+            << multipart
+            << "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"x\"\r\n\r\n" + longFile
+                   + "\r\n--B--\r\n"
+            << QString() << longFile.left(16) << false;
+    }
+
+    void recordsKeepTheLatestAndTheStartOfBodies()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, field);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, json);
+        WebServiceLimits limits = m_service->limits();
+        limits.recordCount = 3;
+        limits.recordBodyBytes = 16;
+        m_service->setLimits(limits);
+        m_service->setRouteHandler("/r", QString(), [](const WebRequestRecord &request) {
+            // The handler sees the whole request.
+            return WebReply::ok(QString::number(request.body.size()));
+        });
+        QSignalSpy received(m_service.get(), &LocalWebService::requestReceived);
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        QByteArray requests;
+        for (int n = 1; n <= 5; ++n)
+            requests += getRequest("/r?n=" + QByteArray::number(n));
+        client.send(requests + postRequest("/r?n=6", contentType, body));
+        RawResponse response;
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY(client.waitResponse(&response));
+        QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
+                 QString::number(body.size()));
+        QCOMPARE(received.count(), 6);
+        QCOMPARE(qvariant_cast<WebRequestRecord>(received.last().first()).body, body);
+
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records.at(0).query.queryItemValue("n"), QStringLiteral("4"));
+        const WebRequestRecord &last = records.at(2);
+        QCOMPARE(last.query.queryItemValue("n"), QStringLiteral("6"));
+        QVERIFY2(!last.bad, qPrintable(last.badReason));
+        QCOMPARE(last.bodyLength, qint64(body.size()));
+        QCOMPARE(last.body, body.left(16));
+        QCOMPARE(last.fields.value("a"), field);
+        QCOMPARE(last.files.isEmpty(), file.isEmpty());
+        if (!file.isEmpty()) {
+            QCOMPARE(last.files.first().data, file);
+            QCOMPARE(last.files.first().size, qint64(100));
+        }
+        QCOMPARE(last.json.isObject(), json);
+
+        // A smaller limit applies to what is kept already.
+        limits.recordCount = 1;
+        m_service->setLimits(limits);
+        QCOMPARE(m_service->requests().size(), 1);
+        QCOMPARE(m_service->requests().first().query.queryItemValue("n"), QStringLiteral("6"));
+    }
+
+    void longPipelineIsAnsweredWhileOthersAreServed()
+    {
+        const int count = 3000;
+        m_service->setRouteHandler("/p", QString(), [](const WebRequestRecord &request) {
+            return WebReply::ok(request.query.queryItemValue("n"));
+        });
+        m_service->setRoute("/other", QString(), WebReply::ok(QStringLiteral("other")));
+        int pipelined = 0;
+        int pipelinedBeforeOther = -1;
+        connect(m_service.get(), &LocalWebService::requestReceived, this,
+                [&](const WebRequestRecord &request) {
+                    if (request.path == QLatin1String("/p"))
+                        ++pipelined;
+                    else
+                        pipelinedBeforeOther = pipelined;
+                });
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        RawClient other;
+        QVERIFY(other.connectTo(m_service->port()));
+        QByteArray requests;
+        for (int n = 0; n < count; ++n)
+            requests += "GET /p?n=" + QByteArray::number(n) + " HTTP/1.1\r\n\r\n";
+        // Handed to the kernel before the service runs again, so that it finds the whole
+        // pipeline waiting at once, and the other request behind it.
+        client.send(requests);
+        while (client.socket.bytesToWrite() > 0 && client.socket.waitForBytesWritten(1000)) {
+        }
+        other.send(getRequest("/other"));
+        other.socket.waitForBytesWritten(1000);
+
+        RawResponse response;
+        QVERIFY(other.waitResponse(&response));
+        QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
+                 QStringLiteral("other"));
+        for (int n = 0; n < count; ++n) {
+            QVERIFY2(client.waitResponse(&response), qPrintable(QString::number(n)));
+            QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
+                     QString::number(n));
+        }
+        QVERIFY(!client.disconnected);
+        QVERIFY2(pipelinedBeforeOther >= 0 && pipelinedBeforeOther < count,
+                 qPrintable(QString::number(pipelinedBeforeOther)));
+        QCOMPARE(pipelined, count);
+    }
+
+    void halfCloseStillGetsEveryAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("answers");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("lastRecordBad"); // the stream ended inside a request
+        QTest::newRow("one request") << getRequest("/h?n=0") << 1 << 0 << false;
+        QByteArray many;
+        for (int n = 0; n < 500; ++n)
+            many += getRequest("/h?n=" + QByteArray::number(n));
+        QTest::newRow("500 pipelined") << many << 500 << 0 << false;
+        QTest::newRow("delayed answers") << getRequest("/h?n=0") + getRequest("/h?n=1") << 2 << 100
+                                         << false;
+        QTest::newRow("post") << postRequest("/h?n=0", "application/x-www-form-urlencoded", "a=1")
+                              << 1 << 0 << false;
+        QTest::newRow("then a cut request") << getRequest("/h?n=0") + "GET /h?n=1 HTTP/1.1\r\nHo"
+                                            << 1 << 0 << true;
+    }
+
+    void halfCloseStillGetsEveryAnswer()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, answers);
+        QFETCH(int, delayMs);
+        QFETCH(bool, lastRecordBad);
+        m_service->setRouteHandler("/h", QString(), [delayMs](const WebRequestRecord &request) {
+            return WebReply::ok(request.query.queryItemValue("n")).delayed(delayMs);
+        });
+        PosixClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        QVERIFY(client.send(bytes));
+        client.shutdownWrite();
+        QVERIFY(client.readUntilClosed(kWaitMs));
+
+        RawResponse response;
+        for (int n = 0; n < answers; ++n) {
+            QVERIFY2(takeResponse(client.received, &response), qPrintable(QString::number(n)));
+            QCOMPARE(response.status, 200);
+            QCOMPARE(QJsonDocument::fromJson(response.body).object().value("data").toString(),
+                     QString::number(n));
+        }
+        QCOMPARE(client.received, QByteArray());
+        const QList<WebRequestRecord> records = m_service->requests();
+        QCOMPARE(records.size(), qMin(answers + (lastRecordBad ? 1 : 0), m_service->limits().recordCount));
+        QCOMPARE(records.constLast().bad, lastRecordBad);
+        verifyStillServing();
+    }
+
+    void idleAndSlowClientsAreClosed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");   // sent at once
+        QTest::addColumn<QByteArray>("drip");    // then one byte every 40 ms, again and again
+        QTest::addColumn<int>("status");         // the last answer; 0: closed without one
+        QTest::addColumn<QString>("reason");     // of the recorded request, when there is one
+        QTest::newRow("idle, no request") << QByteArray() << QByteArray() << 0 << QString();
+        QTest::newRow("idle after an answer") << getRequest("/") << QByteArray() << 200 << QString();
+        QTest::newRow("slow headers")
+            << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n") << QByteArray("X-Slow: 1\r\n") << 408
+            << "request headers not complete in time";
+        QTest::newRow("slow request line") << QByteArray("GE") << QByteArray("T") << 408
+                                           << "request headers not complete in time";
+        QTest::newRow("slow body")
+            << postRequest("/", "application/x-www-form-urlencoded", QByteArray(100, 'a'))
+                   .replace("Content-Length: 100", "Content-Length: 100000")
+            << QByteArray("a") << 408 << "request body not complete in time";
+    }
+
+    void idleAndSlowClientsAreClosed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, drip);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        WebServiceLimits limits = m_service->limits();
+        limits.idleTimeoutMs = 200;
+        limits.headerTimeoutMs = 300;
+        limits.bodyTimeoutMs = 300;
+        m_service->setLimits(limits);
+        m_service->setRoute("/", QString(), WebReply::ok());
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        QElapsedTimer clock;
+        clock.start();
+        client.send(bytes);
+        // The drip keeps the client active; only the deadline of the whole request stops it.
+        for (int i = 0; !client.disconnected && clock.elapsed() < 3000; ++i) {
+            if (!drip.isEmpty())
+                client.send(drip.mid(i % drip.size(), 1));
+            client.waitForActivity(40);
+        }
+        QVERIFY(client.disconnected);
+        QVERIFY2(clock.elapsed() >= 150, qPrintable(QString::number(clock.elapsed())));
+        RawResponse response;
+        if (status == 0) {
+            QCOMPARE(client.received, QByteArray());
+        } else {
+            QVERIFY(takeResponse(client.received, &response));
+            QCOMPARE(response.status, status);
+            QCOMPARE(client.received, QByteArray());
+        }
+        if (!reason.isEmpty()) {
+            QCOMPARE(errnoOf(response.body), status);
+            const WebRequestRecord record = m_service->requests().constLast();
+            QVERIFY(record.bad);
+            QCOMPARE(record.badReason, reason);
+        }
+        verifyStillServing();
+    }
+
+    void connectionsOverTheCapWaitTheirTurn()
+    {
+        WebServiceLimits limits = m_service->limits();
+        limits.connectionCount = 2;
+        m_service->setLimits(limits);
+        m_service->setRoute("/c", QString(), WebReply::ok());
+
+        RawResponse response;
+        RawClient first;
+        RawClient second;
+        for (RawClient *client : {&first, &second}) {
+            QVERIFY(client->connectTo(m_service->port()));
+            client->send(getRequest("/c"));
+            QVERIFY(client->waitResponse(&response));
+        }
+        RawClient third;
+        QVERIFY(third.connectTo(m_service->port())); // queued by the kernel
+        third.send(getRequest("/c?n=3"));
+        QVERIFY(!third.waitForActivity(300));
+        QCOMPARE(m_service->requests().size(), 2);
+
+        first.socket.disconnectFromHost();
+        QVERIFY(third.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(m_service->requests().constLast().query.queryItemValue("n"), QStringLiteral("3"));
+        // The two left keep their connections.
+        second.send(getRequest("/c"));
+        QVERIFY(second.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+    }
+
+    void unreadInputOverTheCapIsRefused()
+    {
+        WebServiceLimits limits = m_service->limits();
+        limits.bufferBytes = 256 * 1024;
+        m_service->setLimits(limits);
+        m_service->setRoute("/u", QString(), WebReply::ok());
+        const QByteArray body(200 * 1024, 'b');
+        const QByteArray request = postRequest("/u", "application/octet-stream", body);
+        const int held = request.size() - 60 * 1024;
+
+        RawClient first;
+        QVERIFY(first.connectTo(m_service->port()));
+        first.send(request.left(held));
+        QTRY_COMPARE_WITH_TIMEOUT(first.socket.bytesToWrite(), qint64(0), kWaitMs);
+        QTest::qWait(100); // the service reads what is there
+
+        RawClient second;
+        QVERIFY(second.connectTo(m_service->port()));
+        second.send(request.left(held));
+        RawResponse response;
+        QVERIFY(second.waitResponse(&response));
+        QCOMPARE(response.status, 503);
+        QCOMPARE(errnoOf(response.body), 503);
+        QVERIFY(second.waitDisconnected());
+        QVERIFY(m_service->requests().constLast().bad);
+
+        // The first goes on and is answered.
+        first.send(request.mid(held));
+        QVERIFY(first.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(m_service->requests().constLast().bodyLength, qint64(body.size()));
+        verifyStillServing();
+    }
+
+    void outOfDescriptorsPausesThenServes()
+    {
+        m_service->setRoute("/d", QString(), WebReply::ok());
+        PosixClient client; // its socket exists before descriptors run out
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rlimit saved{};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &saved) == 0);
+        const int lowestFree = ::dup(0);
+        QVERIFY(lowestFree >= 0);
+        ::close(lowestFree);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(lowestFree + 8);
+        NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("LocalWebService paused accepting"));
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &tight) == 0);
+        // Every descriptor under the limit taken: accept() has none to give.
+        QList<int> fillers;
+        for (int fd = ::dup(0); fd >= 0 && fillers.size() < 64; fd = ::dup(0))
+            fillers.append(fd);
+        const bool exhausted = errno == EMFILE;
+        const bool connected = client.connectTo(m_service->port());
+        const bool sent = client.send(getRequest("/d", "Connection: close\r\n"));
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        QTest::qWait(300);
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        for (const int fd : fillers)
+            ::close(fd);
+        QVERIFY(::setrlimit(RLIMIT_NOFILE, &saved) == 0);
+        QVERIFY(exhausted);
+        QVERIFY(connected);
+        QVERIFY(sent);
+        const auto usedMs = [](const rusage &u) {
+            return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0
+                   + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+        };
+        // Waiting, not retrying in a loop.
+        QVERIFY2(usedMs(after) - usedMs(before) < 150,
+                 qPrintable(QString::number(usedMs(after) - usedMs(before))));
+        QVERIFY(m_service->requests().isEmpty());
+
+        QVERIFY(client.readUntilClosed(kWaitMs));
+        RawResponse response;
+        QVERIFY(takeResponse(client.received, &response));
+        QCOMPARE(response.status, 200);
+        verifyStillServing();
     }
 };
 

@@ -68,12 +68,12 @@ bool hasToken(const QString &value, const QString &token)
 
 } // namespace
 
-bool HttpRequestParser::inRequest(const QByteArray &buffer) const
+bool HttpRequestParser::inRequest(const QByteArray &buffer, int offset) const
 {
     if (m_headersDone || m_lineStart > 0)
         return true;
-    for (char c : buffer) {
-        if (c != '\r' && c != '\n')
+    for (int i = offset; i < buffer.size(); ++i) {
+        if (buffer.at(i) != '\r' && buffer.at(i) != '\n')
             return true;
     }
     return false;
@@ -97,18 +97,15 @@ HttpRequestParser::EnResult HttpRequestParser::broken(int status, const QString 
     return EnBroken;
 }
 
-HttpRequestParser::EnResult HttpRequestParser::parse(QByteArray &buffer)
+HttpRequestParser::EnResult HttpRequestParser::parse(const QByteArray &buffer, int &offset)
 {
     if (!m_headersDone) {
         if (m_lineStart == 0) {
             // Blank lines before a request line are allowed (some clients send one after a body).
-            int start = 0;
-            while (start < buffer.size()
-                   && (buffer.at(start) == '\r' || buffer.at(start) == '\n'))
-                ++start;
-            if (start > 0)
-                buffer.remove(0, start);
-            if (buffer.isEmpty())
+            while (offset < buffer.size()
+                   && (buffer.at(offset) == '\r' || buffer.at(offset) == '\n'))
+                ++offset;
+            if (offset == buffer.size())
                 return EnNeedMore;
 
             m_record = WebRequestRecord();
@@ -116,18 +113,19 @@ HttpRequestParser::EnResult HttpRequestParser::parse(QByteArray &buffer)
             m_headerCount = 0;
             m_failure.clear();
 
-            const int lineEnd = buffer.indexOf('\n');
-            if (lineEnd > MaxRequestLineBytes
-                || (lineEnd < 0 && buffer.size() > MaxRequestLineBytes))
+            const int available = buffer.size() - offset;
+            const int newline = buffer.indexOf('\n', offset);
+            const int lineEnd = newline < 0 ? -1 : newline - offset;
+            if (lineEnd > MaxRequestLineBytes || (lineEnd < 0 && available > MaxRequestLineBytes))
                 return broken(400, QStringLiteral("request line too long"));
             if (lineEnd < 0) {
                 // Fail early on bytes that cannot start a request (a TLS hello, binary noise).
-                const int space = buffer.indexOf(' ');
-                if (!isToken(space < 0 ? buffer : buffer.left(space)))
+                const int space = buffer.indexOf(' ', offset);
+                if (!isToken(buffer.mid(offset, space < 0 ? available : space - offset)))
                     return broken(400, QStringLiteral("malformed request line"));
                 return EnNeedMore;
             }
-            if (!parseRequestLine(withoutCr(buffer.left(lineEnd))))
+            if (!parseRequestLine(withoutCr(buffer.mid(offset, lineEnd))))
                 return broken(400, m_failure);
             m_lineStart = lineEnd + 1;
         }
@@ -135,30 +133,32 @@ HttpRequestParser::EnResult HttpRequestParser::parse(QByteArray &buffer)
         // Each header line is read once, as it completes.
         int headerEnd = -1;
         while (headerEnd < 0) {
-            const int next = buffer.indexOf('\n', m_lineStart);
+            const int newline = buffer.indexOf('\n', offset + m_lineStart);
+            const int next = newline < 0 ? -1 : newline - offset;
             if (next < 0 || next >= MaxHeaderBytes) {
-                if (buffer.size() > MaxHeaderBytes || next >= MaxHeaderBytes)
+                if (buffer.size() - offset > MaxHeaderBytes || next >= MaxHeaderBytes)
                     return broken(400, QStringLiteral("request header too large"));
                 return EnNeedMore;
             }
-            const QByteArray line = withoutCr(buffer.mid(m_lineStart, next - m_lineStart));
+            const QByteArray line = withoutCr(buffer.mid(offset + m_lineStart, next - m_lineStart));
             m_lineStart = next + 1;
             if (line.isEmpty())
                 headerEnd = m_lineStart;
             else if (!parseHeaderLine(line))
                 return broken(400, m_failure);
         }
-        buffer.remove(0, headerEnd);
+        offset += headerEnd;
         m_lineStart = 0;
         if (!decideBody())
             return broken(m_errorStatus, m_failure);
         m_headersDone = true;
     }
 
-    if (buffer.size() < m_bodyLength)
+    if (buffer.size() - offset < m_bodyLength)
         return EnNeedMore;
-    m_record.body = buffer.left(int(m_bodyLength));
-    buffer.remove(0, int(m_bodyLength));
+    m_record.body = buffer.mid(offset, int(m_bodyLength));
+    m_record.bodyLength = m_bodyLength;
+    offset += int(m_bodyLength);
     m_headersDone = false;
     WebBodyParser::parseBody(m_record);
     return EnRequest;

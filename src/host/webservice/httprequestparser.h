@@ -21,8 +21,10 @@ public:
     static constexpr int MaxHeaderCount = 100;
     static constexpr qint64 MaxBodyBytes = 32 * 1024 * 1024;
 
-    // Takes what it uses from the front of buffer.
-    EnResult parse(QByteArray &buffer);
+    // Reads buffer from offset on and moves offset past what it used. Between calls the caller
+    // may drop the bytes before offset (and set it to 0): the parser keeps its place relative
+    // to offset, so a long pipeline is read in one pass rather than moved for every request.
+    EnResult parse(const QByteArray &buffer, int &offset);
 
     // The request of the last EnRequest or EnBroken.
     WebRequestRecord takeRecord();
@@ -32,7 +34,9 @@ public:
     // The headers are in, the body is not, and the client waits for "100 Continue" first.
     bool expectsContinue() const { return m_headersDone && m_expectContinue; }
     // Part of a request has arrived (more than blank lines between requests).
-    bool inRequest(const QByteArray &buffer) const;
+    bool inRequest(const QByteArray &buffer, int offset) const;
+    // The headers of the request under way are in; its body is not.
+    bool headersDone() const { return m_headersDone; }
 
 private:
     EnResult broken(int status, const QString &reason);
@@ -42,7 +46,7 @@ private:
 
     WebRequestRecord m_record;
     bool m_headersDone = false;
-    int m_lineStart = 0;        // start of the header line not read yet; 0 before the request line
+    int m_lineStart = 0;        // from offset, the header line not read yet; 0 before the request line
     qint64 m_bodyLength = 0;
     bool m_keepAlive = true;
     bool m_isHead = false;

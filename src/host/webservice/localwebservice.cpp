@@ -1,11 +1,9 @@
 #include "localwebservice.h"
 
-#include "webconnection.h"
+#include "weblistener.h"
+#include "webservicelog.h"
 
-#include <QHostAddress>
 #include <QJsonObject>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace {
@@ -35,14 +33,32 @@ WebReply notFound(const WebRequestRecord &request)
     return WebReply::json(QJsonObject{{QStringLiteral("error_info"), info}}, 404);
 }
 
+// The start of a long body is kept, and of what was read from it; the length tells the rest.
+void keepStartOfBody(WebRequestRecord &record, qint64 limit)
+{
+    if (record.body.size() <= limit)
+        return;
+    record.body.truncate(int(limit));
+    record.json = QJsonDocument();
+    for (WebUploadedFile &file : record.files) {
+        if (file.data.size() > limit)
+            file.data.truncate(int(limit));
+    }
+    for (QString &value : record.fields) {
+        if (value.size() > limit)
+            value.truncate(int(limit));
+    }
+}
+
 } // namespace
 
 LocalWebService::LocalWebService(QObject *parent)
     : QObject(parent)
-    , m_server(new QTcpServer(this))
+    , m_listener(new WebListener(this))
 {
     qRegisterMetaType<WebRequestRecord>();
-    connect(m_server, &QTcpServer::newConnection, this, &LocalWebService::onNewConnection);
+    m_listener->setRoomCheck([this] { return m_connectionCount < m_limits.connectionCount; });
+    connect(m_listener, &WebListener::sigAccepted, this, &LocalWebService::onAccepted);
 }
 
 LocalWebService::~LocalWebService()
@@ -53,24 +69,31 @@ LocalWebService::~LocalWebService()
 
 bool LocalWebService::start()
 {
-    if (m_server->isListening())
+    if (m_listener->isListening())
         return true;
-    if (!m_server->listen(QHostAddress::LocalHost, 0)) {
-        qWarning() << "LocalWebService cannot listen:" << m_server->errorString();
+    if (!m_listener->listen()) {
+        qCWarning(webServiceLog) << "LocalWebService cannot listen:" << m_listener->errorString();
         return false;
     }
-    qInfo() << "LocalWebService listening on port" << m_server->serverPort();
+    qCInfo(webServiceLog) << "LocalWebService listening on port" << m_listener->port();
     return true;
 }
 
 quint16 LocalWebService::port() const
 {
-    return m_server->isListening() ? m_server->serverPort() : 0;
+    return m_listener->port();
 }
 
 QString LocalWebService::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:") + QString::number(port());
+}
+
+void LocalWebService::setLimits(const WebServiceLimits &limits)
+{
+    m_limits = limits;
+    trimRecords();
+    m_listener->resume();
 }
 
 void LocalWebService::setRoute(const QString &path, const QString &action, const WebReply &reply)
@@ -121,21 +144,35 @@ void LocalWebService::clearRequests()
     m_requests.clear();
 }
 
-void LocalWebService::onNewConnection()
+void LocalWebService::onAccepted(qintptr descriptor)
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
-        WebConnection::Callbacks callbacks;
-        callbacks.record = [this](const WebRequestRecord &request) { record(request); };
-        callbacks.route = [this](const WebRequestRecord &request) { return route(request); };
-        auto *connection = new WebConnection(socket, ++m_lastConnectionId, callbacks, this);
-        connect(connection, &WebConnection::sigClosed, connection, &QObject::deleteLater);
-    }
+    WebConnection::Callbacks callbacks;
+    callbacks.record = [this](const WebRequestRecord &request) { record(request); };
+    callbacks.route = [this](const WebRequestRecord &request) { return route(request); };
+    auto *connection = new WebConnection(descriptor, ++m_lastConnectionId, callbacks, m_limits,
+                                         &m_budget, this);
+    ++m_connectionCount;
+    connect(connection, &WebConnection::sigClosed, this, [this, connection] {
+        connection->deleteLater();
+        --m_connectionCount;
+        m_listener->resume();
+    });
 }
 
 void LocalWebService::record(const WebRequestRecord &request)
 {
-    m_requests.append(request);
+    WebRequestRecord kept = request;
+    keepStartOfBody(kept, m_limits.recordBodyBytes);
+    m_requests.append(kept);
+    trimRecords();
     emit requestReceived(request);
+}
+
+void LocalWebService::trimRecords()
+{
+    const int keep = qMax(0, m_limits.recordCount);
+    while (m_requests.size() > keep)
+        m_requests.removeFirst();
 }
 
 WebReply LocalWebService::route(const WebRequestRecord &request) const

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "webconnection.h"
 #include "webreply.h"
 #include "webrequestrecord.h"
+#include "webservicelimits.h"
 
 #include <QHash>
 #include <QList>
@@ -11,12 +13,13 @@
 
 #include <functional>
 
-class QTcpServer;
+class WebListener;
 
 // A real HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for the host program and the tests.
 // It runs on the thread that owns it, driven by its sockets' signals, and never blocks. It answers
 // each request from the route of its path and action, records every request that arrives (bad ones
-// too, marked bad, answered 400 or 413) and keeps connections alive as the client asks.
+// too, marked bad, answered 400, 408, 413 or 503; the latest WebServiceLimits::recordCount are
+// kept) and keeps connections alive as the client asks, within its limits.
 class LocalWebService : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,9 @@ public:
     bool start();                 // listens on 127.0.0.1, port 0; true when listening
     quint16 port() const;
     QString baseUrl() const;      // "http://127.0.0.1:<port>"
+
+    WebServiceLimits limits() const { return m_limits; }
+    void setLimits(const WebServiceLimits &limits);
 
     using Handler = std::function<WebReply(const WebRequestRecord &)>;
 
@@ -49,14 +55,16 @@ public:
 signals:
     void requestReceived(const WebRequestRecord &request);
 
-private slots:
-    void onNewConnection();
-
 private:
+    void onAccepted(qintptr descriptor);
     void record(const WebRequestRecord &request);
+    void trimRecords();
     WebReply route(const WebRequestRecord &request) const;
 
-    QTcpServer *m_server;
+    WebListener *m_listener;
+    WebServiceLimits m_limits;
+    WebConnection::Budget m_budget;
+    int m_connectionCount = 0;
     QHash<QPair<QString, QString>, Handler> m_routes;
     Handler m_defaultHandler;
     QList<WebRequestRecord> m_requests;

@@ -95,6 +95,7 @@ bool parseMultipart(WebRequestRecord &record, const QByteArray &boundary)
             file.fileName = QString::fromUtf8(params.value("filename"));
             file.contentType = QString::fromUtf8(headers.value("content-type"));
             file.data = content;
+            file.size = content.size();
             record.files.append(file);
         } else {
             record.fields.insert(name, QString::fromUtf8(content));

@@ -1,7 +1,8 @@
 #include "webconnection.h"
 
+#include "webstream.h"
+
 #include <QJsonObject>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
@@ -37,6 +38,8 @@ QByteArray replyHead(const WebReply &reply, qint64 contentLength, bool keepAlive
                       + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.contentEncoding.isEmpty())
+        head += "Content-Encoding: " + reply.contentEncoding + "\r\n";
     head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
@@ -51,61 +54,151 @@ WebReply badRequestReply(int status, const QString &reason)
 
 } // namespace
 
-WebConnection::WebConnection(QTcpSocket *socket, quint64 id, const Callbacks &callbacks,
-                             QObject *parent)
+WebConnection::WebConnection(qintptr descriptor, quint64 id, const Callbacks &callbacks,
+                             const WebServiceLimits &limits, Budget *budget, QObject *parent)
     : QObject(parent)
-    , m_socket(socket)
+    , m_stream(new WebStream(descriptor, this))
     , m_id(id)
     , m_callbacks(callbacks)
+    , m_limits(limits)
+    , m_budget(budget)
+    , m_deadline(new QTimer(this))
 {
-    m_socket->setParent(this);
-    connect(m_socket, &QTcpSocket::readyRead, this, &WebConnection::onReadyRead);
-    connect(m_socket, &QTcpSocket::disconnected, this, &WebConnection::onDisconnected);
-    if (m_socket->bytesAvailable() > 0)
-        QTimer::singleShot(0, this, &WebConnection::onReadyRead);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, &WebConnection::onDeadline);
+    connect(m_stream, &WebStream::readyRead, this, &WebConnection::pump);
+    connect(m_stream, &WebStream::bytesWritten, this, &WebConnection::pump);
+    connect(m_stream, &WebStream::closed, this, &WebConnection::onStreamClosed);
+    m_phaseClock.start();
+    m_stream->setReading(true);
+    updateDeadline();
 }
 
 WebConnection::~WebConnection()
 {
-    // The socket dies with us and may still report its end: nobody listens any more.
-    m_socket->disconnect(this);
+    setBuffer(QByteArray(), 0);
+    // The stream dies with us and may still report its end: nobody listens any more.
+    m_stream->disconnect(this);
 }
 
-void WebConnection::onReadyRead()
+void WebConnection::pump()
 {
-    const QByteArray data = m_socket->readAll();
+    m_pumpQueued = false;
     if (m_closing)
         return;
-    m_buffer += data;
-    readRequests();
-}
-
-void WebConnection::readRequests()
-{
-    while (!m_closing) {
-        const HttpRequestParser::EnResult result = m_parser.parse(m_buffer);
+    constexpr int MaxReadsPerTurn = 16;
+    int answered = 0;
+    int reads = 0;
+    bool wantInput = false;
+    bool busy = false;
+    while (!m_closing && !m_noMoreRequests) {
+        if (reads == MaxReadsPerTurn) {
+            schedulePump(); // a long body: others get their turn, its deadline runs on
+            break;
+        }
+        if (answered == BatchSize) {
+            busy = true;
+            schedulePump();
+            break;
+        }
+        if (m_queue.size() >= MaxQueuedAnswers || m_stream->bytesToWrite() > MaxUnsentBytes) {
+            busy = true; // the answers going out (or a delay ending) bring us back
+            break;
+        }
+        const HttpRequestParser::EnResult result = m_parser.parse(m_buffer, m_offset);
         if (result == HttpRequestParser::EnNeedMore) {
             if (m_parser.expectsContinue() && !m_continueSent && m_queue.isEmpty() && !m_stalled) {
                 m_continueSent = true;
-                m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+                m_out += "HTTP/1.1 100 Continue\r\n\r\n";
             }
-            return;
+            if (fill()) {
+                ++reads;
+                continue;
+            }
+            wantInput = !m_inputEnded && !m_closing && !m_noMoreRequests;
+            break;
         }
-        m_continueSent = false;
-        WebRequestRecord record = m_parser.takeRecord();
-        record.connectionId = m_id;
-        if (result == HttpRequestParser::EnBroken) {
-            // The rest of the stream cannot be framed any more: answer, then close.
-            m_buffer.clear();
-            m_callbacks.record(record);
-            enqueue(badRequestReply(m_parser.errorStatus(), record.badReason), false, false);
-            return;
-        }
-        m_callbacks.record(record);
-        const WebReply reply = record.bad ? badRequestReply(400, record.badReason)
-                                          : m_callbacks.route(record);
-        enqueue(reply, m_parser.keepAlive(), m_parser.isHead());
+        takeRequest(result);
+        ++answered;
     }
+    if (m_closing)
+        return;
+
+    // Parsed bytes go in one move once they are at least half of the buffer: linear overall.
+    if (m_offset > 0 && m_offset * 2 >= m_buffer.size())
+        setBuffer(m_buffer.mid(m_offset), 0);
+
+    EnPhase phase = EnPhase::Busy;
+    if (!busy) {
+        phase = !m_noMoreRequests && m_parser.inRequest(m_buffer, m_offset)
+                    ? (m_parser.headersDone() ? EnPhase::Body : EnPhase::Headers)
+                    : EnPhase::Between;
+    }
+    updatePhase(phase);
+    m_stream->setReading(wantInput);
+    flushOut();
+    if (m_inputEnded && !busy)
+        onInputEnd();
+    updateDeadline();
+}
+
+void WebConnection::schedulePump()
+{
+    if (m_pumpQueued || m_closing)
+        return;
+    m_pumpQueued = true;
+    QTimer::singleShot(0, this, &WebConnection::pump);
+}
+
+bool WebConnection::fill()
+{
+    if (m_inputEnded)
+        return false;
+    // With no room left one byte is asked for: enough to tell a client that sends more from
+    // one that has nothing to send.
+    const qint64 room = m_limits.bufferBytes - m_budget->used;
+    const QByteArray data = m_stream->read(qBound<qint64>(1, room, ReadChunkBytes));
+    if (data.isEmpty()) {
+        if (m_stream->atEnd())
+            m_inputEnded = true;
+        return false;
+    }
+    if (data.size() > room) {
+        refuse(503, QStringLiteral("the service holds too much unread input; try again later"));
+        return false;
+    }
+    m_buffer += data;
+    m_budget->used += data.size();
+    return true;
+}
+
+void WebConnection::takeRequest(HttpRequestParser::EnResult result)
+{
+    m_continueSent = false;
+    WebRequestRecord record = m_parser.takeRecord();
+    record.connectionId = m_id;
+    if (result == HttpRequestParser::EnBroken) {
+        // The rest of the stream cannot be framed any more: answer, then close.
+        setBuffer(QByteArray(), 0);
+        m_callbacks.record(record);
+        enqueue(badRequestReply(m_parser.errorStatus(), record.badReason), false, false);
+        return;
+    }
+    m_callbacks.record(record);
+    const WebReply reply = record.bad ? badRequestReply(400, record.badReason)
+                                      : m_callbacks.route(record);
+    enqueue(reply, m_parser.keepAlive(), m_parser.isHead());
+}
+
+void WebConnection::refuse(int status, const QString &reason)
+{
+    WebRequestRecord record = m_parser.takeRecord();
+    record.connectionId = m_id;
+    record.bad = true;
+    record.badReason = reason;
+    setBuffer(QByteArray(), 0);
+    m_callbacks.record(record);
+    enqueue(badRequestReply(status, reason), false, false);
 }
 
 void WebConnection::enqueue(const WebReply &reply, bool keepAlive, bool headOnly)
@@ -115,14 +208,18 @@ void WebConnection::enqueue(const WebReply &reply, bool keepAlive, bool headOnly
     pending.keepAlive = keepAlive;
     pending.headOnly = headOnly;
     m_queue.append(pending);
-    if (!keepAlive)
-        m_closing = true; // nothing after this one is read
+    if (!keepAlive) {
+        // Nothing after this one is read.
+        m_noMoreRequests = true;
+        setBuffer(QByteArray(), 0);
+        m_stream->setReading(false);
+    }
     sendReplies();
 }
 
 void WebConnection::sendReplies()
 {
-    while (!m_waiting && !m_stalled && !m_queue.isEmpty()) {
+    while (!m_closing && !m_waiting && !m_stalled && !m_queue.isEmpty()) {
         Pending &head = m_queue.first();
         if (head.reply.delayMs > 0 && !head.delayDone) {
             head.delayDone = true;
@@ -130,27 +227,30 @@ void WebConnection::sendReplies()
             QTimer::singleShot(head.reply.delayMs, this, [this] {
                 m_waiting = false;
                 sendReplies();
+                // Input held back behind the delay is read now.
+                schedulePump();
+                updateDeadline();
             });
-            return;
+            break;
         }
         const Pending pending = m_queue.takeFirst();
         const WebReply &reply = pending.reply;
         switch (reply.fault) {
         case WebReply::NeverAnswer:
             m_stalled = true;
-            return;
+            break;
         case WebReply::CloseBeforeReply:
             closeConnection();
             return;
         case WebReply::CloseMidReply:
-            m_socket->write(replyHead(reply, reply.body.size() + 1024, false));
-            m_socket->write(reply.body.left(reply.body.size() / 2));
+            m_out += replyHead(reply, reply.body.size() + 1024, false);
+            m_out += reply.body.left(reply.body.size() / 2);
             closeConnection();
             return;
         case WebReply::NoFault:
-            m_socket->write(replyHead(reply, reply.body.size(), pending.keepAlive));
+            m_out += replyHead(reply, reply.body.size(), pending.keepAlive);
             if (!pending.headOnly)
-                m_socket->write(reply.body);
+                m_out += reply.body;
             if (!pending.keepAlive) {
                 closeConnection();
                 return;
@@ -158,27 +258,123 @@ void WebConnection::sendReplies()
             break;
         }
     }
+    flushOut();
+    finishIfDone();
+}
+
+void WebConnection::flushOut()
+{
+    if (m_out.isEmpty())
+        return;
+    m_stream->write(m_out);
+    m_out.clear();
+}
+
+void WebConnection::setBuffer(QByteArray buffer, int offset)
+{
+    m_budget->used += buffer.size() - m_buffer.size();
+    m_buffer = std::move(buffer);
+    m_offset = offset;
+}
+
+void WebConnection::updatePhase(EnPhase phase)
+{
+    if (phase == m_phase)
+        return;
+    m_phase = phase;
+    m_phaseClock.restart();
+}
+
+void WebConnection::updateDeadline()
+{
+    if (m_closing) {
+        m_deadline->stop();
+        return;
+    }
+    const qint64 spent = m_phaseClock.elapsed();
+    switch (m_phase) {
+    case EnPhase::Headers:
+        m_deadline->start(int(qMax<qint64>(0, m_limits.headerTimeoutMs - spent)));
+        break;
+    case EnPhase::Body:
+        m_deadline->start(int(qMax<qint64>(0, m_limits.bodyTimeoutMs - spent)));
+        break;
+    case EnPhase::Between:
+    case EnPhase::Busy:
+        // Counted from the last thing that moved; a delayed or held answer is ours to give.
+        if (m_waiting || m_stalled)
+            m_deadline->stop();
+        else
+            m_deadline->start(m_limits.idleTimeoutMs);
+        break;
+    }
+}
+
+void WebConnection::onDeadline()
+{
+    if (m_closing)
+        return;
+    if (m_phase == EnPhase::Headers || m_phase == EnPhase::Body) {
+        const QString reason = m_phase == EnPhase::Headers
+                                   ? QStringLiteral("request headers not complete in time")
+                                   : QStringLiteral("request body not complete in time");
+        updatePhase(EnPhase::Between);
+        refuse(408, reason);
+        updateDeadline();
+        return;
+    }
+    // Idle: an answer that the client does not take is dropped with the connection.
+    const bool unsent = m_stream->bytesToWrite() > 0;
+    closeConnection();
+    if (unsent)
+        m_stream->abort();
+}
+
+void WebConnection::recordUnfinished()
+{
+    if (m_closing || m_noMoreRequests || !m_parser.inRequest(m_buffer, m_offset))
+        return;
+    WebRequestRecord record = m_parser.takeRecord();
+    record.connectionId = m_id;
+    record.bad = true;
+    record.badReason = QStringLiteral("connection closed before the request was complete");
+    m_callbacks.record(record);
+}
+
+void WebConnection::onInputEnd()
+{
+    recordUnfinished();
+    m_noMoreRequests = true;
+    setBuffer(QByteArray(), 0);
+    finishIfDone();
+}
+
+void WebConnection::finishIfDone()
+{
+    // After a half-close every answer of what was read goes out before the end.
+    if (m_inputEnded && m_noMoreRequests && m_queue.isEmpty() && !m_waiting && !m_stalled)
+        closeConnection();
 }
 
 void WebConnection::closeConnection()
 {
+    if (m_closing)
+        return;
     m_closing = true;
     m_queue.clear();
-    m_buffer.clear();
+    setBuffer(QByteArray(), 0);
+    m_deadline->stop();
     // Written bytes still go out before the close.
-    m_socket->disconnectFromHost();
+    flushOut();
+    m_stream->closeAfterWriting();
 }
 
-void WebConnection::onDisconnected()
+void WebConnection::onStreamClosed()
 {
-    if (!m_closing && m_parser.inRequest(m_buffer)) {
-        WebRequestRecord record = m_parser.takeRecord();
-        record.connectionId = m_id;
-        record.bad = true;
-        record.badReason = QStringLiteral("connection closed before the request was complete");
-        m_callbacks.record(record);
-    }
+    recordUnfinished();
     m_closing = true;
     m_queue.clear();
+    setBuffer(QByteArray(), 0);
+    m_deadline->stop();
     emit sigClosed();
 }

@@ -52,3 +52,10 @@ WebReply WebReply::withFault(Fault f) const
     reply.fault = f;
     return reply;
 }
+
+WebReply WebReply::encoded(const QByteArray &encoding) const
+{
+    WebReply reply = *this;
+    reply.contentEncoding = encoding;
+    return reply;
+}

@@ -17,6 +17,7 @@ struct WebReply
 
     int status = 200;
     QByteArray contentType = "application/json; charset=utf-8";
+    QByteArray contentEncoding; // sent as Content-Encoding when set ("gzip", "deflate"); body as given
     QByteArray body;
     int delayMs = 0;        // the answer (or the fault) comes this late
     Fault fault = NoFault;
@@ -33,4 +34,6 @@ struct WebReply
     // The same reply, answered after ms milliseconds / broken in the given way.
     WebReply delayed(int ms) const;
     WebReply withFault(Fault f) const;
+    // The same reply, its body marked as encoded (the body must already be encoded so).
+    WebReply encoded(const QByteArray &encoding) const;
 };

@@ -14,11 +14,14 @@ struct WebUploadedFile
     QString fieldName;
     QString fileName;
     QString contentType;
-    QByteArray data;
+    QByteArray data;                    // held up to the service's record limit
+    qint64 size = 0;                    // bytes of the part as it arrived
 };
 
 // What arrived at the local web service, as a test reads it back. Bad requests are recorded too,
-// with whatever could be read of them before the fault.
+// with whatever could be read of them before the fault. Handlers and requestReceived() see the
+// whole request; of a body longer than WebServiceLimits::recordBodyBytes the kept record holds
+// only the start (in body, file data and field values) and no json: bodyLength tells.
 struct WebRequestRecord
 {
     QString method;
@@ -26,7 +29,8 @@ struct WebRequestRecord
     QString action;                     // "action" of the query, else the form field "action"
     QUrlQuery query;
     QMap<QString, QString> headers;     // lower-case names; repeated headers joined with ", "
-    QByteArray body;
+    QByteArray body;                    // held up to the service's record limit
+    qint64 bodyLength = 0;              // bytes of the body as it arrived
     QMap<QString, QString> fields;      // url-encoded form fields and multipart text fields
     QJsonDocument json;                 // when the body was JSON
     QList<WebUploadedFile> files;       // multipart file parts

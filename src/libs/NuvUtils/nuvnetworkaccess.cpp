@@ -1,5 +1,7 @@
 #include "nuvnetworkaccess.h"
+#include "nuvutilslog.h"
 
+#include "nuvnetworkinflater.h"
 #include "nuvnetworkresult.h"
 #include "uploadbytearrayparam.h"
 
@@ -14,12 +16,16 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QMutex g_mutex;
 NuvNetworkAccess *g_access = nullptr;
 QThread *g_thread = nullptr;
 bool g_shutDown = false;
+quint64 g_lastId = 0; // under g_mutex
 
 // Values in a Content-Disposition header: quotes and line breaks are escaped as browsers do, so
 // that a name cannot end the header or add one.
@@ -71,21 +77,80 @@ QHttpMultiPart *buildMultipart(const NuvNetworkRequestPod &request)
     return multi;
 }
 
-std::shared_ptr<NuvNetworkResult> canceledResult()
+const char kShutDownText[] = "The network layer has shut down";
+const char kGuardGoneText[] = "The request's owner has gone";
+
+std::shared_ptr<NuvNetworkResult> canceledResult(const char *why)
 {
     return std::make_shared<NuvNetworkResult>(QNetworkReply::OperationCanceledError,
-                                              QStringLiteral("The network layer has shut down"),
-                                              0, QByteArray());
+                                              QString::fromLatin1(why), 0, QByteArray());
 }
 
+// Requests that share Qt's connections to one server share its limit.
+QString hostKey(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port(scheme == QLatin1String("https") ? 443 : 80);
+    return scheme + QLatin1String("://") + url.host().toLower() + QLatin1Char(':')
+           + QString::number(port);
+}
+
+enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, GuardGone };
+
+// Qt reads no further ahead than this; so an encoded reply is inflated here in small steps.
+const qint64 kReadBufferBytes = 64 * 1024;
+
 } // namespace
+
+struct NuvNetworkAccess::Pending
+{
+    quint64 id = 0;
+    NuvNetworkRequestPod request;
+    Completion completion;
+    QString hostKey;
+    QNetworkReply *reply = nullptr;     // while it is with Qt
+    QTimer *timer = nullptr;
+    QByteArray body;                    // read as it arrives, to hold it to its limit
+    std::unique_ptr<NuvNetworkInflater> inflater; // for a gzip or deflate reply
+    AbortReason aborted = AbortReason::None;
+    QMetaObject::Connection guardConnection;
+    bool done = false;
+
+    // Keeps what arrived, inflated when it is encoded; answers why to stop, if it must.
+    AbortReason take(const QByteArray &data)
+    {
+        if (inflater) {
+            switch (inflater->inflate(data, body)) {
+            case NuvNetworkInflater::Inflated:
+                return AbortReason::None;
+            case NuvNetworkInflater::TooLarge:
+                return AbortReason::TooLarge;
+            case NuvNetworkInflater::Broken:
+                return AbortReason::BrokenEncoding;
+            }
+        }
+        if (body.size() + data.size() > request.maxReplyBytes)
+            return AbortReason::TooLarge;
+        body += data;
+        return AbortReason::None;
+    }
+
+    void abort(AbortReason reason)
+    {
+        if (aborted == AbortReason::None)
+            aborted = reason;
+        if (reply)
+            reply->abort(); // finishes it at once
+    }
+};
 
 void NuvNetworkAccess::post(const NuvNetworkRequestPod &request, Completion completion)
 {
     QMutexLocker locker(&g_mutex);
-    if (g_shutDown || !QCoreApplication::instance()) {
+    QObject *guard = request.guard.data();
+    if (g_shutDown || !QCoreApplication::instance() || (request.guarded && !guard)) {
         locker.unlock();
-        completion(canceledResult());
+        completion(canceledResult(request.guarded && !guard ? kGuardGoneText : kShutDownText));
         return;
     }
     if (!g_access) {
@@ -97,9 +162,21 @@ void NuvNetworkAccess::post(const NuvNetworkRequestPod &request, Completion comp
         qAddPostRoutine(&NuvNetworkAccess::shutdown);
     }
     NuvNetworkAccess *access = g_access;
+    auto pending = std::make_shared<Pending>();
+    pending->id = ++g_lastId;
+    pending->request = request;
+    pending->completion = std::move(completion);
+    pending->hostKey = hostKey(request.url);
+    if (request.guarded) {
+        // Connected here, where the caller keeps the guard alive. Queued to the network thread;
+        // Qt drops the call if the layer has shut down meanwhile.
+        const quint64 id = pending->id;
+        pending->guardConnection = connect(
+            guard, &QObject::destroyed, access, [access, id]() { access->onGuardDestroyed(id); },
+            Qt::QueuedConnection);
+    }
     QMetaObject::invokeMethod(
-        access, [access, request, completion]() { access->start(request, completion); },
-        Qt::QueuedConnection);
+        access, [access, pending]() { access->start(pending); }, Qt::QueuedConnection);
 }
 
 QString NuvNetworkAccess::loggableUrl(const QUrl &url)
@@ -118,29 +195,84 @@ void NuvNetworkAccess::shutdown()
     locker.unlock();
     if (!access)
         return;
-    // Requests still under way at exit are dropped: no event loop is left to hand them to.
-    QMetaObject::invokeMethod(
-        access,
-        [access]() {
-            if (access->m_manager) {
-                for (QNetworkReply *reply : access->m_manager->findChildren<QNetworkReply *>())
-                    reply->disconnect();
-                delete access->m_manager;
-                access->m_manager = nullptr;
-            }
-        },
-        Qt::BlockingQueuedConnection);
+    // Every request queued before this point has reached start() by now (same queue).
+    QMetaObject::invokeMethod(access, [access]() { access->cancelAll(); },
+                              Qt::BlockingQueuedConnection);
     thread->quit();
     thread->wait();
     delete access;
     delete thread;
 }
 
-void NuvNetworkAccess::start(const NuvNetworkRequestPod &request, const Completion &completion)
+// At exit: no event loop is left to finish the replies, so every request still queued or under
+// way is completed here as cancelled, in the order it was made.
+void NuvNetworkAccess::cancelAll()
+{
+    QList<PendingPtr> all = m_pending.values();
+    std::sort(all.begin(), all.end(),
+              [](const PendingPtr &a, const PendingPtr &b) { return a->id < b->id; });
+    for (const PendingPtr &pending : all) {
+        if (pending->reply)
+            pending->reply->disconnect();
+    }
+    delete m_manager; // and the replies with it
+    m_manager = nullptr;
+    m_hosts.clear();
+    for (const PendingPtr &pending : all) {
+        pending->reply = nullptr;
+        pending->timer = nullptr;
+        complete(pending, canceledResult(kShutDownText));
+    }
+}
+
+void NuvNetworkAccess::start(const PendingPtr &pending)
 {
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
+    if (pending->request.guarded && pending->request.guard.isNull()) {
+        complete(pending, canceledResult(kGuardGoneText));
+        return;
+    }
+    m_pending.insert(pending->id, pending);
+    std::deque<PendingPtr> &queued = m_hosts[pending->hostKey].queued;
+    if (pending->request.highPriority) {
+        const auto firstNormal = std::find_if(queued.begin(), queued.end(), [](const PendingPtr &p) {
+            return !p->request.highPriority;
+        });
+        queued.insert(firstNormal, pending);
+    } else {
+        queued.push_back(pending);
+    }
+    sendQueued(pending->hostKey);
+}
 
+void NuvNetworkAccess::sendQueued(const QString &hostKey)
+{
+    for (;;) {
+        // Looked up again each time: a completion may run code that posts more.
+        const auto it = m_hosts.find(hostKey);
+        if (it == m_hosts.end())
+            return;
+        if (it->queued.empty() && it->sending == 0) {
+            m_hosts.erase(it);
+            return;
+        }
+        if (it->queued.empty() || it->sending >= ConnectionsPerHost)
+            return;
+        const PendingPtr next = it->queued.front();
+        it->queued.pop_front();
+        if (next->request.guarded && next->request.guard.isNull()) {
+            complete(next, canceledResult(kGuardGoneText));
+            continue;
+        }
+        ++it->sending;
+        send(next);
+    }
+}
+
+void NuvNetworkAccess::send(const PendingPtr &pending)
+{
+    const NuvNetworkRequestPod &request = pending->request;
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                                 request.followRedirects
@@ -148,6 +280,8 @@ void NuvNetworkAccess::start(const NuvNetworkRequestPod &request, const Completi
                                     : QNetworkRequest::ManualRedirectPolicy);
     if (request.highPriority)
         networkRequest.setPriority(QNetworkRequest::HighPriority);
+    // Asked for by us, the encoding is left for us to undo (Qt's decoding has no limit).
+    networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     QNetworkReply *reply = nullptr;
     if (request.multipart) {
@@ -158,17 +292,16 @@ void NuvNetworkAccess::start(const NuvNetworkRequestPod &request, const Completi
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
         reply = m_manager->post(networkRequest, request.body);
     }
-    const QString path = request.url.path();
-    qInfo() << "POST" << path;
+    pending->reply = reply;
+    reply->setReadBufferSize(qMin<qint64>(request.maxReplyBytes, kReadBufferBytes));
+    qCInfo(nuvUtilsLog) << "POST" << request.url.path();
 
     auto *timer = new QTimer(reply);
+    pending->timer = timer;
     timer->setSingleShot(true);
     timer->setInterval(request.timeoutMs);
-    auto timedOut = std::make_shared<bool>(false);
-    connect(timer, &QTimer::timeout, reply, [reply, timedOut]() {
-        *timedOut = true;
-        reply->abort();
-    });
+    Pending *p = pending.get(); // the reply's connections go with the reply, before the pending
+    connect(timer, &QTimer::timeout, reply, [p]() { p->abort(AbortReason::TimedOut); });
     const auto progress = request.progress;
     connect(reply, &QNetworkReply::uploadProgress, reply,
             [timer, progress](qint64 done, qint64 total) {
@@ -182,33 +315,121 @@ void NuvNetworkAccess::start(const NuvNetworkRequestPod &request, const Completi
                 if (progress)
                     progress(done, total, false);
             });
-
-    auto completed = std::make_shared<bool>(false);
-    const QUrl url = request.url;
-    connect(reply, &QNetworkReply::finished, this, [reply, timer, timedOut, completed, completion,
-                                                    url, path]() {
-        if (*completed)
+    // The announced length refuses a large reply before its body comes; the bytes kept (after
+    // inflating) refuse one without it, or one that inflates.
+    // A signal queued before the reply finished may still come after onFinished let go of it.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [p]() {
+        if (!p->reply)
             return;
-        *completed = true;
-        timer->stop();
-
-        int error = reply->error();
-        QString errorString = reply->errorString();
-        if (*timedOut) {
-            error = QNetworkReply::TimeoutError;
-            errorString = QStringLiteral("The server did not answer in time");
+        bool ok = false;
+        const qint64 length = p->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok && length > p->request.maxReplyBytes) {
+            p->abort(AbortReason::TooLarge);
+            return;
         }
-        // Qt's texts name the whole address; the query may carry keys or tokens.
-        if (url.hasQuery() || !url.userInfo().isEmpty()) {
-            errorString.replace(url.toString(), loggableUrl(url));
-            errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
-        }
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QByteArray body = error == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        reply->deleteLater();
-
-        qInfo() << "POST" << path << "finished: network error" << error << "HTTP status" << status;
-        completion(std::make_shared<NuvNetworkResult>(error, errorString, status, body));
+        p->body.clear();
+        p->inflater.reset();
+        if (NuvNetworkInflater::handles(p->reply->rawHeader("Content-Encoding")))
+            p->inflater.reset(new NuvNetworkInflater(p->request.maxReplyBytes));
     });
+    connect(reply, &QNetworkReply::readyRead, reply, [p]() {
+        if (!p->reply)
+            return;
+        const AbortReason stop = p->take(p->reply->readAll());
+        if (stop != AbortReason::None)
+            p->abort(stop);
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, pending]() { onFinished(pending); });
     timer->start();
+}
+
+void NuvNetworkAccess::onFinished(const PendingPtr &pending)
+{
+    QNetworkReply *reply = pending->reply;
+    if (pending->done || !reply)
+        return;
+    pending->timer->stop();
+    const NuvNetworkRequestPod &request = pending->request;
+    const QUrl &url = request.url;
+
+    int error = reply->error();
+    QString errorString = reply->errorString();
+    if (error == QNetworkReply::NoError && pending->aborted == AbortReason::None) {
+        pending->aborted = pending->take(reply->readAll());
+        if (pending->aborted == AbortReason::None && pending->inflater
+            && !pending->inflater->finished())
+            pending->aborted = AbortReason::BrokenEncoding; // cut short
+    }
+    switch (pending->aborted) {
+    case AbortReason::TimedOut:
+        error = QNetworkReply::TimeoutError;
+        errorString = QStringLiteral("The server did not answer in time");
+        break;
+    case AbortReason::TooLarge:
+        error = NuvNetworkResult::ReplyTooLargeError;
+        errorString = QStringLiteral("The reply is larger than %1 bytes").arg(request.maxReplyBytes);
+        break;
+    case AbortReason::BrokenEncoding:
+        error = QNetworkReply::ProtocolFailure;
+        errorString = QStringLiteral("The reply's content encoding is broken");
+        break;
+    case AbortReason::GuardGone:
+        error = QNetworkReply::OperationCanceledError;
+        errorString = QString::fromLatin1(kGuardGoneText);
+        break;
+    case AbortReason::None:
+        break;
+    }
+    // Qt's texts name the whole address; the query may carry keys or tokens.
+    if (url.hasQuery() || !url.userInfo().isEmpty()) {
+        errorString.replace(url.toString(), loggableUrl(url));
+        errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    QByteArray body;
+    if (error == QNetworkReply::NoError)
+        body = std::move(pending->body);
+    pending->body.clear();
+    pending->inflater.reset();
+    pending->reply = nullptr;
+    pending->timer = nullptr;
+    reply->deleteLater();
+
+    const auto host = m_hosts.find(pending->hostKey);
+    if (host != m_hosts.end())
+        --host->sending;
+    qCInfo(nuvUtilsLog) << "POST" << url.path() << "finished: network error" << error << "HTTP status"
+            << status;
+    complete(pending, std::make_shared<NuvNetworkResult>(error, errorString, status, body));
+    sendQueued(pending->hostKey);
+}
+
+void NuvNetworkAccess::onGuardDestroyed(quint64 id)
+{
+    const PendingPtr pending = m_pending.value(id);
+    if (!pending || pending->done)
+        return;
+    if (pending->reply) {
+        pending->abort(AbortReason::GuardGone);
+        return;
+    }
+    const auto host = m_hosts.find(pending->hostKey);
+    if (host != m_hosts.end()) {
+        std::deque<PendingPtr> &queued = host->queued;
+        queued.erase(std::remove(queued.begin(), queued.end(), pending), queued.end());
+    }
+    complete(pending, canceledResult(kGuardGoneText));
+    sendQueued(pending->hostKey);
+}
+
+void NuvNetworkAccess::complete(const PendingPtr &pending, std::shared_ptr<NuvNetworkResult> result)
+{
+    if (pending->done)
+        return;
+    pending->done = true;
+    m_pending.remove(pending->id);
+    QObject::disconnect(pending->guardConnection);
+    const Completion completion = std::move(pending->completion);
+    pending->completion = nullptr;
+    completion(std::move(result));
 }

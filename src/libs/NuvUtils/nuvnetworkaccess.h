@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -25,6 +28,10 @@ struct NuvNetworkRequestPod
     QList<QPair<QString, QString>> formFields;
     QSharedPointer<UploadByteArrayParam> filePart;
     int timeoutMs = 30000;                      // without a byte moving for this long, it fails
+    qint64 maxReplyBytes = 64 * 1024 * 1024;    // a longer reply (once inflated) is cut off
+    // With guarded set, the request is aborted (or never sent) once the guard has died.
+    bool guarded = false;
+    QPointer<QObject> guard;
     bool highPriority = false;
     bool followRedirects = false;
     // Called on the network thread as bytes go out (upload true) and come in.
@@ -34,22 +41,47 @@ struct NuvNetworkRequestPod
 // Internal to the HTTP layer: every request goes over one QNetworkAccessManager on a thread of its
 // own, so that a request can be started from any thread (also pool threads without an event loop)
 // and never holds up the GUI thread.
+//
+// Qt sends at most ConnectionsPerHost requests to a host at once and queues the rest where nobody
+// sees them, so a timeout started on Qt's post() would count the wait. The layer keeps its own
+// queue instead and hands Qt only what Qt sends at once: a request's timeout starts when it is sent.
 class NuvNetworkAccess : public QObject
 {
     Q_OBJECT
 public:
     using Completion = std::function<void(std::shared_ptr<NuvNetworkResult>)>;
 
-    // Sends the request; completion runs exactly once, on the network thread, with the outcome.
+    // As many as Qt's HTTP layer opens connections to one host.
+    enum { ConnectionsPerHost = 6 };
+
+    // Sends the request; completion runs exactly once, on the network thread, with the outcome,
+    // also for a request whose guard died (OperationCanceledError) and for one still under way or
+    // queued at exit (OperationCanceledError too).
     static void post(const NuvNetworkRequestPod &request, Completion completion);
 
     // The address as it may appear in logs and error texts: no query, no user name or password.
     static QString loggableUrl(const QUrl &url);
 
 private:
+    struct Pending;
+    using PendingPtr = std::shared_ptr<Pending>;
+    struct Host
+    {
+        std::deque<PendingPtr> queued;
+        int sending = 0;
+    };
+
     NuvNetworkAccess() = default;
     static void shutdown();
-    void start(const NuvNetworkRequestPod &request, const Completion &completion);
+    void start(const PendingPtr &pending);
+    void sendQueued(const QString &hostKey);
+    void send(const PendingPtr &pending);
+    void onFinished(const PendingPtr &pending);
+    void onGuardDestroyed(quint64 id);
+    void complete(const PendingPtr &pending, std::shared_ptr<NuvNetworkResult> result);
+    void cancelAll();
 
     QNetworkAccessManager *m_manager = nullptr;
+    QHash<QString, Host> m_hosts;
+    QHash<quint64, PendingPtr> m_pending;   // queued or under way, by id
 };

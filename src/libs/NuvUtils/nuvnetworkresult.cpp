@@ -3,6 +3,9 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cmath>
+#include <limits>
+
 NuvNetworkResult::NuvNetworkResult(int networkError, const QString &errorString,
                                    int httpStatusCode, const QByteArray &body)
     : m_networkError(networkError)
@@ -32,14 +35,33 @@ void NuvNetworkResult::parseBody()
         m_webErrorMsg = QStringLiteral("The reply has no error number");
         return;
     }
-    m_errorNo = errorNo.toInt();
+    m_errorNo = readErrorNo(errorNo);
     m_webErrorMsg = errorInfo.toObject().value(QLatin1String("error")).toString();
+
+    if (m_errorNo == ErrnoNotAnInteger) {
+        if (m_webErrorMsg.isEmpty())
+            m_webErrorMsg = QStringLiteral("The reply's error number is no whole number");
+        return;
+    }
 
     // A success without its data is unusable for every caller, so it must not count as one.
     if (m_errorNo == 1 && !m_json.contains(QLatin1String("data"))) {
         m_errorNo = ErrnoMissingData;
         m_webErrorMsg = QStringLiteral("The reply has no data");
     }
+}
+
+int NuvNetworkResult::readErrorNo(const QJsonValue &errorNo)
+{
+    if (!errorNo.isDouble())
+        return ErrnoMissingErrorInfo;
+    const double value = errorNo.toDouble();
+    // Also false for NaN; the bounds are exact doubles.
+    if (!(value >= double(std::numeric_limits<int>::min())
+          && value <= double(std::numeric_limits<int>::max()))
+        || std::floor(value) != value)
+        return ErrnoNotAnInteger;
+    return int(value);
 }
 
 QJsonValue NuvNetworkResult::getDataJsonValue() const

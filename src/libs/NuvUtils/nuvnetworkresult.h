@@ -14,7 +14,9 @@
 //   error status arrives as Qt's code for it (500 gives InternalServerError, 404 ContentNotFoundError),
 //   a request without an answer in time as TimeoutError, a refused connection as ConnectionRefusedError,
 //   a connection closed before the whole answer as RemoteHostClosedError. The body is not read then,
-//   and getErrorNo() is ErrnoNotRead.
+//   and getErrorNo() is ErrnoNotRead. A reply larger than its limit is cut off with the layer's own
+//   ReplyTooLargeError, which is no Qt code; a gzip or deflate body that does not inflate gives
+//   ProtocolFailure; a request whose guard died, or still under way at exit, OperationCanceledError.
 // - getErrorNo(): with the transfer done, "errno" of "error_info" (1 means success), or one of the
 //   negative values below when the reply itself is broken. A reply is a success only with
 //   qtNetworkError() 0 and getErrorNo() 1 (isSuccess()).
@@ -25,8 +27,18 @@ public:
         ErrnoNotRead = 0,           // transport failed; no reply was read
         ErrnoNotJson = -1,          // the body is not a JSON object
         ErrnoMissingErrorInfo = -2, // no "error_info" object with a numeric "errno"
-        ErrnoMissingData = -3       // "errno" is 1 but the reply has no "data"
+        ErrnoMissingData = -3,      // "errno" is 1 but the reply has no "data"
+        ErrnoNotAnInteger = -4      // "errno" is a number, but no whole number in the int range
     };
+
+    // Transport failures of the layer itself, above Qt's QNetworkReply::NetworkError codes.
+    enum EnLayerError {
+        ReplyTooLargeError = 1001   // the reply (after decompression) passed its size limit
+    };
+
+    // "errno" as read from a reply: its value, ErrnoNotAnInteger for a fraction or a number outside
+    // the int range, ErrnoMissingErrorInfo when it is no number at all.
+    static int readErrorNo(const QJsonValue &errorNo);
 
     NuvNetworkResult() = default;
     // Error text and body as the transport gave them; the body is parsed when networkError is 0.

@@ -22,6 +22,12 @@ NuvNetworkTask::NuvNetworkTask(const QUrl &url, const QList<QPair<QString, QStri
 
 nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
 {
+    return run(m_guarded, m_guard);
+}
+
+nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run(bool guarded,
+                                                                 const QPointer<QObject> &guard) const
+{
     NuvNetworkRequestPod request;
     request.url = m_url;
     request.contentType = m_contentType;
@@ -31,6 +37,9 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
     if (m_filePart) // a copy: the caller may change its part after run()
         request.filePart = QSharedPointer<UploadByteArrayParam>::create(*m_filePart);
     request.timeoutMs = m_timeoutMs > 0 ? m_timeoutMs : NuvNetworkUtil::timeoutMs();
+    request.maxReplyBytes = m_maxReplyBytes > 0 ? m_maxReplyBytes : NuvNetworkUtil::maxReplyBytes();
+    request.guarded = guarded;
+    request.guard = guard;
     request.highPriority = m_highPriority;
     request.followRedirects = m_followRedirects;
     request.progress = m_progress;
@@ -45,7 +54,9 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
 
 void NuvNetworkTask::run(QPointer<QObject> context, Callback callback) const
 {
-    run().then(context, [callback](ResultPtr result) {
+    // The context guards the request too; a null one (as before) only silences the callback.
+    const bool guarded = m_guarded || !context.isNull();
+    run(guarded, m_guarded ? m_guard : context).then(context, [callback](ResultPtr result) {
         if (callback)
             callback(std::move(result));
     });

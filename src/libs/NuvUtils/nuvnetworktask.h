@@ -38,14 +38,24 @@ public:
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     void setHighPriority(bool on) { m_highPriority = on; }
     void setFollowRedirects(bool on) { m_followRedirects = on; }
+    // 0 (the default) uses NuvNetworkUtil::maxReplyBytes().
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    // The request is aborted (or never sent) once the guard has died; its future then completes
+    // with QNetworkReply::OperationCanceledError. run(context, ...) guards with its context.
+    void setGuard(const QPointer<QObject> &guard)
+    {
+        m_guard = guard;
+        m_guarded = true;
+    }
     // Runs on the network thread.
     void setProgressHandler(const ProgressHandler &handler) { m_progress = handler; }
 
-    // The future is completed exactly once, on the network thread, for every outcome; it never
-    // holds an exception. A request never blocks the calling thread.
+    // The future is completed exactly once, on the network thread, for every outcome (a request
+    // still under way at exit as OperationCanceledError); it never holds an exception. A request
+    // never blocks the calling thread.
     nuv_async::Future<ResultPtr> run() const;
     // The callback runs once on the context's thread, and not at all once the context has died
-    // (nor with a null context).
+    // (nor with a null context); the request is aborted then.
     void run(QPointer<QObject> context, Callback callback) const;
     template <typename T>
     void run(const QPointer<T> &context, Callback callback) const
@@ -54,6 +64,8 @@ public:
     }
 
 private:
+    nuv_async::Future<ResultPtr> run(bool guarded, const QPointer<QObject> &guard) const;
+
     QUrl m_url;
     QByteArray m_contentType;
     QByteArray m_body;
@@ -61,6 +73,9 @@ private:
     QList<QPair<QString, QString>> m_formFields;
     QSharedPointer<UploadByteArrayParam> m_filePart;
     int m_timeoutMs = 0;
+    qint64 m_maxReplyBytes = 0;
+    bool m_guarded = false;
+    QPointer<QObject> m_guard;
     bool m_highPriority = false;
     bool m_followRedirects = false;
     ProgressHandler m_progress;

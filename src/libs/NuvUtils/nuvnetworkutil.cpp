@@ -1,9 +1,8 @@
 #include "nuvnetworkutil.h"
 
+#include "nuvjson.h"
 #include "uploadbytearrayparam.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonValue>
 #include <QStringList>
 
@@ -12,87 +11,8 @@
 namespace {
 
 std::atomic<int> g_timeoutMs{30000};
-
-// Qt's JSON writer turns every integer into a double; ids above 2^53 would change on the way.
-bool isIntegerType(int type)
-{
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-QByteArray jsonString(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-QByteArray jsonDouble(double value)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2);
-}
-
-QByteArray integerText(const QVariant &value)
-{
-    const int type = value.userType();
-    if (type == QMetaType::ULongLong || type == QMetaType::ULong || type == QMetaType::UInt
-        || type == QMetaType::UShort || type == QMetaType::UChar)
-        return QByteArray::number(value.toULongLong());
-    return QByteArray::number(value.toLongLong());
-}
-
-template <typename Map>
-QByteArray jsonObjectText(const Map &map)
-{
-    QByteArray out = "{";
-    for (auto it = map.begin(); it != map.end(); ++it) {
-        if (out.size() > 1)
-            out += ',';
-        out += jsonString(it.key()) + ':' + NuvNetworkUtil::jsonText(it.value());
-    }
-    return out + '}';
-}
-
-template <typename List>
-QByteArray jsonArrayText(const List &list)
-{
-    QByteArray out = "[";
-    for (const auto &item : list) {
-        if (out.size() > 1)
-            out += ',';
-        out += NuvNetworkUtil::jsonText(item);
-    }
-    return out + ']';
-}
-
-bool isContainer(const QVariant &value)
-{
-    switch (value.userType()) {
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantHash:
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-    case QMetaType::QJsonObject:
-    case QMetaType::QJsonArray:
-        return true;
-    default:
-        return false;
-    }
-}
+const qint64 kDefaultMaxReplyBytes = 64 * 1024 * 1024;
+std::atomic<qint64> g_maxReplyBytes{kDefaultMaxReplyBytes};
 
 } // namespace
 
@@ -113,14 +33,14 @@ std::shared_ptr<NuvNetworkPostJsonTask>
 NuvNetworkUtil::getPostByJsonTask(const QUrl &url, const QMap<QString, QVariant> &fields) const
 {
     return std::make_shared<NuvNetworkPostJsonTask>(
-        url, QByteArrayLiteral("application/json; charset=utf-8"), jsonObjectText(fields));
+        url, QByteArrayLiteral("application/json; charset=utf-8"), NuvJson::toJson(QVariant(fields)));
 }
 
 std::shared_ptr<NuvNetworkPostJsonTask>
 NuvNetworkUtil::getPostByJsonTask(const QUrl &url, const QJsonObject &body) const
 {
     return std::make_shared<NuvNetworkPostJsonTask>(
-        url, QByteArrayLiteral("application/json; charset=utf-8"), jsonText(QJsonValue(body)));
+        url, QByteArrayLiteral("application/json; charset=utf-8"), NuvJson::toJson(body));
 }
 
 std::shared_ptr<NuvNetworkUploadTask>
@@ -146,6 +66,16 @@ void NuvNetworkUtil::setTimeoutMs(int ms)
     g_timeoutMs.store(ms > 0 ? ms : 30000);
 }
 
+qint64 NuvNetworkUtil::maxReplyBytes()
+{
+    return g_maxReplyBytes.load();
+}
+
+void NuvNetworkUtil::setMaxReplyBytes(qint64 bytes)
+{
+    g_maxReplyBytes.store(bytes > 0 ? bytes : kDefaultMaxReplyBytes);
+}
+
 QByteArray NuvNetworkUtil::urlEncodedForm(const QMap<QString, QVariant> &fields)
 {
     QByteArray out;
@@ -160,61 +90,9 @@ QByteArray NuvNetworkUtil::urlEncodedForm(const QMap<QString, QVariant> &fields)
 
 QString NuvNetworkUtil::fieldText(const QVariant &value)
 {
-    if (value.userType() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    if (isIntegerType(value.userType()))
-        return QString::fromLatin1(integerText(value));
-    if (isContainer(value))
-        return QString::fromUtf8(jsonText(value));
+    // Booleans, integers (all digits, a char as its number) and containers as their JSON text.
+    const NuvJson::Kind kind = NuvJson::kindOf(value);
+    if (kind == NuvJson::Kind::Bool || NuvJson::isInteger(value) || NuvJson::isContainer(value))
+        return QString::fromUtf8(NuvJson::toJson(value));
     return value.toString();
-}
-
-QByteArray NuvNetworkUtil::jsonText(const QVariant &value)
-{
-    const int type = value.userType();
-    if (!value.isValid() || value.isNull())
-        return QByteArrayLiteral("null");
-    if (type == QMetaType::Bool)
-        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    if (isIntegerType(type))
-        return integerText(value);
-    if (type == QMetaType::Double || type == QMetaType::Float)
-        return jsonDouble(value.toDouble());
-    switch (type) {
-    case QMetaType::QVariantMap:
-        return jsonObjectText(value.toMap());
-    case QMetaType::QVariantHash:
-        return jsonObjectText(value.toHash());
-    case QMetaType::QVariantList:
-        return jsonArrayText(value.toList());
-    case QMetaType::QStringList:
-        return jsonArrayText(value.toList());
-    case QMetaType::QJsonValue:
-        return jsonText(value.toJsonValue());
-    case QMetaType::QJsonObject:
-        return jsonText(QJsonValue(value.toJsonObject()));
-    case QMetaType::QJsonArray:
-        return jsonText(QJsonValue(value.toJsonArray()));
-    default:
-        return jsonString(value.toString());
-    }
-}
-
-QByteArray NuvNetworkUtil::jsonText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::Object:
-        return jsonObjectText(value.toObject());
-    case QJsonValue::Array:
-        return jsonArrayText(value.toArray());
-    case QJsonValue::String:
-        return jsonString(value.toString());
-    case QJsonValue::Double:
-        // Integers stay integers here; the value keeps all 64 bits.
-        return jsonText(value.toVariant());
-    case QJsonValue::Bool:
-        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    default:
-        return QByteArrayLiteral("null");
-    }
 }

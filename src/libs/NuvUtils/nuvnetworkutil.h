@@ -12,7 +12,6 @@
 
 #include <memory>
 
-class QJsonValue;
 class UploadByteArrayParam;
 
 // Makes the POST tasks of the HTTP layer. Field values are sent as text: numbers in decimal (64-bit
@@ -39,11 +38,14 @@ public:
     // QNetworkReply::TimeoutError; 30 seconds unless set (tests set a short one).
     static int timeoutMs();
     static void setTimeoutMs(int ms);
+    // A reply longer than this, counted after Qt has undone its Content-Encoding, is cut off with
+    // NuvNetworkResult::ReplyTooLargeError; 64 MiB unless set (0 or less restores that), far
+    // above any reply of the web API.
+    static qint64 maxReplyBytes();
+    static void setMaxReplyBytes(qint64 bytes);
 
     static QByteArray urlEncodedForm(const QMap<QString, QVariant> &fields);
     static QString fieldText(const QVariant &value);
-    static QByteArray jsonText(const QVariant &value);
-    static QByteArray jsonText(const QJsonValue &value);
 
 private:
     NuvNetworkUtil() = default;
