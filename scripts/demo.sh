@@ -9,6 +9,9 @@ bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUV_BUI
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "demo: no display found, using the offscreen platform"
     export QT_QPA_PLATFORM=offscreen
+    export QTWEBENGINE_DISABLE_SANDBOX="${QTWEBENGINE_DISABLE_SANDBOX:-1}"
+    export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu --single-process --no-zygote}"
+    export QT_QUICK_BACKEND="${QT_QUICK_BACKEND:-software}"
 fi
 echo "demo: starting nuvcourse-demo"
 exec "$dir/bin/nuvcourse-demo" "$@"

@@ -2,7 +2,12 @@
 # Installs the Debian packages the build needs, only when one is missing.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build python3 qtbase5-dev libqt5svg5-dev fonts-dejavu-core)
+# qttools5-dev-tools brings lrelease, qttools5-dev the CMake package Qt5LinguistTools;
+# qtwebengine5-dev and libqt5webchannel5-dev the web views and their bridges (with the engine's
+# run-time libraries and data).
+packages=(build-essential cmake ninja-build python3 qtbase5-dev libqt5svg5-dev fonts-dejavu-core zlib1g-dev
+          qttools5-dev-tools qttools5-dev
+          qtwebengine5-dev libqt5webchannel5-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,10 @@
 #include "webroutes.h"
 
+#include "coursewarepage.h"
 #include "localwebservice.h"
+
+#include <QJsonObject>
+#include <QUrlQuery>
 
 namespace WebRoutes {
 
@@ -9,11 +13,21 @@ namespace {
 // One line per action of the web API path: add an action here when an operation starts to use it.
 const char *const kWebApiActions[] = {
     "addCourse",            // creates a course
+    // addCourseClass and editCourseClass: form fields SID, clientCourseId, classJson (plus isNew
+    // "1" and statistics for an add). classJson is one object with every field of the class record
+    // under its own name, change flags included, and "classId" ("0" for an add); ids are decimal
+    // strings (classId, teacherUid, assistantUids), times exact integers.
     "addCourseClass",       // adds a lesson to a course
+    // createFreeMeeting: form fields SID (of getFreeMeetingSetting's reply), members (a JSON array
+    // text of {"uid", "account", "nickname"} objects, the user first) and roomName.
+    "createFreeMeeting",    // starts a free trial classroom
     "editCourseClass",      // changes a lesson of a course
+    "getFreeMeetingSetting", // the rules of the free trial classroom (form field uid)
     "getLessonRecordInfo",  // the recording record of a lesson
     "getPlaybackData",      // watch progress of the classes of a course
     "getPlaybackDataByUid", // watch progress of chosen classes of the signed-in user
+    // getSchoolAuthInfo: form field SID; data {"SID", "status", "service_state"} as texts.
+    "getSchoolAuthInfo",    // the authorisation (service state) of a school
     "getWebcastUrl",        // the webcast address of a lesson
     "recordPlaybackData",   // reports how far a playback was watched
 };
@@ -37,6 +51,63 @@ void registerWebApiRoutes(LocalWebService &service)
 {
     for (const QString &action : webApiActions())
         service.setRoute(webApiPath(), action, WebReply::ok());
+}
+
+QString shareUrlPath()
+{
+    return QStringLiteral("/classroom/app/classFile/getShareUrl");
+}
+
+QString coursewarePagePath()
+{
+    return QStringLiteral("/client/kejianbanshu/index.html");
+}
+
+void registerCoursewareRoutes(LocalWebService &service)
+{
+    service.setRouteHandler(shareUrlPath(), QString(), [](const WebRequestRecord &request) {
+        const QString classId = request.json.object().value(QStringLiteral("classId")).toString();
+        if (classId.isEmpty())
+            return WebReply::error(2, QStringLiteral("classId is missing"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("classId"), classId);
+        return WebReply::ok(QJsonObject{
+            {QStringLiteral("url"), coursewarePagePath() + QLatin1Char('?') + query.toString(QUrl::FullyEncoded)}});
+    });
+    service.setRoute(coursewarePagePath(), QString(),
+                     WebReply::raw(CoursewarePage::html(), 200, "text/html; charset=utf-8"));
+}
+
+QString lmsClassGetPath()
+{
+    return QStringLiteral("/lms/app/activity/class/get");
+}
+
+QString lmsClassStudentsPath()
+{
+    return QStringLiteral("/lms/app/activity/class/students");
+}
+
+QString schoolInfosPath()
+{
+    return QStringLiteral("/coreapi/app/getSchoolInfos");
+}
+
+QString lmsClassCreatePath()
+{
+    return QStringLiteral("/lms/app/activity/class/create");
+}
+
+QString lmsClassUpdatePath()
+{
+    return QStringLiteral("/lms/app/activity/class/update");
+}
+
+void registerCreateClassRoutes(LocalWebService &service)
+{
+    for (const QString &path :
+         {lmsClassGetPath(), lmsClassStudentsPath(), schoolInfosPath(), lmsClassCreatePath(), lmsClassUpdatePath()})
+        service.setRoute(path, QString(), WebReply::ok());
 }
 
 } // namespace WebRoutes

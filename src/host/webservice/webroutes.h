@@ -16,4 +16,25 @@ QStringList webApiActions();        // every listed action name, in table order
 // replaces them with answers from its sample data, a test with the reply it wants.
 void registerWebApiRoutes(LocalWebService &service);
 
+// The lesson's courseware-and-blackboard page: the class-file share request
+// (JSON {"classId", "lang"}) answers {"url": "<coursewarePagePath>?classId=<classId>"}, a
+// path the client makes absolute against the web base; the page itself is served there.
+QString shareUrlPath();             // "/classroom/app/classFile/getShareUrl"
+QString coursewarePagePath();       // "/client/kejianbanshu/index.html"
+void registerCoursewareRoutes(LocalWebService &service);
+
+// The create and edit class forms: form posts (fields activityId, identity "1", SID, courseId and,
+// for a member of the course, clusterRole and classRole) to the class record and its students
+// of the learning-management service, and the url-encoded post (field SID) of a school's
+// service version. Each answers WebReply::ok() until the host or a test routes it.
+QString lmsClassGetPath();          // "/lms/app/activity/class/get": {"data": {<class record>}}
+QString lmsClassStudentsPath();     // "/lms/app/activity/class/students": {"data": [{"studentUid"}]}
+QString schoolInfosPath();          // "/coreapi/app/getSchoolInfos": {"data": {"serviceVersion"}}
+// The learning-management class form saves with a form post of its class parameters (courseId,
+// name, teacherUid, startTime, endTime, publishFlag, SID, login_uid, "course" as JSON text, ...;
+// activityId for an update) and reads "classId" of a create's data.
+QString lmsClassCreatePath();       // "/lms/app/activity/class/create": {"data": {"classId"}}
+QString lmsClassUpdatePath();       // "/lms/app/activity/class/update"
+void registerCreateClassRoutes(LocalWebService &service);
+
 } // namespace WebRoutes

@@ -2,13 +2,14 @@
 
 #include "commonpostparampod.h"
 #include "coreengineutil.h"
+#include "courserarudorfo.h"
 #include "nuvbaseurls.h"
+#include "nuvjson.h"
 #include "nuvnetworkresult.h"
 #include "nuvnetworkutil.h"
 #include "responsepod.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSysInfo>
 #include <QThread>
@@ -29,6 +30,8 @@ QPointer<QObject> NuvHttpManager::noSetHeaderCommonPost(const QVariantMap &param
     task->setTimeoutMs(int(qMin<quint64>(options.m_timeoutMs, quint64(INT_MAX))));
     task->setHighPriority(options.m_highPriority);
     task->setFollowRedirects(options.m_followRedirects);
+    if (guarded)
+        task->setGuard(guard);
 
     // The request object lives on the thread where the reply is handed on; it is deleted there
     // right after, so a continuation bound to it always runs once.
@@ -76,6 +79,76 @@ QPointer<QObject> NuvHttpManager::postApiAction(const QString &action, const QVa
     return noSetHeaderCommonPost(fields, std::move(callback), path, std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestGetFreeMeetingSetting(quint64 uid, ResponseCallback callback,
+                                                               QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{{QStringLiteral("uid"), QString::number(uid)}};
+    return postApiAction(QStringLiteral("getFreeMeetingSetting"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestCreateFreeMeeting(quint64 sid, const QString &membersJson,
+                                                           const QString &roomName, ResponseCallback callback,
+                                                           QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("members"), membersJson},
+        {QStringLiteral("roomName"), roomName},
+    };
+    return postApiAction(QStringLiteral("createFreeMeeting"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestGetSchoolAuthInfo(quint64 sid, ResponseCallback callback,
+                                                           QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{{QStringLiteral("SID"), QString::number(sid)}};
+    return postApiAction(QStringLiteral("getSchoolAuthInfo"), fields, std::move(callback), std::move(postParam));
+}
+
+QString NuvHttpManager::makeJson(quint64 classId, const CommonPodsNs::_tagCourseRarudOrfo &record)
+{
+    QVariantList assistantUids;
+    assistantUids.reserve(record.assistantUids.size());
+    for (const QVariant &uid : record.assistantUids)
+        assistantUids.append(QString::number(uid.toULongLong()));
+
+    const QVariantMap json{
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("className"), record.className},
+        {QStringLiteral("startTime"), record.startTime},
+        {QStringLiteral("endTime"), record.endTime},
+        {QStringLiteral("teacherAccount"), record.teacherAccount},
+        {QStringLiteral("teacherUid"), QString::number(record.teacherUid)},
+        {QStringLiteral("includeAssistants"), record.includeAssistants},
+        {QStringLiteral("assistantUidsText"), record.assistantUidsText},
+        {QStringLiteral("assistantUids"), assistantUids},
+        {QStringLiteral("seatCount"), record.seatCount},
+        {QStringLiteral("seatChanged"), record.seatChanged},
+        {QStringLiteral("resolution"), record.resolution},
+        {QStringLiteral("secondaryResolution"), record.secondaryResolution},
+        {QStringLiteral("liveEnabled"), record.liveEnabled},
+        {QStringLiteral("recordWindowEnabled"), record.recordWindowEnabled},
+        {QStringLiteral("playbackEnabled"), record.playbackEnabled},
+        {QStringLiteral("recordSceneEnabled"), record.recordSceneEnabled},
+        {QStringLiteral("settingsChanged"), record.settingsChanged},
+        {QStringLiteral("recordOptionsEditable"), record.recordOptionsEditable},
+        {QStringLiteral("autoOnstageChanged"), record.autoOnstageChanged},
+        {QStringLiteral("autoOnstage"), record.autoOnstage},
+        {QStringLiteral("allowInvite"), record.allowInvite},
+        {QStringLiteral("reservedFlag1"), record.reservedFlag1},
+        {QStringLiteral("reservedValue1"), record.reservedValue1},
+        {QStringLiteral("displaySeatsChanged"), record.displaySeatsChanged},
+        {QStringLiteral("displaySeats"), record.displaySeats},
+        {QStringLiteral("reservedValue2"), record.reservedValue2},
+        {QStringLiteral("assistantsChanged"), record.assistantsChanged},
+        {QStringLiteral("omoStationBroadcast"), record.omoStationBroadcast},
+        {QStringLiteral("omoStationBroadcastChanged"), record.omoStationBroadcastChanged},
+        {QStringLiteral("reservedFlag2"), record.reservedFlag2},
+        {QStringLiteral("reservedValue3"), record.reservedValue3},
+    };
+    return QString::fromUtf8(NuvJson::toJson(QVariant(json)));
+}
+
 QString NuvHttpManager::getTrackJson()
 {
     const QJsonObject context{
@@ -84,7 +157,7 @@ QString NuvHttpManager::getTrackJson()
         {QStringLiteral("os"), QSysInfo::productType()},
         {QStringLiteral("osVersion"), QSysInfo::productVersion()},
     };
-    return QString::fromUtf8(QJsonDocument(context).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(NuvJson::toJson(context));
 }
 
 QString NuvHttpManager::getDynamicCdn()

@@ -8,6 +8,9 @@
 #include <functional>
 
 class CommonPostParamPod;
+namespace CommonPodsNs {
+struct _tagCourseRarudOrfo;
+}
 class QObject;
 class ResponsePod;
 
@@ -34,6 +37,30 @@ public:
     static QPointer<QObject> postApiAction(const QString &action, const QVariantMap &fields,
                                            ResponseCallback callback,
                                            QSharedPointer<CommonPostParamPod> postParam);
+
+    // The rules of the free trial classroom for the user: a post of action "getFreeMeetingSetting"
+    // with the field "uid". The reply's data holds "SID", "MeetingTimeLength", "MaxSeatNum",
+    // "RemainingNum", "MonthlyUseNum" and "MaxStudentNum".
+    static QPointer<QObject> requestGetFreeMeetingSetting(quint64 uid, ResponseCallback callback,
+                                                          QSharedPointer<CommonPostParamPod> postParam);
+    // Starts a free trial classroom: a post of action "createFreeMeeting" with the fields "SID"
+    // (of the rules' reply), "members" (a JSON array text of {"uid", "account", "nickname"}, the
+    // user first) and "roomName". The reply's data holds "SID", "CourseID" and "CID", or, for
+    // error number 370, "leftTime" (seconds until the next free classroom may start).
+    static QPointer<QObject> requestCreateFreeMeeting(quint64 sid, const QString &membersJson,
+                                                      const QString &roomName, ResponseCallback callback,
+                                                      QSharedPointer<CommonPostParamPod> postParam);
+
+    // The school's authorisation (its service state): a post of action "getSchoolAuthInfo" with the
+    // field "SID". The reply's data holds "SID", "status" and "service_state" as texts.
+    static QPointer<QObject> requestGetSchoolAuthInfo(quint64 sid, ResponseCallback callback,
+                                                      QSharedPointer<CommonPostParamPod> postParam);
+
+    // A class record as the "classJson" text of the add and edit class requests: one object with
+    // every field of the record under its own name, plus "classId". Identifiers (classId,
+    // teacherUid, assistantUids) are decimal strings, so that no reader rounds them; times are
+    // exact integers; flags true/false.
+    static QString makeJson(quint64 classId, const CommonPodsNs::_tagCourseRarudOrfo &record);
 
     // The client's tracking context as compact JSON text (the "statistics" field of posts).
     static QString getTrackJson();

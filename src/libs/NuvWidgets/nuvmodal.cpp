@@ -4,9 +4,11 @@
 #include "nuvmessagebox.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
+#include <QUrl>
 
 namespace {
 
@@ -25,6 +27,12 @@ NuvModal::ShowObserver &currentObserver()
 NuvModal::ShowObserver &currentOpenObserver()
 {
     static NuvModal::ShowObserver observer;
+    return observer;
+}
+
+NuvModal::ExternalUrlObserver &currentExternalUrlObserver()
+{
+    static NuvModal::ExternalUrlObserver observer;
     return observer;
 }
 
@@ -126,6 +134,25 @@ ShowObserver setOpenObserver(const ShowObserver &observer)
 {
     ShowObserver previous = currentOpenObserver();
     currentOpenObserver() = observer;
+    return previous;
+}
+
+bool openExternalUrl(const QUrl &url)
+{
+    if (currentResponder()) {
+        if (currentExternalUrlObserver()) {
+            const ExternalUrlObserver observer = currentExternalUrlObserver();
+            observer(url);
+        }
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+ExternalUrlObserver setExternalUrlObserver(const ExternalUrlObserver &observer)
+{
+    ExternalUrlObserver previous = currentExternalUrlObserver();
+    currentExternalUrlObserver() = observer;
     return previous;
 }
 

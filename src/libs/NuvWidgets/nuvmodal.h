@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 // Every message box, modal dialog, picker and file dialog of the application runs through here.
@@ -36,6 +37,13 @@ int exec(QDialog *dialog);
 void open(QDialog *dialog);
 // Shows a non-modal window; a test observer is told about it (nothing answers it).
 void show(QWidget *window);
+
+// Opens the address in the system browser (QDesktopServices). While a test responder is installed
+// the address is only handed to the external-URL observer: no browser starts. False when the
+// desktop could not open it.
+bool openExternalUrl(const QUrl &url);
+using ExternalUrlObserver = std::function<void(const QUrl &url)>;
+ExternalUrlObserver setExternalUrlObserver(const ExternalUrlObserver &observer);
 
 // Installs a responder (an empty one restores the product's behaviour); returns the previous one.
 Responder setResponder(const Responder &responder);

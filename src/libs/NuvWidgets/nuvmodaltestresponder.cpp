@@ -15,6 +15,8 @@ NuvModalTestResponder::NuvModalTestResponder()
         m_records.append(describe(window));
     });
     m_previousOpenObserver = NuvModal::setOpenObserver([this](QWidget *window) { m_seen.append(window); });
+    m_previousExternalUrlObserver =
+        NuvModal::setExternalUrlObserver([this](const QUrl &url) { m_externalUrls.append(url); });
 }
 
 NuvModalTestResponder::~NuvModalTestResponder()
@@ -22,6 +24,7 @@ NuvModalTestResponder::~NuvModalTestResponder()
     NuvModal::setResponder(m_previousResponder);
     NuvModal::setShowObserver(m_previousObserver);
     NuvModal::setOpenObserver(m_previousOpenObserver);
+    NuvModal::setExternalUrlObserver(m_previousExternalUrlObserver);
     // A test leaves no window behind: what it showed or opened and did not close is closed now
     // (a dialog is rejected, a delete-on-close window goes).
     const QList<QPointer<QWidget>> windows = m_seen;
@@ -71,8 +74,14 @@ QList<QPointer<QWidget>> NuvModalTestResponder::shownWindows() const
     return m_shown;
 }
 
+QList<QUrl> NuvModalTestResponder::externalUrls() const
+{
+    return m_externalUrls;
+}
+
 void NuvModalTestResponder::clear()
 {
+    m_externalUrls.clear();
     m_records.clear();
     m_shown.clear();
     m_answers.clear();

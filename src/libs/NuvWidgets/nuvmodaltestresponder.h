@@ -7,6 +7,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -61,6 +62,8 @@ public:
     NuvModalRecordPod last() const;
     // Windows only shown (not answered), in order.
     QList<QPointer<QWidget>> shownWindows() const;
+    // Addresses handed to the system browser (NuvModal::openExternalUrl), in order.
+    QList<QUrl> externalUrls() const;
     void clear();
 
 private:
@@ -70,6 +73,8 @@ private:
     NuvModal::Responder m_previousResponder;
     NuvModal::ShowObserver m_previousObserver;
     NuvModal::ShowObserver m_previousOpenObserver;
+    NuvModal::ExternalUrlObserver m_previousExternalUrlObserver;
+    QList<QUrl> m_externalUrls;
     int m_defaultAnswer = 0;
     QQueue<int> m_answers;
     AnswerFunc m_answerFunc;

@@ -1,20 +1,42 @@
 #include "classcreateutils.h"
+#include "nuvcourselog.h"
+
+#include "seatresolution.h"
 
 #include "NuvContactsEngine/contactsengine.h"
+#include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/courserarudorfo.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvutils.h"
+#include "NuvWidgets/icustomedtitlebar.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/titlebarview.h"
 
 #include <QLoggingCategory>
+#include <QUrl>
+
+namespace {
+
+// Default lesson lengths, in seconds.
+constexpr int kHourLesson = 3600;
+constexpr int kFortyMinuteLesson = 2400;
+constexpr int kHalfHourLesson = 1800;
+
+} // namespace
 
 int ClassCreateUtils::getDefaultClassTimeLenByServiceVersionFromHttp(
     Org::SchoolSettingInfo::SchoolServiceVersion version, bool flag)
 {
     if (flag)
-        return 3600;
+        return kHourLesson;
+    // The service versions have no names of their own: they are told apart by number.
     switch (static_cast<int>(version)) {
     case 1: case 4: case 7: case 8: case 9: case 10: case 11: case 12:
-        return 2400;
+        return kFortyMinuteLesson;
     default:
-        return 1800;
+        return kHalfHourLesson;
     }
 }
 
@@ -22,7 +44,7 @@ int ClassCreateUtils::getDefaultClassTimeLenByServiceVersionFromTcp(NuvEngine::S
 {
     Q_UNUSED(serviceType)
     Q_UNUSED(flag)
-    return 1800;
+    return kHalfHourLesson;
 }
 
 QString ClassCreateUtils::getDefaultSeatNumByServiceVersionFromHttp(
@@ -67,11 +89,11 @@ QPair<QString, QString> ClassCreateUtils::seatItemTranslationString(const Org::S
         displaySuffix = QStringLiteral("(%1)").arg(qtTrId(textId));
         rawSuffix = QStringLiteral("(%1)").arg(QLatin1String(raw));
     };
-    if (item.isDc == 3 && item.isHd == 2)
+    if (item.isDc == SeatCameraDual && item.isHd == SeatResolutionFullHd)
         suffix("ID_lesson_DualCamera", "Dual");
-    else if (item.isDc == 0 && item.isHd == 1)
+    else if (item.isDc == SeatCameraSingle && item.isHd == SeatResolutionHd)
         suffix("ID_lesson_HD", "HD");
-    else if (item.isDc == 0 && item.isHd == 2)
+    else if (item.isDc == SeatCameraSingle && item.isHd == SeatResolutionFullHd)
         suffix("ID_lesson_FHD", "FHD");
     const QString count = QString::number(item.seatNum);
     return {QStringLiteral("1V%1%2").arg(count, displaySuffix), QStringLiteral("1V%1%2").arg(count, rawSuffix)};
@@ -159,8 +181,98 @@ QString ClassCreateUtils::getTelAccount(quint64 uid)
 {
     const QSharedPointer<NuvEngine::UserInfo> user = NuvEngine::ContactsEngine::instance()->getUserInfo(uid, false);
     if (!user) {
-        qInfo() << "can not find user info:" << uid;
+        qCInfo(nuvCourseLog) << "can not find user info:" << uid;
         return QString();
     }
     return user->telephone();
+}
+
+namespace {
+
+const int kFormWindowWidth = 578;
+const int kFormWindowHeight = 720;
+const int kFormTitleBarHeight = 50;
+const int kTitleCloseButtonWidth = 30;
+const int kTitleCloseButtonHeight = 24;
+
+const char kAddCourseClassPath[] = "/api/velunar.api.php?action=addCourseClass";
+// Without a leading "/": the URL formatter joins either form to the web API base.
+const char kEditCourseClassPath[] = "api/velunar.api.php?action=editCourseClass";
+
+} // namespace
+
+void ClassCreateUtils::applySeatChoice(CommonPodsNs::_tagCourseRarudOrfo &record, int seatNumber,
+                                       const QString &seatText)
+{
+    // The values a form starts from; a text with an unknown suffix leaves them.
+    int resolution = 0;
+    int cameraSetting = 3;
+    parseSeatResolution(seatText, resolution, cameraSetting);
+    record.seatCount = seatNumber + 1;
+    record.resolution = resolution;
+    record.secondaryResolution = cameraSetting;
+}
+
+void ClassCreateUtils::requestAddCourseClass(quint64 schoolId, quint64 courseId,
+                                             CommonPodsNs::_tagCourseRarudOrfo record,
+                                             AddCourseClassCallback callback, QPointer<QObject> guard)
+{
+    const QMap<QString, QVariant> fields{
+        {QStringLiteral("SID"), QString::number(schoolId)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("isNew"), QString::number(1)},
+        {QStringLiteral("classJson"), NuvHttpManager::makeJson(0, record)},
+        {QStringLiteral("statistics"), NuvHttpManager::getTrackJson()},
+    };
+    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kAddCourseClassPath)));
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+        guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
+            if (callback)
+                callback(result->qtNetworkError(), result->getErrorNo(), result->webErrorMsg(),
+                         result->getJsonObject());
+        });
+}
+
+void ClassCreateUtils::requestEditCourseClass(quint64 schoolId, quint64 courseId, quint64 classId,
+                                              CommonPodsNs::_tagCourseRarudOrfo record,
+                                              EditCourseClassCallback callback, QPointer<QObject> guard)
+{
+    const QMap<QString, QVariant> fields{
+        {QStringLiteral("SID"), QString::number(schoolId)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("classJson"), NuvHttpManager::makeJson(classId, record)},
+    };
+    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kEditCourseClassPath)));
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+        guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
+            if (callback)
+                callback(result->qtNetworkError(), result->getErrorNo(), result->webErrorMsg());
+        });
+}
+
+NuvCustomNormalWindow *ClassCreateUtils::composeCustomNormalWindow(QWidget *parent, const QString &title)
+{
+    auto *window = new NuvCustomNormalWindow(parent, nullptr, kFormTitleBarHeight, false);
+    window->setWindowFlags(window->windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    window->setObjectName(QStringLiteral("createClassTopWindow"));
+
+    auto *titleBar = new TitleBarView(window, 24, 16, 0xfffff);
+    titleBar->setVisibility(ICustomedTitleBar::EnMenuButton, false);
+    // A fixed-size modal form is neither minimized nor maximized: no buttons that do nothing.
+    titleBar->setVisibility(ICustomedTitleBar::EnMinimizeButton, false);
+    titleBar->setVisibility(ICustomedTitleBar::EnMaximizeButton, false);
+    titleBar->setTitleText(title);
+    titleBar->setSize(ICustomedTitleBar::EnCloseButton, kTitleCloseButtonWidth, kTitleCloseButtonHeight);
+    QObject::connect(titleBar, &ICustomedTitleBar::signalBtnClicked, window, [window](int button, const QVariant &) {
+        if (button != ICustomedTitleBar::EnCloseButton)
+            return;
+        window->hide();
+        window->close();
+    });
+
+    window->setTitleBar(titleBar);
+    window->setFixedSize(kFormWindowWidth, kFormWindowHeight);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_ShowModal);
+    return window;
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "NuvWidgets/websubwindowbridge.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+// The bridge of a learning-management page ("lmsWidget" in its window): the page reads the school
+// and course it belongs to and tells the window when it has loaded and how to look.
+class LMSBridge : public WebSubWindowBridge
+{
+    Q_OBJECT
+public:
+    // inClassroom: the page is shown inside a classroom; ownerWidget: the widget that shows it
+    // when that is not the view's window.
+    LMSBridge(const QString &schoolId, const QString &courseId, NuvWebView *webView, QObject *parent,
+              bool inClassroom, QWidget *ownerWidget);
+    ~LMSBridge() override;
+
+    // Whether the page is to hear the session's real-time updates.
+    void setDealRealTimeUpdate(bool on);
+    bool dealRealTimeUpdate() const;
+    // Whether the page is a learning-management widget page (a course's LMS pages) or an exam page.
+    void setIsLMSWidget(bool on);
+    bool isLMSWidget() const;
+    void setIsMyExam(bool on);
+    bool isMyExam() const;
+    bool isInClassroom() const;
+
+    Q_INVOKABLE QString getSchoolId() const;
+    Q_INVOKABLE QString getCourseId() const;
+
+public slots:
+    // Called by the page: it is (or is no longer) loading its content.
+    void loadingStateChange(bool loading);
+    // Called by the page: the look it asks of its window.
+    void loadConfig(const QJsonObject &config);
+    // Called by the page: data to keep under a key for the course pages.
+    void setCbKeyData(const QString &data);
+
+signals:
+    void signalLoadingStateChange(bool loading);
+    void signalLoadConfigRecevied(const QJsonObject &config);
+    void signalSetCbKeyData(const QString &data);
+
+private:
+    const QString m_schoolId;
+    const QString m_courseId;
+    const bool m_inClassroom;
+    QPointer<QWidget> m_ownerWidget;
+    bool m_dealRealTimeUpdate = false;
+    bool m_isLMSWidget = false;
+    bool m_isMyExam = false;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+
+class NuvWebView;
+class TitleBarView;
+class WaitingSpinnerWidget;
+
+// A window that shows one learning-management page: the kit's frameless window with a title bar
+// (the page's title) above a NuvWebView, and a spinner while the page loads.
+class LMSWebWindow : public NuvCustomNormalWindow
+{
+    Q_OBJECT
+public:
+    enum EnTheme {
+        EnThemeLight = 0,
+        EnThemeDark = 1,
+    };
+    Q_ENUM(EnTheme)
+
+    // inClassroom: shown inside a classroom; deleteOnClose: the window goes when it is closed.
+    LMSWebWindow(int theme, QWidget *parent, bool inClassroom, bool deleteOnClose);
+    ~LMSWebWindow() override;
+
+    // Makes this a floating window configured by the object: "titleHeight" (pixels), "size"
+    // ("<width>*<height>"), "applicationModality" (bool), "windowStretchable" (bool),
+    // "centerPosition" ("parent" centres it
+    // on its parent's window), "useNativeCloseButton" (bool: the system frame instead of the
+    // title bar's close button), "banDbclickSwitchNormalMax" (bool: a double click on the title
+    // bar does not maximize). "url", "newUrl", "distinctKey" and "titleMargins" (the page's own
+    // header beside the title bar, which here has no separate drag area) are only kept.
+    void changeToFloatWindow(const QJsonObject &config);
+    QJsonObject floatWindowConfig() const;
+    bool isStretchable() const;
+
+    NuvWebView *webView() const;
+    // Registers a bridge for the window's pages under the name (the view decides which pages may
+    // reach it). False when the name is taken.
+    bool addWebBridge(QObject *bridge, const QString &name);
+
+    void loadUrl(const QUrl &url);
+    void loadUrl(const QString &url);
+    // Shows the window (maximized when asked) and brings it to the front.
+    void raiseAndShow(bool maximized);
+
+    int theme() const;
+    bool isInClassroom() const;
+    void setIsInClassroom(bool inClassroom);
+
+    // What a page (through a bridge) keeps for the window under its key: the data and a second
+    // text beside it.
+    void setCbKeyData(const QString &data, const QString &extra);
+    QString cbKeyData() const { return m_cbKeyData; }
+    QString cbKeyExtra() const { return m_cbKeyExtra; }
+    // The outcome of a course operation (a class saved by a form the page opened): the data the
+    // form sent, with the reply's status, and the reply's data, kept for the window's pages.
+    void setCourseOpData(const QString &data, const QString &response);
+    QString courseOpData() const { return m_courseOpData; }
+    QString courseOpResponse() const { return m_courseOpResponse; }
+
+public slots:
+    // Closes the window as its title bar's close button does (hidden first, then closed).
+    void closeWindow();
+    // A page's own account of its loading (from its bridge): the spinner follows it.
+    void onLoadingStateChange(bool loading);
+
+signals:
+    // The look a page asked for through its bridge.
+    void signalLoadConfigReceived(const QJsonObject &config);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TitleBarView *m_titleBar = nullptr;
+    NuvWebView *m_webView = nullptr;
+    WaitingSpinnerWidget *m_spinner = nullptr;
+    QJsonObject m_config;
+    const int m_theme;
+    bool m_inClassroom;
+    QString m_cbKeyData;
+    QString m_cbKeyExtra;
+    QString m_courseOpData;
+    QString m_courseOpResponse;
+    bool m_stretchable = false;
+    bool m_banDoubleClickMaximize = false;
+};

@@ -1,0 +1,23 @@
+#include "globalwebbridge.h"
+
+#include "nuvwidgetslog.h"
+
+#include "NuvUtils/nuvsettings.h"
+
+GlobalWebBridge::GlobalWebBridge(NuvWebView *webView, QObject *parent)
+    : NuvWebBridge(webView, parent)
+{
+}
+
+GlobalWebBridge::~GlobalWebBridge() = default;
+
+QString GlobalWebBridge::getLanguage() const
+{
+    return NuvSettings::instance()->getWebUseLang();
+}
+
+void GlobalWebBridge::downloadFiles(const QString &urlPath)
+{
+    Q_UNUSED(urlPath)
+    qCInfo(nuvWidgetsLog) << "web bridge: this window takes no downloads";
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CefControl/qcefwebview.h"
+
+#include <QHash>
+#include <QString>
+#include <QUrl>
+
+class QWebChannel;
+
+// The client's web view. Native bridges (objects a page script reaches through QWebChannel) are
+// given only to pages of our own services: a page whose scheme, host and port are those of the
+// web base or of the dynamic base. In any view, a page of another address is not loaded: a
+// top-level navigation to it opens in the system browser (NuvModal::openExternalUrl), a frame of
+// it is refused while the view has bridges, and a new window a page asks for goes to the system
+// browser too. Other schemes (file, data, javascript) are not loaded, except about:blank and
+// content the client itself sets.
+class NuvWebView : public QCefWebView
+{
+    Q_OBJECT
+public:
+    explicit NuvWebView(QWidget *parent = nullptr);
+    ~NuvWebView() override;
+
+    // Registers the object under the name for our own pages; the view does not own it. False when
+    // the name is taken or empty, or the object is null.
+    bool addBridge(QObject *bridge, const QString &name);
+    // The same, under the name the report windows use.
+    bool registerObject(QObject *bridge, const QString &name) { return addBridge(bridge, name); }
+    // The names registered so far and the object of each.
+    QHash<QString, QObject *> bridges() const;
+    bool hasBridges() const;
+    // Whether the page shown now can reach the bridges.
+    bool bridgesAttached() const;
+
+    // Whether the address belongs to our own services (see above).
+    static bool isTrustedUrl(const QUrl &url);
+
+    // 0 light, 1 dark: the page's background while it loads.
+    void setTheme(int theme);
+    int theme() const { return m_theme; }
+    QCefWebPage *webPage() const { return page(); }
+
+signals:
+    // A top-level navigation that was sent to the system browser instead.
+    void externalUrlOpened(const QUrl &url);
+
+private:
+    bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
+    void openExternally(const QUrl &url);
+    void attachBridges(bool attach);
+
+    QWebChannel *m_channel = nullptr;
+    bool m_attached = false;
+    int m_theme = 0;
+};
