@@ -1,0 +1,497 @@
+#include "datelessondelegate.h"
+
+#include "datelessonmodel/datelessonmodel.h"
+
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvtrack.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <cmath>
+
+using namespace NuvEngine;
+
+namespace {
+
+// Below each card a gap of this height separates it from the next row.
+constexpr int CardGap = 10;
+constexpr qreal CardRadius = 4;
+constexpr qreal ActionColumnWidth = 94;
+constexpr qreal IconSlotWidth = 28;
+constexpr qreal IconSlotGap = 12;
+constexpr qreal RedDotRadius = 3;
+
+const char *const ForwardPage = "课程日历页面";
+
+const QColor CardBorder(QStringLiteral("#e8e8e8"));
+const QColor GroupTitleColor(QStringLiteral("#232323"));
+const QColor GreyText(QStringLiteral("#999"));
+const QColor Accent(QStringLiteral("#009265"));
+const QColor EnterHover(QStringLiteral("#0C8962"));
+const QColor EnterPressed(QStringLiteral("#00835A"));
+const QColor RedDot(QStringLiteral("#ff4a27"));
+const QColor ProgressIdle(QStringLiteral("#666666"));
+
+void setPixelSize(QPainter *painter, int pixels)
+{
+    QFont font = painter->font();
+    font.setPixelSize(pixels);
+    painter->setFont(font);
+}
+
+qreal advanceAt(const QFont &base, int pixels, const QString &text)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    return QFontMetricsF(font).horizontalAdvance(text);
+}
+
+int buttonTypesOf(const QModelIndex &index)
+{
+    return int(index.data(DateLessonModel::ButtonTypesRole).value<DateLessonModel::ButtonTypes>());
+}
+
+bool isPress(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
+
+DateLessonDelegate::CardGeometry::CardGeometry(const QRect &rowRect, int buttonTypes)
+{
+    const QRectF row(rowRect);
+    const qreal x0 = row.left();
+    const qreal x1 = x0 + 16;
+    const qreal x11 = row.right() - 10;
+    const qreal x4 = x11;
+    const qreal x3 = x4 - ActionColumnWidth;
+    const qreal x2 = x3 - 8;
+    const qreal x6 = x11 - 16;
+    const qreal x5 = x6 - IconSlotWidth;
+    const qreal x8 = x5 - IconSlotGap;
+    const qreal x7 = x8 - IconSlotWidth;
+    const qreal x10 = x7 - IconSlotGap;
+    const qreal x9 = x10 - IconSlotWidth;
+
+    const qreal y0 = row.top();
+    const qreal y9 = row.bottom() - CardGap;
+    const qreal y1 = y0 + 5;
+    const qreal y2 = y1 + 28;
+    const qreal y3 = y2 - 4;
+    const qreal y4 = y3 + 25;
+    const qreal y5 = y4 - 4;
+    const qreal y6 = y9 - 5;
+    const qreal y7 = y0 + 26;
+    const qreal y8 = y7 + 28;
+
+    card = QRectF(QPointF(x0, y0), QPointF(x11, y9));
+    title = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    course = QRectF(QPointF(x1, y3), QPointF(x2, y4));
+    time = QRectF(QPointF(x1, y5), QPointF(x2, y6));
+    action = QRectF(QPointF(x3, y0), QPointF(x4, y9));
+    iconSlots[0] = QRectF(QPointF(x5, y7), QPointF(x6, y8));
+    iconSlots[1] = QRectF(QPointF(x7, y7), QPointF(x8, y8));
+    iconSlots[2] = QRectF(QPointF(x9, y7), QPointF(x10, y8));
+
+    // The report keeps slot 1 and the evaluation slot 2; the playback icon takes the first slot
+    // the others leave free.
+    studyReportSlot = iconSlots[0];
+    evaluateSlot = iconSlots[1];
+    playbackSlot = iconSlots[2];
+    if (!(buttonTypes & DateLessonModel::EvaluateButton))
+        playbackSlot = iconSlots[1];
+    if (!(buttonTypes & DateLessonModel::StudyReportButton))
+        playbackSlot = iconSlots[0];
+}
+
+DateLessonDelegate::DateLessonDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_textButton(std::make_unique<QPushButton>())
+    , m_playbackButton(std::make_unique<QPushButton>())
+    , m_studyReportButton(std::make_unique<QPushButton>())
+    , m_evaluateButton(std::make_unique<QPushButton>())
+{
+    m_textButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    border: none;    background-color: transparent;    color: #666;}"
+        "QPushButton:disabled {    color: #666;}"));
+    m_playbackButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    border: none;    image: url(:/course/images/course/play.svg);}"
+        "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/play_press.svg);}"));
+    m_studyReportButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    image: url(:/course/images/course/study_report.svg);    border: none;}"
+        "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/study_report_press.svg);}"));
+    m_evaluateButton->setStyleSheet(QStringLiteral(
+        "QPushButton {    border: none;    image: url(:/course/images/course/Evaluate_Normal.svg);}"
+        "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/Evaluate_Hover.svg);}"));
+    // Never shown: polished now so that their style sheets paint from the first row on.
+    m_textButton->ensurePolished();
+    m_playbackButton->ensurePolished();
+    m_studyReportButton->ensurePolished();
+    m_evaluateButton->ensurePolished();
+}
+
+DateLessonDelegate::~DateLessonDelegate() = default;
+
+QSize DateLessonDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    Q_UNUSED(option)
+    return index.parent().isValid() ? QSize(100, LessonRowHeight) : QSize(100, GroupRowHeight);
+}
+
+void DateLessonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->save();
+    if (index.parent().isValid())
+        paintLesson(painter, option, index);
+    else
+        paintGroup(painter, option, index);
+    painter->restore();
+}
+
+void DateLessonDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    painter->fillRect(option.rect, Qt::transparent);
+    setPixelSize(painter, 14);
+    painter->setPen(GroupTitleColor);
+    painter->drawText(option.rect.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                      index.data(Qt::DisplayRole).toString());
+}
+
+void DateLessonDelegate::paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index) const
+{
+    const CardGeometry geometry(option.rect, buttonTypesOf(index));
+    painter->save();
+
+    painter->setPen(CardBorder);
+    painter->setBrush(Qt::white);
+    painter->drawRoundedRect(geometry.card, CardRadius, CardRadius);
+
+    // Title, shortened by the learning-management tag when there is one.
+    const bool lms = index.data(DateLessonModel::LmsLessonRole).toBool();
+    const QString tagText = lms ? qtTrId("ID_LMS_Class") : QString();
+    const int tagWidth = lms ? int(advanceAt(painter->font(), 11, tagText) + 8 + 4) : 0;
+    QRectF titleBand = geometry.title;
+    titleBand.setRight(titleBand.right() - tagWidth);
+    setPixelSize(painter, 14);
+    painter->setPen(QColor(QStringLiteral("#000")));
+    const QFontMetricsF titleMetrics(painter->font());
+    const QString title = titleMetrics.elidedText(index.data(DateLessonModel::LessonNameRole).toString(),
+                                                  Qt::ElideRight, titleBand.width());
+    painter->drawText(titleBand, Qt::AlignLeft | Qt::AlignVCenter, title);
+
+    if (lms) {
+        const qreal left = geometry.title.left() + titleMetrics.horizontalAdvance(title) + 4;
+        const QRectF tag = QRectF(QPointF(left, geometry.title.top()),
+                                  QPointF(left - 4 + tagWidth, geometry.title.bottom()))
+                               .adjusted(0, 4, 0, -4);
+        painter->save();
+        setPixelSize(painter, 11);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Accent);
+        painter->setOpacity(0.05);
+        painter->drawRoundedRect(tag, CardRadius, CardRadius);
+        painter->setOpacity(1);
+        painter->setPen(Accent);
+        painter->drawText(tag, Qt::AlignCenter, tagText);
+        painter->restore();
+    }
+
+    setPixelSize(painter, 12);
+    painter->setPen(GreyText);
+    painter->drawText(geometry.time, Qt::AlignLeft | Qt::AlignVCenter,
+                      QStringLiteral("%1 %2").arg(index.data(DateLessonModel::StartTimeTextRole).toString(),
+                                                  index.data(DateLessonModel::LengthTextRole).toString()));
+    const QString course = QFontMetricsF(painter->font())
+                               .elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                           geometry.course.width());
+    painter->drawText(geometry.course, Qt::AlignLeft | Qt::AlignVCenter, course);
+
+    paintActionArea(painter, geometry, index);
+    painter->restore();
+}
+
+void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &geometry,
+                                         const QModelIndex &index) const
+{
+    const int buttons = buttonTypesOf(index);
+    if (buttons & (DateLessonModel::EnterButton | DateLessonModel::PrepareButton)) {
+        paintGreenButton(painter, geometry, index, buttons & DateLessonModel::EnterButton);
+        return;
+    }
+    const int state = index.data(DateLessonModel::LessonStateRole).toInt();
+    if (state == LessonStatusNotStarted) {
+        paintPushButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false,
+                        NoPart, false, false);
+        return;
+    }
+    if (state != LessonStatusEnded)
+        return;
+    const int afterClass = DateLessonModel::StudyReportButton | DateLessonModel::PlaybackButton
+                           | DateLessonModel::EvaluateButton;
+    if (!(buttons & afterClass)) {
+        paintPushButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false,
+                        NoPart, false, false);
+        return;
+    }
+    const bool hovered = isHoverRow(index);
+    if (buttons & DateLessonModel::StudyReportButton) {
+        paintPushButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
+                        StudyReportPart, hovered, false);
+    }
+    if (buttons & DateLessonModel::EvaluateButton) {
+        paintPushButton(painter, geometry.evaluateSlot, QString(), m_evaluateButton.get(), true,
+                        EvaluatePart, hovered, false);
+    }
+    if (buttons & DateLessonModel::PlaybackButton) {
+        paintPushButton(painter, geometry.playbackSlot, QString(), m_playbackButton.get(), true,
+                        PlaybackPart, hovered,
+                        index.data(DateLessonModel::LocalRecordRedDotRole).toBool());
+        paintProgressLine(painter, geometry, index);
+    }
+}
+
+void DateLessonDelegate::paintGreenButton(QPainter *painter, const CardGeometry &geometry,
+                                          const QModelIndex &index, bool enter) const
+{
+    // Rounded on the right only, where it meets the card's corners.
+    QPainterPath shape;
+    shape.addRoundedRect(geometry.action, CardRadius, CardRadius);
+    QPainterPath squareLeft;
+    squareLeft.addRect(geometry.action.adjusted(0, 0, -10, 0));
+    shape = shape.united(squareLeft);
+
+    QColor fill = Accent;
+    // A disabled enter button looks like an enabled one; it only takes no hover colour.
+    if (enter && isHoverRow(index)) {
+        if (m_pressedPart == EnterPart)
+            fill = EnterPressed;
+        else if (m_hoveredPart == EnterPart)
+            fill = EnterHover;
+    }
+    painter->fillPath(shape, fill);
+
+    const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_datelesson_Prepare");
+    const QString tick = index.data(DateLessonModel::TickTextRole).toString();
+    painter->setPen(Qt::white);
+    setPixelSize(painter, 18);
+    if (tick.isEmpty()) {
+        painter->drawText(geometry.action, Qt::AlignCenter, label);
+        return;
+    }
+    painter->drawText(geometry.action.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
+    setPixelSize(painter, 10);
+    painter->drawText(geometry.action.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
+}
+
+void DateLessonDelegate::paintPushButton(QPainter *painter, const QRectF &rect, const QString &text,
+                                         QPushButton *style, bool enabled, int part, bool hovered,
+                                         bool redDot) const
+{
+    QStyleOptionButton option;
+    option.initFrom(style);
+    option.rect = rect.toRect();
+    option.text = text;
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken
+                      | QStyle::State_HasFocus);
+    if (enabled) {
+        option.state |= QStyle::State_Enabled;
+        if (hovered && m_pressedPart == part)
+            option.state |= QStyle::State_Sunken;
+        if (hovered && m_hoveredPart == part)
+            option.state |= QStyle::State_MouseOver;
+    }
+    style->style()->drawControl(QStyle::CE_PushButton, &option, painter, style);
+    if (redDot) {
+        const QPointF centre = QRectF(option.rect).topRight() + QPointF(-RedDotRadius, RedDotRadius);
+        painter->save();
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(RedDot);
+        painter->drawEllipse(centre, RedDotRadius, RedDotRadius);
+        painter->restore();
+    }
+}
+
+void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry &geometry,
+                                           const QModelIndex &index) const
+{
+    const qreal x1 = geometry.playbackSlot.left() + 6;
+    const qreal x2 = geometry.playbackSlot.right() - 6;
+    const qreal y = geometry.playbackSlot.bottom() - 7;
+    const bool hovered = isHoverRow(index) && m_hoveredPart == PlaybackPart;
+    QPen pen(hovered ? Accent : ProgressIdle);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setWidthF(2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(pen);
+    painter->setOpacity(0.2);
+    painter->drawLine(QPointF(x1, y), QPointF(x2, y));
+    painter->setOpacity(1);
+    const int progress = index.data(DateLessonModel::PlaybackProgressRole).toInt();
+    const qreal length = std::round(progress * 1.0 / 100.0 * (x2 - x1));
+    if (length > 0)
+        painter->drawLine(QPointF(x1, y), QPointF(x1 + length, y));
+    painter->restore();
+}
+
+bool DateLessonDelegate::isHoverRow(const QModelIndex &index) const
+{
+    return m_hoverIndex.isValid() && m_hoverIndex == index;
+}
+
+void DateLessonDelegate::clearHover()
+{
+    m_hoverIndex = QPersistentModelIndex();
+    m_hoveredPart = NoPart;
+    m_pressedPart = NoPart;
+}
+
+QString DateLessonDelegate::studyReportTip(const SnapshotLesson &lesson) const
+{
+    const int role = lesson.effectiveRole();
+    bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant
+                    || role == LessonRoleManager193;
+    if (!teaching) {
+        const SnapshotCoursePtr course = CourseEngine::instance()->snapshotCourse(lesson.courseId);
+        teaching = course && course->isManager;
+    }
+    return teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
+                    : qtTrId("ID_ClusterInfoDisplay_LearningReport");
+}
+
+bool DateLessonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                     const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::Leave) {
+        clearHover();
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+    const SnapshotLessonPtr lesson = index.data(DateLessonModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
+    if (!lesson)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->pos();
+    // Only the left button clicks: a right-click must never enter a classroom.
+    const bool leftButton = mouse->button() == Qt::LeftButton;
+    const bool press = isPress(event) && leftButton;
+    const bool release = type == QEvent::MouseButtonRelease && leftButton;
+    const bool clickHere = release && m_pressedIndex.isValid() && m_pressedIndex == index;
+
+    if (option.rect.adjusted(0, 0, 0, -CardGap).contains(pos)) {
+        m_hoverIndex = index;
+        if (press)
+            m_pressedIndex = index;
+    }
+
+    const int buttons = buttonTypesOf(index);
+    const CardGeometry geometry(option.rect, buttons);
+    bool hideTip = true;
+    bool clearHoverAfter = false;
+    const bool inAction = geometry.action.contains(pos);
+
+    if (inAction && (buttons & DateLessonModel::EnterButton)) {
+        if (index.data(DateLessonModel::EnterEnabledRole).toBool()) {
+            m_hoveredPart = EnterPart;
+            if (press)
+                m_pressedPart = EnterPart;
+            if (clickHere) {
+                NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
+                m_pressedPart = NoPart;
+                emit enterClicked(lesson);
+            }
+        } else {
+            // A start is pending: no hover colour, no click.
+            m_hoveredPart = NoPart;
+            m_pressedPart = NoPart;
+        }
+    } else if (inAction && (buttons & DateLessonModel::PrepareButton)) {
+        m_hoveredPart = PreparePart;
+        if (press)
+            m_pressedPart = PreparePart;
+        if (clickHere) {
+            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
+            m_pressedPart = NoPart;
+            emit prepareClicked(lesson);
+            clearHoverAfter = true;
+        }
+    } else {
+        struct Icon
+        {
+            int flag;
+            EnPart part;
+            QRectF slot;
+        };
+        const Icon icons[] = {
+            {DateLessonModel::EvaluateButton, EvaluatePart, geometry.evaluateSlot},
+            {DateLessonModel::PlaybackButton, PlaybackPart, geometry.playbackSlot},
+            {DateLessonModel::StudyReportButton, StudyReportPart, geometry.studyReportSlot},
+        };
+        const Icon *hit = nullptr;
+        for (const Icon &icon : icons) {
+            if ((buttons & icon.flag) && icon.slot.contains(pos)) {
+                hit = &icon;
+                break;
+            }
+        }
+        if (hit) {
+            m_hoveredPart = hit->part;
+            if (press)
+                m_pressedPart = hit->part;
+            QString tip;
+            if (hit->part == EvaluatePart)
+                tip = qtTrId("ID_datelesson_Evaluation");
+            else if (hit->part == PlaybackPart)
+                tip = qtTrId("ID_lesson_RecordVideo");
+            else
+                tip = studyReportTip(*lesson);
+            if (clickHere) {
+                m_pressedPart = NoPart;
+                if (hit->part == EvaluatePart) {
+                    emit evaluateClicked(lesson);
+                } else if (hit->part == PlaybackPart) {
+                    emit playbackClicked(lesson);
+                    clearHoverAfter = true;
+                } else {
+                    emit studyReportClicked(lesson);
+                    clearHoverAfter = true;
+                }
+            }
+            const QPoint tipPoint(int(std::lround(hit->slot.center().x())), int(std::lround(hit->slot.top())));
+            emit hoverIndex(m_hoverIndex, tipPoint, tip, false);
+            hideTip = false;
+        } else {
+            m_hoveredPart = NoPart;
+            m_pressedPart = NoPart;
+            if (clickHere)
+                emit editLessonClicked(lesson);
+        }
+    }
+
+    if (type == QEvent::MouseButtonRelease)
+        m_pressedIndex = QPersistentModelIndex();
+    if (clearHoverAfter) {
+        clearHover();
+        hideTip = true;
+    }
+    if (hideTip)
+        emit hoverIndex(index, QPoint(), QString(), true);
+    return true;
+}

@@ -1,0 +1,315 @@
+#include "datelessonlistwidget.h"
+
+#include "datelessondelegate.h"
+#include "nuvcourselog.h"
+#include "ui_datelessonlistwidget.h"
+
+#include "coursearrowwidget/coursearrowwidget.h"
+#include "datelessonmodel/datelessonmodel.h"
+#include "lessoncardpopupwidget/lessoncardpopuparrowwidget.h"
+#include "wechatserveraccounttipwidget/wechatserveraccounttipwidget.h"
+
+#include "NuvCommon/imsignalobject.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvUtils/iclassroommgr.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvnetworktask.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/opaquecommonpod.h"
+#include "extensionsystem/extension.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QReadLocker>
+#include <QStyleOption>
+#include <QTimer>
+
+namespace {
+
+constexpr int TopGap = 24;
+constexpr int WeChatTipHeight = 64;
+// The enter button of a lesson stays disabled while the host answers its start with this code.
+constexpr uint StartPending = 2;
+
+const char *const CheckDisplayPath = "/zero-user-wx/public/checkDisplay";
+
+IClassRoomMgr *findClassRoomService()
+{
+    Extension *pool = Extension::instance();
+    if (!pool)
+        return nullptr;
+    QReadLocker lock(pool->listLock());
+    const QList<QObject *> objects = pool->allObjects();
+    for (QObject *object : objects) {
+        if (auto *service = qobject_cast<IClassRoomMgr *>(object))
+            return service;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+DateLessonListWidget::DateLessonListWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::DateLessonListWidget)
+{
+    ui->setupUi(this);
+
+    m_weChatTip = new WeChatServerAccountTipWidget(this);
+    m_weChatTip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_weChatTip->setFixedHeight(WeChatTipHeight);
+    ui->verticalLayout->insertWidget(0, m_weChatTip);
+    m_weChatTip->hide();
+    connect(m_weChatTip, &WeChatServerAccountTipWidget::singalClose, this,
+            &DateLessonListWidget::onWeChatServerAccountTipWidgetClosed);
+
+    ui->view->setAttribute(Qt::WA_MacShowFocusRect, false);
+
+    m_model = new DateLessonModel(this);
+    connect(m_model, &DateLessonModel::signalDataReseted, this, &DateLessonListWidget::onModelDataChanged);
+
+    m_delegate = new DateLessonDelegate(this);
+    connect(m_delegate, &DateLessonDelegate::enterClicked, this, &DateLessonListWidget::onEnterClassroom);
+    connect(m_delegate, &DateLessonDelegate::prepareClicked, this, &DateLessonListWidget::onEnterPrepareClassroom);
+    connect(m_delegate, &DateLessonDelegate::playbackClicked, this, &DateLessonListWidget::onPlaybackClicked);
+    connect(m_delegate, &DateLessonDelegate::studyReportClicked, this, &DateLessonListWidget::onStudyReportClicked);
+    connect(m_delegate, &DateLessonDelegate::evaluateClicked, this, &DateLessonListWidget::onEvaluateClicked);
+    connect(m_delegate, &DateLessonDelegate::editLessonClicked, this, &DateLessonListWidget::onEditLessonClicked);
+    connect(m_delegate, &DateLessonDelegate::hoverIndex, this, &DateLessonListWidget::onHoverIndex);
+
+    ui->view->setModel(m_model);
+    ui->view->setItemDelegate(m_delegate);
+    ui->view->viewport()->installEventFilter(this);
+
+    if (IClassRoomMgr *service = findClassRoomService()) {
+        connect(service, &IClassRoomMgr::startupClassroomResponse, this,
+                &DateLessonListWidget::onClassroomEnterStateChanged);
+    }
+
+    processWeChatAccountTip();
+}
+
+DateLessonListWidget::~DateLessonListWidget()
+{
+    // The hover tip is a window of its own, without a parent.
+    delete m_arrowTip.data();
+    delete ui;
+}
+
+void DateLessonListWidget::setDate(QDate date)
+{
+    m_date = date;
+    updateDateHeader();
+    m_model->setDate(date);
+}
+
+void DateLessonListWidget::setLanguage(const QLocale &locale)
+{
+    setLocale(locale);
+    if (m_date.isValid())
+        updateDateHeader();
+    ui->retranslateUi(this);
+    ui->label_nolesson->setText(qtTrId("ID_datelessonlistwidget_NoLesson"));
+}
+
+void DateLessonListWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    // The style sheet's background.
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+bool DateLessonListWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->view->viewport() || !m_delegate || !m_model)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave)
+        return QWidget::eventFilter(watched, event);
+
+    QWidget *viewport = ui->view->viewport();
+    QStyleOptionViewItem option;
+    option.initFrom(viewport);
+    QModelIndex index;
+    if (event->type() == QEvent::MouseMove)
+        index = ui->view->indexAt(static_cast<QMouseEvent *>(event)->pos());
+    if (index.isValid() && index.parent().isValid()) {
+        option.rect = ui->view->visualRect(index);
+        m_delegate->editorEvent(event, m_model, option, index);
+    } else {
+        // Off the lesson cards (a group title, the empty space, outside): the row loses its hover.
+        QEvent leave(QEvent::Leave);
+        m_delegate->editorEvent(&leave, m_model, option, QModelIndex());
+        if (m_arrowTip)
+            m_arrowTip->hide();
+    }
+    // The row left and the row entered both repaint.
+    viewport->update();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DateLessonListWidget::onModelDataChanged(bool dataIsEmpty)
+{
+    ui->view->expandAll();
+    ui->stackedWidget->setCurrentWidget(dataIsEmpty ? ui->page_empty : ui->page_lessons);
+}
+
+void DateLessonListWidget::onClassroomEnterStateChanged(quint64 courseId, quint64 classroomId, uint code)
+{
+    Q_UNUSED(courseId)
+    if (!m_date.isValid())
+        return;
+    m_model->updateLessonButton(classroomId, code != StartPending);
+}
+
+void DateLessonListWidget::initLessons()
+{
+    if (m_date.isValid())
+        setDate(m_date);
+}
+
+void DateLessonListWidget::refreshLessons(QDate date)
+{
+    if (date == m_date)
+        setDate(m_date);
+}
+
+void DateLessonListWidget::onPlaybackBottonHoverEnter(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                                                      QPoint point, bool isDecodeing, int value)
+{
+    Q_UNUSED(lesson)
+    if (!m_lessonCardPopup) {
+        m_lessonCardPopup = new LessonCardPopupArrowWidget(this);
+        connect(m_lessonCardPopup, &LessonCardPopupArrowWidget::signal_hide, m_lessonCardPopup,
+                &QWidget::hide);
+    }
+    // The popup is a child of this widget: the view's point goes to global and back into ours.
+    const QPoint local = mapFromGlobal(ui->view->viewport()->mapToGlobal(point));
+    m_lessonCardPopup->setProgressVisible(isDecodeing);
+    m_lessonCardPopup->setProgress(value);
+    m_lessonCardPopup->popup(local);
+}
+
+void DateLessonListWidget::onPlaybackBottonHoverLeave(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    Q_UNUSED(lesson)
+    if (m_lessonCardPopup)
+        m_lessonCardPopup->hide();
+}
+
+void DateLessonListWidget::onEditLessonClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalViewClicked(lesson, FromType);
+}
+
+void DateLessonListWidget::onEnterClassroom(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalEnterClassroom(lesson, FromType);
+}
+
+void DateLessonListWidget::onEnterPrepareClassroom(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalEnterPrepareClassroom(lesson, FromType);
+}
+
+void DateLessonListWidget::onPlaybackClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalPlaybackClicked(lesson, FromType, QSharedPointer<OpaqueCommonPod>());
+}
+
+void DateLessonListWidget::onStudyReportClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalStudyReportClicked(lesson, FromType, QSharedPointer<OpaqueCommonPod>());
+}
+
+void DateLessonListWidget::onEvaluateClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+{
+    emit ImSignalObject::instance()->signalEvaluateClicked(lesson, FromType);
+}
+
+void DateLessonListWidget::onWeChatServerAccountTipWidgetClosed()
+{
+    setWeChatTipVisible(false);
+}
+
+void DateLessonListWidget::processWeChatAccountTip()
+{
+    if (NuvSettings::instance()->getUiLang() != QLatin1String("zh"))
+        return;
+    bool on = NuvSettings::instance()->getBackgroundConfig(QStringLiteral("weixinNotice"), 0).toInt() == 1;
+    if (!on) {
+        on = NuvEngine::CoreEngine::instance()->getFeatureFlag(QStringLiteral("weixinNotice_HuiDu"), 0).toInt()
+             == 1;
+    }
+    if (!on)
+        return;
+
+    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
+    const QUrl url(core->getWebBase() + QLatin1String(CheckDisplayPath));
+    const QMap<QString, QVariant> fields {
+        {QStringLiteral("UID"), QString::number(core->getCurrentUid())},
+        {QStringLiteral("source"), 1},
+    };
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+        this, [this](const std::shared_ptr<NuvNetworkResult> &result) { onWeChatAccountTipReply(*result); });
+}
+
+void DateLessonListWidget::onWeChatAccountTipReply(const NuvNetworkResult &result)
+{
+    if (!result.isSuccess()) {
+        qCInfo(nuvCourseLog) << "wechat account notice check failed, errno" << result.getErrorNo()
+                             << "network error" << result.qtNetworkError();
+        return;
+    }
+    const QJsonObject data = result.getDataJsonObject();
+    const bool display = data.value(QStringLiteral("display")).toVariant().toInt() == 1;
+    const QString content = data.value(QStringLiteral("content")).toString();
+    qCInfo(nuvCourseLog) << "wechat account notice display" << display << "content" << content;
+    m_weChatTip->setContentTextValue(content);
+    setWeChatTipVisible(display);
+    if (!display)
+        return;
+    // Fitted once the tip is laid out, from the event loop rather than by re-entering it here.
+    QTimer::singleShot(0, this, [this, content] { fitWeChatAccountTip(content); });
+}
+
+void DateLessonListWidget::fitWeChatAccountTip(const QString &content)
+{
+    int width = 0;
+    const int extraHeight = m_weChatTip->setContentText(content, width);
+    m_weChatTip->setFixedHeight(m_weChatTip->height() + extraHeight);
+}
+
+void DateLessonListWidget::setWeChatTipVisible(bool visible)
+{
+    m_weChatTip->setVisible(visible);
+    ui->verticalLayout->setContentsMargins(0, visible ? 0 : TopGap, 0, 0);
+}
+
+void DateLessonListWidget::updateDateHeader()
+{
+    const QLocale locale = this->locale();
+    ui->label_date->setText(locale.toString(m_date, QStringLiteral("dd")));
+    ui->label_month->setText(locale.toString(m_date, QStringLiteral("MMM")));
+    ui->label_week->setText(locale.toString(m_date, QStringLiteral("dddd")));
+}
+
+void DateLessonListWidget::onHoverIndex(const QModelIndex &index, const QPoint &point, const QString &text,
+                                        bool isHide)
+{
+    if (!m_arrowTip && isHide)
+        return;
+    if (!m_arrowTip)
+        m_arrowTip = new CourseArrowWidget(nullptr);
+    if (isHide)
+        m_arrowTip->hide();
+    else
+        m_arrowTip->showTextAt(ui->view->viewport()->mapToGlobal(point), text);
+    ui->view->update(index);
+}
