@@ -1,0 +1,7 @@
+#include "icongroupwidget.h"
+
+IconGroupWidget::IconGroupWidget(QWidget *parent)
+    : IconGroupPopupWidget(parent)
+{
+    setObjectName(QStringLiteral("IconGroupWidget"));
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "createclassmodel.h"
+#include "enclassstatus.h"
+#include "enfromcontrol.h"
+
+#include "Model/WithServiceTypeModel/schoolsettingclasstypebox.h"
+#include "NuvCourseEngine/courseinfo.h"
+#include "NuvWidgets/servicebase.h"
+#include "asyncfuture/asyncfuture.h"
+
+#include <QFuture>
+#include <QPixmap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class LastClassModeSelectHelper;
+class LastLessonLengthSelectHelper;
+class QTimer;
+class ResponsePod;
+
+namespace Org {
+class SchoolSettingInfo;
+}
+
+// The service model behind every form that creates, edits or copies a class, a lesson or a
+// public class. One of the init operations hands it the edit context; requestRequiredData then
+// gathers the course's members, the school's record and setting, the course record, the user's
+// last choices and, for an edited or copied class, the class and its students from the
+// learning-management web API, and finishes the data-ready future. initializeFields then gives
+// every field its first value. The forms of other subsystems replace single steps (the virtual
+// functions from requestRequiredData to initializeSchoolInfos).
+//
+// The wait for the data is bounded (loadTimeoutMs): when an input is missing by then, or an
+// engine cancels one, the loading stops and the user is offered to load again (a few times).
+class CreateClassServiceModel : public ServiceBase, public CreateClassModel, public SchoolSettingClassTypeBox
+{
+    Q_OBJECT
+public:
+    // The storage key of the student picker's initial selection.
+    static const char kStudentPickerStorageKey[];
+    // Web API paths of the class and its students.
+    static const char kLmsClassGetPath[];
+    static const char kLmsClassStudentsPath[];
+    static const char kSchoolInfosPath[];
+    // How often the user may load again after the data did not arrive.
+    static constexpr int MaxLoadTries = 3;
+
+    explicit CreateClassServiceModel(QObject *parent = nullptr);
+    ~CreateClassServiceModel() override;
+
+    // How long requestRequiredData waits for its inputs; 30 s unless set (tests set a short one).
+    static int loadTimeoutMs();
+    static void setLoadTimeoutMs(int ms);
+
+    // Edit context from the page address's query, then requestRequiredData.
+    void init(quint64 schoolId, const QString &pageUrl);
+    void initByEditContext(quint64 schoolId, quint64 courseId, quint64 classId, quint64 activityId, bool isAdd,
+                           bool isDraft, EnClassStatus status, bool isPublicClass, quint64 copiedFromActivityId);
+    QString pageUrl() const { return m_pageUrl; }
+    QString lastClassRecordText() const { return m_lastClassRecordText; }
+    QFuture<void> lastSelectionsLoaded() const { return m_lastSelectionsLoaded; }
+
+    virtual QFuture<void> requestRequiredData();
+    virtual void onRequiredDataReady();
+    virtual QFuture<void> initializeName();
+    virtual QFuture<void> initializeStartTime();
+    virtual QFuture<void> initializeDuration();
+    virtual QFuture<void> initializeExtraStep();
+    virtual QFuture<void> initializeStudents();
+    virtual QFuture<void> initializeAssistants();
+    virtual QFuture<void> initializeTeachMode();
+    virtual QFuture<void> initializeUnit();
+    virtual QFuture<void> initializeSeatNumber();
+    virtual QFuture<void> initializeOptions();
+    virtual QFuture<void> initializeControlStates();
+    virtual QFuture<void> initializeSchoolInfos();
+
+    // Runs the field steps; finishes when the name, teach-mode and unit steps have.
+    QFuture<void> initializeFields();
+
+    void setSchoolInfo(const NuvEngine::SchoolInfoPtr &school);
+    void setCourseInfo(const NuvEngine::CourseInfoPtr &course);
+    void updateStateFromSchoolSettingInfo(const QSharedPointer<Org::SchoolSettingInfo> &setting);
+
+    // The class and its students; the future finishes with the reply whatever it holds.
+    QFuture<QSharedPointer<ResponsePod>> requestLmsRarudOrfo();
+    QFuture<QSharedPointer<ResponsePod>> requestLmsClassStudents();
+    void readLmsClassRecord(const QSharedPointer<ResponsePod> &reply);
+    void readLmsClassStudents(const QSharedPointer<ResponsePod> &reply);
+
+    QString getMemberName(quint64 uid) const;
+    QStringList getMemberNames(const QVector<NuvEngine::ClusterMemberInfoPtr> &members) const;
+
+    // ---- Seats, durations, inputs ----
+    static bool isRecordClassroomOn(int recordType, int recordState);
+    static bool isRecordSceneOn(int recordType, int recordState);
+    static bool isWebLiveOn(int liveState, int openState);
+    static bool isWebPlaybackOn(int liveState, int openState);
+
+    bool updateTechModeFromUI(int mode);
+    void updateLessonHour(qint64 requested);
+    void updateCurSelectSeatNumFromRawTxt(const QString &code);
+    void setSeatNumFromRawTxt(const QString &code, bool useAllItems);
+    bool setSeatNumFromText(const QString &text);
+    void loadSeatNumberConfig(const QVector<Org::SeatDetailResponsePod> &seats, bool restrict);
+    void updateSeatNumText(int seatNum);
+    QFuture<void> saveSeatNumberConfigAsync(const QString &code);
+    void setStartTimeFromView(const QDateTime &start, bool useCurrentTime);
+    bool isStartDateValid() const;
+    bool isStartTimeValid() const;
+    void checkInputValid();
+
+    QString getTeacherName() const;
+    QStringList getAssistantNames() const;
+    QStringList getStudentNames() const;
+    QPixmap getTeacherAvatar() const;
+    QList<QPixmap> getAssistantAvatars() const;
+    QList<QPixmap> getStudentAvatars() const;
+    // The students part of a learning-management request; ids are exact JSON integers.
+    QString buildStudentsJson() const;
+    // The school's service version as text. Finishes in every case: with an empty text when the
+    // request failed (the loading stops too) or the reply names no version.
+    QFuture<QString> requestSchoolInfos(quint64 schoolId);
+
+signals:
+    void signalInputInvalid(EnFromControl from);
+    void signalSaveDraftBtnVisible(bool visible);
+    void signalBtnEnableStatusChanged(bool enable, EnFromControl from = EnFromDefault);
+    // The required data did not arrive in time (or an engine gave up on it); tries counts the
+    // loads that failed so far.
+    void signalRequiredDataFailed(int tries);
+
+protected:
+    void addMemberRoleParams(QVariantMap &params) const;
+    // The student picker's initial selection under kStudentPickerStorageKey.
+    void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
+
+    std::shared_ptr<LastClassModeSelectHelper> m_lastClassMode;
+    std::shared_ptr<LastLessonLengthSelectHelper> m_lastLessonLength;
+    // Not used here: the lesson form's service model keeps a record of its own in it.
+    std::shared_ptr<void> m_subclassRecord;
+
+private:
+    QFuture<QSharedPointer<ResponsePod>> postLms(const char *path);
+    // Continues the load of one generation; later ones make earlier continuations void.
+    void continueWithCourse(int generation, const QFuture<NuvEngine::CourseInfoPtr> &course,
+                            const QSharedPointer<Org::SchoolSettingInfo> &setting);
+    void continueWithLmsReplies(int generation);
+    void finishRequiredData(int generation);
+    void failRequiredData(int generation);
+    void offerReload(int tries);
+
+    QString m_lastClassRecordText;
+    QFuture<void> m_lastSelectionsLoaded;
+    QString m_pageUrl;
+
+    int m_loadGeneration = 0;
+    bool m_loadDone = false;
+    int m_failedLoads = 0;
+    QTimer *m_loadTimer = nullptr;
+    QFuture<QSharedPointer<ResponsePod>> m_classReply;
+    QFuture<QSharedPointer<ResponsePod>> m_studentsReply;
+    bool m_lmsRequested = false;
+    AsyncFuture::Deferred<void> m_requiredDeferred;
+};
