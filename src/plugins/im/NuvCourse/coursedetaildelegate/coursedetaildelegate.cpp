@@ -1,0 +1,562 @@
+#include "coursedetaildelegate.h"
+
+#include "coursedetailmodel/coursedetailmodel.h"
+
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvtrack.h"
+#include "NuvWidgets/nuvtreeview.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cmath>
+
+using namespace NuvEngine;
+
+namespace {
+
+constexpr qreal CardRadius = 4;
+constexpr qreal RedDotRadius = 3;
+constexpr int BlockWidth = 94;
+constexpr int SlotWidth = 28;
+constexpr int SlotGap = 12;
+constexpr int BubbleWithdrawnY = 100000;
+
+const char *const ForwardPage = "班级课程页面";
+
+const char *const TextButtonStyle
+    = "QPushButton {    border: none;    background-color: transparent;    color: #666;}"
+      "QPushButton:disabled {    color: #666;}";
+const char *const PlaybackButtonStyle
+    = "QPushButton {    border: none;    image: url(:/course/images/course/play.svg);}"
+      "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/play_press.svg);}";
+const char *const StudentButtonStyle
+    = "QPushButton {    border: none;    margin: 2px 6px 1px 8px;    image: url(:/course/images/course/person.svg);}"
+      "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/person_press.svg);}";
+const char *const StudyReportButtonStyle
+    = "QPushButton {    image: url(:/course/images/course/study_report.svg);    border: none;}"
+      "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/study_report_press.svg);}";
+const char *const KeJianBanShuButtonStyle
+    = "QPushButton {    image: url(:/course/images/course/KeJianBanShu_normal.svg);    border: none;}"
+      "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/KeJianBanShu_hover.svg);}";
+
+const QColor CardBorder(QStringLiteral("#e8e8e8"));
+const QColor GroupTitle(QStringLiteral("#232323"));
+const QColor Accent(QStringLiteral("#009265"));
+const QColor BlockHover(QStringLiteral("#0C8962"));
+const QColor BlockPressed(QStringLiteral("#00835A"));
+const QColor GreyText(QStringLiteral("#999"));
+const QColor Divider(QStringLiteral("#f0f0f0"));
+const QColor RedDot(QStringLiteral("#ff4a27"));
+const QColor ProgressIdle(QStringLiteral("#666666"));
+
+std::unique_ptr<QPushButton> templateButton(const char *styleSheet)
+{
+    auto button = std::make_unique<QPushButton>();
+    button->setStyleSheet(QString::fromUtf8(styleSheet));
+    return button;
+}
+
+void setPixelSize(QPainter *painter, int pixels)
+{
+    QFont font = painter->font();
+    font.setPixelSize(pixels);
+    painter->setFont(font);
+}
+
+int textWidth12(const QString &text)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    return int(std::ceil(QFontMetricsF(font).size(Qt::TextSingleLine, text).width()));
+}
+
+int buttonTypesOf(const QModelIndex &index)
+{
+    return int(index.data(CourseDetailModel::ButtonTypesRole).value<CourseDetailModel::ButtonTypes>());
+}
+
+bool isPress(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+}
+
+QPoint topCentre(const QRectF &rect)
+{
+    return QPoint(int(rect.center().x()), int(rect.top()));
+}
+
+// The enter, prepare and number tab shape: rounded on the right, square on the left.
+QPainterPath rightRounded(const QRectF &rect)
+{
+    QPainterPath path;
+    path.addRoundedRect(rect, CardRadius, CardRadius);
+    QPainterPath square;
+    square.addRect(rect.adjusted(0, 0, -10, 0));
+    return path.united(square);
+}
+
+} // namespace
+
+CourseDetailDelegate::CardGeometry::CardGeometry(const QRect &rowRect, const QModelIndex &index,
+                                                 int buttonTypes)
+{
+    const QRect r = rowRect.adjusted(12, 0, -12, -10);
+    const qreal x0 = r.left();
+    const qreal x1 = x0 + 47;
+    const qreal x17 = r.right() - 10;
+    const qreal x8 = x17;
+    const qreal x7 = x8 - BlockWidth;
+    const qreal x2 = x7 - 8;
+    const qreal x3 = x1;
+    const qreal x10 = x17 - 16;
+    const qreal x9 = x10 - SlotWidth;
+    const qreal x16 = x9 - SlotGap;
+    const qreal x15 = x16 - SlotWidth;
+    const qreal x14 = x15 - SlotGap;
+    const qreal x13 = x14 - SlotWidth;
+    const qreal y0 = r.top();
+    const qreal y1 = y0 + 5;
+    const qreal y2 = y1 + 28;
+    const qreal y3 = y2 - 4;
+    const qreal y4 = y3 + 25;
+    const qreal y5 = y3 - 4;
+    const qreal y6 = y4 + 2;
+    const qreal y7 = y4 - 4;
+    const qreal y8 = r.bottom() - 5;
+    const qreal y9 = y0 + 26;
+    const qreal y10 = y9 + 28;
+    const qreal y11 = r.bottom();
+
+    const int tw = textWidth12(index.data(CourseDetailModel::TeacherNameRole).toString());
+    countWidth = textWidth12(studentCountText(index.data(CourseDetailModel::StudentCountRole).toInt()));
+    qreal x4, x5, x6;
+    if (x1 + tw + countWidth + 36 > x2) {
+        // The teacher's name gives way so that the count ends before the block.
+        x6 = x2 - countWidth;
+        x5 = x6 - 24;
+        x4 = x5 - 12;
+    } else {
+        x4 = x3 + tw;
+        x5 = x4 + 12;
+        x6 = x5 + 24;
+    }
+
+    card = QRectF(QPointF(x0, y0), QPointF(x17, y11));
+    numberTab = QRectF(QPointF(x0, y0 + 28), QPointF(x0 + 28, y11 - 32));
+    nameRight = x2;
+    name = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+    time = QRectF(QPointF(x1, y7), QPointF(x2, y8));
+    teacher = QRectF(QPointF(x3, y3), QPointF(x4, y4));
+    students = QRectF(QPointF(x5, y5), QPointF(x6, y6));
+    studentsHit = QRectF(QPointF(x5, y5), QPointF(x6 + countWidth, y6));
+    block = QRectF(QPointF(x7, y0), QPointF(x8, y11));
+
+    const QRectF slot1(QPointF(x9, y9), QPointF(x10, y10));
+    const QRectF slot2(QPointF(x15, y9), QPointF(x16, y10));
+    const QRectF slot3(QPointF(x13, y9), QPointF(x14, y10));
+    const bool report = buttonTypes & CourseDetailModel::StudyReportButton;
+    const bool board = buttonTypes & CourseDetailModel::KeJianBanShuButton;
+    studyReportSlot = slot1;
+    keJianBanShuSlot = report ? slot2 : slot1;
+    const int others = int(report) + int(board);
+    playbackSlot = others == 2 ? slot3 : (others == 1 ? slot2 : slot1);
+}
+
+CourseDetailDelegate::CourseDetailDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_textButton(templateButton(TextButtonStyle))
+    , m_playbackButton(templateButton(PlaybackButtonStyle))
+    , m_studentButton(templateButton(StudentButtonStyle))
+    , m_studyReportButton(templateButton(StudyReportButtonStyle))
+    , m_keJianBanShuButton(templateButton(KeJianBanShuButtonStyle))
+{
+}
+
+CourseDetailDelegate::~CourseDetailDelegate() = default;
+
+QString CourseDetailDelegate::studentCountText(int count)
+{
+    return qtTrId("ID_coursedetail_student", count);
+}
+
+void CourseDetailDelegate::setCourse(quint64 schoolId, quint64 courseId)
+{
+    m_schoolId = schoolId;
+    m_courseId = courseId;
+}
+
+void CourseDetailDelegate::setParentView(QTreeView *view)
+{
+    m_view = view;
+    if (auto *tree = qobject_cast<NuvTreeView *>(view))
+        connect(tree, &NuvTreeView::signalScrolled, this, &CourseDetailDelegate::resetBubbleTipPosition);
+}
+
+void CourseDetailDelegate::resetBubbleTipPosition()
+{
+    m_bubbleY = BubbleYReset;
+    // The page may have hidden the bubble: the next paint announces it again, even where it was.
+    m_lastBubbleKey.clear();
+}
+
+bool CourseDetailDelegate::canShowClassCount() const
+{
+    return Org::SchoolSettingManager::getInstance()->canShowClassCount(m_schoolId, m_courseId);
+}
+
+QSize CourseDetailDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    Q_UNUSED(option)
+    return index.parent().isValid() ? QSize(100, LessonRowHeight) : QSize(100, GroupRowHeight);
+}
+
+bool CourseDetailDelegate::isHoverRow(const QModelIndex &index) const
+{
+    return m_hoverIndex.isValid() && m_hoverIndex == index;
+}
+
+void CourseDetailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    painter->save();
+    if (index.parent().isValid())
+        paintLesson(painter, option, index);
+    else
+        paintGroup(painter, option, index);
+    painter->restore();
+}
+
+void CourseDetailDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    setPixelSize(painter, 14);
+    painter->setPen(GroupTitle);
+    painter->drawText(QRectF(option.rect.adjusted(22, 0, -12, 0)), Qt::AlignLeft | Qt::AlignVCenter,
+                      index.data(Qt::DisplayRole).toString());
+}
+
+void CourseDetailDelegate::paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index) const
+{
+    const CardGeometry g(option.rect, index, buttonTypesOf(index));
+
+    painter->setPen(CardBorder);
+    painter->setBrush(Qt::white);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->drawRoundedRect(g.card, CardRadius, CardRadius);
+
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->fillPath(rightRounded(g.numberTab), Accent);
+    painter->setPen(Qt::white);
+    setPixelSize(painter, 12);
+    painter->drawText(g.numberTab, Qt::AlignCenter, index.data(CourseDetailModel::IndexRole).toString());
+
+    // The learning-management tag takes room from the name.
+    const bool lms = index.data(CourseDetailModel::LmsLessonRole).toBool();
+    int tagWidth = 0;
+    const QString tagText = qtTrId("ID_LMS_Class");
+    if (lms) {
+        QFont tagFont = painter->font();
+        tagFont.setPixelSize(11);
+        tagWidth = int(QFontMetricsF(tagFont).horizontalAdvance(tagText) + 8 + 4);
+    }
+    const QRectF nameRect(g.name.topLeft(), QPointF(g.nameRight - tagWidth, g.name.bottom()));
+    setPixelSize(painter, 14);
+    painter->setPen(QColor(QStringLiteral("#000")));
+    const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
+                                                           Qt::ElideRight, int(nameRect.width()));
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, name);
+    if (lms) {
+        const qreal x = int(painter->fontMetrics().horizontalAdvance(name)) + g.name.left() + 4;
+        const QRectF tag = QRectF(QPointF(x, g.name.top()), QPointF(x + tagWidth - 4, g.name.bottom()))
+                               .adjusted(0, 4, 0, -4);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Accent);
+        painter->setOpacity(0.05);
+        painter->drawRoundedRect(tag, CardRadius, CardRadius);
+        painter->setOpacity(1);
+        painter->setPen(Accent);
+        setPixelSize(painter, 11);
+        painter->drawText(tag, Qt::AlignCenter, tagText);
+    }
+
+    setPixelSize(painter, 12);
+    painter->setPen(GreyText);
+    painter->drawText(g.time, Qt::AlignVCenter,
+                      QStringLiteral("%1 %2").arg(index.data(CourseDetailModel::StartTimeRole).toString(),
+                                                  index.data(CourseDetailModel::LengthRole).toString()));
+    const QString teacher = painter->fontMetrics().elidedText(
+        index.data(CourseDetailModel::TeacherNameRole).toString(), Qt::ElideRight, int(g.teacher.width()));
+    painter->drawText(g.teacher, Qt::AlignLeft | Qt::AlignVCenter, teacher);
+
+    if (canShowClassCount()) {
+        painter->setPen(Divider);
+        painter->drawLine(g.teacher.topRight() + QPointF(12, 7), g.teacher.bottomRight() + QPointF(12, -7));
+        painter->setPen(GreyText);
+        const QRectF count(g.teacher.topRight() + QPointF(36, 0),
+                           g.teacher.bottomRight() + QPointF(36 + g.countWidth, 0));
+        painter->drawText(count, Qt::AlignLeft | Qt::AlignVCenter,
+                          studentCountText(index.data(CourseDetailModel::StudentCountRole).toInt()));
+        drawButton(painter, g.students, QString(), true, StudentsHit, m_studentButton.get(), index);
+    }
+
+    paintRightArea(painter, g, index);
+}
+
+void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry &g,
+                                          const QModelIndex &index) const
+{
+    const int flags = buttonTypesOf(index);
+    const int status = index.data(CourseDetailModel::LessonStatusRole).toInt();
+    const bool enter = flags & CourseDetailModel::EnterButton;
+    if (enter || (flags & CourseDetailModel::PrepareButton)) {
+        QColor fill = Accent;
+        if (isHoverRow(index)) {
+            if (m_pressedCode == EnterHit || m_pressedCode == PrepareHit)
+                fill = BlockPressed;
+            else if (m_hoveredCode == EnterHit || m_hoveredCode == PrepareHit)
+                fill = BlockHover;
+        }
+        painter->fillPath(rightRounded(g.block), fill);
+        const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_Coursedetail_Prepare");
+        const QString tick = index.data(CourseDetailModel::TickRole).toString();
+        painter->setPen(Qt::white);
+        setPixelSize(painter, 18);
+        if (tick.isEmpty()) {
+            painter->drawText(g.block, Qt::AlignCenter, label);
+            return;
+        }
+        painter->drawText(g.block.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
+        setPixelSize(painter, 10);
+        painter->drawText(g.block.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
+        return;
+    }
+
+    switch (status) {
+    case LessonStatusOvertime:
+        drawButton(painter, g.block, qtTrId("ID_InProgress"), false, NoHit, m_textButton.get(), index);
+        return;
+    case LessonStatusNotStarted:
+        drawButton(painter, g.block, qtTrId("ID_NotStart"), false, NoHit, m_textButton.get(), index);
+        return;
+    case LessonStatusEnded:
+        break;
+    default:
+        return;
+    }
+
+    const int icons = CourseDetailModel::StudyReportButton | CourseDetailModel::PlaybackButton
+                      | CourseDetailModel::KeJianBanShuButton;
+    if ((flags & icons) == 0) {
+        drawButton(painter, g.block, qtTrId("ID_Closed"), false, NoHit, m_textButton.get(), index);
+        return;
+    }
+    if (flags & CourseDetailModel::StudyReportButton)
+        drawButton(painter, g.studyReportSlot, QString(), true, StudyReportHit, m_studyReportButton.get(), index);
+    if (flags & CourseDetailModel::KeJianBanShuButton) {
+        drawButton(painter, g.keJianBanShuSlot, QString(), true, KeJianBanShuHit, m_keJianBanShuButton.get(),
+                   index);
+        if (flags & CourseDetailModel::KeJianBanShuBubbleTip) {
+            const SnapshotLessonPtr lesson
+                = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
+            const int role = lesson ? lesson->effectiveRole() : LessonRoleNone;
+            const bool teacherForLesson = role == LessonRoleTeacher || role == LessonRoleAssistant;
+            announceBubble(0, m_hoverIndex, topCentre(g.keJianBanShuSlot),
+                           qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), false, teacherForLesson);
+        }
+    }
+    if (flags & CourseDetailModel::PlaybackButton) {
+        drawButton(painter, g.playbackSlot, QString(), true, PlaybackHit, m_playbackButton.get(), index,
+                   index.data(CourseDetailModel::LocalRecordRedDotRole).toBool());
+        // The watch progress under the icon.
+        const qreal y = g.playbackSlot.bottom() - 7;
+        const QPointF from(g.playbackSlot.left() + 6, y);
+        const QPointF to(g.playbackSlot.right() - 6, y);
+        const bool hot = isHoverRow(index) && m_hoveredCode == PlaybackHit;
+        QPen pen(hot ? Accent : ProgressIdle);
+        pen.setCapStyle(Qt::RoundCap);
+        painter->setPen(pen);
+        painter->setOpacity(0.2);
+        painter->drawLine(from, to);
+        painter->setOpacity(1);
+        const int progress = index.data(CourseDetailModel::PlaybackProgressRole).toInt();
+        const qreal done = std::round(progress / 100.0 * (to.x() - from.x()));
+        if (done > 0)
+            painter->drawLine(from, QPointF(from.x() + done, y));
+    }
+}
+
+void CourseDetailDelegate::drawButton(QPainter *painter, const QRectF &rect, const QString &text,
+                                      bool enabled, int hitCode, QPushButton *button,
+                                      const QModelIndex &index, bool redDot) const
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = rect.toRect();
+    option.text = text;
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken
+                      | QStyle::State_HasFocus);
+    if (enabled) {
+        option.state |= QStyle::State_Enabled;
+        if (isHoverRow(index)) {
+            if (m_pressedCode == hitCode)
+                option.state |= QStyle::State_Sunken;
+            if (m_hoveredCode == hitCode)
+                option.state |= QStyle::State_MouseOver;
+        }
+    }
+    button->style()->drawControl(QStyle::CE_PushButton, &option, painter, button);
+    if (redDot) {
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(RedDot);
+        painter->drawEllipse(QRectF(option.rect).topRight() + QPointF(-RedDotRadius, RedDotRadius),
+                             RedDotRadius, RedDotRadius);
+    }
+}
+
+void CourseDetailDelegate::announceBubble(int callerKey, const QModelIndex &index, const QPoint &pos,
+                                          const QString &text, bool isHide, bool teacherForLesson) const
+{
+    auto *self = const_cast<CourseDetailDelegate *>(this);
+    const QPersistentModelIndex row(index);
+    if (pos.y() >= 0) {
+        m_bubbleKeys.insert(callerKey);
+        const QString key = QStringLiteral("%1-%2-%3").arg(pos.x()).arg(pos.y()).arg(isHide);
+        if (key == m_lastBubbleKey || pos.y() > m_bubbleY)
+            return;
+        m_bubbleY = pos.y();
+        m_lastBubbleKey = key;
+        // The page moves a child of the viewport in answer: never from inside the paint.
+        QTimer::singleShot(0, self, [self, row, pos, text, isHide, teacherForLesson] {
+            emit self->signalShowKeJianBanShuBubbleTip(row, pos, text, isHide, teacherForLesson);
+        });
+        return;
+    }
+    m_bubbleKeys.erase(callerKey);
+    if (!m_bubbleKeys.empty())
+        return;
+    m_lastBubbleKey.clear();
+    m_bubbleY = BubbleWithdrawnY;
+    QTimer::singleShot(0, self, [self, row, pos, text] {
+        emit self->signalShowKeJianBanShuBubbleTip(row, pos, text, true, false);
+    });
+}
+
+bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                       const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event->type() == QEvent::Leave) {
+        // Off the cards: nothing is hovered any more.
+        m_hoverIndex = QPersistentModelIndex();
+        m_hoveredCode = NoHit;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+    const SnapshotLessonPtr lesson = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
+    if (!lesson)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = mouse->pos();
+    const bool press = isPress(event);
+    const bool release = type == QEvent::MouseButtonRelease;
+    if (option.rect.adjusted(12, 0, -12, -10).contains(pos)) {
+        m_hoverIndex = index;
+        if (press)
+            m_pressIndex = index;
+    }
+    const bool onPressedRow = release && m_pressIndex.isValid() && m_pressIndex == index;
+
+    const int flags = buttonTypesOf(index);
+    const CardGeometry g(option.rect, index, flags);
+    bool hoverTextSent = false;
+    bool reset = false;
+    auto hoverText = [&](const QRectF &area, const QString &text) {
+        emit hoverIndex(m_hoverIndex, topCentre(area), text, false);
+        hoverTextSent = true;
+    };
+    // A press records the code; a release on the pressed row acts once.
+    auto act = [&](int code) {
+        m_hoveredCode = code;
+        if (press)
+            m_pressedCode = code;
+        if (!onPressedRow)
+            return false;
+        m_pressedCode = NoHit;
+        return true;
+    };
+
+    if (g.block.contains(pos) && (flags & CourseDetailModel::EnterButton)) {
+        if (index.data(CourseDetailModel::EnterEnabledRole).toBool() && act(EnterHit)) {
+            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
+            emit enterClicked(lesson);
+        }
+    } else if (g.block.contains(pos) && (flags & CourseDetailModel::PrepareButton)) {
+        if (act(PrepareHit)) {
+            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
+            emit prepareClicked(lesson);
+            reset = true;
+        }
+    } else if ((flags & CourseDetailModel::PlaybackButton) && g.playbackSlot.contains(pos)) {
+        if (act(PlaybackHit)) {
+            emit playbackClicked(lesson);
+            reset = true;
+        }
+        hoverText(g.playbackSlot, qtTrId("ID_lesson_RecordVideo"));
+    } else if ((flags & CourseDetailModel::StudyReportButton) && g.studyReportSlot.contains(pos)) {
+        if (act(StudyReportHit)) {
+            emit studyReportClicked(lesson);
+            reset = true;
+        }
+        const int role = lesson->effectiveRole();
+        const CourseInfoPtr course = CourseEngine::instance()->courseInfo(lesson->courseId);
+        const bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant
+                              || role == LessonRoleManager193 || (course && course->afterClassOpenToAll);
+        hoverText(g.studyReportSlot, teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
+                                              : qtTrId("ID_ClusterInfoDisplay_LearningReport"));
+    } else if ((flags & CourseDetailModel::KeJianBanShuButton) && g.keJianBanShuSlot.contains(pos)) {
+        if (act(KeJianBanShuHit)) {
+            emit keJianBanShuClicked(lesson);
+            reset = true;
+        }
+        hoverText(g.keJianBanShuSlot, qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"));
+    } else if (g.studentsHit.contains(pos) && canShowClassCount()) {
+        if (act(StudentsHit))
+            emit studentClicked(lesson, g.students.center().toPoint());
+    } else {
+        m_hoveredCode = NoHit;
+        m_pressedCode = NoHit;
+        if (onPressedRow && mouse->button() == Qt::LeftButton)
+            emit editLessonClicked(lesson);
+    }
+
+    if (release) {
+        // A press on one row released on another acts nowhere and is forgotten.
+        m_pressIndex = QPersistentModelIndex();
+        m_pressedCode = NoHit;
+    }
+    if (reset) {
+        m_hoverIndex = QPersistentModelIndex();
+        m_hoveredCode = NoHit;
+        m_pressedCode = NoHit;
+    }
+    if (!hoverTextSent || reset)
+        emit hoverIndex(index, QPoint(), QString(), true);
+    return true;
+}
