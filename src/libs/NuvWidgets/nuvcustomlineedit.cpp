@@ -1,0 +1,10 @@
+#include "nuvcustomlineedit.h"
+
+#include "NuvUtils/globalstyle.h"
+
+NuvCustomLineEdit::NuvCustomLineEdit(QWidget *parent) : QCustomLineEdit(parent)
+{
+    GlobalStyle::getInstance()->disableOsFocusEffect(this);
+}
+
+NuvCustomLineEdit::~NuvCustomLineEdit() = default;

@@ -1,0 +1,64 @@
+#include "webproxyerror.h"
+
+#include <QCoreApplication>
+#include <QNetworkReply>
+
+namespace {
+
+// A refusal of the service (the transfer worked), or the transport's text otherwise.
+QString convert(int networkError, int errorNo, const char *refusedId)
+{
+    if (networkError != 0)
+        return WebProxyError::networkErrorToString(networkError, qtTrId("ID_WebProxy_RequestFailed"));
+    return qtTrId(refusedId).arg(errorNo);
+}
+
+} // namespace
+
+QString WebProxyError::networkErrorToString(int networkError, const QString &defaultText)
+{
+    switch (networkError) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::UnknownNetworkError:
+        return qtTrId("ID_WebProxy_NoConnection");
+    case QNetworkReply::TimeoutError:
+        return qtTrId("ID_WebProxy_Timeout");
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return qtTrId("ID_WebProxy_ServiceFailed");
+    default:
+        return defaultText;
+    }
+}
+
+QString WebProxyError::convertAddCourseError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_AddCourseRefused");
+}
+
+QString WebProxyError::convertGetFreeMeetingSettingError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetFreeMeetingSettingRefused");
+}
+
+QString WebProxyError::convertCreateFreeMeetingError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_CreateFreeMeetingRefused");
+}
+
+QString WebProxyError::convertAddCourseClassError(int networkError, int errorNo, const QString &errorText)
+{
+    Q_UNUSED(errorText)
+    return convert(networkError, errorNo, "ID_WebProxy_AddCourseClassRefused");
+}
+
+QString WebProxyError::convertEditCourseClassError(int networkError, int errorNo, const QString &errorText)
+{
+    Q_UNUSED(errorText)
+    return convert(networkError, errorNo, "ID_WebProxy_EditCourseClassRefused");
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The user-facing texts of failed web replies. Each request has its converter, given the reply's
+// network error (0 when the transfer worked, else the QNetworkReply code) and the service's error
+// number ("errno", 1 being success): a transport failure gets the text of networkErrorToString,
+// a refusal of the service the request's own text with the error number. The texts are text ids
+// looked up with qtTrId; none of them carries the server's own words.
+class WebProxyError
+{
+public:
+    // The text of a transport failure: no connection, the service did not answer in time, or
+    // the service failed; defaultText for 0 and for every code it has no text of its own for.
+    static QString networkErrorToString(int networkError, const QString &defaultText);
+
+    // Creating a course (action "addCourse").
+    static QString convertAddCourseError(int networkError, int errorNo);
+    // The rules of the free trial classroom (action "getFreeMeetingSetting").
+    static QString convertGetFreeMeetingSettingError(int networkError, int errorNo);
+    // Starting a free trial classroom (action "createFreeMeeting").
+    static QString convertCreateFreeMeetingError(int networkError, int errorNo);
+    // Creating and updating a learning-management class ("lms/app/activity/class/create" and
+    // ".../update"). The service's error text is taken for the callers' sake and, as everywhere
+    // here, not shown.
+    static QString convertAddCourseClassError(int networkError, int errorNo, const QString &errorText);
+    static QString convertEditCourseClassError(int networkError, int errorNo, const QString &errorText);
+
+private:
+    WebProxyError() = delete;
+};
