@@ -1,0 +1,108 @@
+// Times the lesson detail dialog filling its student list for a lesson of 1,000 students whose
+// names the contacts engine holds: from the listeners' arrival to the sorted list, and the
+// whole opening (dialog built, every answer applied). Run: bench_lessondetail [passes]
+
+#include "lessondetaildialog/lessondetaildialog.h"
+#include "lessoneditbase/cstudentlistmodel.h"
+#include "lessoneditbase/cstudentlistwidget.h"
+#include "support/fixtures/enginefixture.h"
+
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessonlistener.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <limits>
+
+using namespace NuvEngine;
+
+namespace {
+
+constexpr int StudentCount = 1000;
+constexpr quint64 School = 3;
+constexpr quint64 Course = 30;
+constexpr quint64 Lesson = 300;
+constexpr quint64 Me = 10;
+
+QList<LessonListenerPtr> students()
+{
+    QList<LessonListenerPtr> list;
+    for (int i = 0; i < StudentCount; ++i) {
+        auto listener = LessonListenerPtr::create();
+        listener->uid = 1000 + quint64(i);
+        listener->role = LessonRoleStudent;
+        list.append(listener);
+    }
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+
+    NuvTest::EngineFixture fixture(School);
+    NuvTest::EngineFixture::signIn(Me);
+    fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
+    fixture.course(Course).add();
+    NuvTest::ClusterBuilder cluster = fixture.cluster(Course);
+    QList<LessonListener> listeners;
+    for (int i = 0; i < StudentCount; ++i) {
+        // Names in no order, so that the sort has work to do.
+        const quint64 uid = 1000 + quint64(i);
+        cluster.member(uid, QStringLiteral("Student %1").arg((i * 7919) % StudentCount, 4, 10, QLatin1Char('0')));
+        listeners.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    }
+    cluster.add();
+    const SnapshotLessonPtr lesson =
+        fixture.lesson(Course, Lesson).role(LessonRoleTeacher).listeners(listeners).add(CourseEngine::EnSourceHeld);
+    const QList<LessonListenerPtr> list = students();
+
+    QTextStream out(stdout);
+    out << "students: " << StudentCount << ", passes: " << passes << "\n";
+
+    double fillBest = std::numeric_limits<double>::max();
+    double fillFirst = 0;
+    double openBest = std::numeric_limits<double>::max();
+    double openFirst = 0;
+    for (int p = 0; p < passes; ++p) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *dialog = qobject_cast<LessonDetailDialog *>(LessonDetailDialog::createDetailDialog(lesson, nullptr));
+        dialog->show();
+        auto *view = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
+        while (view->model()->rowCount() < StudentCount)
+            QCoreApplication::processEvents();
+        const double open = timer.nsecsElapsed() / 1e6;
+
+        // The fill alone, as a change of the lesson's users runs it again.
+        view->clearStudents();
+        timer.restart();
+        dialog->fillData(list, view);
+        const double fill = timer.nsecsElapsed() / 1e6;
+        if (view->model()->rowCount() != StudentCount
+            || view->model()->index(0, 0).data(CStudentListModel::NameRole).toString() != QStringLiteral("Student 0000")) {
+            out << "the list is not complete and sorted\n";
+            return 1;
+        }
+        if (p == 0) {
+            fillFirst = fill;
+            openFirst = open;
+        }
+        fillBest = std::min(fillBest, fill);
+        openBest = std::min(openBest, open);
+        delete dialog;
+    }
+    out << QString::asprintf("student list fill, sorted:     %8.3f ms best, %8.3f ms first (target <= 200)\n",
+                             fillBest, fillFirst);
+    out << QString::asprintf("dialog opened, list complete:  %8.3f ms best, %8.3f ms first\n", openBest, openFirst);
+    return fillFirst <= 200.0 ? 0 : 2;
+}

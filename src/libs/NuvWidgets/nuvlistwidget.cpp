@@ -1,0 +1,9 @@
+#include "nuvlistwidget.h"
+
+NuvListWidget::NuvListWidget(QWidget *parent)
+    : QListWidget(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+}
+
+NuvListWidget::~NuvListWidget() = default;

@@ -1,0 +1,529 @@
+#include "lessondetaildialog/lessondetaildialog.h"
+#include "lessoneditbase/cstudentlistwidget.h"
+
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmodaltestresponder.h"
+#include "support/fixtures/enginefixture.h"
+#include "support/nuvtest.h"
+#include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(WebReply)
+
+using namespace NuvEngine;
+
+namespace {
+
+const quint64 kSchoolId = 18446744073709551557ULL;
+const quint64 kCourseId = 9007199254740993ULL;
+const quint64 kLessonId = 18446744073709551001ULL;
+const quint64 kMe = 9007199254740995ULL;
+const qint64 kNow = 1900000000;
+const QString kWebLivePath = QStringLiteral("/classroom/app/class/getWebLiveUrl");
+
+CourseEngine *courses()
+{
+    return CourseEngine::instance();
+}
+
+QString labelText(QWidget *dialog, const char *name)
+{
+    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+}
+
+// The row a value label stands in, as the user sees it.
+bool rowShown(QWidget *dialog, const char *name)
+{
+    auto *label = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+    return label && label->parentWidget()->isVisible();
+}
+
+WebReply authReply(quint64 sid, int status, int serviceState)
+{
+    return WebReply::ok(QJsonObject{{"SID", QString::number(sid)},
+                                    {"status", QString::number(status)},
+                                    {"service_state", QString::number(serviceState)}});
+}
+
+void addSetting(const QJsonObject &values)
+{
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, values));
+}
+
+} // namespace
+
+class TestLessonDetailDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void seatText_data();
+    void seatText();
+    void namesLabel_data();
+    void namesLabel();
+    void studentCount_data();
+    void studentCount();
+    void buttons_data();
+    void buttons();
+    void webLiveRequest_data();
+    void webLiveRequest();
+    void webLiveLinkShownAndCopied();
+    void webLiveAnswerKeepsWaitingForAuthorisation();
+    void authorisationReply_data();
+    void authorisationReply();
+    void closesOnce();
+    void otherLessonsIgnored();
+    void picture();
+
+private:
+    // Opens the dialog for the lesson the way the opener does (in a frame), shown.
+    LessonDetailDialog *open(const SnapshotLessonPtr &lesson);
+
+    LocalWebService m_service;
+    QTranslator m_catalogue;
+    NuvTest::EngineFixture m_fixture{kSchoolId};
+    QPointer<NuvCustomNormalDialog> m_frame;
+};
+
+void TestLessonDetailDialog::initTestCase()
+{
+    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
+    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(m_service.start());
+    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
+    CoreEngine::instance()->setWebBase(m_service.baseUrl());
+    NuvNetworkUtil::setTimeoutMs(3000);
+}
+
+void TestLessonDetailDialog::init()
+{
+    m_service.clearRoutes();
+    m_service.clearRequests();
+    WebRoutes::registerWebApiRoutes(m_service);
+    m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"), authReply(kSchoolId, 1, 2));
+    m_service.setRoute(kWebLivePath, QString(), WebReply::ok(QJsonObject{{"url", "http://live.example/room"}}));
+    courses()->clear();
+    courses()->setClock([] { return kNow; });
+    ContactsEngine::instance()->reset();
+    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::signIn(kMe);
+    m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestLessonDetailDialog::cleanup()
+{
+    delete m_frame.data();
+    courses()->setClock({});
+}
+
+LessonDetailDialog *TestLessonDetailDialog::open(const SnapshotLessonPtr &lesson)
+{
+    delete m_frame.data();
+    m_frame = new NuvCustomNormalDialog;
+    auto *dialog = qobject_cast<LessonDetailDialog *>(LessonDetailDialog::createDetailDialog(lesson, m_frame));
+    m_frame->setCenterWidget(dialog, true);
+    m_frame->show();
+    return dialog;
+}
+
+void TestLessonDetailDialog::seatText_data()
+{
+    QTest::addColumn<int>("seatCount");
+    QTest::addColumn<bool>("secondaryCamera");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("1V1 dual camera") << 2 << true << 1 << QStringLiteral("1V1(%1)").arg(qtTrId("ID_lesson_DualCamera"));
+    QTest::newRow("1V1 HD") << 2 << false << 1 << QStringLiteral("1V1(%1)").arg(qtTrId("ID_lesson_HD"));
+    QTest::newRow("1V1 full HD") << 2 << false << 2 << QStringLiteral("1V1(%1)").arg(qtTrId("ID_lesson_FHD"));
+    QTest::newRow("1V1 standard") << 2 << false << 0 << QStringLiteral("1V1");
+    QTest::newRow("1V6 camera ignored") << 7 << true << 1 << QStringLiteral("1V6(%1)").arg(qtTrId("ID_lesson_HD"));
+    QTest::newRow("1V6 standard") << 7 << true << 0 << QStringLiteral("1V6");
+}
+
+void TestLessonDetailDialog::seatText()
+{
+    QFETCH(int, seatCount);
+    QFETCH(bool, secondaryCamera);
+    QFETCH(int, resolution);
+    QFETCH(QString, expected);
+    m_fixture.course(kCourseId).add();
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId).startsIn(7200);
+    builder.detail().seatCount = seatCount;
+    builder.detail().secondaryCamera = secondaryCamera;
+    builder.detail().resolutionCode = resolution;
+    LessonDetailDialog *dialog = open(builder.add());
+    QTRY_COMPARE(labelText(dialog, "seatLabel"), expected);
+}
+
+void TestLessonDetailDialog::namesLabel_data()
+{
+    QTest::addColumn<QList<quint64>>("teachers");
+    QTest::addColumn<QStringList>("nicknames"); // empty: the contacts engine has none
+    QTest::addColumn<QString>("expected");
+    const QString comma = qtTrId("ID_comma1");
+    const QString etc2 = QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(2);
+    QTest::newRow("two known") << QList<quint64>{12, 11} << QStringList{"Bo", "Al"}
+                               << QStringLiteral("Al") + comma + QStringLiteral("Bo") + etc2;
+    QTest::newRow("one known of three") << QList<quint64>{11, 12, 13} << QStringList{"Al", "", ""}
+                                        << QStringLiteral("Al");
+    QTest::newRow("markup is text") << QList<quint64>{11} << QStringList{"<b>Al</b>"} << QStringLiteral("<b>Al</b>");
+}
+
+void TestLessonDetailDialog::namesLabel()
+{
+    QFETCH(QList<quint64>, teachers);
+    QFETCH(QStringList, nicknames);
+    QFETCH(QString, expected);
+    m_fixture.course(kCourseId).add();
+    NuvTest::ClusterBuilder cluster = m_fixture.cluster(kCourseId);
+    QList<LessonListener> listeners;
+    for (int i = 0; i < teachers.size(); ++i) {
+        if (nicknames.at(i).isEmpty())
+            cluster.memberWithoutNickname(teachers.at(i));
+        else
+            cluster.member(teachers.at(i), nicknames.at(i));
+        listeners.append(NuvTest::EngineFixture::listener(teachers.at(i), LessonRoleTeacher));
+    }
+    cluster.add();
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).listeners(listeners).add());
+    QTRY_COMPARE(labelText(dialog, "teacherLabel"), expected);
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("teacherLabel"));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(rowShown(dialog, "teacherLabel"));
+    // No assistants: their row is hidden.
+    QVERIFY(!rowShown(dialog, "assistantLabel"));
+}
+
+void TestLessonDetailDialog::studentCount_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("withSetting");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("student") << int(LessonRoleStudent) << true << QStringLiteral("(7)");
+    QTest::newRow("teacher with limit") << int(LessonRoleTeacher) << true << QStringLiteral("(7/50)");
+    QTest::newRow("teacher before the setting") << int(LessonRoleTeacher) << false << QStringLiteral("(7/0)");
+}
+
+void TestLessonDetailDialog::studentCount()
+{
+    QFETCH(int, role);
+    QFETCH(bool, withSetting);
+    QFETCH(QString, expected);
+    if (withSetting)
+        addSetting({{"courseStudentNum", 50}});
+    m_fixture.course(kCourseId).add();
+    QList<LessonListener> students;
+    for (quint64 uid = 100; uid < 107; ++uid)
+        students.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    LessonDetailDialog *dialog =
+        open(m_fixture.lesson(kCourseId, kLessonId).role(LessonRole(role)).listeners(students).add());
+    QTRY_COMPARE(labelText(dialog, "studentCountLabel"), expected);
+    auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->model()->rowCount(), 7);
+}
+
+void TestLessonDetailDialog::buttons_data()
+{
+    QTest::addColumn<bool>("owner");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("teacherCanAdd");
+    QTest::addColumn<qint64>("startsIn");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("deleteShown");
+    QTest::addColumn<QString>("okText");
+    QTest::addColumn<int>("mode");
+    const QString edit = qtTrId("ID_Edit");
+    const QString close = qtTrId("ID_Close");
+    const int teacher = LessonRoleTeacher;
+    QTest::newRow("manager, not started") << true << teacher << false << qint64(7200) << 1 << 1 << true << edit << 1;
+    QTest::newRow("manager, started") << true << teacher << false << qint64(-60) << 1 << 2 << false << edit << 3;
+    QTest::newRow("manager, ended") << true << teacher << false << qint64(-7200) << 1 << 3 << false << close << 4;
+    QTest::newRow("teacher may add") << false << teacher << true << qint64(7200) << 1 << 1 << true << edit << 1;
+    QTest::newRow("teacher may not add") << false << teacher << false << qint64(7200) << 1 << 1 << false << close << 4;
+    QTest::newRow("teacher, started") << false << teacher << true << qint64(-60) << 1 << 2 << false << close << 4;
+    QTest::newRow("in 1200 s") << true << teacher << false << qint64(1200) << 1 << 1 << true << edit << 3;
+    QTest::newRow("in 1201 s") << true << teacher << false << qint64(1201) << 1 << 1 << true << edit << 1;
+    QTest::newRow("type 9") << true << teacher << false << qint64(7200) << 9 << 1 << false << close << 4;
+    QTest::newRow("student") << false << int(LessonRoleStudent) << true << qint64(7200) << 1 << 1 << false << close
+                             << 4;
+}
+
+void TestLessonDetailDialog::buttons()
+{
+    QFETCH(bool, owner);
+    QFETCH(int, role);
+    QFETCH(bool, teacherCanAdd);
+    QFETCH(qint64, startsIn);
+    QFETCH(int, type);
+    QFETCH(int, state);
+    QFETCH(bool, deleteShown);
+    QFETCH(QString, okText);
+    QFETCH(int, mode);
+    // Without live and playback the school replies never turn Close into Edit: what stands is
+    // the button rule alone.
+    addSetting({{"allowLiveAndPlayback", false}});
+    NuvTest::CourseBuilder course = m_fixture.course(kCourseId);
+    course.detail().ownerUid = owner ? kMe : kMe + 1;
+    course.detail().teacherMayAddLesson = teacherCanAdd;
+    course.add();
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                          .role(LessonRole(role))
+                                          .type(type)
+                                          .state(quint8(state))
+                                          .startsAt(kNow + startsIn)
+                                          .add());
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+    auto *del = dialog->findChild<QPushButton *>(QStringLiteral("deleteButton"));
+    QTRY_COMPARE(dialog->okButtonMode(), mode);
+    // Every answer has come: the decision stands.
+    QTest::qWait(50);
+    QCOMPARE(dialog->okButtonMode(), mode);
+    QCOMPARE(ok->text(), okText);
+    QCOMPARE(del->isVisible(), deleteShown);
+}
+
+void TestLessonDetailDialog::webLiveRequest_data()
+{
+    QTest::addColumn<bool>("schoolAllows");
+    QTest::addColumn<bool>("lessonLive");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("all allow") << true << true << true << true;
+    QTest::newRow("school setting off") << false << true << true << false;
+    QTest::newRow("no web live or playback") << true << false << true << false;
+    QTest::newRow("dialog not shown") << true << true << false << false;
+}
+
+void TestLessonDetailDialog::webLiveRequest()
+{
+    QFETCH(bool, schoolAllows);
+    QFETCH(bool, lessonLive);
+    QFETCH(bool, shown);
+    QFETCH(bool, asked);
+    addSetting({{"allowWebLiveReplay", schoolAllows}, {"allowLiveAndPlayback", true}});
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.live = lessonLive;
+    const SnapshotLessonPtr lesson = m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).vod(vod).add();
+    QWidget *created = nullptr;
+    if (shown) {
+        created = open(lesson);
+    } else {
+        created = LessonDetailDialog::createDetailDialog(lesson, nullptr);
+    }
+    const QPointer<QWidget> guard(created);
+    // The authorisation reply comes over the same service: after it, anything asked has arrived.
+    QTRY_VERIFY(!m_service.requestsFor(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo")).isEmpty());
+    QTest::qWait(300);
+    const QList<WebRequestRecord> requests = m_service.requestsFor(kWebLivePath);
+    QCOMPARE(!requests.isEmpty(), asked);
+    for (const WebRequestRecord &request : requests) {
+        QCOMPARE(request.method, QStringLiteral("POST"));
+        QVERIFY(request.headers.value("content-type").startsWith("application/json"));
+        // The id exactly, as a number, never rounded through a double.
+        QVERIFY2(request.body.contains("\"classId\":18446744073709551001"), request.body.constData());
+        const QJsonObject body = request.json.object();
+        QCOMPARE(body.keys(), QStringList({"classId", "region"}));
+        QCOMPARE(body.value("region").toInt(-1), 0);
+    }
+    auto *row = created->findChild<QWidget *>(QStringLiteral("webLiveLinkRow"));
+    if (!asked)
+        QVERIFY(row->isHidden());
+    if (!shown)
+        delete guard.data();
+}
+
+void TestLessonDetailDialog::webLiveLinkShownAndCopied()
+{
+    const QString longUrl = QStringLiteral("http://live.example/") + QString(300, QLatin1Char('a')) + QStringLiteral("<b>x</b>");
+    m_service.setRoute(kWebLivePath, QString(), WebReply::ok(QJsonObject{{"url", longUrl}}));
+    addSetting({{"allowWebLiveReplay", true}, {"allowLiveAndPlayback", true}});
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.playback = true;
+    LessonDetailDialog *dialog =
+        open(m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).vod(vod).add());
+    auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("copyLinkButton"));
+    auto *link = dialog->findChild<QLabel *>(QStringLiteral("webLiveLinkLabel"));
+
+    // Before any answer, copying does nothing.
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+
+    QTRY_COMPARE(dialog->webLiveUrl(), longUrl);
+    QVERIFY(dialog->findChild<QWidget *>(QStringLiteral("webLiveLinkRow"))->isVisible());
+    QCOMPARE(link->textFormat(), Qt::PlainText);
+    QVERIFY(link->text().endsWith(QChar(0x2026)));
+    QVERIFY(link->fontMetrics().horizontalAdvance(link->text()) <= 240);
+    QVERIFY(longUrl.startsWith(link->text().chopped(1)));
+
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), longUrl);
+}
+
+void TestLessonDetailDialog::webLiveAnswerKeepsWaitingForAuthorisation()
+{
+    // The authorisation reply comes late; the web-live answer arrives first.
+    m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"),
+                       authReply(kSchoolId, 1, 2).delayed(800));
+    addSetting({{"allowWebLiveReplay", true}, {"allowLiveAndPlayback", true}});
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.live = true;
+    LessonDetailDialog *dialog =
+        open(m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).vod(vod).add());
+    QVERIFY(!dialog->isEnabled());
+    QTRY_VERIFY(!dialog->webLiveUrl().isEmpty());
+    QVERIFY(!dialog->isEnabled());
+    QVERIFY(dialog->isLoading());
+    QTRY_VERIFY(dialog->isEnabled());
+    QVERIFY(!dialog->isLoading());
+}
+
+void TestLessonDetailDialog::authorisationReply_data()
+{
+    QTest::addColumn<WebReply>("reply");
+    QTest::addColumn<bool>("serviceValid");
+    QTest::addColumn<int>("mode");
+    // An ended lesson of a course the user manages, recorded: Edit only with a valid service.
+    QTest::newRow("valid service") << authReply(kSchoolId, 3, 1) << true << 3;
+    QTest::newRow("service state 2") << authReply(kSchoolId, 3, 2) << false << 4;
+    QTest::newRow("status 1") << authReply(kSchoolId, 1, 1) << false << 4;
+    QTest::newRow("other school") << authReply(kSchoolId - 1, 3, 1) << false << 4;
+    QTest::newRow("not JSON") << WebReply::raw("<html>") << false << 4;
+    QTest::newRow("error") << WebReply::error(5, QStringLiteral("no")) << false << 4;
+}
+
+void TestLessonDetailDialog::authorisationReply()
+{
+    QFETCH(WebReply, reply);
+    QFETCH(bool, serviceValid);
+    QFETCH(int, mode);
+    m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"), reply);
+    NuvTest::CourseBuilder course = m_fixture.course(kCourseId);
+    course.detail().ownerUid = kMe;
+    course.add();
+    LessonVod vod;
+    vod.record = true;
+    LessonDetailDialog *dialog = open(
+        m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).state(3).startsAt(kNow - 7200).vod(vod).add());
+    QVERIFY(!dialog->isEnabled());
+    QTRY_VERIFY(dialog->isEnabled());
+    QTest::qWait(50);
+    const QList<WebRequestRecord> asked = m_service.requestsFor(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().fields.value("SID"), QString::number(kSchoolId));
+    QCOMPARE(dialog->isSchoolServiceValid(), serviceValid);
+    QCOMPARE(dialog->okButtonMode(), mode);
+}
+
+void TestLessonDetailDialog::closesOnce()
+{
+    m_fixture.course(kCourseId).add();
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).add());
+    QTRY_VERIFY(dialog->isEnabled());
+    QPointer<LessonDetailDialog> guard(dialog);
+    QSignalSpy destroyed(dialog, &QObject::destroyed);
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+    QCOMPARE(ok->text(), qtTrId("ID_Close"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(m_frame->isHidden());
+    // The removal after the click finds the dialog closing: nothing more happens.
+    courses()->removeLesson(kLessonId);
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(destroyed.size(), 1);
+}
+
+void TestLessonDetailDialog::otherLessonsIgnored()
+{
+    m_fixture.course(kCourseId).add();
+    m_fixture.lesson(kCourseId, kLessonId + 1).add();
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).add());
+    QPointer<LessonDetailDialog> guard(dialog);
+    courses()->removeLesson(kLessonId + 1);
+    QTest::qWait(50);
+    QVERIFY(guard);
+    QVERIFY(m_frame->isVisible());
+    // Its own removal closes it and hides the frame.
+    courses()->removeLesson(kLessonId);
+    QTRY_VERIFY(guard.isNull());
+    QVERIFY(m_frame->isHidden());
+}
+
+void TestLessonDetailDialog::picture()
+{
+    addSetting({{"allowWebLiveReplay", true}, {"allowLiveAndPlayback", true}, {"courseStudentNum", 50}});
+    NuvTest::CourseBuilder course = m_fixture.course(kCourseId);
+    course.detail().ownerUid = kMe;
+    course.add();
+    NuvTest::ClusterBuilder cluster = m_fixture.cluster(kCourseId);
+    QList<LessonListener> listeners{NuvTest::EngineFixture::listener(11, LessonRoleTeacher),
+                                    NuvTest::EngineFixture::listener(12, LessonRoleAssistant)};
+    cluster.member(11, QStringLiteral("Ms Rivera")).member(12, QStringLiteral("Tom Lee"));
+    const QStringList students{"Ann", "Ben", "Cleo", "Dan", "Eve", "Finn", "Gus"};
+    for (int i = 0; i < students.size(); ++i) {
+        cluster.member(100 + i, students.at(i));
+        listeners.append(NuvTest::EngineFixture::listener(100 + i, LessonRoleStudent));
+    }
+    cluster.add();
+    LessonVod vod;
+    vod.record = true;
+    vod.live = true;
+    vod.playback = true;
+    // An ended lesson with its report: the playback, report and evaluation entries show.
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId)
+                                         .name(QStringLiteral("Algebra - 3"))
+                                         .role(LessonRoleTeacher)
+                                         .state(3)
+                                         .startsAt(kNow - 7200)
+                                         .studyReport(true)
+                                         .vod(vod)
+                                         .listeners(listeners);
+    builder.detail().seatCount = 7;
+    builder.detail().resolutionCode = 1;
+    LessonDetailDialog *dialog = open(builder.add());
+    QTRY_VERIFY(dialog->isEnabled());
+    QTRY_VERIFY(!dialog->webLiveUrl().isEmpty());
+    QTRY_COMPARE(labelText(dialog, "studentCountLabel"), QStringLiteral("(7/50)"));
+    QCOMPARE(labelText(dialog, "lessonNameLabel"), QStringLiteral("Algebra - 3"));
+    QTRY_VERIFY(dialog->findChild<QWidget *>(QStringLiteral("recordBtnWidget"))->isVisible());
+    QStringList entries;
+    for (const char *name : {"playBack", "kejianBanShu", "studyReport", "kehouPingJia"}) {
+        if (auto *entry = dialog->findChild<QWidget *>(QString::fromLatin1(name)); entry && entry->isVisible())
+            entries << QString::fromLatin1(name);
+    }
+    QCOMPARE(entries, QStringList({"playBack", "studyReport", "kehouPingJia"}));
+    QTest::qWait(50);
+    NuvTest::saveScreenshot(m_frame, QStringLiteral("lessondetaildialog"));
+}
+
+
+NUV_TEST_MAIN(TestLessonDetailDialog)
+#include "tst_lessondetaildialog.moc"
