@@ -22,6 +22,17 @@ public:
     // The objects in the order they were added (a copy, taken under the lock).
     QList<QObject *> allObjects() const;
     QReadWriteLock *listLock() const { return &m_lock; }
+    // The first object of the pool that is a T, looked up under the read lock; null when none is.
+    template <typename T>
+    T *firstObject() const
+    {
+        QReadLocker lock(&m_lock);
+        for (QObject *object : m_objects) {
+            if (T *found = qobject_cast<T *>(object))
+                return found;
+        }
+        return nullptr;
+    }
 
     // Adding an object that is already in the pool, or null, does nothing.
     void addObject(QObject *object);

@@ -35,7 +35,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QReadLocker>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -58,15 +57,7 @@ constexpr double ListOpensUpwardsFrom = 0.6;
 IClassRoomMgr *findClassRoomService()
 {
     Extension *pool = Extension::instance();
-    if (!pool)
-        return nullptr;
-    QReadLocker lock(pool->listLock());
-    const QList<QObject *> objects = pool->allObjects();
-    for (QObject *object : objects) {
-        if (auto *service = qobject_cast<IClassRoomMgr *>(object))
-            return service;
-    }
-    return nullptr;
+    return pool ? pool->firstObject<IClassRoomMgr>() : nullptr;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "NuvUtils/iclassroommgr.h"
 
 #include <QDebug>
-#include <QReadLocker>
 
 #include <map>
 #include <optional>
@@ -58,17 +57,8 @@ void moveFirst(QList<LessonListenerPtr> &list, Match match, bool toFront)
 CourseUtils::CourseUtils(QObject *parent)
     : QObject(parent)
 {
-    IClassRoomMgr *classRoom = nullptr;
-    if (Extension *pool = Extension::instance()) {
-        QReadLocker lock(pool->listLock());
-        const QList<QObject *> objects = pool->allObjects();
-        for (QObject *object : objects) {
-            classRoom = qobject_cast<IClassRoomMgr *>(object);
-            if (classRoom)
-                break;
-        }
-    }
-    if (classRoom) {
+    Extension *pool = Extension::instance();
+    if (IClassRoomMgr *classRoom = pool ? pool->firstObject<IClassRoomMgr>() : nullptr) {
         connect(classRoom, &IClassRoomMgr::startupClassroomResponse, this,
                 &CourseUtils::onStartupClassroomReponse);
     }

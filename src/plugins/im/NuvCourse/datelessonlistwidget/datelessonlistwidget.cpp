@@ -24,7 +24,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QReadLocker>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -40,15 +39,7 @@ const char *const CheckDisplayPath = "/zero-user-wx/public/checkDisplay";
 IClassRoomMgr *findClassRoomService()
 {
     Extension *pool = Extension::instance();
-    if (!pool)
-        return nullptr;
-    QReadLocker lock(pool->listLock());
-    const QList<QObject *> objects = pool->allObjects();
-    for (QObject *object : objects) {
-        if (auto *service = qobject_cast<IClassRoomMgr *>(object))
-            return service;
-    }
-    return nullptr;
+    return pool ? pool->firstObject<IClassRoomMgr>() : nullptr;
 }
 
 } // namespace
