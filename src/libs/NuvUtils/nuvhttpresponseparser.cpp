@@ -1,12 +1,11 @@
 #include "nuvhttpresponseparser.h"
 
-#include "nuvutilslog.h"
-
+#include "nuvjson.h"
 #include "nuvnetworkresult.h"
+#include "nuvutilslog.h"
 #include "responsepod.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonValue>
 #include <QNetworkReply>
 #include <QtDebug>
@@ -135,6 +134,6 @@ void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<R
     commonParseDataObjectAndErrors(reply, [callback](const QJsonObject &data, int networkError, int errorNo,
                                                      const QString &errorString) {
         if (callback)
-            callback(QJsonDocument(data).toJson(QJsonDocument::Compact), networkError, errorNo, errorString);
+            callback(NuvJson::toJson(data), networkError, errorNo, errorString);
     });
 }
