@@ -349,6 +349,23 @@
             <numerusform>%n students</numerusform>
         </translation>
     </message>
+    <!-- The course main page -->
+    <message id="ID_course_LessonCalendar">
+        <source>Lesson calendar</source>
+        <translation>Lesson calendar</translation>
+    </message>
+    <message id="ID_All_AllCourses">
+        <source>All courses</source>
+        <translation>All courses</translation>
+    </message>
+    <message id="ID_course_RequestIsTimeout">
+        <source>The request timed out. Please try again.</source>
+        <translation>The request timed out. Please try again.</translation>
+    </message>
+    <message id="ID_courseevalsingle_AfterClassEvaluation">
+        <source>After-class evaluation</source>
+        <translation>After-class evaluation</translation>
+    </message>
     <!-- The create-course wizard -->
     <message id="ID_createcourse_AddCourse">
         <source>Create course</source>
@@ -659,6 +676,78 @@
         <translation>Show seats</translation>
     </message>
     <message id="ID_teacher">
+        <source>Teacher</source>
+        <translation>Teacher</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_PublishNow">
+        <source>Publish</source>
+        <translation>Publish</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_SaveAsDraft">
+        <source>Save as draft</source>
+        <translation>Save as draft</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_HourMinCombin">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NHour">
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NMinute">
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_1">
+        <source>Seats on stage</source>
+        <translation>Seats on stage</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Remark1">
+        <source>The number of people, teacher included, whose video can be on the stage at the same time.</source>
+        <translation>The number of people, teacher included, whose video can be on the stage at the same time.</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Remark2">
+        <source>Students off the stage can still watch and chat.</source>
+        <translation>Students off the stage can still watch and chat.</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_2">
+        <source>Video quality of each seat</source>
+        <translation>Video quality of each seat</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Maximum640">
+        <source>Up to 640 × 360</source>
+        <translation>Up to 640 × 360</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Maximum1280">
+        <source>Up to 1280 × 720</source>
+        <translation>Up to 1280 × 720</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Maximum1920">
+        <source>Up to 1920 × 1080</source>
+        <translation>Up to 1920 × 1080</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Remark3">
+        <source>The more seats on the stage, the lower the quality of each seat.</source>
+        <translation>The more seats on the stage, the lower the quality of each seat.</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_3">
+        <source>Students off the stage</source>
+        <translation>Students off the stage</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Remark4">
+        <source>Students who are not on the stage watch the class; the teacher can invite them on the stage at any time.</source>
+        <translation>Students who are not on the stage watch the class; the teacher can invite them on the stage at any time.</translation>
+    </message>
+    <message id="ID_SeatNumLegendWidget_Remark5">
+        <source>The number of seats can be changed until the class starts.</source>
+        <translation>The number of seats can be changed until the class starts.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_OnStageNum">
+        <source>Seats on stage</source>
+        <translation>Seats on stage</translation>
+    </message>
+    <message id="ID_Teacher">
         <source>Teacher</source>
         <translation>Teacher</translation>
     </message>

@@ -423,20 +423,27 @@ private slots:
     void programScreenshot_data()
     {
         QTest::addColumn<QStringList>("extraArguments");
-        QTest::newRow("teacher") << QStringList();
-        QTest::newRow("student") << QStringList{"--user", "student"};
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("teacher") << QStringList() << "calendar";
+        QTest::newRow("student") << QStringList{"--user", "student"} << "calendar";
+        QTest::newRow("teacher, all courses") << QStringList{"--tab", "all"} << "all";
+        QTest::newRow("student, all courses") << QStringList{"--user", "student", "--tab", "all"} << "all";
     }
 
     void programScreenshot()
     {
         QFETCH(QStringList, extraArguments);
-        const QString file = m_dir.filePath(QStringLiteral("%1.png").arg(QTest::currentDataTag()));
+        QFETCH(QString, tab);
+        const QString file = m_dir.filePath(QStringLiteral("%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
         QString errors;
         const int code = runProgram(QStringList{"--screenshot", file} + extraArguments, &errors);
         QVERIFY2(code == 0, qPrintable(errors));
         QVERIFY2(errors.contains("local web service listening on http://127.0.0.1:"), qPrintable(errors));
         // Words, not text ids, on screen.
         QVERIFY2(errors.contains("English catalogue of the text ids installed"), qPrintable(errors));
+        // The course main page, not the host's data viewer, on the asked tab.
+        QVERIFY2(errors.contains(QStringLiteral("showing the course main page on the %1 tab").arg(tab)),
+                 qPrintable(errors));
         const QImage picture(file);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 600 && picture.height() >= 400);
@@ -467,6 +474,8 @@ private slots:
                                                   << "Missing value after '--data'";
         QTest::newRow("stray argument") << QStringList{"extra"} << QByteArray() << 2
                                         << "unexpected argument: extra";
+        QTest::newRow("unknown tab") << QStringList{"--tab", "week"} << QByteArray() << 2
+                                     << "--tab: no tab \"week\" (calendar or all)";
         QTest::newRow("unknown user") << QStringList{"--user", "nobody"} << QByteArray() << 2
                                       << "has no user \"nobody\" (it has: teacher, student)";
     }

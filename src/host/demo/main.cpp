@@ -21,8 +21,11 @@
 #endif
 
 // The course main page once the module has one; until then the host's own window.
-#if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget.h")
-#include "coursemainwidget.h"
+#if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget/coursemainwidget.h")
+#include "coursemainwidget/coursemainwidget.h"
+#include "coursedetailwidget/coursedetailwidget.h"
+#include "NuvUtils/opaquecommonpod.h"
+#include <QAbstractButton>
 #define NUV_DEMO_COURSE_MAIN_PAGE 1
 #endif
 // Until then, the module's calendar and course list beside the host's window.
@@ -157,6 +160,39 @@ void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QStrin
 }
 #endif
 
+#ifdef NUV_DEMO_COURSE_MAIN_PAGE
+// The course main page, with the lesson actions of the module's lists routed back to it as the
+// client's host does.
+std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab)
+{
+    auto page = std::make_unique<CourseMainWidget>();
+    CourseMainWidget *main = page.get();
+    ImSignalObject *bus = ImSignalObject::instance();
+    QObject::connect(bus, &ImSignalObject::signalEnterClassroom, main, &CourseMainWidget::onEnterClassroom);
+    QObject::connect(bus, &ImSignalObject::signalEnterPrepareClassroom, main, &CourseMainWidget::onEnterPrepareClassroom);
+    QObject::connect(bus, &ImSignalObject::signalViewClicked, main, &CourseMainWidget::onViewClicked);
+    QObject::connect(bus, &ImSignalObject::signalKeJianBanShuClicked, main, &CourseMainWidget::onKeJianBanShuClicked);
+    QObject::connect(bus, &ImSignalObject::signalStudyReportClicked, main,
+                     QOverload<const QSharedPointer<NuvEngine::SnapshotLesson> &, int,
+                               const QSharedPointer<OpaqueCommonPod> &>::of(&CourseMainWidget::onStudyReportClicked));
+    QObject::connect(bus, &ImSignalObject::signalEvaluateClicked, main, &CourseMainWidget::onEvaluateClicked);
+    // The detail page shows the first course until the user picks one, as the pages did before.
+    const QList<NuvEngine::SnapshotCoursePtr> all = NuvEngine::CourseEngine::instance()->allCourses();
+    auto *detail = main->findChild<CourseDetailWidget *>(QLatin1String(CourseDetailWidget::MainPageObjectName));
+    if (detail && !all.isEmpty()) {
+        detail->setCourse(all.first()->schoolId, all.first()->courseId);
+        detail->updateCourseVideoPlaybackInfo();
+    }
+    if (tab == QLatin1String("all")) {
+        if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("btn_all")))
+            button->setChecked(true);
+    }
+    page->resize(1280, 760);
+    qCInfo(demoLog).noquote() << "demo: showing the course main page on the" << tab << "tab";
+    return page;
+}
+#endif
+
 #ifdef NUV_DEMO_COURSE_PAGES
 // The calendar and the course list as the course main page will place them, then the host's window.
 std::unique_ptr<QWidget> makeCoursePages(QWidget *overview)
@@ -260,6 +296,10 @@ int main(int argc, char *argv[])
                        "dialog (free-classroom) over the window; with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
+    const QCommandLineOption tabOption(QStringLiteral("tab"),
+        QStringLiteral("Opens the course main page on the tab <tab>: calendar (the default) or all."),
+        QStringLiteral("tab"), QStringLiteral("calendar"));
+    parser.addOption(tabOption);
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -269,6 +309,10 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return usageError(parser, QStringLiteral("unexpected argument: %1")
                                       .arg(parser.positionalArguments().first()));
+
+    const QString tab = parser.value(tabOption);
+    if (tab != QLatin1String("calendar") && tab != QLatin1String("all"))
+        return usageError(parser, QStringLiteral("--tab: no tab \"%1\" (calendar or all)").arg(tab));
 
     if (parser.isSet(localRecordOption))
         NuvUtils::setLocalRecordRoot(parser.value(localRecordOption));
@@ -314,7 +358,7 @@ int main(int argc, char *argv[])
     qCInfo(demoLog).noquote() << "demo: local web service listening on" << service.baseUrl();
 
 #ifdef NUV_DEMO_COURSE_MAIN_PAGE
-    std::unique_ptr<QWidget> window = std::make_unique<CourseMainWidget>();
+    std::unique_ptr<QWidget> window = makeCourseMainPage(tab);
 #elif defined(NUV_DEMO_COURSE_PAGES)
     std::unique_ptr<QWidget> window = makeCoursePages(new DemoWindow(dataSetName, service.baseUrl()));
 #else

@@ -1,5 +1,6 @@
 #include "nuvtabbutton.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 NuvTabButton::NuvTabButton(QWidget *parent)
@@ -32,6 +33,17 @@ void NuvTabButton::setUnderLineColor(const QColor &color)
 {
     m_underLineColor = color;
     update();
+}
+
+QSize NuvTabButton::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    QFont bold = font();
+    bold.setWeight(QFont::Bold);
+    const int extra = QFontMetrics(bold).horizontalAdvance(text()) - fontMetrics().horizontalAdvance(text());
+    if (extra > 0)
+        hint.rwidth() += extra;
+    return hint;
 }
 
 void NuvTabButton::paintEvent(QPaintEvent *event)

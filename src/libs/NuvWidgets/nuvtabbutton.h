@@ -17,6 +17,9 @@ public:
     QSize underLineSize() const;
     void setUnderLineColor(const QColor &color);
 
+    // Leaves room for the text in bold: style sheets often make the checked tab's text bolder.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
