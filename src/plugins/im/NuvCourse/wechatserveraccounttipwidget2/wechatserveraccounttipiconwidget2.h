@@ -1,23 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "wechatserveraccounttipwidget/wechatserveraccounttipiconwidget.h"
 
-// The icon of the second service-account bar: paints an SVG file over its whole rectangle;
-// nothing while no path is set.
-class WeChatServerAccountTipIconWidget2 : public QWidget
+// The icon of the second service-account bar: the same SVG painter as the first bar's.
+class WeChatServerAccountTipIconWidget2 : public WeChatServerAccountTipIconWidget
 {
     Q_OBJECT
 public:
-    explicit WeChatServerAccountTipIconWidget2(QWidget *parent = nullptr);
-    ~WeChatServerAccountTipIconWidget2() override;
-
-    void setImage(const QString &path);
-    QString image() const { return m_imagePath; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_imagePath;
+    using WeChatServerAccountTipIconWidget::WeChatServerAccountTipIconWidget;
 };
