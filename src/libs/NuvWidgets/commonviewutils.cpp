@@ -4,10 +4,13 @@
 #include "nuvlistview.h"
 #include "NuvUtils/nuvutilswidgets.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,6 +118,27 @@ NuvListView *createListViewFunc(QWidget *parent, const QString &objectName, int 
     }
     setFixedSizes(view, width, height);
     return view;
+}
+
+bool forwardHoverToDelegate(QAbstractItemView *view, QEvent *event)
+{
+    QWidget *viewport = view->viewport();
+    QAbstractItemDelegate *delegate = view->itemDelegate();
+    QStyleOptionViewItem option;
+    option.initFrom(viewport);
+    QModelIndex index;
+    if (event->type() == QEvent::MouseMove)
+        index = view->indexAt(static_cast<QMouseEvent *>(event)->pos());
+    const bool onCard = index.isValid() && index.parent().isValid();
+    if (onCard) {
+        option.rect = view->visualRect(index);
+        delegate->editorEvent(event, view->model(), option, index);
+    } else {
+        QEvent leave(QEvent::Leave);
+        delegate->editorEvent(&leave, view->model(), option, QModelIndex());
+    }
+    viewport->update();
+    return onCard;
 }
 
 } // namespace CommonViewUtils

@@ -3,7 +3,9 @@
 #include <QString>
 
 class NuvListView;
+class QAbstractItemView;
 class QAbstractScrollArea;
+class QEvent;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
@@ -36,5 +38,11 @@ QLabel *createLabelFunc(QWidget *parent, const QString &objectName, int width = 
 // A named list view without frame; with scrollable false its scroll bars are off.
 NuvListView *createListViewFunc(QWidget *parent, const QString &objectName, int width = 0, int height = 0,
                                 bool scrollable = false);
+
+// Qt's item views hand a delegate only presses and releases: this hands it a mouse move or leave
+// of the view's viewport too. A move over a child row (a lesson card) reaches the delegate as it
+// is and answers true; anywhere else the delegate gets a leave and the answer is false. The
+// viewport repaints, so the row left and the row entered both show it.
+bool forwardHoverToDelegate(QAbstractItemView *view, QEvent *event);
 
 } // namespace CommonViewUtils

@@ -26,6 +26,7 @@
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
+#include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/arrowbubbletextbuttonwidget.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "asyncfuture/asyncfuture.h"
@@ -598,21 +599,8 @@ bool CourseDetailWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave)
         return QWidget::eventFilter(watched, event);
 
-    QWidget *viewport = ui->treeView->viewport();
-    QStyleOptionViewItem option;
-    option.initFrom(viewport);
-    QModelIndex index;
-    if (event->type() == QEvent::MouseMove)
-        index = ui->treeView->indexAt(static_cast<QMouseEvent *>(event)->pos());
-    if (index.isValid() && index.parent().isValid()) {
-        option.rect = ui->treeView->visualRect(index);
-        m_delegate->editorEvent(event, m_model, option, index);
-    } else {
-        // Off the lesson cards: no row is hovered and the tip goes.
-        QEvent leave(QEvent::Leave);
-        m_delegate->editorEvent(&leave, m_model, option, QModelIndex());
+    // Off the lesson cards no row is hovered and the tip goes.
+    if (!CommonViewUtils::forwardHoverToDelegate(ui->treeView, event))
         updateCourseArrowWidget(QPoint(0, 0), QString(), true);
-    }
-    viewport->update();
     return QWidget::eventFilter(watched, event);
 }

@@ -9,6 +9,7 @@
 #include "lessoncardpopupwidget/lessoncardpopuparrowwidget.h"
 #include "wechatserveraccounttipwidget/wechatserveraccounttipwidget.h"
 
+#include "NuvWidgets/commonviewutils.h"
 #include "NuvCommon/imsignalobject.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/iclassroommgr.h"
@@ -124,24 +125,9 @@ bool DateLessonListWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave)
         return QWidget::eventFilter(watched, event);
 
-    QWidget *viewport = ui->view->viewport();
-    QStyleOptionViewItem option;
-    option.initFrom(viewport);
-    QModelIndex index;
-    if (event->type() == QEvent::MouseMove)
-        index = ui->view->indexAt(static_cast<QMouseEvent *>(event)->pos());
-    if (index.isValid() && index.parent().isValid()) {
-        option.rect = ui->view->visualRect(index);
-        m_delegate->editorEvent(event, m_model, option, index);
-    } else {
-        // Off the lesson cards (a group title, the empty space, outside): the row loses its hover.
-        QEvent leave(QEvent::Leave);
-        m_delegate->editorEvent(&leave, m_model, option, QModelIndex());
-        if (m_arrowTip)
-            m_arrowTip->hide();
-    }
-    // The row left and the row entered both repaint.
-    viewport->update();
+    // Off the lesson cards (a group title, the empty space, outside) the row loses its hover.
+    if (!CommonViewUtils::forwardHoverToDelegate(ui->view, event) && m_arrowTip)
+        m_arrowTip->hide();
     return QWidget::eventFilter(watched, event);
 }
 
