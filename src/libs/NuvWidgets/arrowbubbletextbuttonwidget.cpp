@@ -111,8 +111,10 @@ void ArrowBubbleTextButtonWidget::adjustHeightByTxtLabelContent(int textWidth)
     // Wrapped where the label really is when the bubble is narrower than asked.
     const int room = m_width - margins.left() - margins.right();
     const int textHeight = m_label->heightForWidth(qMax(1, room > 0 ? qMin(textWidth, room) : textWidth));
-    const int buttonHeight = qMax(m_bottomButton->height(), m_bottomButton->sizeHint().height());
-    setFixedHeight(margins.top() + qMax(0, textHeight) + m_root->spacing() + buttonHeight
+    // A hidden button (a bubble with text only) takes no room.
+    const bool withButton = !m_bottomButton->isHidden();
+    const int buttonHeight = withButton ? qMax(m_bottomButton->height(), m_bottomButton->sizeHint().height()) : 0;
+    setFixedHeight(margins.top() + qMax(0, textHeight) + (withButton ? m_root->spacing() : 0) + buttonHeight
                    + margins.bottom());
 }
 

@@ -1,7 +1,10 @@
 #include "commonviewutils.h"
 
+#include "customedcard.h"
+#include "lmscomposelineeditdelegate.h"
 #include "NuvUtils/moveinouteventfilter.h"
 #include "nuvlistview.h"
+#include "togglebutton.h"
 #include "NuvUtils/nuvutilswidgets.h"
 
 #include <QAbstractItemView>
@@ -10,7 +13,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +124,71 @@ NuvListView *createListViewFunc(QWidget *parent, const QString &objectName, int 
     }
     setFixedSizes(view, width, height);
     return view;
+}
+
+LMSComposeLineEditDelegate *createDelegateFunc(QListView *listView, QStandardItem *item,
+                                               LMSComposeLineEditDelegate *delegate)
+{
+    if (!listView)
+        return delegate;
+    auto *model = new QStandardItemModel(listView);
+    if (item)
+        model->appendRow(item);
+    listView->setModel(model);
+    if (!delegate)
+        delegate = new LMSComposeLineEditDelegate(listView);
+    else if (!delegate->parent())
+        delegate->setParent(listView);
+    listView->setItemDelegate(delegate);
+    return delegate;
+}
+
+QPushButton *createButtonFunc(QWidget *parent, const QString &objectName, int width, int height,
+                              const QString &text, const QString &iconPath)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    if (!iconPath.isEmpty())
+        button->setIcon(QIcon(iconPath));
+    setFixedSizes(button, width, height);
+    return button;
+}
+
+CustomedCard *createCustomCardFunc(QWidget *parent, const QString &objectName, int width, int height)
+{
+    auto *card = new CustomedCard(parent);
+    card->setObjectName(objectName);
+    setFixedSizes(card, width, height);
+    return card;
+}
+
+ToggleButton *createToggleBtnFunc(QWidget *parent, const QString &objectName, int width, int height)
+{
+    auto *button = new ToggleButton(parent);
+    button->setObjectName(objectName);
+    setFixedSizes(button, width, height);
+    return button;
+}
+
+QTextBrowser *createTextBrowserFunc(QWidget *parent, const QString &objectName, int width, int height, int left,
+                                    int top, int right, int bottom, int documentMargin)
+{
+    auto *browser = new QTextBrowser(parent);
+    browser->setObjectName(objectName);
+    browser->setFrameShape(QFrame::NoFrame);
+    browser->setReadOnly(true);
+    browser->setOpenLinks(false);
+    browser->setAcceptRichText(false);
+    const QMargins margins = browser->contentsMargins();
+    browser->setContentsMargins(left < 0 ? margins.left() : left, top < 0 ? margins.top() : top,
+                                right < 0 ? margins.right() : right, bottom < 0 ? margins.bottom() : bottom);
+    if (documentMargin >= 0)
+        browser->document()->setDocumentMargin(documentMargin);
+    setFixedSizes(browser, width, height);
+    return browser;
 }
 
 bool forwardHoverToDelegate(QAbstractItemView *view, QEvent *event)

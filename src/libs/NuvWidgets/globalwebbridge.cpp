@@ -3,6 +3,7 @@
 #include "nuvwidgetslog.h"
 
 #include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/storagemanager.h"
 
 GlobalWebBridge::GlobalWebBridge(NuvWebView *webView, QObject *parent)
     : NuvWebBridge(webView, parent)
@@ -14,6 +15,11 @@ GlobalWebBridge::~GlobalWebBridge() = default;
 QString GlobalWebBridge::getLanguage() const
 {
     return NuvSettings::instance()->getWebUseLang();
+}
+
+void GlobalWebBridge::storageSet(const QString &key, const QString &value)
+{
+    StorageManager::storageSet(key, value);
 }
 
 void GlobalWebBridge::downloadFiles(const QString &urlPath)

@@ -14,6 +14,9 @@ public:
 
     // The language code pages use (NuvSettings::getWebUseLang).
     Q_INVOKABLE QString getLanguage() const;
+    // Keeps the text under the key in the storage the client shares with its pages
+    // (StorageManager), where the page reads it back.
+    void storageSet(const QString &key, const QString &value);
 
 public slots:
     // Called by the page: a file of the web server to download (its path on the web base). A
