@@ -7,6 +7,7 @@
 enum EnFromControl : int {
     EnFromControlNone = 0,
     EnFromRecordClassroom = 4,
+    EnFromAssistant = 5,
     EnFromRecordScene = 6,
     EnFromWebLive = 7,
     EnFromWebPlayback = 8,
