@@ -4,6 +4,7 @@
 #include "NuvCoreEngine/coreengine.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -32,9 +33,25 @@ ContactsSelectViewModel::ContactsSelectViewModel(int mode, const NuvEngine::Clus
     auto *layout = new QVBoxLayout(m_widget);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(12);
+    m_selectedDesc = new QLabel(m_widget);
+    m_selectedDesc->setObjectName(QStringLiteral("selectedDescLabel"));
+    m_selectedDesc->setTextFormat(Qt::PlainText);
+    m_selectedDesc->hide();
+    layout->addWidget(m_selectedDesc);
     m_list = new QListWidget(m_widget);
     m_list->setObjectName(QStringLiteral("contactsList"));
     layout->addWidget(m_list, 1);
+    m_noneLabel = new QLabel(m_widget);
+    m_noneLabel->setObjectName(QStringLiteral("noneContactsLabel"));
+    m_noneLabel->setTextFormat(Qt::PlainText);
+    m_noneLabel->setAlignment(Qt::AlignCenter);
+    m_noneLabel->hide();
+    layout->addWidget(m_noneLabel, 1);
+    m_tip = new QLabel(m_widget);
+    m_tip->setObjectName(QStringLiteral("maxCheckedTip"));
+    m_tip->setTextFormat(Qt::PlainText);
+    m_tip->hide();
+    layout->addWidget(m_tip);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(qtTrId("ID_Cancel"), m_widget);
@@ -46,6 +63,7 @@ ContactsSelectViewModel::ContactsSelectViewModel(int mode, const NuvEngine::Clus
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &ContactsSelectViewModel::okBtnClicked);
     connect(m_cancel, &QPushButton::clicked, this, &ContactsSelectViewModel::cancelBtnClicked);
+    connect(m_list, &QListWidget::itemChanged, this, &ContactsSelectViewModel::onItemChanged);
     fill(cluster);
 }
 
@@ -68,10 +86,7 @@ void ContactsSelectViewModel::fill(const NuvEngine::ClusterID &cluster)
             if (!member || member->id() == self || seen.contains(member->id()))
                 continue;
             seen.insert(member->id());
-            auto *item = new QListWidgetItem(member->displayName(), m_list);
-            item->setData(kUidRole, QVariant::fromValue<quint64>(member->id()));
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
+            addUser(member->id(), member->displayName());
         }
     };
     if (!cluster.isNull()) {
@@ -84,14 +99,158 @@ void ContactsSelectViewModel::fill(const NuvEngine::ClusterID &cluster)
     }
 }
 
+void ContactsSelectViewModel::addUser(quint64 uid, const QString &name)
+{
+    const bool updating = m_updating;
+    m_updating = true;
+    auto *item = new QListWidgetItem(name.isEmpty() ? QString::number(uid) : name, m_list);
+    item->setData(kUidRole, QVariant::fromValue<quint64>(uid));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    m_updating = updating;
+}
+
 void ContactsSelectViewModel::setCheckedUsers(const std::vector<quint64> &uids)
 {
+    m_updating = true;
     for (int row = 0; row < m_list->count(); ++row) {
         QListWidgetItem *item = m_list->item(row);
         const quint64 uid = item->data(kUidRole).value<quint64>();
         const bool checked = std::find(uids.cbegin(), uids.cend(), uid) != uids.cend();
         item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     }
+    m_updating = false;
+    updateState();
+}
+
+void ContactsSelectViewModel::setSingleCourseId(quint64 courseId)
+{
+    m_singleCourseId = courseId;
+}
+
+QString ContactsSelectViewModel::singleUserName(quint64 uid) const
+{
+    NuvEngine::ContactsEngine *contacts = NuvEngine::ContactsEngine::instance();
+    if (m_singleCourseId != 0) {
+        if (const QSharedPointer<NuvEngine::ClusterInfo> course =
+                contacts->getClusterInfo(NuvEngine::ClusterID(m_singleCourseId, 0), false)) {
+            for (const NuvEngine::ClusterMemberInfoPtr &member : course->members()) {
+                if (member && member->id() == uid && !member->displayName().isEmpty())
+                    return member->displayName();
+            }
+        }
+    }
+    if (const auto user = contacts->getUserInfo(uid, false))
+        return user->displayName();
+    return QString();
+}
+
+void ContactsSelectViewModel::setSingleUsers(const std::vector<quint64> &uids)
+{
+    m_singleUsers = uids;
+    beginSingleUsers();
+}
+
+void ContactsSelectViewModel::beginSingleUsers()
+{
+    const std::vector<quint64> checked = getSelectedUsers();
+    m_updating = true;
+    m_list->clear();
+    for (quint64 uid : m_singleUsers)
+        addUser(uid, singleUserName(uid));
+    m_updating = false;
+    setCheckedUsers(checked);
+}
+
+void ContactsSelectViewModel::clearSingleUsers()
+{
+    m_singleUsers.clear();
+    m_updating = true;
+    m_list->clear();
+    m_updating = false;
+    updateState();
+}
+
+std::vector<quint64> ContactsSelectViewModel::offeredUsers() const
+{
+    std::vector<quint64> uids;
+    for (int row = 0; row < m_list->count(); ++row)
+        uids.push_back(m_list->item(row)->data(kUidRole).value<quint64>());
+    return uids;
+}
+
+void ContactsSelectViewModel::setCustomSelectMode(int mode)
+{
+    m_selectMode = mode;
+}
+
+void ContactsSelectViewModel::setMaxChecked(int maximum)
+{
+    m_maxChecked = maximum;
+}
+
+void ContactsSelectViewModel::enabledOkBtnSelectNone()
+{
+    m_okWithNone = true;
+    updateState();
+}
+
+void ContactsSelectViewModel::setInvitationModelSelectingCheck(bool on)
+{
+    m_invitationCheck = on;
+}
+
+void ContactsSelectViewModel::setToolTip(bool show, const QString &text)
+{
+    m_tip->setText(text);
+    m_tip->setVisible(show && !text.isEmpty());
+}
+
+void ContactsSelectViewModel::setSelectedDescText(const QString &text)
+{
+    m_selectedDescText = text;
+    updateState();
+}
+
+void ContactsSelectViewModel::setNoneContactsLabelText(const QString &text)
+{
+    m_noneLabel->setText(text);
+    updateState();
+}
+
+void ContactsSelectViewModel::setNoSearchResultsText(const QString &text)
+{
+    m_noSearchResultsText = text;
+}
+
+void ContactsSelectViewModel::onItemChanged(QListWidgetItem *item)
+{
+    if (m_updating || !item || item->checkState() != Qt::Checked) {
+        updateState();
+        return;
+    }
+    m_updating = true;
+    if (m_selectMode == EnSelectCustom && m_maxChecked > 0
+        && static_cast<int>(getSelectedUsers().size()) > m_maxChecked) {
+        item->setCheckState(Qt::Unchecked);
+        m_tip->setVisible(!m_tip->text().isEmpty());
+    }
+    m_updating = false;
+    updateState();
+}
+
+void ContactsSelectViewModel::updateState()
+{
+    const int checked = static_cast<int>(getSelectedUsers().size());
+    m_selectedDesc->setText(m_selectedDescText.isEmpty()
+                                ? QString()
+                                : QStringLiteral("%1 (%2)").arg(m_selectedDescText).arg(checked));
+    m_selectedDesc->setVisible(!m_selectedDescText.isEmpty());
+    const bool empty = m_list->count() == 0;
+    m_noneLabel->setVisible(empty && !m_noneLabel->text().isEmpty());
+    m_list->setVisible(!m_noneLabel->isVisible());
+    // Offering given users, OK needs a choice unless the caller allows none.
+    m_ok->setEnabled(m_singleUsers.empty() || m_okWithNone || checked > 0);
 }
 
 std::vector<quint64> ContactsSelectViewModel::getSelectedUsers() const

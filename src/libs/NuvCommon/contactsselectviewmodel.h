@@ -8,13 +8,20 @@
 
 #include <vector>
 
+class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The client's member picker: a list of the signed-in user's friends (the members of the
 // contacts engine's friend clusters, each user once, the user themself left out) with a check
 // box each, and OK and Cancel buttons that only emit okBtnClicked and cancelBtnClicked: the
 // frame around the picker decides what they do. GUI thread only.
+//
+// A caller may offer given users instead (setSingleUsers, named as the members of the course set
+// with setSingleCourseId), limit in the custom select mode how many are checked (setMaxChecked; a
+// further check is refused and the tip shows) and allow OK with nothing checked
+// (enabledOkBtnSelectNone; otherwise OK is off while nothing is checked).
 class ContactsSelectViewModel : public QObject
 {
     Q_OBJECT
@@ -30,8 +37,43 @@ public:
                                                              QWidget *parent, bool flag);
     ~ContactsSelectViewModel() override;
 
+    // Whether the caller's limits (setMaxChecked) apply.
+    enum EnSelectMode {
+        EnSelectDefault = 0,
+        EnSelectCustom = 1,
+    };
+
     // Checks the users the list offers (the others are ignored) and unchecks the rest.
     void setCheckedUsers(const std::vector<quint64> &uids);
+
+    // The course whose members setSingleUsers names.
+    void setSingleCourseId(quint64 courseId);
+    quint64 singleCourseId() const { return m_singleCourseId; }
+    // Offers exactly these users, in this order (instead of the friends or the cluster).
+    void setSingleUsers(const std::vector<quint64> &uids);
+    // Builds the list again from the users offered, keeping their checks.
+    void beginSingleUsers();
+    // Offers nobody any more.
+    void clearSingleUsers();
+    // The users the list offers, in list order.
+    std::vector<quint64> offeredUsers() const;
+    void setCustomSelectMode(int mode);
+    int customSelectMode() const { return m_selectMode; }
+    // 0: no limit. Only in the custom select mode.
+    void setMaxChecked(int maximum);
+    int maxChecked() const { return m_maxChecked; }
+    void enabledOkBtnSelectNone();
+    bool okBtnEnabledWithoutSelection() const { return m_okWithNone; }
+    // Kept for the invitation flows that ask; this picker checks the same way either way.
+    void setInvitationModelSelectingCheck(bool on);
+    bool invitationModelSelectingCheck() const { return m_invitationCheck; }
+    // The tip under the list (the limit of setMaxChecked); shown while show is set.
+    void setToolTip(bool show, const QString &text);
+    void setSelectedDescText(const QString &text);
+    void setNoneContactsLabelText(const QString &text);
+    // This picker has no search field: the text is kept for the callers that set it.
+    void setNoSearchResultsText(const QString &text);
+    QString noSearchResultsText() const { return m_noSearchResultsText; }
     // The checked users, in list order.
     std::vector<quint64> getSelectedUsers() const;
     QWidget *getContactsSelectWidget() const { return m_widget; }
@@ -48,10 +90,26 @@ signals:
 private:
     ContactsSelectViewModel(int mode, const NuvEngine::ClusterID &cluster, QObject *parent);
     void fill(const NuvEngine::ClusterID &cluster);
+    void addUser(quint64 uid, const QString &name);
+    QString singleUserName(quint64 uid) const;
+    void onItemChanged(QListWidgetItem *item);
+    void updateState();
 
     int m_mode = 0;
     QPointer<QWidget> m_widget;
     QListWidget *m_list = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
+    QLabel *m_selectedDesc = nullptr;
+    QLabel *m_noneLabel = nullptr;
+    QLabel *m_tip = nullptr;
+    QString m_selectedDescText;
+    QString m_noSearchResultsText;
+    quint64 m_singleCourseId = 0;
+    std::vector<quint64> m_singleUsers;
+    int m_selectMode = EnSelectDefault;
+    int m_maxChecked = 0;
+    bool m_okWithNone = false;
+    bool m_invitationCheck = false;
+    bool m_updating = false;
 };

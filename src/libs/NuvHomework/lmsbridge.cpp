@@ -71,5 +71,5 @@ void LMSBridge::loadConfig(const QJsonObject &config)
 
 void LMSBridge::setCbKeyData(const QString &data)
 {
-    emit signalSetCbKeyData(data);
+    emit signalSetCbKeyData(data, QString());
 }

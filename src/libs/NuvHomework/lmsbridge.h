@@ -38,13 +38,15 @@ public slots:
     void loadingStateChange(bool loading);
     // Called by the page: the look it asks of its window.
     void loadConfig(const QJsonObject &config);
-    // Called by the page: data to keep under a key for the course pages.
+    // Called by the page: data to keep under a key for the course pages (signalled with an empty
+    // key: the page names none).
     void setCbKeyData(const QString &data);
 
 signals:
     void signalLoadingStateChange(bool loading);
     void signalLoadConfigRecevied(const QJsonObject &config);
-    void signalSetCbKeyData(const QString &data);
+    // The page's data (JSON text) and its key.
+    void signalSetCbKeyData(const QString &data, const QString &cbKey);
 
 private:
     const QString m_schoolId;

@@ -12,6 +12,7 @@
 #include <QJsonValue>
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -86,8 +87,12 @@ void LMSWebWindow::changeToFloatWindow(const QJsonObject &config)
 {
     m_config = config;
     m_titleBar->setFixedHeight(config.value(QStringLiteral("titleHeight")).toInt(kDefaultTitleHeight));
-    setWindowModality(config.value(QStringLiteral("applicationModality")).toBool(false) ? Qt::ApplicationModal
-                                                                                         : Qt::NonModal);
+    if (config.value(QStringLiteral("applicationModality")).toBool(false))
+        setWindowModality(Qt::ApplicationModal);
+    else if (config.value(QStringLiteral("windowModality")).toBool(false))
+        setWindowModality(Qt::WindowModal);
+    else
+        setWindowModality(Qt::NonModal);
     m_stretchable = config.value(QStringLiteral("windowStretchable")).toBool(false);
     m_banDoubleClickMaximize = config.value(QStringLiteral("banDbclickSwitchNormalMax")).toBool(false);
     if (config.value(QStringLiteral("useNativeCloseButton")).toBool(false)) {
@@ -149,6 +154,37 @@ void LMSWebWindow::raiseAndShow(bool maximized)
 int LMSWebWindow::theme() const
 {
     return m_theme;
+}
+
+void LMSWebWindow::setTheme(int theme)
+{
+    m_theme = theme;
+    m_webView->setTheme(theme);
+}
+
+void LMSWebWindow::reInitializeBizInfo(const QString &schoolId, const QString &courseId, bool inClassroom)
+{
+    m_bizSchoolId = schoolId;
+    m_bizCourseId = courseId;
+    m_inClassroom = inClassroom;
+}
+
+void LMSWebWindow::startTimerForCloseBtn(int ms)
+{
+    // The page's header carries its own close control; ours comes back once the page had time.
+    m_titleBar->setVisibility(ICustomedTitleBar::EnCloseButton, false);
+    if (!m_closeBtnTimer) {
+        m_closeBtnTimer = new QTimer(this);
+        m_closeBtnTimer->setSingleShot(true);
+        connect(m_closeBtnTimer, &QTimer::timeout, this,
+                [this] { m_titleBar->setVisibility(ICustomedTitleBar::EnCloseButton, true); });
+    }
+    m_closeBtnTimer->start(qMax(0, ms));
+}
+
+bool LMSWebWindow::isCloseBtnShown() const
+{
+    return !m_closeBtnTimer || !m_closeBtnTimer->isActive();
 }
 
 bool LMSWebWindow::isInClassroom() const

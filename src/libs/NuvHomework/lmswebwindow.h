@@ -7,6 +7,7 @@
 #include <QUrl>
 
 class NuvWebView;
+class QTimer;
 class TitleBarView;
 class WaitingSpinnerWidget;
 
@@ -27,7 +28,8 @@ public:
     ~LMSWebWindow() override;
 
     // Makes this a floating window configured by the object: "titleHeight" (pixels), "size"
-    // ("<width>*<height>"), "applicationModality" (bool), "windowStretchable" (bool),
+    // ("<width>*<height>"), "applicationModality" (bool), "windowModality" (bool: modal to its
+    // parent's window), "windowStretchable" (bool),
     // "centerPosition" ("parent" centres it
     // on its parent's window), "useNativeCloseButton" (bool: the system frame instead of the
     // title bar's close button), "banDbclickSwitchNormalMax" (bool: a double click on the title
@@ -48,6 +50,8 @@ public:
     void raiseAndShow(bool maximized);
 
     int theme() const;
+    // The look of the window's pages (EnTheme): the view's background while a page loads.
+    void setTheme(int theme);
     bool isInClassroom() const;
     void setIsInClassroom(bool inClassroom);
 
@@ -56,6 +60,16 @@ public:
     void setCbKeyData(const QString &data, const QString &extra);
     QString cbKeyData() const { return m_cbKeyData; }
     QString cbKeyExtra() const { return m_cbKeyExtra; }
+    // The school and course the window's pages belong to, as their bridges tell them; the flag says
+    // whether the pages are shown inside a classroom.
+    void reInitializeBizInfo(const QString &schoolId, const QString &courseId, bool inClassroom);
+    QString bizSchoolId() const { return m_bizSchoolId; }
+    QString bizCourseId() const { return m_bizCourseId; }
+    // A page that brings its own close control may fail to load: after ms the title bar's close
+    // button is shown in any case, so that the window can always be closed.
+    void startTimerForCloseBtn(int ms);
+    bool isCloseBtnShown() const;
+
     // The outcome of a course operation (a class saved by a form the page opened): the data the
     // form sent, with the reply's status, and the reply's data, kept for the window's pages.
     void setCourseOpData(const QString &data, const QString &response);
@@ -80,7 +94,10 @@ private:
     NuvWebView *m_webView = nullptr;
     WaitingSpinnerWidget *m_spinner = nullptr;
     QJsonObject m_config;
-    const int m_theme;
+    int m_theme;
+    QString m_bizSchoolId;
+    QString m_bizCourseId;
+    QTimer *m_closeBtnTimer = nullptr;
     bool m_inClassroom;
     QString m_cbKeyData;
     QString m_cbKeyExtra;
