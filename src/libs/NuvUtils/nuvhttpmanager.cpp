@@ -105,6 +105,32 @@ QPointer<QObject> NuvHttpManager::requestGetSchoolAuthInfo(quint64 sid, Response
     return postApiAction(QStringLiteral("getSchoolAuthInfo"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestDelCourseClass(quint64 sid, quint64 courseId, quint64 classId,
+                                                        ResponseCallback callback,
+                                                        QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+    };
+    return postApiAction(QStringLiteral("delCourseClass"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestGetMySchoolList(quint64 uid, ResponseCallback callback,
+                                                        QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{{QStringLiteral("uid"), QString::number(uid)}};
+    return postApiAction(QStringLiteral("getMySchoolList"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestGetTopFolderId(quint64 sid, ResponseCallback callback,
+                                                       QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{{QStringLiteral("SID"), QString::number(sid)}};
+    return postApiAction(QStringLiteral("getTopFolderId"), fields, std::move(callback), std::move(postParam));
+}
+
 QString NuvHttpManager::makeJson(quint64 classId, const CommonPodsNs::_tagCourseRarudOrfo &record)
 {
     QVariantList assistantUids;

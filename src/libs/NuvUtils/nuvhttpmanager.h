@@ -56,6 +56,22 @@ public:
     static QPointer<QObject> requestGetSchoolAuthInfo(quint64 sid, ResponseCallback callback,
                                                       QSharedPointer<CommonPostParamPod> postParam);
 
+    // Deletes a lesson of a course: a post of action "delCourseClass" with the fields "SID",
+    // "courseId" and "classId" (decimal texts, so that 64-bit ids arrive exactly).
+    static QPointer<QObject> requestDelCourseClass(quint64 sid, quint64 courseId, quint64 classId,
+                                                   ResponseCallback callback,
+                                                   QSharedPointer<CommonPostParamPod> postParam);
+
+    // The signed-in user's schools: a post of action "getMySchoolList" with the field "uid". The
+    // reply's data is an array of {"SID", "name", "secondText", "firstNumber", "secondNumber",
+    // "thirdNumber"} (ids as decimal texts).
+    static QPointer<QObject> requestGetMySchoolList(quint64 uid, ResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
+    // The cloud-disk top folder of a school: a post of action "getTopFolderId" with the field "SID".
+    // The reply's data holds "topFolderId" (a decimal text).
+    static QPointer<QObject> requestGetTopFolderId(quint64 sid, ResponseCallback callback,
+                                                   QSharedPointer<CommonPostParamPod> postParam);
+
     // A class record as the "classJson" text of the add and edit class requests: one object with
     // every field of the record under its own name, plus "classId". Identifiers (classId,
     // teacherUid, assistantUids) are decimal strings, so that no reader rounds them; times are

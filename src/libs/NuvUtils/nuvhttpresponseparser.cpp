@@ -4,6 +4,7 @@
 #include "nuvnetworkresult.h"
 #include "nuvutilslog.h"
 #include "responsepod.h"
+#include "schoolitem.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -79,6 +80,17 @@ void parseData(const char *parser, const QSharedPointer<ResponsePod> &reply,
         callback(data, errors.networkError, errors.errorNo, errors.errorString);
 }
 
+// An id the server writes as a decimal text (exact) or, in older replies, as a number; 0 when
+// there is none.
+quint64 readId(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString().toULongLong();
+    if (value.isDouble())
+        return value.toVariant().toULongLong();
+    return 0;
+}
+
 } // namespace
 
 void NuvHttpResponseParser::commonParseOnlyErrors(const QSharedPointer<ResponsePod> &reply,
@@ -136,4 +148,65 @@ void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<R
         if (callback)
             callback(NuvJson::toJson(data), networkError, errorNo, errorString);
     });
+}
+
+void NuvHttpResponseParser::parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
+                                                       const DeletedCallback &deleted, const ErrorsCallback &errors)
+{
+    const Errors result = replyErrors(reply);
+    log("parseRequestDelCourseClass", result, true);
+    if (result.isSuccess() && deleted)
+        deleted(true, result.errorString);
+    if (errors)
+        errors(result.networkError, result.errorNo, result.errorString);
+}
+
+void NuvHttpResponseParser::parseRequestGetMySchoolList(const QSharedPointer<ResponsePod> &reply,
+                                                        const SchoolListCallback &callback)
+{
+    commonParseDataArrayAndErrors(reply, [callback](const QJsonArray &data, int networkError, int errorNo,
+                                                    const QString &errorString) {
+        QVector<CommonPodsNs::SchoolItem> schools;
+        int errnoOut = errorNo;
+        QString textOut = errorString;
+        for (const QJsonValue &value : data) {
+            const QJsonObject object = value.toObject();
+            CommonPodsNs::SchoolItem item;
+            item.schoolId = readId(object.value(QLatin1String("SID")));
+            if (item.schoolId == 0) {
+                schools.clear();
+                errnoOut = NuvNetworkResult::ErrnoMissingData;
+                textOut = QStringLiteral("A school of the reply has no id");
+                break;
+            }
+            item.name = object.value(QLatin1String("name")).toString();
+            item.secondText = object.value(QLatin1String("secondText")).toString();
+            item.firstNumber = object.value(QLatin1String("firstNumber")).toInt();
+            item.secondNumber = object.value(QLatin1String("secondNumber")).toInt();
+            item.thirdNumber = object.value(QLatin1String("thirdNumber")).toInt();
+            schools.append(item);
+        }
+        if (callback)
+            callback(schools, networkError, errnoOut, textOut);
+    }, true);
+}
+
+void NuvHttpResponseParser::parseRequestGetTopFolderId(const QSharedPointer<ResponsePod> &reply,
+                                                       const TopFolderCallback &callback)
+{
+    commonParseDataObjectAndErrors(reply, [callback](const QJsonObject &data, int networkError, int errorNo,
+                                                     const QString &errorString) {
+        quint64 folderId = 0;
+        int errnoOut = errorNo;
+        QString textOut = errorString;
+        if (networkError == 0 && errorNo == 1) {
+            folderId = readId(data.value(QLatin1String("topFolderId")));
+            if (folderId == 0) {
+                errnoOut = NuvNetworkResult::ErrnoMissingData;
+                textOut = QStringLiteral("The reply has no top folder id");
+            }
+        }
+        if (callback)
+            callback(folderId, networkError, errnoOut, textOut);
+    }, true);
 }

@@ -5,10 +5,14 @@
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
 class ResponsePod;
+namespace CommonPodsNs {
+struct SchoolItem;
+}
 
 // Turns a NuvHttpManager reply into the values its caller needs: network error, error number and
 // error text, in that order, after the data. A success is network error 0 with error number 1;
@@ -49,4 +53,24 @@ public:
     // compact JSON bytes ("{}" on failure), then the error values.
     static void parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
                                               const JsonBytesCallback &callback);
+
+    // The user's schools (NuvHttpManager::requestGetMySchoolList), in the reply's order; empty on
+    // failure. An item without a school id fails the whole reply (ErrnoMissingData).
+    using SchoolListCallback = std::function<void(const QVector<CommonPodsNs::SchoolItem> &schools,
+                                                  int networkError, int errorNo, const QString &errorString)>;
+    static void parseRequestGetMySchoolList(const QSharedPointer<ResponsePod> &reply,
+                                            const SchoolListCallback &callback);
+    // A school's cloud-disk top folder (NuvHttpManager::requestGetTopFolderId); 0 on failure, and a
+    // reply without a folder id is a failure (ErrnoMissingData).
+    using TopFolderCallback =
+        std::function<void(quint64 topFolderId, int networkError, int errorNo, const QString &errorString)>;
+    static void parseRequestGetTopFolderId(const QSharedPointer<ResponsePod> &reply,
+                                           const TopFolderCallback &callback);
+
+    // The reply of a lesson's deletion (NuvHttpManager::requestDelCourseClass). On success the
+    // deleted callback runs first, with true and the service's text; then, whatever the outcome,
+    // the errors callback with the error values.
+    using DeletedCallback = std::function<void(bool deleted, const QString &text)>;
+    static void parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
+                                           const DeletedCallback &deleted, const ErrorsCallback &errors);
 };

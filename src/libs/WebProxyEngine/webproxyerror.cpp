@@ -62,3 +62,14 @@ QString WebProxyError::convertEditCourseClassError(int networkError, int errorNo
     Q_UNUSED(errorText)
     return convert(networkError, errorNo, "ID_WebProxy_EditCourseClassRefused");
 }
+
+QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_DelCourseClassRefused");
+}
+
+QString WebProxyError::convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText)
+{
+    Q_UNUSED(errorText)
+    return convert(networkError, errorNo, "ID_WebProxy_PlaybackVideoListRefused");
+}

@@ -25,6 +25,11 @@ public:
     // here, not shown.
     static QString convertAddCourseClassError(int networkError, int errorNo, const QString &errorText);
     static QString convertEditCourseClassError(int networkError, int errorNo, const QString &errorText);
+    // Deleting a lesson of a course (action "delCourseClass").
+    static QString convertDelCourseClassError(int networkError, int errorNo);
+
+    // The recordings of a lesson (action "getLessonRecordInfo"). The service's text is not shown.
+    static QString convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText);
 
 private:
     WebProxyError() = delete;

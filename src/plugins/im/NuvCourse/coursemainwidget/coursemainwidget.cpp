@@ -1,11 +1,21 @@
 #include "coursemainwidget.h"
 #include "ui_coursemainwidget.h"
 #include "nuvcourselog.h"
+#include "LessonEval/summaryafterclassstudent.h"
+#include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
+#include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
+#include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
+#include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "courseutils/courseutils.h"
+#include "createcoursewidget/createcoursewidget.h"
+#include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/classdetailutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "lessonreportwidget/lessonreportwidget.h"
+#include "publiclessoneditdialog/publiclessoneditdialog.h"
+#include "videolistdialog/videolistdialog.h"
+#include "NuvCommon/imagepreview.h"
 #include "NuvCommon/imsignalobject.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
@@ -16,19 +26,41 @@
 #include "NuvCourseEngine/lessoninfo.h"
 #include "NuvCourseEngine/lessonstudyreport.h"
 #include "NuvCourseEngine/snapshotlesson.h"
+#include "NuvUtils/commonpostparampod.h"
+#include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/lessonrecordinfopod.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvnetworktask.h"
+#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvtrack.h"
+#include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
+#include "NuvUtils/responsepod.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvdialog.h"
 #include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvmodal.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "asyncfuture/asyncfuture.h"
 
+#include "WebProxyEngine/webproxyerror.h"
+
 #include <QApplication>
 #include <QCursor>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPainter>
+#include <QScreen>
 #include <QStyleOption>
+#include <QTimer>
+
+#include <map>
 
 using namespace NuvEngine;
 
@@ -70,6 +102,114 @@ bool isTeachingRole(int role)
 QString withoutQuery(const QUrl &url)
 {
     return url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+}
+
+// Milliseconds since the epoch of the last create click, on the core engine's clock.
+qint64 s_createClickTime = 0;
+
+const char kLessonRecordInfoPath[] = "/api/velunar.api.php?action=getLessonRecordInfo";
+const char kSecondCamera[] = "camera.3";
+// The only file status that plays.
+const int kPlayableStatus = 2;
+// "lessonCode" of a recording still being transcoded.
+const int kTranscodingCode = 3;
+
+// The summary actions accept these lesson types only.
+bool isSummaryLessonType(quint16 type)
+{
+    return type == 1 || type == 3 || type == 4 || type == 6;
+}
+
+// Lesson types whose nickname query does not fetch missing names.
+bool fetchesMissingNicknames(quint16 type)
+{
+    return type != 1 && type != 7 && type != 8;
+}
+
+// What the recording information reply gives the playback window.
+struct PlaybackReply
+{
+    QVector<NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> videos;
+    bool avoidRecord = false;
+    bool antiRecord = false;
+    int userType = 0;
+    QString lessonType = QStringLiteral("0");
+    QString errorString;
+    QSharedPointer<LessonRecordInfoPod> recordInfo = QSharedPointer<LessonRecordInfoPod>::create();
+};
+
+PlaybackReply readPlaybackReply(const NuvNetworkResult &result)
+{
+    PlaybackReply reply;
+    if (result.qtNetworkError() != 0) {
+        // A failed transfer is said as such, not as "no playback".
+        reply.errorString = WebProxyError::networkErrorToString(result.qtNetworkError(),
+                                                                qtTrId("ID_WebProxy_RequestFailed"));
+        return reply;
+    }
+    if (result.getErrorNo() != 1) {
+        reply.errorString = WebProxyError::convertPlaybackVideoListError(0, result.getErrorNo(), QString());
+        return reply;
+    }
+    const QJsonObject data = result.getJsonObject().value(QLatin1String("data")).toObject();
+    reply.avoidRecord = data.value(QLatin1String("avoidRecordReplay")).toBool();
+    reply.antiRecord = data.value(QLatin1String("avoidRecordVideoRecorded")).toBool();
+    if (data.contains(QLatin1String("userType")))
+        reply.userType = data.value(QLatin1String("userType")).toInt();
+    if (data.contains(QLatin1String("lessonType")))
+        reply.lessonType = data.value(QLatin1String("lessonType")).toVariant().toString();
+    if (data.value(QLatin1String("showClassVideo")).toBool()) {
+        if (data.value(QLatin1String("lessonCode")).toInt() == kTranscodingCode) {
+            reply.errorString = qtTrId("ID_WebProxyEngine_VideoIsTranscoding");
+        } else {
+            // By start time, so that a later file of the same start replaces an earlier one.
+            std::map<QDateTime, NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> mainCamera;
+            std::map<QDateTime, NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> secondCamera;
+            const QJsonArray files =
+                data.value(QLatin1String("lessonData")).toObject().value(QLatin1String("fileList")).toArray();
+            for (const QJsonValue &fileValue : files) {
+                const QJsonObject file = fileValue.toObject();
+                NuvEngine::WebProxyEngine::VIDEO_DATA_INFO video;
+                video.startTime = QDateTime::fromString(file.value(QLatin1String("StartTime")).toString(),
+                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                video.fileId = file.value(QLatin1String("FileId")).toVariant().toString();
+                video.duration = file.value(QLatin1String("Duration")).toInt();
+                if (file.contains(QLatin1String("CIDExt")))
+                    video.cidExt = file.value(QLatin1String("CIDExt")).toString();
+                if (file.value(QLatin1String("Status")).toInt() != kPlayableStatus)
+                    continue;
+                for (const QJsonValue &renditionValue : file.value(QLatin1String("Playset")).toArray()) {
+                    const QJsonObject rendition = renditionValue.toObject();
+                    // Any text that does not read as another number counts as definition 0.
+                    if (rendition.value(QLatin1String("Definition")).toVariant().toString().toInt() != 0)
+                        continue;
+                    video.url = QUrl(rendition.value(QLatin1String("Url")).toString());
+                    video.pm3u8 = QUrl(rendition.value(QLatin1String("pm3u8")).toString());
+                    if (video.cidExt.isEmpty())
+                        mainCamera[video.startTime] = video;
+                    else if (video.cidExt == QLatin1String(kSecondCamera))
+                        secondCamera[video.startTime] = video;
+                }
+            }
+            for (const auto &entry : mainCamera)
+                reply.videos.append(entry.second);
+            for (const auto &entry : secondCamera)
+                reply.videos.append(entry.second);
+        }
+    }
+    const QJsonObject detail = data.value(QLatin1String("playbackDetail")).toObject();
+    if (!detail.isEmpty()) {
+        reply.recordInfo->limitCount = detail.value(QLatin1String("limitCount")).toInt();
+        reply.recordInfo->playCount = detail.value(QLatin1String("playCount")).toInt();
+        reply.recordInfo->canPlay = detail.value(QLatin1String("canPlay")).toInt();
+        reply.recordInfo->canShow = detail.value(QLatin1String("canShow")).toInt();
+    }
+    return reply;
+}
+
+QSharedPointer<CommonPostParamPod> pagePostParam(QObject *page)
+{
+    return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(page), false, false);
 }
 
 } // namespace
@@ -166,6 +306,8 @@ void CourseMainWidget::onEnterClassroom(const SnapshotLessonPtr &lesson, int fro
 {
     if (!lesson)
         return;
+    if (m_summaryDialog)
+        m_summaryDialog->close();
     // A second click while the start is pending would start a second classroom.
     if (CourseUtils::instance() && !CourseUtils::instance()->enterButtonEnabled(lesson->lessonId)) {
         qCInfo(nuvCourseLog) << "enter ignored: the start of lesson" << lesson->lessonId << "is pending";
@@ -391,4 +533,487 @@ void CourseMainWidget::onGetSchoolSettingFinished(quint64 schoolId, int networkE
     Q_UNUSED(errorString)
     if (schoolId == CoreEngine::instance()->getCurrentUid())
         stopLoading();
+}
+
+void CourseMainWidget::setTopFolderRetryDelay(int msecs)
+{
+    m_topFolderRetryDelayMs = qMax(0, msecs);
+}
+
+void CourseMainWidget::withSummaryData(const SnapshotLessonPtr &lesson,
+                                       std::function<void(const LessonInfoPtr &, const LessonListenerMap &)> next)
+{
+    AsyncFuture::observe(CourseEngine::instance()->getLessonListeners(lesson->schoolId, lesson->courseId,
+                                                                      lesson->lessonId, false))
+        .subscribe(this, [this, lesson, next](const LessonListenerMap &listeners) {
+            // The record may still be on its way: wait for it rather than read a missing one.
+            AsyncFuture::observe(CourseEngine::instance()->getLessonInfo(lesson))
+                .subscribe(this, [lesson, listeners, next](const LessonInfoPtr &info) {
+                    if (!info) {
+                        qCWarning(nuvCourseLog) << "summary: no record of lesson" << lesson->lessonId;
+                        return;
+                    }
+                    next(info, listeners);
+                });
+        });
+}
+
+void CourseMainWidget::onEvaluationClicked(const SnapshotLessonPtr &lesson)
+{
+    if (!lesson)
+        return;
+    m_lessonRole = lesson->effectiveRole();
+    if (!isSummaryLessonType(lesson->lessonType))
+        return;
+    withSummaryData(lesson, [this, lesson](const LessonInfoPtr &info, const LessonListenerMap &listeners) {
+        showEvaluationSummary(lesson, info, listeners);
+    });
+}
+
+void CourseMainWidget::showEvaluationSummary(const SnapshotLessonPtr &lesson, const LessonInfoPtr &info,
+                                             const LessonListenerMap &listeners)
+{
+    const QList<LessonListenerPtr> students =
+        listeners ? listeners->values(LessonRoleStudent) : QList<LessonListenerPtr>();
+    if (lesson->effectiveRole() == LessonRoleStudent) {
+        auto *own = new SummaryAfterClassStudent(lesson->schoolId, info->lessonId, quint64(students.size()),
+                                                 CourseEvalSingle::ShowTypeNormal, nullptr);
+        own->setWindowModality(Qt::ApplicationModal);
+        own->setAttribute(Qt::WA_DeleteOnClose);
+        NuvModal::show(own);
+        return;
+    }
+    std::vector<quint64> uids;
+    uids.reserve(size_t(students.size()));
+    for (const LessonListenerPtr &student : students)
+        uids.push_back(student->uid);
+    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << lesson->courseId << "targets:" << uids.size();
+    const ContactsEngine::NicknameMap nicknames = ContactsEngine::instance()->getClusterMemberNicknames(
+        ClusterID(lesson->courseId, 0), uids, {}, false, fetchesMissingNicknames(lesson->lessonType), false, false,
+        false);
+    std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> list;
+    list.reserve(uids.size());
+    for (quint64 uid : uids) {
+        BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA student;
+        student.uid = uid;
+        const auto name = nicknames.find(uid);
+        if (name != nicknames.end())
+            student.nickname = name->second;
+        student.flag = false;
+        student.firstNumber = 8;
+        student.secondNumber = 0;
+        student.thirdNumber = 0;
+        list.push_back(student);
+    }
+    qCInfo(nuvCourseLog) << "students size: " << list.size();
+    if (list.empty() || list.size() > size_t(MaxEvaluationStudents))
+        return;
+    qCInfo(nuvCourseLog) << "construct eval";
+    auto *dialog = new SummaryAfterClassDlg(this);
+    dialog->init(lesson->schoolId, lesson->courseId, info->lessonId, info->name, SummaryAfterClassDlg::ModeEvaluation,
+                 list);
+    runSummaryDialog(dialog);
+}
+
+void CourseMainWidget::onWhiteboardClicked(const SnapshotLessonPtr &lesson)
+{
+    if (!lesson)
+        return;
+    m_lessonRole = lesson->effectiveRole();
+    if (!isSummaryLessonType(lesson->lessonType))
+        return;
+    withSummaryData(lesson, [this, lesson](const LessonInfoPtr &info, const LessonListenerMap &listeners) {
+        showWhiteboardSummary(lesson, info, listeners);
+    });
+}
+
+void CourseMainWidget::showWhiteboardSummary(const SnapshotLessonPtr &lesson, const LessonInfoPtr &info,
+                                             const LessonListenerMap &listeners)
+{
+    const SnapshotLessonPtr held = CourseEngine::instance()->snapshotLesson(info->lessonId);
+    if (!held)
+        return;
+    bool ok = false;
+    const QPixmap picture =
+        QPixmap::fromImage(CourseEngine::instance()->whiteboardImage(held->schoolId, held->lessonId, ok, true));
+    if (picture.isNull())
+        return;
+    if (lesson->effectiveRole() == LessonRoleStudent) {
+        auto *preview = new ImagePreview(true, QString(), 0, QString(), false, false, false, false);
+        preview->setAttribute(Qt::WA_DeleteOnClose);
+        preview->load(picture);
+        preview->raise();
+        preview->setMenuType(ImagePreview::MenuWhiteboard);
+        if (const QScreen *screen = this->screen()) {
+            QRect geometry(QPoint(0, 0), preview->size());
+            geometry.moveCenter(screen->availableGeometry().center() - QPoint(0, 30));
+            preview->move(geometry.topLeft());
+        }
+        NuvModal::show(preview);
+        return;
+    }
+    std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> list;
+    if (listeners) {
+        for (const LessonListenerPtr &student : listeners->values(LessonRoleStudent)) {
+            BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA item;
+            item.uid = student->uid;
+            list.push_back(item);
+        }
+    }
+    qCInfo(nuvCourseLog) << "construct eval";
+    auto *dialog = new SummaryAfterClassDlg(this);
+    dialog->init(lesson->schoolId, lesson->courseId, info->lessonId, info->name, SummaryAfterClassDlg::ModeWhiteboard,
+                 list);
+    runSummaryDialog(dialog);
+}
+
+void CourseMainWidget::runSummaryDialog(SummaryAfterClassDlg *dialog)
+{
+    if (m_summaryDialog)
+        m_summaryDialog->close();
+    m_summaryDialog = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Window-modal without a nested loop: the page goes on, and entering a classroom closes it.
+    QPointer<SummaryAfterClassDlg> guard(dialog);
+    connect(dialog, &QDialog::finished, this, [this, guard] {
+        qCInfo(nuvCourseLog) << "close eval";
+        if (m_summaryDialog == guard)
+            m_summaryDialog = nullptr;
+    });
+    qCInfo(nuvCourseLog) << "show eval";
+    NuvModal::open(dialog);
+}
+
+QWidget *CourseMainWidget::playbackMessageParent(const QSharedPointer<OpaqueCommonPod> &pod)
+{
+    if (!pod)
+        return this;
+    return qobject_cast<QWidget *>(pod->value(1).value<QObject *>());
+}
+
+void CourseMainWidget::onPlaybackClicked(const SnapshotLessonPtr &lesson, int fromType,
+                                         const QSharedPointer<OpaqueCommonPod> &pod)
+{
+    if (!lesson)
+        return;
+    LocalRecordClassVideoModel::instance().classReplayClicked(lesson->lessonId);
+    const QString uid = QString::number(CoreEngine::instance()->getCurrentUid());
+    const QMap<QString, QVariant> fields{
+        {QStringLiteral("SID"), QString::number(lesson->schoolId)},
+        {QStringLiteral("clientCourseId"), QString::number(lesson->courseId)},
+        {QStringLiteral("clientClassId"), QString::number(lesson->lessonId)},
+        {QStringLiteral("memberUid"), uid},
+        {QStringLiteral("login_uid"), uid},
+        {QStringLiteral("flag"), QStringLiteral("1")},
+    };
+    const quint64 schoolId = lesson->schoolId;
+    const quint64 courseId = lesson->courseId;
+    const quint64 lessonId = lesson->lessonId;
+    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kLessonRecordInfoPath)));
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+        this, [this, schoolId, courseId, lessonId, pod](const std::shared_ptr<NuvNetworkResult> &result) {
+            const PlaybackReply reply = result ? readPlaybackReply(*result) : PlaybackReply();
+            onPlaybackVideoListFinished(schoolId, courseId, lessonId, reply.videos, reply.avoidRecord,
+                                        reply.antiRecord, reply.userType, reply.lessonType, reply.errorString, pod,
+                                        reply.recordInfo);
+        });
+    trackPageEvent(fromType, QStringLiteral("回放"), QStringLiteral("Playback"), true);
+    NuvTrack::instance()->setCourseCalendarForwardPage((fromType & FromDateLessonList) ? calendarTabName()
+                                                                                       : QStringLiteral("课节列表页"));
+}
+
+void CourseMainWidget::onPlaybackClicked(const SnapshotLessonPtr &lesson, int fromType)
+{
+    onPlaybackClicked(lesson, fromType, QSharedPointer<OpaqueCommonPod>());
+}
+
+void CourseMainWidget::onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                                   const QVector<WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                                   bool avoidRecord, bool antiRecord, int userType,
+                                                   QString lessonType, const QString &errorString,
+                                                   QSharedPointer<OpaqueCommonPod> pod,
+                                                   QSharedPointer<LessonRecordInfoPod> respPod)
+{
+    Q_UNUSED(schoolId)
+    Q_UNUSED(courseId)
+    if (!errorString.isEmpty()) {
+        ThemeMessageBox<1>::warning(playbackMessageParent(pod), NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                    errorString, QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    QPointer<QWidget> messageParent(playbackMessageParent(pod));
+    const bool podGiven = !pod.isNull();
+    AsyncFuture::observe(LocalRecordClassVideoModel::instance().tipLocalVideoIfNeed(lessonId, !vec.isEmpty(), pod))
+        .subscribe(this, [=](bool goOn) {
+            if (!goOn)
+                return;
+            if (vec.isEmpty()) {
+                // The pod's widget may have gone meanwhile: then the box has no parent.
+                QWidget *parent = podGiven ? messageParent.data() : this;
+                ThemeMessageBox<1>::warning(parent, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                            qtTrId("ID_course_NoPlaybackAvailable"), QMessageBox::Ok,
+                                            QMessageBox::NoButton);
+                return;
+            }
+            const SnapshotLessonPtr held = CourseEngine::instance()->snapshotLesson(lessonId);
+            qCInfo(nuvCourseLog) << "open playback: school" << (held ? held->schoolId : 0) << "course"
+                                 << (held ? held->courseId : 0) << "videos" << vec.size();
+            VideoListDialog::openPlaybackVideo(held, vec, avoidRecord, antiRecord, userType, lessonType, this, pod,
+                                               respPod);
+        });
+}
+
+void CourseMainWidget::onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                                   const QVector<WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                                   bool avoidRecord, bool antiRecord, int userType,
+                                                   QString lessonType, const QString &errorString,
+                                                   QSharedPointer<OpaqueCommonPod> pod)
+{
+    onPlaybackVideoListFinished(schoolId, courseId, lessonId, vec, avoidRecord, antiRecord, userType, lessonType,
+                                errorString, pod, QSharedPointer<LessonRecordInfoPod>());
+}
+
+void CourseMainWidget::onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                                   const QVector<WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                                   bool avoidRecord, bool antiRecord, int userType,
+                                                   QString lessonType, const QString &errorString)
+{
+    onPlaybackVideoListFinished(schoolId, courseId, lessonId, vec, avoidRecord, antiRecord, userType, lessonType,
+                                errorString, QSharedPointer<OpaqueCommonPod>(), QSharedPointer<LessonRecordInfoPod>());
+}
+
+void CourseMainWidget::onCreateFreeMeeting()
+{
+    auto *body = new TrialClassroomCreateDialog(nullptr);
+    NuvDialog frame(body, qtTrId("ID_course_FreeClassroom"), false, true, this);
+    connect(body, &TrialClassroomCreateDialog::signalAccept, &frame, &QDialog::accept);
+    connect(body, &TrialClassroomCreateDialog::signalReject, &frame, &QDialog::reject);
+    frame.exec();
+}
+
+void CourseMainWidget::onCreateCourse()
+{
+    startCreateSequence(false);
+}
+
+void CourseMainWidget::onCreateOpenClass()
+{
+    startCreateSequence(true);
+}
+
+void CourseMainWidget::startCreateSequence(bool openClass)
+{
+    // A second click while the schools load would start a second sequence and reset its count.
+    if (m_createSequence != 0) {
+        qCInfo(nuvCourseLog) << "create click ignored: a create entry is loading";
+        return;
+    }
+    m_createSequence = ++m_lastCreateSequence;
+    s_createClickTime = CoreEngine::instance()->getServerTimeMSecs();
+    m_createOpenClass = openClass;
+    getMySchoolList();
+}
+
+void CourseMainWidget::endCreateSequence()
+{
+    m_createSequence = 0;
+    m_storedTopFolders.clear();
+    m_topFolderTries.clear();
+    stopLoading();
+}
+
+void CourseMainWidget::getMySchoolList()
+{
+    startLoading(qtTrId("ID_Requesting"));
+    const int sequence = m_createSequence;
+    QPointer<CourseMainWidget> self(this);
+    NuvHttpManager::requestGetMySchoolList(
+        CoreEngine::instance()->getCurrentUid(),
+        [self, sequence](QSharedPointer<ResponsePod> response) {
+            NuvHttpResponseParser::parseRequestGetMySchoolList(
+                response, [self, sequence](const QVector<CommonPodsNs::SchoolItem> &schools, int networkError,
+                                           int errorNo, const QString &errorString) {
+                    if (self && self->m_createSequence == sequence)
+                        self->ongetSubSchoolListFinished(schools, networkError, errorNo, errorString);
+                });
+        },
+        pagePostParam(this));
+}
+
+void CourseMainWidget::ongetSubSchoolListFinished(QVector<CommonPodsNs::SchoolItem> schoolList, int networkError,
+                                                  int errorNo, QString errorString)
+{
+    Q_UNUSED(errorString)
+    // A list the host hands over without a click runs as a sequence of its own.
+    if (m_createSequence == 0)
+        m_createSequence = ++m_lastCreateSequence;
+    CoreEngine *core = CoreEngine::instance();
+    const quint64 uid = core->getCurrentUid();
+    const bool institution = core->isSchoolAccount();
+    qCInfo(nuvCourseLog) << "Recv CourseMainWidget SubSchoolList, count:" << schoolList.size() << uid;
+    if (networkError != 0 || errorNo != 1) {
+        // A refusal of the service is a failure too, not an empty list of a personal account.
+        endCreateSequence();
+        ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
+                                        WebProxyError::networkErrorToString(
+                                            networkError, qtTrId("ID_course_GetSubSchoolListFail")),
+                                        QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    if (schoolList.isEmpty()) {
+        endCreateSequence();
+        const quint8 status = core->getSchoolStatus();
+        if (institution && status != 1 && status != 3) {
+            qCWarning(nuvCourseLog) << "CourseMainWidget::CreateClass, school status is invalid:" << status << uid;
+            ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                        qtTrId("ID_course_SchoolHasBeenDiscontinued"), QMessageBox::Ok,
+                                        QMessageBox::NoButton);
+            return;
+        }
+        if (NuvUtils::isVirtualAccount(core->getAccount())) {
+            if (!institution) {
+                qCInfo(nuvCourseLog) << "CourseMainWidget::CreateClass, Virtual Account is not an institution";
+                ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                            m_createOpenClass
+                                                ? qtTrId("ID_course_NoPermissionCreatePublicCourse")
+                                                : qtTrId("ID_course_CurrentAccountTypeNoPermissionCreateClass"),
+                                            QMessageBox::Ok, QMessageBox::NoButton);
+            }
+            return;
+        }
+        if (!institution || status == 1) {
+            core->setSchoolList({});
+            openDialog();
+        }
+        return;
+    }
+    QVector<UserSchoolPod> schools;
+    schools.reserve(schoolList.size());
+    for (const CommonPodsNs::SchoolItem &item : qAsConst(schoolList)) {
+        UserSchoolPod school;
+        school.schoolId = item.schoolId;
+        school.name = item.name;
+        school.secondText = item.secondText;
+        school.kind = item.thirdNumber;
+        school.secondNumber = item.firstNumber;
+        school.thirdNumber = item.secondNumber;
+        schools.append(school);
+    }
+    core->setSchoolList(schools);
+    m_storedTopFolders.clear();
+    m_topFolderTries.clear();
+    const QVector<quint64> wanted = core->getTopFolderWantedSchoolIds();
+    if (wanted.isEmpty()) {
+        // Nothing to wait for: the window opens now instead of leaving the spinner running.
+        endCreateSequence();
+        openDialog();
+        return;
+    }
+    for (quint64 schoolId : wanted)
+        requestGetTopFolderId(schoolId);
+}
+
+void CourseMainWidget::requestGetTopFolderId(quint64 schoolId)
+{
+    ++m_topFolderTries[schoolId];
+    const int sequence = m_createSequence;
+    QPointer<CourseMainWidget> self(this);
+    NuvHttpManager::requestGetTopFolderId(
+        schoolId,
+        [self, sequence, schoolId](QSharedPointer<ResponsePod> response) {
+            NuvHttpResponseParser::parseRequestGetTopFolderId(
+                response, [self, sequence, schoolId](quint64 topFolderId, int networkError, int errorNo,
+                                                     const QString &errorString) {
+                    if (self && self->m_createSequence == sequence)
+                        self->ongetTopFolderIdFinished(schoolId, topFolderId, networkError, errorNo, errorString);
+                });
+        },
+        pagePostParam(this));
+}
+
+void CourseMainWidget::ongetTopFolderIdFinished(quint64 schoolId, quint64 topFolderId, int networkError, int errorNo,
+                                                const QString &errorString)
+{
+    if (m_createSequence == 0)
+        return;
+    CoreEngine *core = CoreEngine::instance();
+    if (networkError == 0 && errorNo == 1) {
+        core->setSchoolTopFolder(schoolId, topFolderId);
+        // Distinct schools: a repeated reply for one school must not open the window early.
+        m_storedTopFolders.insert(schoolId);
+        qCInfo(nuvCourseLog) << "Recv CourseMainWidget GetTopFolderId, SID:" << schoolId
+                             << ", CloudDiskID:" << topFolderId << ", Index:" << m_storedTopFolders.size();
+        const QVector<quint64> wanted = core->getTopFolderWantedSchoolIds();
+        for (quint64 id : wanted) {
+            if (!m_storedTopFolders.contains(id))
+                return;
+        }
+        endCreateSequence();
+        openDialog();
+        return;
+    }
+    qCWarning(nuvCourseLog) << "CourseMainWidget GetTopFolderId failed, SID:" << schoolId << networkError << errorNo
+                            << errorString;
+    if (m_topFolderTries.value(schoolId) >= MaxTopFolderTries) {
+        endCreateSequence();
+        ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                    WebProxyError::networkErrorToString(networkError,
+                                                                        qtTrId("ID_course_GetTopFolderIdFail")),
+                                    QMessageBox::Ok, QMessageBox::NoButton);
+        return;
+    }
+    const int sequence = m_createSequence;
+    QTimer::singleShot(m_topFolderRetryDelayMs, this, [this, sequence, schoolId] {
+        if (m_createSequence == sequence)
+            requestGetTopFolderId(schoolId);
+    });
+}
+
+void CourseMainWidget::openDialog()
+{
+    const qint64 now = CoreEngine::instance()->getServerTimeMSecs();
+    const double waited = double(now - s_createClickTime) / 1000.0;
+    if (!m_createOpenClass) {
+        NuvTrack::instance()->track(QStringLiteral("ModuleTabBtnClick"), {{QStringLiteral("tab_name"), QStringLiteral("创建班级")}});
+        NuvTrack::instance()->track(QStringLiteral("LoadingTips"),
+                                    {{QStringLiteral("product_mode"), QStringLiteral("基础")},
+                                     {QStringLiteral("page_name"), QStringLiteral("首页—创建班级")},
+                                     {QStringLiteral("$event_duration"), waited}});
+        qCInfo(nuvCourseLog) << "NuvTrack Homepage-CreateClass LoadingTips:" << now << s_createClickTime;
+        qCInfo(nuvCourseLog) << "-----------------------0";
+        auto *dialog = new NuvCustomNormalDialog(5, this, Qt::WindowFlags(), nullptr, false);
+        qCInfo(nuvCourseLog) << "-----------------------1";
+        dialog->setCenterWidget(new CreateCourseWidget(dialog, true), true);
+        qCInfo(nuvCourseLog) << "-----------------------2";
+        dialog->setTitleText(qtTrId("ID_createcourse_AddCourse"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        qCInfo(nuvCourseLog) << "-----------------------3";
+        // Window-modal without a nested loop inside the reply's callback.
+        NuvModal::open(dialog);
+        qCInfo(nuvCourseLog) << "-----------------------4";
+        return;
+    }
+    if (m_publicClassAddView)
+        return;
+    NuvCustomNormalWindow *window =
+        ClassCreateUtils::composeCustomNormalWindow(NuvUtils::getSettledMainWindow(), qtTrId("ID_CreatePublicCourse"));
+    QWidget *view = PublicLessonEditDialog::createAddDialog(window, true);
+    m_publicClassAddView = view;
+    window->setCenterWidget(view);
+    window->setFixedSize(578, 720);
+    NuvTrack::instance()->track(QStringLiteral("ModuleTabBtnClick"), {{QStringLiteral("tab_name"), QStringLiteral("创建公开课")}});
+    NuvTrack::instance()->track(QStringLiteral("LoadingTips"),
+                                {{QStringLiteral("product_mode"), QStringLiteral("基础")},
+                                 {QStringLiteral("page_name"), QStringLiteral("首页—创建公开课")},
+                                 {QStringLiteral("$event_duration"), waited}});
+    qCInfo(nuvCourseLog) << "NuvTrack Homepage-CreatePublicClass LoadingTips:" << now << s_createClickTime;
+    if (auto *form = qobject_cast<LMSCreatePublicClassViewNew *>(view)) {
+        QPointer<NuvCustomNormalWindow> guard(window);
+        AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(this, [guard] {
+            if (guard)
+                guard->moveToParentCenterAndShow(QSize(578, 720));
+        });
+    } else {
+        window->moveToParentCenterAndShow(QSize(578, 720));
+    }
 }

@@ -1,15 +1,26 @@
 #pragma once
 
 #include "NuvCourseEngine/courseenginetypes.h"
+#include "NuvCourseEngine/lessonlistener.h"
+#include "NuvUtils/schoolitem.h"
+#include "WebProxyEngine/videodatainfo.h"
 
+#include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QSharedPointer>
+#include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class OpaqueCommonPod;
+class SummaryAfterClassDlg;
 class WaitingSpinnerWidget;
+struct LessonRecordInfoPod;
 namespace NuvEngine {
 struct LessonEvaluateInfo;
+struct LessonInfo;
 struct LessonStudyReport;
 struct SnapshotLesson;
 }
@@ -30,19 +41,48 @@ public:
     enum EnPage { CalendarPage = 0, AllCoursesPage = 1 };
     // Where a lesson action came from (bits of fromType).
     enum EnFromType { FromMainCourseDetail = 8, FromDateLessonList = 16 };
+    // The evaluation summary lists at most this many students.
+    enum { MaxEvaluationStudents = 50 };
+    // A failed top-folder request of the create entries is tried this often in all, this far apart.
+    enum { MaxTopFolderTries = 3, TopFolderRetryDelayMs = 1000 };
 
     explicit CourseMainWidget(QWidget *parent = nullptr);
     ~CourseMainWidget() override;
 
     void setLanguage(const QLocale &locale);
     void setServiceType(NuvEngine::ServiceType type, bool flag);
+    // The pause before a failed top-folder request is tried again (tests shorten it).
+    void setTopFolderRetryDelay(int msecs);
 
 public slots:
+    void onCreateFreeMeeting();
+    void onCreateCourse();
+    void onCreateOpenClass();
+    void ongetTopFolderIdFinished(quint64 schoolId, quint64 topFolderId, int networkError, int errorNo,
+                                  const QString &errorString);
+    void ongetSubSchoolListFinished(QVector<CommonPodsNs::SchoolItem> schoolList, int networkError, int errorNo,
+                                    QString errorString);
     void onPageToggled(bool bChecked, bool toggled);
     void onPageToggled(bool bChecked);
     void onEnterClassroom(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
     void onEnterPrepareClassroom(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
     void onViewClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
+    void onPlaybackClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType,
+                           const QSharedPointer<OpaqueCommonPod> &pod);
+    void onPlaybackClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
+    void onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                     const QVector<NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                     bool avoidRecord, bool antiRecord, int userType, QString lessonType,
+                                     const QString &errorString, QSharedPointer<OpaqueCommonPod> pod,
+                                     QSharedPointer<LessonRecordInfoPod> respPod);
+    void onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                     const QVector<NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                     bool avoidRecord, bool antiRecord, int userType, QString lessonType,
+                                     const QString &errorString, QSharedPointer<OpaqueCommonPod> pod);
+    void onPlaybackVideoListFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
+                                     const QVector<NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> &vec,
+                                     bool avoidRecord, bool antiRecord, int userType, QString lessonType,
+                                     const QString &errorString);
     void onKeJianBanShuClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
     void onStudyReportClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType,
                               const QSharedPointer<OpaqueCommonPod> &pod);
@@ -55,6 +95,8 @@ public slots:
     void onEvaluateClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int fromType);
     void onLessonEvaluateUrlFinished(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                                      const QSharedPointer<NuvEngine::LessonEvaluateInfo> &info);
+    void onEvaluationClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson);
+    void onWhiteboardClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -74,6 +116,27 @@ private:
     void showStudyReport(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                          const QSharedPointer<NuvEngine::LessonStudyReport> &report,
                          const QSharedPointer<OpaqueCommonPod> &pod, int lessonRole);
+    // The participants and then the record of a lesson of the summary actions, once both are there.
+    void withSummaryData(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                         std::function<void(const QSharedPointer<NuvEngine::LessonInfo> &info,
+                                            const NuvEngine::LessonListenerMap &listeners)> next);
+    void showEvaluationSummary(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                               const QSharedPointer<NuvEngine::LessonInfo> &info,
+                               const NuvEngine::LessonListenerMap &listeners);
+    void showWhiteboardSummary(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                               const QSharedPointer<NuvEngine::LessonInfo> &info,
+                               const NuvEngine::LessonListenerMap &listeners);
+    // Opens the summary window-modally; one open before it is closed.
+    void runSummaryDialog(SummaryAfterClassDlg *dialog);
+    // Where the playback messages go: the pod's first value when a pod is given, else the page.
+    QWidget *playbackMessageParent(const QSharedPointer<OpaqueCommonPod> &pod);
+
+    // The create entries: one sequence at a time, from the click to the window or the message.
+    void startCreateSequence(bool openClass);
+    void endCreateSequence();
+    void getMySchoolList();
+    void requestGetTopFolderId(quint64 schoolId);
+    void openDialog();
 
     Ui::CourseMainWidget *ui = nullptr;
     bool m_createOpenClass = true;
@@ -81,5 +144,12 @@ private:
     bool m_serviceTypeFlag = false;
     WaitingSpinnerWidget *m_loadingWidget = nullptr;
     QPointer<QWidget> m_publicClassAddView;
+    QPointer<SummaryAfterClassDlg> m_summaryDialog;
     int m_lessonRole = 0;
+    // The running create sequence (0 none); replies of an ended one are dropped.
+    int m_createSequence = 0;
+    int m_lastCreateSequence = 0;
+    QSet<quint64> m_storedTopFolders;
+    QHash<quint64, int> m_topFolderTries;
+    int m_topFolderRetryDelayMs = TopFolderRetryDelayMs;
 };
