@@ -11,6 +11,7 @@
 #include "lessoncardpopupwidget/lessoncardpopuparrowwidget.h"
 #include "lessoncardpopupwidget/lessonreportpopupwidget.h"
 #include "lessoneditbase/classdetailutils.h"
+#include "lessoneditbase/lessonformwindows.h"
 #include "listenerlistwidget/listenerlistwidget.h"
 #include "publiclessondetaildialog/publiclessondetaildialog.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
@@ -21,6 +22,7 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvTouchSupport/nuvgesture.h"
+#include "NuvUtils/nuvutils.h"
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/iclassroommgr.h"
 #include "NuvUtils/nuvtrack.h"
@@ -28,6 +30,7 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/arrowbubbletextbuttonwidget.h"
+#include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "asyncfuture/asyncfuture.h"
 #include "extensionsystem/extension.h"
@@ -48,6 +51,8 @@ namespace {
 // The enter button of a lesson stays disabled while the host answers its start with this code.
 constexpr uint StartPending = 2;
 constexpr int GuardTimerMs = 5000;
+// A course record of this type is an ordinary course, to which lessons are added.
+constexpr qint32 CourseTypeOrdinary = 1;
 // The bubble stands this far left of and below the icon's top centre it points at.
 constexpr int BubbleArrowOffset = 200;
 constexpr int BubbleBelowIcon = 30;
@@ -87,8 +92,8 @@ CourseDetailWidget::CourseDetailWidget(QWidget *parent)
 
     ui->stackedWidget_outter->setCurrentWidget(ui->page_velunar);
     ui->stackedWidget->setCurrentWidget(ui->page_empty);
-    // Adding lessons comes with its own change: until then its controls stay hidden, and the
-    // empty tip does not point at a button that is not there.
+    // The add controls wait for the course record, and the empty tip does not point at a button
+    // that is not there.
     ui->btn_addLesson2->hide();
     ui->btn_addLessonWidget->hide();
     ui->btn_addLessonWidget_empty->hide();
@@ -253,11 +258,58 @@ void CourseDetailWidget::followCourseAdded(quint64 schoolId, quint64 courseId)
                                 });
 }
 
+bool CourseDetailWidget::showsCourse(quint64 schoolId, quint64 courseId) const
+{
+    return schoolId == m_schoolId && courseId == m_courseId;
+}
+
 void CourseDetailWidget::setCourseInfo(quint64 schoolId, quint64 courseId)
 {
-    // The course record decides the add-lesson controls; that flow is not built yet.
-    Q_UNUSED(schoolId)
-    Q_UNUSED(courseId)
+    qCInfo(nuvCourseLog) << " GetCourseInfoRequest request ";
+    AsyncFuture::observe(CourseEngine::instance()->getCourseInfo(schoolId, courseId, false))
+        .subscribe(this, [this, schoolId, courseId](const CourseInfoPtr &record) {
+            // The record of a course shown before must not decide the controls of this one.
+            if (!showsCourse(schoolId, courseId))
+                return;
+            m_courseInfo = record;
+            if (m_bubbleTip)
+                m_bubbleTip->hide();
+            m_delegate->resetBubbleTipPosition();
+
+            bool allowed = true;
+            if (record && record->expireTime != 0
+                && record->expireTime <= CoreEngine::instance()->getServerTimeSecs())
+                allowed = false;
+            if (allowed) {
+                const ClusterInfoPtr cluster =
+                    ContactsEngine::instance()->getClusterInfo(ClusterID(courseId, 0), false);
+                const bool fromCluster = cluster && cluster->isValid(CoreEngine::instance()->getCurrentUid())
+                                         && cluster->hasCourseAttr();
+                const bool teacherCanAdd = fromCluster ? cluster->teacherCanAddLesson()
+                                                       : (record && record->teacherCanAddLesson());
+                allowed = checkAddLessonPermission(record, teacherCanAdd);
+            }
+            ui->btn_addLesson2->setVisible(allowed);
+            ui->btn_addLessonWidget->setVisible(allowed);
+            ui->btn_addLessonWidget_empty->setVisible(allowed);
+            ui->page_empty->setCanAddLesson(allowed);
+        });
+}
+
+bool CourseDetailWidget::checkAddLessonPermission(const CourseInfoPtr &record, bool teacherCanAddLesson)
+{
+    if (!record || record->courseType != CourseTypeOrdinary)
+        return false;
+    const quint64 uid = CoreEngine::instance()->getCurrentUid();
+    const ClusterID clusterId(record->courseId, 0);
+    const ClusterInfoPtr cluster = ContactsEngine::instance()->getClusterInfo(clusterId, false);
+    if (cluster && !cluster->isValid(uid))
+        return false;
+    const bool isTeacher = ContactsEngine::instance()->isClusterTeacher(uid, clusterId);
+    const bool isOwner = record->ownerUid == uid;
+    m_teacherNotAllowed = isTeacher && !isOwner && !teacherCanAddLesson;
+    m_mayShare = isTeacher || isOwner;
+    return isTeacher || isOwner;
 }
 
 void CourseDetailWidget::setCourseLessonList(quint64 schoolId, quint64 courseId)
@@ -407,7 +459,7 @@ void CourseDetailWidget::onKeJianBanShuClicked(const SnapshotLessonPtr &lesson)
     if (!lesson)
         return;
     QWidget *mainWindow = NuvUtils::getSettledMainWindow();
-    // Until the course record is kept by the add-lesson flow, the engine's cached one stands in.
+    // Before the page's own request has answered, the engine's cached record stands in.
     const CourseInfoPtr course = m_courseInfo ? m_courseInfo : CourseEngine::instance()->courseInfo(lesson->courseId);
     if (KeJianBanShuModel::shouldTipYiChuStuCannotWatch(lesson, course)) {
         SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_BanJiJieSanOrNiYiLiKaiCanNotViewContent"), mainWindow, 0);
@@ -499,23 +551,98 @@ void CourseDetailWidget::slot_hideLessonReportPopup()
 
 void CourseDetailWidget::on_btn_addLesson_clicked()
 {
-    // Adding a lesson comes with its own change; its buttons stay hidden until then.
+    if (m_teacherNotAllowed) {
+        ThemeMessageBox<1>::information(this, NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+                                        qtTrId("ID_Course_Create_Kejie_TeacherNotAllowedCreateTip"), QMessageBox::Ok,
+                                        QMessageBox::NoButton);
+        return;
+    }
+    const bool fromPlus = sender() == ui->btn_addLesson2;
+    const quint64 schoolId = m_schoolId;
+    const quint64 courseId = m_courseId;
+    AsyncFuture::observe(CourseEngine::instance()->getLessonCount(schoolId, courseId))
+        .subscribe(this, [this, schoolId, courseId, fromPlus](int count) {
+            // A count that comes after the page moved to another course belongs to no click here.
+            if (!showsCourse(schoolId, courseId))
+                return;
+            const ClusterInfoPtr cluster = ContactsEngine::instance()->getClusterInfo(ClusterID(courseId, 0), false);
+            QString name = CourseEngine::instance()->courseName(courseId);
+            if (name.isEmpty() && cluster)
+                name = cluster->name();
+            qCInfo(nuvCourseLog) << "courseName" << name;
+            createLesson(name + QStringLiteral(" - ") + QString::number(count + 1));
+
+            const QString buttonName = fromPlus ? QStringLiteral("加号") : QStringLiteral("添加课节");
+            NuvTrack::instance()->setCreateClassroomForwardPage(buttonName);
+            const quint64 uid = CoreEngine::instance()->getCurrentUid();
+            QString classRole = QStringLiteral("学生");
+            if (cluster) {
+                if (const ClusterMemberInfoPtr member = cluster->getMember(uid)) {
+                    const int identity = member->lessonIdentity();
+                    if (identity == ClusterMemberInfo::LessonIdentityTeacher
+                        || identity == ClusterMemberInfo::LessonIdentityAssistant)
+                        classRole = QStringLiteral("老师");
+                    else if (identity == ClusterMemberInfo::LessonIdentityAuditor)
+                        classRole = QStringLiteral("旁听生");
+                }
+                if (cluster->ownerUID() == uid)
+                    classRole = QStringLiteral("班主任");
+            }
+            QMap<QString, QVariant> params;
+            params.insert(QStringLiteral("button_name"), buttonName);
+            params.insert(QStringLiteral("class_role"), classRole);
+            NuvTrack::instance()->track(QStringLiteral("ClickAddClassroom"), params);
+            qCInfo(nuvCourseLog) << "NuvTrack ClickAddClassroom:" << uid << fromPlus;
+        });
+}
+
+void CourseDetailWidget::createLesson(const QString &name)
+{
+    m_guardTimer->stop();
+    m_guardTimer->start();
+    m_waitingForSchoolSetting = true;
+    m_defaultLessonName = name;
+    if (const std::shared_ptr<Org::SchoolSettingInfo> setting =
+            Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false)) {
+        m_waitingForSchoolSetting = false;
+        disposeSchoolSetting(setting);
+    }
+}
+
+void CourseDetailWidget::disposeSchoolSetting(const std::shared_ptr<Org::SchoolSettingInfo> &setting)
+{
+    m_guardTimer->stop();
+    if (setting && setting->isAllowClientAddClass()) {
+        showAddLessonWindow(m_schoolId, m_courseId, m_defaultLessonName);
+        return;
+    }
+    ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                qtTrId("ID_ClusterInfo_NotAvailableOnYourSchool"), QMessageBox::Ok,
+                                QMessageBox::NoButton);
 }
 
 void CourseDetailWidget::onGetSchoolSettingFinished(qulonglong schoolId, int networkError, int errorNo,
                                                     const QString &errorString)
 {
-    // Only the add-lesson flow waits for a school setting.
-    Q_UNUSED(schoolId)
-    Q_UNUSED(networkError)
-    Q_UNUSED(errorNo)
     Q_UNUSED(errorString)
+    if (schoolId != m_schoolId || !m_waitingForSchoolSetting)
+        return;
+    m_waitingForSchoolSetting = false;
+    // A failed answer leaves the guard timer running: its warning tells the user.
+    if (networkError != 0 || errorNo != 1)
+        return;
+    if (const std::shared_ptr<Org::SchoolSettingInfo> setting =
+            Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false))
+        disposeSchoolSetting(setting);
 }
 
 void CourseDetailWidget::onGuardTimeout()
 {
-    // The add-lesson flow's wait for the school setting; nothing waits yet.
-    m_waitingForSchoolSetting = false;
+    // The setting is late or failed. The page still waits: a setting that comes later opens the
+    // window all the same.
+    ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                qtTrId("ID_CreateCourse_ServiceErrorBetterRetry"), QMessageBox::Ok,
+                                QMessageBox::NoButton);
 }
 
 void CourseDetailWidget::updateCourseArrowWidget(const QPoint &pos, const QString &text, bool isHide)

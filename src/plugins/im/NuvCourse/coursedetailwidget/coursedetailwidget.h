@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class ArrowBubbleTextButtonWidget;
 class CourseArrowWidget;
 class CourseDetailDelegate;
@@ -15,6 +17,10 @@ class LessonCardPopupArrowWidget;
 class LessonReportPopupWidget;
 class ListenerListWidget;
 class QTimer;
+
+namespace Org {
+class SchoolSettingInfo;
+}
 
 namespace Ui {
 class CourseDetailWidget;
@@ -26,7 +32,9 @@ class CourseDetailWidget;
 // playback itself: each row action leaves on the signal bus with the from-type 8 when the page is
 // named "widget_courseDetail" (the course main page's page), 4 otherwise. It follows the course
 // engine: course-level changes reload the page, lesson-level ones refresh the lesson's row.
-// Adding lessons comes with its own change; until then the add buttons stay hidden. GUI thread only.
+// Its three add-lesson buttons show for the teachers of the course's class group and its owner,
+// while the course has not expired; a click opens the add-lesson window once the school's setting
+// allows adding lessons from the client. GUI thread only.
 class CourseDetailWidget : public QWidget
 {
     Q_OBJECT
@@ -43,6 +51,10 @@ public:
 
     void setEmbedInGroup(bool embed);
     bool isPublicCourse() const;
+
+    // Read-only views of the add-lesson decisions, for tests.
+    QString defaultLessonName() const { return m_defaultLessonName; }
+    bool isWaitingForSchoolSetting() const { return m_waitingForSchoolSetting; }
 
 public slots:
     void setCourse(qulonglong courseId);
@@ -85,6 +97,11 @@ private:
     void applyFormAdjustments();
     void makeConnections();
     void setCourseInfo(quint64 schoolId, quint64 courseId);
+    bool checkAddLessonPermission(const NuvEngine::CourseInfoPtr &record, bool teacherCanAddLesson);
+    void createLesson(const QString &name);
+    void disposeSchoolSetting(const std::shared_ptr<Org::SchoolSettingInfo> &setting);
+    // Whether an answer asked for (schoolId, courseId) still belongs to the course shown.
+    bool showsCourse(quint64 schoolId, quint64 courseId) const;
     void setCourseLessonList(quint64 schoolId, quint64 courseId);
     void followCourseAdded(quint64 schoolId, quint64 courseId);
     int fromType() const;
@@ -93,7 +110,7 @@ private:
     void updateBubbleTipWidget(const QPoint &pos, const QString &text, bool isHide, bool teacherForLesson);
     void onGuardTimeout();
 
-    // Set by the add-lesson flow.
+    // Set by the add-lesson permission check.
     bool m_teacherNotAllowed = false;
     bool m_mayShare = false;
     Ui::CourseDetailWidget *ui = nullptr;

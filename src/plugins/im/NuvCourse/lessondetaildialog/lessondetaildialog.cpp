@@ -3,7 +3,9 @@
 #include "nuvcourselog.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
+#include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "lessoneditbase/lessonformwindows.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
@@ -15,6 +17,7 @@
 #include "NuvCourseEngine/schoolinfo.h"
 #include "NuvUtils/clickeventfilter.h"
 #include "NuvUtils/commonpostparampod.h"
+#include "NuvCommon/imsignalobject.h"
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/imageop.h"
 #include "NuvUtils/nuvhttpmanager.h"
@@ -23,15 +26,20 @@
 #include "NuvUtils/nuvnetworktask.h"
 #include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
+#include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/responsepod.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/icontextview.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvlistwidget.h"
 #include "NuvWidgets/nuvscrollarea.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
 
 #include <QApplication>
@@ -63,7 +71,18 @@ const int kAvatarSize = 30;
 const qint64 kEditWindowSecs = 1200;
 const int kLessonTypeFixed = 9;
 const int kLessonTypePublic = 3;
+const int kClassStatusNotStarted = 1;
+const int kClassStatusInProgress = 2;
 const int kClassStatusEnded = 3;
+const int kLessonStateNotStarted = 1;
+const int kLessonStateEnded = 3;
+const int kRoleAssistant = 4;
+// The dialog's entries hand the lesson on with this bit added to the opener's from-type.
+const int kFromLessonDetail = 1;
+const int kFromCourseCalendar = 16;
+const int kFromAllCourses = 8;
+const int kLessonFormWidth = 578;
+const int kLessonFormHeight = 720;
 const char kFrameClassName[] = "NuvCustomNormalDialog";
 
 bool isStudentRole(int role)
@@ -427,8 +446,40 @@ void LessonDetailDialog::onGetSchoolSettingFinished(quint64 schoolId, int networ
 
 void LessonDetailDialog::onRemoveLesson(quint64 schoolId, quint64 courseId, quint64 lessonId)
 {
-    if (schoolId == m_schoolId && courseId == m_courseId && lessonId == m_lessonId)
-        onClose();
+    // Only the removal of this dialog's own lesson is tracked: another lesson's removal says
+    // nothing about this one.
+    if (schoolId != m_schoolId || courseId != m_courseId || lessonId != m_lessonId)
+        return;
+    if (m_lesson) {
+        trackEditClassroom(QStringLiteral("删除"));
+        qCInfo(nuvCourseLog) << "NuvTrack EditClassroom Delete" << m_lesson->lessonId;
+    }
+    onClose();
+}
+
+void LessonDetailDialog::trackEditClassroom(const QString &tabName)
+{
+    if (!m_lesson)
+        return;
+    QMap<QString, QVariant> params;
+    params.insert(QStringLiteral("lesson_id"), QVariant::fromValue<quint64>(m_lesson->lessonId));
+    params.insert(QStringLiteral("lesson_type"),
+                  m_lesson->lessonType == kLessonTypePublic ? QStringLiteral("公开课") : QStringLiteral("标准教室"));
+    const int state = m_lesson->state;
+    params.insert(QStringLiteral("lesson_state"), state == kLessonStateEnded        ? QStringLiteral("已结束")
+                                                  : state == kLessonStateNotStarted ? QStringLiteral("未开始")
+                                                                                    : QStringLiteral("进行中"));
+    const ClusterInfoPtr cluster = ContactsEngine::instance()->getClusterInfo(ClusterID(m_courseId, 0), false);
+    const bool owner = cluster && cluster->ownerUID() == CoreEngine::instance()->getCurrentUid();
+    params.insert(QStringLiteral("class_role"), owner ? QStringLiteral("班主任") : QStringLiteral("老师"));
+    params.insert(QStringLiteral("user_type"),
+                  m_lesson->effectiveRole() == kRoleAssistant ? QStringLiteral("助教") : QStringLiteral("老师"));
+    if (m_fromType & kFromCourseCalendar)
+        params.insert(QStringLiteral("forward_page"), QStringLiteral("课程日历"));
+    else if (m_fromType & kFromAllCourses)
+        params.insert(QStringLiteral("forward_page"), QStringLiteral("全部课程-课程列表"));
+    params.insert(QStringLiteral("tab_name"), tabName);
+    NuvTrack::instance()->track(QStringLiteral("EditClassroom"), params);
 }
 
 void LessonDetailDialog::requestSchoolAuthInfo(quint64 schoolId)
@@ -525,38 +576,105 @@ void LessonDetailDialog::onClose()
 
 void LessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)
 {
-    Q_UNUSED(networkError)
-    Q_UNUSED(errorNo)
     Q_UNUSED(errorString)
-    // Deleting comes with the lesson actions; the button stays hidden until then.
+    stopLoading();
+    if (networkError == 0 && errorNo == 1) {
+        onClose();
+        return;
+    }
+    // The dialog stays open and enabled: the user can try again.
+    ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                WebProxyError::convertDelCourseClassError(networkError, errorNo), QMessageBox::Ok,
+                                QMessageBox::NoButton);
 }
 
 void LessonDetailDialog::on_deleteButton_clicked()
 {
-    onEntryNotBuilt("delete");
+    // A deleted lesson cannot be brought back: the user confirms first.
+    const QPointer<LessonDetailDialog> self(this);
+    const QMessageBox::StandardButton answer = ThemeMessageBox<1>::warning(
+        this, NuvUtils::getMessageBoxTitle(QMessageBox::Question), qtTrId("ID_LessonDetail_DeleteLessonConfirm"),
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (!self || answer != QMessageBox::Ok)
+        return;
+    delLesson();
+}
+
+bool LessonDetailDialog::delLesson()
+{
+    if (m_courseId == 0 || m_lessonId == 0)
+        return false;
+    showLoading(qtTrId("ID_MeetingDetail_DeleteLesson"));
+    const QPointer<LessonDetailDialog> self(this);
+    auto postParam = QSharedPointer<CommonPostParamPod>::create();
+    postParam->m_context = this;
+    NuvHttpManager::requestDelCourseClass(
+        m_schoolId, m_courseId, m_lessonId,
+        [self](QSharedPointer<ResponsePod> reply) {
+            NuvHttpResponseParser::parseRequestDelCourseClass(
+                reply, [](bool, const QString &) {},
+                [self](int networkError, int errorNo, const QString &errorString) {
+                    if (self)
+                        self->onDelCourseClassFinished(networkError, errorNo, errorString);
+                });
+        },
+        postParam);
+    return true;
 }
 
 void LessonDetailDialog::on_okButton_clicked()
 {
-    // Editing comes with the lesson actions; until then every mode closes.
-    if (m_okButtonMode == EnOkModeEditNotStarted || m_okButtonMode == EnOkModeEdit)
-        onEntryNotBuilt("edit");
+    if (m_lesson) {
+        trackEditClassroom(QStringLiteral("编辑"));
+        qCInfo(nuvCourseLog) << "NuvTrack EditClassroom Edit" << m_lesson->lessonId;
+    }
+    QWidget *frame = frameOf(this);
+    const bool edit = m_okButtonMode == EnOkModeEditNotStarted || m_okButtonMode == EnOkModeEdit;
     onClose();
+    if (!edit || !m_lesson)
+        return;
+    const int status = m_classStatus == kClassStatusInProgress ? kClassStatusInProgress
+                       : m_classStatus == kClassStatusEnded    ? kClassStatusEnded
+                                                               : kClassStatusNotStarted;
+    LMSCreateKeJieViewNew *form = createLmsEditLessonView(m_lesson, status, frame);
+    NuvCustomNormalWindow *window =
+        ClassCreateUtils::composeCustomNormalWindow(NuvUtils::getSettledMainWindow(), qtTrId("ID_lesson_EditLesson"));
+    window->setFixedSize(kLessonFormWidth, kLessonFormHeight);
+    showLessonFormWindow(window, form);
 }
 
 void LessonDetailDialog::onClickedRecordButton()
 {
-    onEntryNotBuilt("playback");
+    const QSharedPointer<SnapshotLesson> lesson = m_lesson;
+    close();
+    emit ImSignalObject::instance()->signalPlaybackClicked(lesson, m_fromType | kFromLessonDetail,
+                                                           QSharedPointer<OpaqueCommonPod>());
 }
 
 void LessonDetailDialog::onClicedReportButton()
 {
-    onEntryNotBuilt("study report");
+    const QSharedPointer<SnapshotLesson> lesson = m_lesson;
+    close();
+    emit ImSignalObject::instance()->signalStudyReportClicked(lesson, m_fromType | kFromLessonDetail,
+                                                              QSharedPointer<OpaqueCommonPod>());
 }
 
-void LessonDetailDialog::onEntryNotBuilt(const char *entry)
+void LessonDetailDialog::onClicedKeHouPingJiaBtn()
 {
-    qCInfo(nuvCourseLog) << "lesson detail: the" << entry << "action is not available yet";
+    const QSharedPointer<SnapshotLesson> lesson = m_lesson;
+    close();
+    emit ImSignalObject::instance()->signalEvaluateClicked(lesson, m_fromType | kFromLessonDetail);
+}
+
+void LessonDetailDialog::onClicedKeJianBanShuBtn()
+{
+    if (KeJianBanShuModel::shouldTipYiChuStuCannotWatch(m_lesson, m_course)) {
+        SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_BanJiJieSanOrNiYiLiKaiCanNotViewContent"), this, 0);
+        return;
+    }
+    const QSharedPointer<SnapshotLesson> lesson = m_lesson;
+    close();
+    emit ImSignalObject::instance()->signalKeJianBanShuClicked(lesson, m_fromType | kFromLessonDetail);
 }
 
 // ---- Refreshing ----
@@ -610,6 +728,10 @@ void LessonDetailDialog::updateButtons()
         m_okButton->setText(qtTrId("ID_Edit"));
         m_okButtonMode = EnOkModeEdit;
     }
+    // The school replies may have turned Close into Edit before this reset: their rule holds
+    // again, whichever answer came last. Before the lesson's record it waits for that record.
+    if (m_lessonInfoArrived)
+        applyEditRule();
 }
 
 void LessonDetailDialog::updateSubjectDisplay()
@@ -701,10 +823,10 @@ int LessonDetailDialog::initIconTextWidget(const QString &reportText)
     place(shouldShowPlayBackBtn(), QStringLiteral("playBack"), qtTrId("ID_lesson_RecordVideo"),
           [this] { onClickedRecordButton(); });
     place(shouldShowKeJianBanShuBtn(), QStringLiteral("kejianBanShu"),
-          qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), [this] { onEntryNotBuilt("courseware"); });
+          qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), [this] { onClicedKeJianBanShuBtn(); });
     place(shouldShowStudyReportBtn(), QStringLiteral("studyReport"), reportText, [this] { onClicedReportButton(); });
     place(shouldShowKeHouPingJiaBtn(), QStringLiteral("kehouPingJia"), qtTrId("ID_datelesson_Evaluation"),
-          [this] { onEntryNotBuilt("evaluation"); });
+          [this] { onClicedKeHouPingJiaBtn(); });
     if (count % 2 == 1) {
         // A lone item keeps half the row.
         m_recordItemsGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum),

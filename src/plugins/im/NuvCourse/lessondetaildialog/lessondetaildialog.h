@@ -36,7 +36,9 @@ struct LessonVod;
 // One lesson of a course: name, start, length, seats, teachers, assistants and students, the
 // recording and web-live settings with the web-live address, the entries of its playback and
 // reports, and a Close (or Edit) and a Delete button. Built once, then filled as the engines'
-// answers arrive, in any order; each answer updates its own part. Deleted when closed.
+// answers arrive, in any order; each answer updates its own part. Edit opens the lesson form in a
+// window of its own; Delete asks the user first, since a deleted lesson cannot be brought back.
+// The entries hand the lesson to the host on the signal bus. Deleted when closed.
 class LessonDetailDialog : public QDialog
 {
     Q_OBJECT
@@ -76,6 +78,9 @@ public:
     // Hides the opener's frame and closes the dialog, once.
     void onClose();
 
+    // Deletes the lesson after the user confirmed: false, sending nothing, without its ids.
+    bool delLesson();
+
     // Read-only views of the decisions, for the opener and tests.
     int okButtonMode() const { return m_okButtonMode; }
     bool isSchoolServiceValid() const { return m_schoolServiceValid; }
@@ -93,6 +98,8 @@ private slots:
     void onLessonUserChanged(quint64 schoolId, quint64 courseId);
     void onClickedRecordButton();
     void onClicedReportButton();
+    void onClicedKeHouPingJiaBtn();
+    void onClicedKeJianBanShuBtn();
     void onGetSchoolSettingFinished(quint64 schoolId, int networkError, int errorNo, const QString &errorString);
 
 private:
@@ -138,7 +145,8 @@ private:
     // Rule of the two school replies that may turn Close into Edit; true when it did.
     bool applyEditRule();
     bool secondNicknameFlag() const;
-    void onEntryNotBuilt(const char *entry);
+    // The "EditClassroom" event of the okButton ("编辑") or of the lesson's removal ("删除").
+    void trackEditClassroom(const QString &tabName);
 
     QGridLayout *m_recordItemsGrid = nullptr;
     QLabel *m_studentCountLabel = nullptr;

@@ -255,6 +255,8 @@ NuvCustomNormalWindow *ClassCreateUtils::composeCustomNormalWindow(QWidget *pare
     auto *window = new NuvCustomNormalWindow(parent, nullptr, kFormTitleBarHeight, false);
     window->setWindowFlags(window->windowFlags() & ~Qt::WindowMaximizeButtonHint);
     window->setObjectName(QStringLiteral("createClassTopWindow"));
+    // The title bar is drawn by the window itself; the system's task bar reads this one.
+    window->setWindowTitle(title);
 
     auto *titleBar = new TitleBarView(window, 24, 16, 0xfffff);
     titleBar->setVisibility(ICustomedTitleBar::EnMenuButton, false);

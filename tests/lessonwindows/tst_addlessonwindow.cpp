@@ -1,0 +1,242 @@
+#include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
+#include "lessoneditbase/lessonformwindows.h"
+#include "lmscreatekejieview/lmscreatekejieviewnew.h"
+
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvmodaltestresponder.h"
+#include "NuvWidgets/titlebarview.h"
+#include "support/fixtures/enginefixture.h"
+#include "support/nuvtest.h"
+
+#include <QApplication>
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+using namespace NuvEngine;
+
+namespace {
+
+const quint64 kSchoolId = 18446744073709551557ULL;
+const quint64 kCourseId = 9007199254740993ULL;
+const quint64 kMe = 9007199254740995ULL;
+
+CourseEngine *courses()
+{
+    return CourseEngine::instance();
+}
+
+QList<NuvCustomNormalWindow *> lessonFormWindows()
+{
+    QList<NuvCustomNormalWindow *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<NuvCustomNormalWindow *>(widget);
+        if (window && window->findChild<LMSCreateKeJieViewNew *>())
+            found.append(window);
+    }
+    return found;
+}
+
+} // namespace
+
+// The one add-lesson window of the process (showAddLessonWindow) and the form it holds.
+class TestAddLessonWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void oneWindowAtATime();
+    void shownCentredOnceTheFormIsReady();
+    void closedFrom_data();
+    void closedFrom();
+    void publishSavesNothingYet();
+    void picture();
+
+private:
+    NuvCustomNormalWindow *openWindow();
+
+    QTranslator m_catalogue;
+    NuvTest::EngineFixture m_fixture{kSchoolId};
+    std::unique_ptr<QWidget> m_mainWindow;
+    std::unique_ptr<NuvModalTestResponder> m_responder;
+};
+
+void TestAddLessonWindow::initTestCase()
+{
+    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
+    QCoreApplication::installTranslator(&m_catalogue);
+}
+
+void TestAddLessonWindow::init()
+{
+    CourseEngine::instance()->clear();
+    ContactsEngine::instance()->reset();
+    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::signIn(kMe);
+    m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
+    m_fixture.course(kCourseId).name(QStringLiteral("Maths")).add();
+    for (quint64 lesson = 1; lesson <= 4; ++lesson)
+        m_fixture.lesson(kCourseId, lesson).role(LessonRoleTeacher).add();
+    m_fixture.cluster(kCourseId, kMe)
+        .member(kMe, QStringLiteral("Ms Rivera"), ClusterMemberInfo::IdentityTop, ClusterMemberInfo::LessonIdentityTeacher)
+        .add();
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowClientAddClass", true}}));
+    m_responder = std::make_unique<NuvModalTestResponder>();
+    m_mainWindow = std::make_unique<QWidget>();
+    m_mainWindow->setGeometry(60, 40, 1280, 900);
+    m_mainWindow->show();
+    NuvUtils::setSettledMainWindow(m_mainWindow.get());
+}
+
+void TestAddLessonWindow::cleanup()
+{
+    for (NuvCustomNormalWindow *window : lessonFormWindows())
+        delete window;
+    QTRY_VERIFY(!currentAddLessonWindow());
+    NuvUtils::setSettledMainWindow(nullptr);
+    m_responder.reset();
+    m_mainWindow.reset();
+}
+
+NuvCustomNormalWindow *TestAddLessonWindow::openWindow()
+{
+    showAddLessonWindow(kSchoolId, kCourseId, QStringLiteral("not used"));
+    return currentAddLessonWindow();
+}
+
+void TestAddLessonWindow::oneWindowAtATime()
+{
+    const QPointer<NuvCustomNormalWindow> first = openWindow();
+    QVERIFY(first);
+    QTRY_VERIFY(first->isVisible());
+    // A second request leaves the open window alone.
+    showAddLessonWindow(kSchoolId, kCourseId, QString());
+    QCOMPARE(currentAddLessonWindow(), first.data());
+    QCOMPARE(lessonFormWindows().size(), 1);
+
+    // Closed by its title bar's close button: the window and its form go, and the next request
+    // opens a new window.
+    const QPointer<LMSCreateKeJieViewNew> form = first->findChild<LMSCreateKeJieViewNew *>();
+    auto *titleBar = qobject_cast<TitleBarView *>(first->titleBar());
+    QVERIFY(titleBar);
+    QTest::mouseClick(titleBar->titleButton(ICustomedTitleBar::EnCloseButton), Qt::LeftButton);
+    QVERIFY(first->isHidden());
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(form.isNull());
+    QVERIFY(!currentAddLessonWindow());
+    const QPointer<NuvCustomNormalWindow> second = openWindow();
+    QVERIFY(second);
+    QTRY_VERIFY(second->isVisible());
+    QCOMPARE(lessonFormWindows().size(), 1);
+}
+
+void TestAddLessonWindow::shownCentredOnceTheFormIsReady()
+{
+    NuvCustomNormalWindow *window = openWindow();
+    QVERIFY(window);
+    auto *form = window->findChild<LMSCreateKeJieViewNew *>();
+    QVERIFY(form);
+    // Held until the form's interface is ready.
+    QVERIFY(!form->getUIInitializedFuture().isFinished());
+    QVERIFY(window->isHidden());
+    QTRY_VERIFY(form->getUIInitializedFuture().isFinished());
+    QTRY_VERIFY(window->isVisible());
+
+    QCOMPARE(window->objectName(), QStringLiteral("createClassTopWindow"));
+    QCOMPARE(window->parentWidget(), m_mainWindow.get());
+    QCOMPARE(window->size(), QSize(578, 720));
+    QCOMPARE(window->geometry().center(), m_mainWindow->frameGeometry().center());
+    QVERIFY(window->testAttribute(Qt::WA_ShowModal));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(window->titleBar()->titleText(), QStringLiteral("Add lesson"));
+    QCOMPARE(window->centerWidget(), static_cast<QWidget *>(form));
+    QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+
+    // The form adds a lesson to the course: class id 0, adding, no status.
+    auto *model = form->findChild<LMSCreateKeJieModel *>();
+    QVERIFY(model);
+    QCOMPARE(model->getSchoolId(), kSchoolId);
+    QCOMPARE(model->getCourseId(), kCourseId);
+    QCOMPARE(model->getClassId(), quint64(0));
+    QVERIFY(model->isAddClass());
+    QVERIFY(!model->isDraft());
+    QVERIFY(!model->isPublicClass());
+    QCOMPARE(model->getCopiedFromActivityId(), quint64(0));
+    QCOMPARE(model->getClassStatus(), 0);
+    QCOMPARE(model->getOnlyUseAsParentView(), static_cast<QWidget *>(window));
+    // The form names the new lesson itself: the course's name and the number after its 4 lessons.
+    QTRY_COMPARE(model->getName(), QStringLiteral("Maths - 5"));
+}
+
+void TestAddLessonWindow::closedFrom_data()
+{
+    QTest::addColumn<QString>("how");
+    // The form's interface will never be ready: its window closes instead of waiting hidden.
+    QTest::newRow("interface never ready") << "form part gone";
+    QTest::newRow("form gone before it was shown") << "form gone";
+    QTest::newRow("form gone while shown") << "form gone while shown";
+}
+
+void TestAddLessonWindow::closedFrom()
+{
+    QFETCH(QString, how);
+    const QPointer<NuvCustomNormalWindow> window = openWindow();
+    auto *form = window->findChild<LMSCreateKeJieViewNew *>();
+    if (how == QLatin1String("form part gone")) {
+        delete form->getTopPartView();
+        QVERIFY(form->getUIInitializedFuture().isCanceled());
+    } else {
+        if (how == QLatin1String("form gone while shown"))
+            QTRY_VERIFY(window->isVisible());
+        delete form;
+    }
+    QTRY_VERIFY(window.isNull());
+    QVERIFY(!currentAddLessonWindow());
+    // The guard is clear: the next request opens a window again.
+    NuvCustomNormalWindow *next = openWindow();
+    QVERIFY(next);
+    QTRY_VERIFY(next->isVisible());
+}
+
+void TestAddLessonWindow::publishSavesNothingYet()
+{
+    NuvCustomNormalWindow *window = openWindow();
+    QTRY_VERIFY(window->isVisible());
+    auto *publish = window->findChild<QPushButton *>(QStringLiteral("btnPublish"));
+    QVERIFY(publish);
+    QTest::mouseClick(publish, Qt::LeftButton);
+    const NuvModalRecordPod told = m_responder->last();
+    QCOMPARE(told.m_text, qtTrId("ID_lesson_SaveNotBuiltYet"));
+    QCOMPARE(told.m_buttons, QList<int>({int(QMessageBox::Ok)}));
+    QCOMPARE(courses()->courseLessons(kSchoolId, kCourseId, true).size(), 4);
+    QVERIFY(window->isVisible());
+}
+
+void TestAddLessonWindow::picture()
+{
+    NuvCustomNormalWindow *window = openWindow();
+    QTRY_VERIFY(window->isVisible());
+    auto *model = window->findChild<LMSCreateKeJieModel *>();
+    QTRY_COMPARE(model->getName(), QStringLiteral("Maths - 5"));
+    QTest::qWait(100);
+    NuvTest::saveScreenshot(window, QStringLiteral("addlessonwindow"));
+}
+
+NUV_TEST_MAIN(TestAddLessonWindow)
+#include "tst_addlessonwindow.moc"
