@@ -140,6 +140,8 @@ private slots:
     void bubbleAnnouncedOnceForTheTopmostRow();
     void emptyLessonTip_data();
     void emptyLessonTip();
+    void missingRecordsAskedOncePerLesson_data();
+    void missingRecordsAskedOncePerLesson();
 
 private:
     CourseDetailWidget *makePage(const QString &objectName = MainName, bool show = true);
@@ -977,6 +979,55 @@ void TestCourseDetailWidget::emptyLessonTip()
             text = image.pixelColor(x, y) != QColor(Qt::white);
     }
     QVERIFY(text);
+}
+
+void TestCourseDetailWidget::missingRecordsAskedOncePerLesson_data()
+{
+    QTest::addColumn<quint8>("state");
+    QTest::addColumn<int>("kind");
+
+    // Nothing was stored for the lessons: the service answers an empty list / no flags.
+    QTest::newRow("participants never stored") << quint8(LessonStateNotStarted)
+                                               << int(CourseEngine::EnFetchListeners);
+    QTest::newRow("recording flags never stored") << quint8(LessonStateEnded)
+                                                  << int(CourseEngine::EnFetchLessonVod);
+}
+
+void TestCourseDetailWidget::missingRecordsAskedOncePerLesson()
+{
+    QFETCH(quint8, state);
+    QFETCH(int, kind);
+
+    fixture.course(Course).add();
+    const QList<quint64> ids {400, 401, 402};
+    const qint64 start = state == LessonStateEnded ? -Day : Day;
+    for (quint64 id : ids)
+        fixture.lesson(Course, id).state(state).startsIn(start).add(CourseEngine::EnSourceHeld);
+    FetchGate *gate = courses()->fetchGate();
+    gate->setHeld(true, FetchGate::Kinds(kind));
+    QSignalSpy listeners(CourseUtils::instance(), &CourseUtils::listenerListChanged);
+    QSignalSpy recordings(CourseUtils::instance(), &CourseUtils::vodInfoChanged);
+    QSignalSpy &answers = kind == CourseEngine::EnFetchListeners ? listeners : recordings;
+
+    makeTree();
+    for (int paint = 0; paint < 3; ++paint)
+        m_tree->viewport()->repaint();
+    // However often the rows paint while waiting: one question per lesson.
+    QCOMPARE(gate->pendingCount(FetchGate::Kinds(kind)), ids.size());
+
+    // The empty answers arrive and repaint their rows; the repaints ask nothing more.
+    gate->release(FetchGate::Kinds(kind));
+    for (int round = 0; round < 5; ++round) {
+        settle();
+        m_tree->viewport()->repaint();
+    }
+    QCOMPARE(gate->pendingCount(FetchGate::Kinds(kind)), 0);
+    QCOMPARE(answers.count(), ids.size());
+    // An empty answer is an answer: no students, no playback.
+    const QModelIndex row = rowOf(m_treeModel, 400);
+    QCOMPARE(row.data(CourseDetailModel::StudentCountRole).toInt(), 0);
+    QVERIFY(!(row.data(CourseDetailModel::ButtonTypesRole).value<CourseDetailModel::ButtonTypes>()
+              & CourseDetailModel::PlaybackButton));
 }
 
 NUV_TEST_MAIN(TestCourseDetailWidget)

@@ -1,4 +1,5 @@
 #include "NuvCommon/imsignalobject.h"
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
@@ -113,6 +114,7 @@ private slots:
     void notice();
     void closingTheNotice();
     void languageChange();
+    void missingFlagsAskedOncePerLesson();
 
 private:
     std::unique_ptr<DateLessonListWidget> makeList(bool show = true);
@@ -566,6 +568,32 @@ void TestDateLessonListWidget::languageChange()
     QCOMPARE(m_list->findChild<QLabel *>(QStringLiteral("label_nolesson"))->text(),
              qtTrId("ID_datelessonlistwidget_NoLesson"));
     QCOMPARE(reloads.count(), 0);
+}
+
+void TestDateLessonListWidget::missingFlagsAskedOncePerLesson()
+{
+    // Ended lessons whose recording flags were never stored: the service answers none.
+    const QList<quint64> ids {400, 401, 402};
+    for (quint64 id : ids)
+        fixture.lesson(Course, id).startsAt(at(Day, 6)).state(LessonStateEnded)
+            .add(CourseEngine::EnSourceHeld);
+    FetchGate *gate = courses()->fetchGate();
+    gate->setHeld(true, CourseEngine::EnFetchLessonVod);
+    m_list = makeList();
+    QVERIFY(m_list);
+    showDate(Day);
+    for (int paint = 0; paint < 3; ++paint)
+        view()->viewport()->repaint();
+    // However often the rows paint while waiting: one question per lesson.
+    QCOMPARE(gate->pendingCount(CourseEngine::EnFetchLessonVod), ids.size());
+
+    gate->release(CourseEngine::EnFetchLessonVod);
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::processEvents();
+        view()->viewport()->repaint();
+    }
+    QCOMPARE(gate->pendingCount(CourseEngine::EnFetchLessonVod), 0);
+    gate->setHeld(false, CourseEngine::EnFetchLessonVod);
 }
 
 NUV_TEST_MAIN(TestDateLessonListWidget)

@@ -474,8 +474,13 @@ QFuture<LessonVodPtr> CourseEngine::getLessonVod(quint64 schoolId, quint64 cours
         EnFetchLessonVod,
         [this, lessonId](bool &announce) {
             LessonEntry *entry = lessonEntry(lessonId);
-            if (!entry || !entry->vod.present)
+            if (!entry)
                 return LessonVodPtr();
+            if (!entry->vod.present) {
+                // No flags on the service for a known lesson: that null answer is held.
+                entry->vod.held = true;
+                return LessonVodPtr();
+            }
             announce = takeInLessonVod(*entry);
             return entry->vod.value;
         },
@@ -485,6 +490,12 @@ QFuture<LessonVodPtr> CourseEngine::getLessonVod(quint64 schoolId, quint64 cours
                 emit signalLessonVodChanged(s.schoolId, s.courseId, s.lessonId);
             }
         });
+}
+
+bool CourseEngine::isLessonVodHeld(quint64 lessonId) const
+{
+    const LessonEntry *entry = lessonEntry(lessonId);
+    return entry && entry->vod.held;
 }
 
 void CourseEngine::requestLessonsVod(quint64 schoolId, quint64 courseId,
@@ -519,8 +530,12 @@ QFuture<LessonListenerMap> CourseEngine::getLessonListeners(quint64 schoolId, qu
     }
     return fetch<LessonListenerMap>(EnFetchListeners, [this, lessonId](bool &) {
         LessonEntry *entry = lessonEntry(lessonId);
-        if (!entry || !entry->listeners.present)
+        if (!entry)
             return LessonListenerMap::create();
+        // A known lesson without participants on the service answers an empty list, and that
+        // answer is held like any other: asking again would bring nothing new.
+        if (!entry->listeners.present && !entry->listeners.value)
+            entry->listeners.value = LessonListenerMap::create();
         entry->listeners.held = true;
         return entry->listeners.value;
     });

@@ -158,13 +158,17 @@ public:
     // Role "subject id": the record's subject, -1 for none.
     int subjectId(const LessonInfo &lesson) const;
 
-    // Role "recording flags": readable at once when held.
+    // Role "recording flags": readable at once when held. A known lesson without flags answers
+    // null, and that answer is held too.
     QFuture<LessonVodPtr> getLessonVod(quint64 schoolId, quint64 courseId, quint64 lessonId);
+    // Whether getLessonVod answers at once (the flags, or their absence, are held).
+    bool isLessonVodHeld(quint64 lessonId) const;
     // Role "batch fill of recording flags": fetches them; each that becomes held is announced
     // with signalLessonVodChanged.
     void requestLessonsVod(quint64 schoolId, quint64 courseId, const QList<quint64> &lessonIds);
     // Role "participants" / "listeners" / "lesson's users": with useCache a held map is
-    // answered at once; without it the map is always fetched anew. Never null.
+    // answered at once; without it the map is always fetched anew. Never null. A fetch makes the
+    // map of a known lesson held, an empty one when the service has no participants.
     QFuture<LessonListenerMap> getLessonListeners(quint64 schoolId, quint64 courseId,
                                                   quint64 lessonId, bool useCache);
     // Role "cached participants": the held map, else null.

@@ -201,13 +201,14 @@ int CourseUtils::studentCount(quint64 schoolId, quint64 courseId, quint64 lesson
         return counts.value(LessonRoleStudent);
     }
 
+    // One fetch per lesson until its answer, however often the row paints meanwhile.
+    if (m_pendingListenerLessons.contains(lessonId))
+        return 0;
     const QFuture<LessonListenerMap> future =
         engine->getLessonListeners(schoolId, courseId, lessonId, true);
     const std::optional<LessonListenerMap> map = AsyncFuture::valueNowOrFollow(future, [&] {
-        if (!m_pendingListenerLessons.contains(lessonId)) {
-            followListeners(future, schoolId, courseId, lessonId, true);
-            m_pendingListenerLessons.insert(lessonId);
-        }
+        followListeners(future, schoolId, courseId, lessonId, true);
+        m_pendingListenerLessons.insert(lessonId);
     });
     return map ? countOfRole(*map, LessonRoleStudent) : 0;
 }
@@ -335,15 +336,26 @@ void CourseUtils::onCourseUserChanged(quint64 schoolId, quint64 courseId)
 QSharedPointer<LessonVod> CourseUtils::getLseeonVodInfo(quint64 schoolId, quint64 courseId,
                                                         quint64 lessonId)
 {
-    const QFuture<LessonVodPtr> future =
-        CourseEngine::instance()->getLessonVod(schoolId, courseId, lessonId);
+    // One fetch per lesson until its answer, however often the row paints meanwhile; flags
+    // another request brought are held and read at once.
+    CourseEngine *engine = CourseEngine::instance();
+    if (m_pendingVodLessons.contains(lessonId) && !engine->isLessonVodHeld(lessonId))
+        return LessonVodPtr();
+    const QFuture<LessonVodPtr> future = engine->getLessonVod(schoolId, courseId, lessonId);
     const std::optional<LessonVodPtr> ready = AsyncFuture::valueNowOrFollow(future, [&] {
+        m_pendingVodLessons.insert(lessonId);
         AsyncFuture::observe(future).subscribe(
-            this, [this, schoolId, courseId, lessonId](const LessonVodPtr &vod) {
+            this,
+            [this, schoolId, courseId, lessonId](const LessonVodPtr &vod) {
+                m_pendingVodLessons.remove(lessonId);
                 if (vod) {
                     qCInfo(nuvCourseLog) << "Send Signals vodInfoChanged: " << schoolId << courseId << lessonId;
                 }
                 emit vodInfoChanged(schoolId, courseId, lessonId);
+            },
+            [this, lessonId]() {
+                // A cancelled fetch brings nothing; the next call may ask again.
+                m_pendingVodLessons.remove(lessonId);
             });
     });
     return ready.value_or(LessonVodPtr());

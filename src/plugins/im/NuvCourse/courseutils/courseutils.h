@@ -84,6 +84,7 @@ private:
 
     QSet<quint64> m_pendingStartLessons;
     QSet<quint64> m_pendingListenerLessons;
+    QSet<quint64> m_pendingVodLessons;
     QHash<quint64, QString> m_nicknameCache;
     QSet<quint64> m_requestedNicknameUids;
     QHash<quint64, LessonKey> m_nicknameRequests;

@@ -8,6 +8,7 @@
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvsettings.h"
 #include "WebProxyEngine/videoplaybackinfo.h"
+#include "asyncfuture/asyncfuture.h"
 #include "courseutils/courseutils.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 
@@ -44,16 +45,6 @@ LessonInfoPtr readyLessonInfo(const SnapshotLessonPtr &lesson)
 {
     const QFuture<LessonInfoPtr> future = CourseEngine::instance()->getLessonInfo(lesson);
     return future.resultCount() > 0 ? future.resultAt(0) : LessonInfoPtr();
-}
-
-bool hasRecording(const SnapshotLesson &lesson)
-{
-    const QFuture<LessonVodPtr> future = CourseEngine::instance()->getLessonVod(
-        lesson.schoolId, lesson.courseId, lesson.lessonId);
-    if (future.resultCount() == 0)
-        return false;
-    const LessonVodPtr vod = future.resultAt(0);
-    return vod && (vod->recordEnabled() || vod->recordCameraEnabled());
 }
 
 } // namespace
@@ -368,6 +359,34 @@ QVariant DateLessonModel::lessonData(const SnapshotLessonPtr &stored, int role) 
     default:
         return QVariant();
     }
+}
+
+bool DateLessonModel::hasRecording(const SnapshotLesson &lesson) const
+{
+    // One fetch per lesson until its answer, however often the row paints meanwhile.
+    // Flags another request brought are held and read at once.
+    CourseEngine *engine = CourseEngine::instance();
+    const quint64 lessonId = lesson.lessonId;
+    if (m_pendingVodLessons.contains(lessonId) && !engine->isLessonVodHeld(lessonId))
+        return false;
+    const QFuture<LessonVodPtr> future = engine->getLessonVod(lesson.schoolId, lesson.courseId, lessonId);
+    if (future.resultCount() == 0) {
+        m_pendingVodLessons.insert(lessonId);
+        // The model itself is the context: the answer is dropped with it.
+        auto *self = const_cast<DateLessonModel *>(this);
+        AsyncFuture::observe(future).subscribe(
+            self,
+            [self, lesson](const LessonVodPtr &vod) {
+                self->m_pendingVodLessons.remove(lesson.lessonId);
+                // Flags that arrived repaint the row now that they are held.
+                if (vod)
+                    self->updateLesson(lesson.schoolId, lesson.courseId, lesson.lessonId);
+            },
+            [self, lessonId]() { self->m_pendingVodLessons.remove(lessonId); });
+        return false;
+    }
+    const LessonVodPtr vod = future.resultAt(0);
+    return vod && (vod->recordEnabled() || vod->recordCameraEnabled());
 }
 
 int DateLessonModel::buttonTypes(const SnapshotLesson &lesson) const

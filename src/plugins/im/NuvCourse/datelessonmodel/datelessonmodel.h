@@ -106,6 +106,8 @@ private:
     QVariant groupData(int groupRow, int role) const;
     QVariant lessonData(const NuvEngine::SnapshotLessonPtr &stored, int role) const;
     int buttonTypes(const NuvEngine::SnapshotLesson &lesson) const;
+    // Whether the lesson's recording flags offer a playback; false while they are on their way.
+    bool hasRecording(const NuvEngine::SnapshotLesson &lesson) const;
     QString teacherName(const NuvEngine::SnapshotLesson &lesson,
                         const QSharedPointer<NuvEngine::LessonInfo> &info) const;
     bool shouldLogTeacherLookup(quint64 courseId, quint64 teacherUid) const;
@@ -121,6 +123,8 @@ private:
     // When the teacher-name lookup of each (course, teacher) may be logged again.
     mutable QHash<QPair<quint64, quint64>, qint64> m_teacherLoggedUntil;
     mutable QElapsedTimer m_logClock;
+    // Lessons whose recording flags are on their way.
+    mutable QSet<quint64> m_pendingVodLessons;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(DateLessonModel::ButtonTypes)
