@@ -751,5 +751,444 @@
         <source>Teacher</source>
         <translation>Teacher</translation>
     </message>
+    <!-- Lesson windows: adding, editing and deleting a lesson -->
+    <message id="ID_WebProxy_DelCourseClassRefused">
+        <source>The lesson could not be deleted (error %1).</source>
+        <translation>The lesson could not be deleted (error %1).</translation>
+    </message>
+    <message id="ID_MeetingDetail_DeleteLesson">
+        <source>Deleting the lesson...</source>
+        <translation>Deleting the lesson...</translation>
+    </message>
+    <message id="ID_LessonDetail_DeleteLessonConfirm">
+        <source>Delete this lesson? This cannot be undone.</source>
+        <translation>Delete this lesson? This cannot be undone.</translation>
+    </message>
+    <message id="ID_lesson_EditLesson">
+        <source>Edit lesson</source>
+        <translation>Edit lesson</translation>
+    </message>
+    <message id="ID_AddLesson_Title">
+        <source>Add lesson</source>
+        <translation>Add lesson</translation>
+    </message>
+    <message id="ID_Course_Create_Kejie_TeacherNotAllowedCreateTip">
+        <source>Teachers of this course may not add lessons. Please ask the course owner.</source>
+        <translation>Teachers of this course may not add lessons. Please ask the course owner.</translation>
+    </message>
+    <message id="ID_lesson_SaveNotBuiltYet">
+        <source>Saving a lesson is not available yet. Nothing has been saved.</source>
+        <translation>Saving a lesson is not available yet. Nothing has been saved.</translation>
+    </message>
+    <message id="ID_ClusterInfo_NotAvailableOnYourSchool">
+        <source>Your school does not allow adding lessons from the client.</source>
+        <translation>Your school does not allow adding lessons from the client.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_SelctedTeachers">
+        <source>Selected teacher</source>
+        <translation>Selected teacher</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NoTeacherInClass">
+        <source>There is no other teacher in this class.</source>
+        <translation>There is no other teacher in this class.</translation>
+    </message>
+    <message id="ID_NoSearchResultsForNow">
+        <source>No results for now.</source>
+        <translation>No results for now.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_SelctedTeacherTitle">
+        <source>Choose the teacher</source>
+        <translation>Choose the teacher</translation>
+    </message>
+    <message id="ID_SelctedAssistants">
+        <source>Selected assistants</source>
+        <translation>Selected assistants</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_NoAssistantsInClass">
+        <source>There is no assistant in this class.</source>
+        <translation>There is no assistant in this class.</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_MaxTeacherNumCanBeSelect">
+        <source>Up to %1 can be chosen.</source>
+        <translation>Up to %1 can be chosen.</translation>
+    </message>
+    <message id="ID_lessonedit_SelectedAssistant1">
+        <source>Choose the assistants</source>
+        <translation>Choose the assistants</translation>
+    </message>
+    <message id="ID_classroommodewidget_OnlineClassroom">
+        <source>Online classroom</source>
+        <translation>Online classroom</translation>
+    </message>
+    <message id="ID_classroommodewidget_SmartClassroom">
+        <source>Smart classroom</source>
+        <translation>Smart classroom</translation>
+    </message>
+    <message id="ID_classroommodewidget_OnlineInteractiveTeaching">
+        <source>Live interactive teaching with every student online</source>
+        <translation>Live interactive teaching with every student online</translation>
+    </message>
+    <message id="ID_classroommodewidget_SuitableonlineMergeOffline">
+        <source>For a class in the room that online students join</source>
+        <translation>For a class in the room that online students join</translation>
+    </message>
+    <message id="ID_classroommodewidget_15min">
+        <source>15min</source>
+        <translation>15min</translation>
+    </message>
+    <message id="ID_classroommodewidget_40min">
+        <source>40min</source>
+        <translation>40min</translation>
+    </message>
+    <message id="ID_min_minute">
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_1">
+        <source>Camera in the corner</source>
+        <translation>Camera in the corner</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_11">
+        <source>The teacher's camera is recorded in a small window at the bottom right of the classroom picture.</source>
+        <translation>The teacher's camera is recorded in a small window at the bottom right of the classroom picture.</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_2">
+        <source>Camera beside the seats</source>
+        <translation>Camera beside the seats</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_21">
+        <source>The teacher's camera is recorded in the row of seats along the top of the classroom picture.</source>
+        <translation>The teacher's camera is recorded in the row of seats along the top of the classroom picture.</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_Note1">
+        <source>Note: the camera is recorded only while it is switched on.</source>
+        <translation>Note: the camera is recorded only while it is switched on.</translation>
+    </message>
+    <message id="ID_RecordTeacherCamerInfo_Note2">
+        <source>Note: the recording keeps the layout the classroom had while it was recorded.</source>
+        <translation>Note: the recording keeps the layout the classroom had while it was recorded.</translation>
+    </message>
+    <!-- The widget kit of the create-class forms: pickers and option help -->
+    <message id="ID_WidgetKit_AddUnit">
+        <source>+ Add a unit</source>
+        <translation>+ Add a unit</translation>
+    </message>
+    <message id="ID_WidgetKit_CurrentTime">
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+    <message id="ID_WidgetKit_Hour">
+        <source>Hour</source>
+        <translation>Hour</translation>
+    </message>
+    <message id="ID_WidgetKit_Minute">
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message id="ID_WidgetKit_DurationAtLeast">
+        <source>A class lasts at least %1 min</source>
+        <translation>A class lasts at least %1 min</translation>
+    </message>
+    <message id="ID_WidgetKit_ShowSeatsTitle">
+        <source>Show the seats</source>
+        <translation>Show the seats</translation>
+    </message>
+    <message id="ID_WidgetKit_ShowSeatsTip">
+        <source>Students see the classroom's seats and who sits where.</source>
+        <translation>Students see the classroom's seats and who sits where.</translation>
+    </message>
+    <message id="ID_WidgetKit_RecordClassroomTitle">
+        <source>Record the classroom</source>
+        <translation>Record the classroom</translation>
+    </message>
+    <message id="ID_WidgetKit_RecordClassroomTip">
+        <source>The class is recorded as students see it: the board, the courseware and the voices.</source>
+        <translation>The class is recorded as students see it: the board, the courseware and the voices.</translation>
+    </message>
+    <message id="ID_WidgetKit_RecordSceneTitle">
+        <source>Record the scene</source>
+        <translation>Record the scene</translation>
+    </message>
+    <message id="ID_WidgetKit_RecordSceneTip">
+        <source>The teacher's camera is recorded too, so the playback shows the room.</source>
+        <translation>The teacher's camera is recorded too, so the playback shows the room.</translation>
+    </message>
+    <message id="ID_WidgetKit_OmoBroadcastTitle">
+        <source>OMO station broadcast</source>
+        <translation>OMO station broadcast</translation>
+    </message>
+    <message id="ID_WidgetKit_OmoBroadcastTip">
+        <source>The class is broadcast to the school's OMO stations as it happens.</source>
+        <translation>The class is broadcast to the school's OMO stations as it happens.</translation>
+    </message>
+    <message id="ID_WidgetKit_GotIt">
+        <source>Got it</source>
+        <translation>Got it</translation>
+    </message>
+    <!-- Course main page: summaries, playback and create entries -->
+    <message id="ID_summaryafterclass_Title">
+        <source>After-class summary</source>
+        <translation>After-class summary</translation>
+    </message>
+    <message id="ID_summaryafterclass_NotBuiltYet">
+        <source>The after-class summary is not available in this version.</source>
+        <translation>The after-class summary is not available in this version.</translation>
+    </message>
+    <message id="ID_courseevalsingle_NotBuiltYet">
+        <source>The evaluation of a student is not available in this version.</source>
+        <translation>The evaluation of a student is not available in this version.</translation>
+    </message>
+    <message id="ID_videolist_Title">
+        <source>Playback</source>
+        <translation>Playback</translation>
+    </message>
+    <message id="ID_videolist_NotBuiltYet">
+        <source>Playing recordings is not available in this version. The lesson has these recordings:</source>
+        <translation>Playing recordings is not available in this version. The lesson has these recordings:</translation>
+    </message>
+    <message id="ID_videolist_VideoLine">
+        <source>%1, %2 s, %3</source>
+        <translation>%1, %2 s, %3</translation>
+    </message>
+    <message id="ID_videolist_MainCamera">
+        <source>main camera</source>
+        <translation>main camera</translation>
+    </message>
+    <message id="ID_imagepreview_Title">
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message id="ID_createpublicclass_NotBuiltYet">
+        <source>Creating public classes is not available in this version.</source>
+        <translation>Creating public classes is not available in this version.</translation>
+    </message>
+    <message id="ID_WebProxy_PlaybackVideoListRefused">
+        <source>The recordings of the lesson could not be loaded (error %1).</source>
+        <translation>The recordings of the lesson could not be loaded (error %1).</translation>
+    </message>
+    <message id="ID_course_NoPlaybackAvailable">
+        <source>This lesson has no playback yet.</source>
+        <translation>This lesson has no playback yet.</translation>
+    </message>
+    <message id="ID_WebProxyEngine_VideoIsTranscoding">
+        <source>The recording is still being processed. Please try again later.</source>
+        <translation>The recording is still being processed. Please try again later.</translation>
+    </message>
+    <message id="ID_course_GetSubSchoolListFail">
+        <source>Your schools could not be loaded. Please try again.</source>
+        <translation>Your schools could not be loaded. Please try again.</translation>
+    </message>
+    <message id="ID_course_GetTopFolderIdFail">
+        <source>The cloud disk of your school could not be reached. Please try again.</source>
+        <translation>The cloud disk of your school could not be reached. Please try again.</translation>
+    </message>
+    <message id="ID_course_SchoolHasBeenDiscontinued">
+        <source>The service of your school has been discontinued.</source>
+        <translation>The service of your school has been discontinued.</translation>
+    </message>
+    <message id="ID_course_NoPermissionCreatePublicCourse">
+        <source>This account may not create public classes.</source>
+        <translation>This account may not create public classes.</translation>
+    </message>
+    <message id="ID_course_CurrentAccountTypeNoPermissionCreateClass">
+        <source>This type of account may not create classes.</source>
+        <translation>This type of account may not create classes.</translation>
+    </message>
+    <message id="ID_CreatePublicCourse">
+        <source>Create public class</source>
+        <translation>Create public class</translation>
+    </message>
+    <message id="ID_Requesting">
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message id="ID_summaryafterclass_StudentCount" numerus="yes">
+        <source>%n students</source>
+        <translation>
+            <numerusform>%n student</numerusform>
+            <numerusform>%n students</numerusform>
+        </translation>
+    </message>
+    <!-- The new-style create-class form -->
+    <message id="ID_lmsCreateCourse_CreateClass">
+        <source>Add a class</source>
+        <translation>Add a class</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_InputMost50Char">
+        <source>Class name, up to 50 characters</source>
+        <translation>Class name, up to 50 characters</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_LessonTimeAndDuration">
+        <source>Time and duration</source>
+        <translation>Time and duration</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_PublishTo">
+        <source>Publish to</source>
+        <translation>Publish to</translation>
+    </message>
+    <message id="ID_lessonedit_Expand">
+        <source>Expand</source>
+        <translation>Expand</translation>
+    </message>
+    <message id="ID_lessonedit_Collapse">
+        <source>Collapse</source>
+        <translation>Collapse</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_JoinAssistants">
+        <source>Assistants</source>
+        <translation>Assistants</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_Student">
+        <source>Students</source>
+        <translation>Students</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_UnitTheme">
+        <source>Unit</source>
+        <translation>Unit</translation>
+    </message>
+    <message id="ID_Classroom_SettingsWidget">
+        <source>Classroom settings</source>
+        <translation>Classroom settings</translation>
+    </message>
+    <message id="ID_OMO_Station_Broadcast">
+        <source>Station broadcast</source>
+        <translation>Station broadcast</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_RecordClassroom">
+        <source>Record the classroom</source>
+        <translation>Record the classroom</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_RecordCamera">
+        <source>Record the camera</source>
+        <translation>Record the camera</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_RecordingSetting">
+        <source>Recording settings</source>
+        <translation>Recording settings</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_WebLive">
+        <source>Live on the web</source>
+        <translation>Live on the web</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_WebPlayBack">
+        <source>Playback on the web</source>
+        <translation>Playback on the web</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_WebLiveAndPlayback">
+        <source>Students can watch the class live or later on the web page of the course</source>
+        <translation>Students can watch the class live or later on the web page of the course</translation>
+    </message>
+    <message id="ID_CreateKeJie_WebLiveAndPlayback">
+        <source>Students can watch the lesson live or later on the web page of the course</source>
+        <translation>Students can watch the lesson live or later on the web page of the course</translation>
+    </message>
+    <message id="ID_CreatePublic_WebLiveAndPlayback">
+        <source>Anyone with the link can watch the public class live or later on the web</source>
+        <translation>Anyone with the link can watch the public class live or later on the web</translation>
+    </message>
+    <message id="ID_Live_Playback_From_SchoolBackend_Tip">
+        <source>Web live and playback follow the settings of your school</source>
+        <translation>Web live and playback follow the settings of your school</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_ShowSeat">
+        <source>Show seats</source>
+        <translation>Show seats</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_StudentAutoStage">
+        <source>Students on stage automatically</source>
+        <translation>Students on stage automatically</translation>
+    </message>
+    <message id="ID_Auto_Stage_When_Enter_Classroom">
+        <source>Students go on stage as they enter the classroom, while seats are free</source>
+        <translation>Students go on stage as they enter the classroom, while seats are free</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_MoreSetting">
+        <source>More settings</source>
+        <translation>More settings</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_AllowStudentViewReport">
+        <source>Students may view their class report</source>
+        <translation>Students may view their class report</translation>
+    </message>
+    <message id="ID_CurrentTime">
+        <source>(now)</source>
+        <translation>(now)</translation>
+    </message>
+    <message id="ID_Start">
+        <source>start</source>
+        <translation>start</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_EndTimeStrTemplateSameDay">
+        <source>Ends at %1:%2</source>
+        <translation>Ends at %1:%2</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_EndTimeStrTemplateNextDay">
+        <source>Ends at %1:%2 the next day</source>
+        <translation>Ends at %1:%2 the next day</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_LessonStartDateMustTodayOrLater">
+        <source>The start date must be today or later</source>
+        <translation>The start date must be today or later</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_LessonStartTimeMust1MinLater">
+        <source>The start time must be at least %1 minutes from now</source>
+        <translation>The start time must be at least %1 minutes from now</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_LessonDurationMustSomeMinOrLonger">
+        <source>The class must last %1 minutes or longer</source>
+        <translation>The class must last %1 minutes or longer</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_CourseName">
+        <source>Class name</source>
+        <translation>Class name</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_StartTime">
+        <source>Start time</source>
+        <translation>Start time</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_CourseDuration">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_Teacher">
+        <source>Teacher</source>
+        <translation>Teacher</translation>
+    </message>
+    <message id="ID_lesson_ClassMode">
+        <source>Class mode</source>
+        <translation>Class mode</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_Standard">
+        <source>Standard classroom</source>
+        <translation>Standard classroom</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_LargeScreen">
+        <source>Large-screen classroom</source>
+        <translation>Large-screen classroom</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_RecordVelunarClassroomView">
+        <source>Records what the classroom shows: board, courseware and video</source>
+        <translation>Records what the classroom shows: board, courseware and video</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_RecordSelectedCamera">
+        <source>Records the picture of the camera you choose in the classroom</source>
+        <translation>Records the picture of the camera you choose in the classroom</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_WebLiveDesc">
+        <source>Students follow the class live in a web browser</source>
+        <translation>Students follow the class live in a web browser</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_WebPlayBackDesc">
+        <source>Students watch the recording in a web browser</source>
+        <translation>Students watch the recording in a web browser</translation>
+    </message>
+    <message id="ID_LMS_ChineseComma">
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message id="ID_LMS_EtcSixPeople">
+        <source> and others, %1 in all</source>
+        <translation> and others, %1 in all</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "support/nuvtest.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,8 +18,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -170,7 +173,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 2);
+        QCOMPARE(data.webAnswers.size(), 4);
     }
 
     void fillsEngines_data()
@@ -420,6 +423,57 @@ private slots:
                  QStringLiteral("1"));
     }
 
+    // A delete the service answers as done is followed by the lesson's removal from the course
+    // engine, as the real service pushes it; a refused one, or one naming another course, is not.
+    void deletedLessonLeavesTheEngine_data()
+    {
+        QTest::addColumn<QJsonObject>("answer"); // the data set's answer; {} for the default
+        QTest::addColumn<quint64>("courseId");
+        QTest::addColumn<bool>("removed");
+
+        const QJsonObject refused{{"error_info", QJsonObject{{"errno", 40301}, {"error", "Not allowed."}}}};
+        QTest::newRow("answered as done") << QJsonObject() << kAlgebra << true;
+        QTest::newRow("refused") << refused << kAlgebra << false;
+        QTest::newRow("another course named") << QJsonObject() << kPhysics << false;
+    }
+
+    void deletedLessonLeavesTheEngine()
+    {
+        QFETCH(QJsonObject, answer);
+        QFETCH(quint64, courseId);
+        QFETCH(bool, removed);
+
+        SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        if (!answer.isEmpty())
+            loaded.data.webAnswers.append({"/api/velunar.api.php?action=delCourseClass", answer});
+        SampleDataFiller::fillEngines(loaded.data, *loaded.data.user("teacher"));
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        CourseEngine *courses = CourseEngine::instance();
+        QSignalSpy removals(courses, &CourseEngine::signalRemoveLesson);
+
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(service.baseUrl() + "/api/velunar.api.php?action=delCourseClass"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        const QByteArray form = QStringLiteral("SID=%1&courseId=%2&classId=%3")
+                                    .arg(kSchool).arg(courseId).arg(kSystemsOfEquations).toLatin1();
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, form));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(kWaitMs));
+        const int errNo = QJsonDocument::fromJson(reply->readAll()).object()
+                              .value("error_info").toObject().value("errno").toInt();
+        QCOMPARE(errNo == 1, answer.isEmpty());
+
+        QTest::qWait(50);
+        QCOMPARE(!courses->snapshotLesson(kSystemsOfEquations), removed);
+        QCOMPARE(removals.count(), removed ? 1 : 0);
+        if (removed)
+            QCOMPARE(removals.first(), (QVariantList{kSchool, kAlgebra, kSystemsOfEquations}));
+    }
+
     void programScreenshot_data()
     {
         QTest::addColumn<QStringList>("extraArguments");
@@ -454,6 +508,64 @@ private slots:
                 shades.insert(picture.pixel(x, y));
         }
         QVERIFY2(shades.size() > 8, qPrintable(QString::number(shades.size())));
+    }
+
+    // The host's create buttons over the main page reach the page's create entries: the windows
+    // open after the page has loaded the schools and folders from the local web service. The
+    // picture is of the window the option names, not of the page or the data viewer.
+    void programOpensCreateEntries_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window"); // as the program names the window it took
+        QTest::addColumn<QSize>("size");     // the window's fixed size; invalid: any of 400 x 300 up
+
+        QTest::newRow("create course") << QStringList{"--open", "create-course"}
+                                       << "NuvCustomNormalDialog \"Create course\"" << QSize();
+        QTest::newRow("create public class") << QStringList{"--open", "create-public-class"}
+                                             << "NuvCustomNormalWindow \"Create public class\"" << QSize();
+        QTest::newRow("free classroom") << QStringList{"--open", "free-classroom"}
+                                        << "NuvDialog \"Free classroom\"" << QSize();
+        // The detail page's add-lesson button of the first course, which the teacher may add to.
+        QTest::newRow("add lesson") << QStringList{"--open", "add-lesson", "--tab", "all"}
+                                    << "NuvCustomNormalWindow \"Add lesson\"" << QSize(578, 720);
+        QTest::newRow("mode cards") << QStringList{"--mode-cards"}
+                                    << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
+    }
+
+    void programOpensCreateEntries()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window);
+        QFETCH(QSize, size);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        const QString file = m_dir.filePath(name + QStringLiteral(".png"));
+        QString errors;
+        const int code = runProgram(arguments + QStringList{"--screenshot", file}, &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(errors.contains("showing the course main page"), qPrintable(errors));
+        QVERIFY2(errors.contains("saved a picture of the window " + window), qPrintable(errors));
+        const QImage picture(file);
+        QVERIFY(!picture.isNull());
+        if (size.isValid())
+            QCOMPARE(picture.size(), size);
+        else
+            QVERIFY(picture.width() >= 400 && picture.height() >= 300);
+        if (const QByteArray shots = qgetenv("NUVCOURSE_SCREENSHOTS"); !shots.isEmpty())
+            picture.save(QDir(QString::fromLocal8Bit(shots)).filePath("host-open-" + name + ".png"));
+    }
+
+    // A new class over the bundled school has seats to offer, the default "1V6" among them:
+    // without seat options in the school setting the "Seats on stage" row stays empty.
+    void programOffersSeats()
+    {
+        QString errors;
+        const int code = runProgram(QStringList{"--open", "lms-create-class", "--screenshot",
+                                                m_dir.filePath(QStringLiteral("lms-create-class.png"))},
+                                    &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(!errors.contains("oops no stage itm"), qPrintable(errors));
+        QVERIFY2(errors.contains(QRegularExpression(QStringLiteral("usable seat codes \\(.*\"1V6\""))),
+                 qPrintable(errors));
     }
 
     void programRefuses_data()

@@ -1,13 +1,25 @@
 #include "democreateentries.h"
 
+#include "coursemainwidget/coursemainwidget.h"
+#include "Model/LMSCreateClassModel/lmscreateclassservicemodel.h"
+#include "Presenter/CreateClassViewModel/lmscreateclassviewmodel.h"
 #include "createcoursewidget/createcoursewidget.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
+#include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
+#include "View/LMSCreateClassView/lmscreateclassview.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
 
+#include "asyncfuture/asyncfuture.h"
 #include "NuvContactsEngine/courseheadmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvdialog.h"
 #include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 
 #include <QApplication>
 #include <QColor>
@@ -73,6 +85,13 @@ void DemoCreateEntries::prepare(LocalWebService &service)
                      WebReply::ok(QJsonObject{{QStringLiteral("SID"), QStringLiteral("900001")},
                                               {QStringLiteral("CourseID"), QStringLiteral("920000000001")},
                                               {QStringLiteral("CID"), QStringLiteral("930000000001")}}));
+
+    // The learning-management class form: its loads answer empty, a created class gets an id.
+    WebRoutes::registerCreateClassRoutes(service);
+    auto nextClassId = std::make_shared<std::atomic<quint64>>(940000000001ULL);
+    service.setRouteHandler(WebRoutes::lmsClassCreatePath(), QString(), [nextClassId](const WebRequestRecord &) {
+        return WebReply::ok(QJsonObject{{QStringLiteral("classId"), QString::number((*nextClassId)++)}});
+    });
 }
 
 QWidget *DemoCreateEntries::makeBar(QWidget *parent)
@@ -92,9 +111,37 @@ QWidget *DemoCreateEntries::makeBar(QWidget *parent)
     return bar;
 }
 
+QWidget *DemoCreateEntries::makeBar(QWidget *parent, CourseMainWidget *page)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("demoCreateBar"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(8, 8, 8, 8);
+    const struct {
+        const char *objectName;
+        const char *textId;
+        void (CourseMainWidget::*entry)();
+    } buttons[] = {
+        {"demoCreateCourseButton", "ID_createcourse_AddCourse", &CourseMainWidget::onCreateCourse},
+        {"demoCreatePublicClassButton", "ID_CreatePublicCourse", &CourseMainWidget::onCreateOpenClass},
+        {"demoTrialClassroomButton", "ID_course_FreeClassroom", &CourseMainWidget::onCreateFreeMeeting},
+    };
+    for (const auto &entry : buttons) {
+        auto *button = new QPushButton(qtTrId(entry.textId), bar);
+        button->setObjectName(QLatin1String(entry.objectName));
+        layout->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, page, entry.entry);
+    }
+    layout->addStretch();
+    return bar;
+}
+
 bool DemoCreateEntries::isEntry(const QString &name)
 {
-    return name == QLatin1String("create-course") || name == QLatin1String("free-classroom");
+    return name == QLatin1String("create-course") || name == QLatin1String("free-classroom")
+           || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
+           || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
+           || name == QLatin1String("add-lesson");
 }
 
 void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown)
@@ -104,13 +151,47 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
     if (shown) {
         QTimer::singleShot(settleMs, parent, [shown] {
             for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && qobject_cast<NuvCustomNormalDialog *>(top)) {
+                if (top->isVisible()
+                    && (qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top))) {
                     shown(top);
                     return;
                 }
             }
             shown(nullptr);
         });
+    }
+    if (name == QLatin1String("create-class-form")) {
+        openCreateClassForm(parent);
+        return;
+    }
+    if (name == QLatin1String("old-create-class-form")) {
+        openOldCreateClassForm(parent);
+        return;
+    }
+    if (name == QLatin1String("lms-create-class")) {
+        openLmsCreateClass(parent);
+        return;
+    }
+    if (name == QLatin1String("add-lesson")) {
+        // The course detail page's own button (on the all-courses tab), pressed as a user would
+        // once the course's record has shown it.
+        QTimer::singleShot(300, parent, [parent] {
+            for (QPushButton *button : parent->findChildren<QPushButton *>(QStringLiteral("btn_addLesson"))) {
+                if (button->isVisible()) {
+                    button->click();
+                    return;
+                }
+            }
+        });
+        return;
+    }
+    // Over the course main page, its create buttons are pressed, as a user would.
+    const char *buttonName = name == QLatin1String("create-course")         ? "demoCreateCourseButton"
+                             : name == QLatin1String("create-public-class") ? "demoCreatePublicClassButton"
+                                                                           : "demoTrialClassroomButton";
+    if (auto *button = parent->findChild<QPushButton *>(QLatin1String(buttonName))) {
+        button->click();
+        return;
     }
     if (name == QLatin1String("create-course"))
         openCreateCourse(parent);
@@ -126,6 +207,101 @@ void DemoCreateEntries::openCreateCourse(QWidget *parent)
     dialog->setTitleText(qtTrId("ID_createcourse_AddCourse"));
     auto *wizard = new CreateCourseWidget(dialog, true);
     dialog->setCenterWidget(wizard, true);
+    dialog->show();
+}
+
+void DemoCreateEntries::openCreateClassForm(QWidget *parent)
+{
+    auto *dialog = new NuvCustomNormalDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
+    auto *view = new LMSCreateClassViewNew(dialog);
+    view->setFixedSize(578, 720);
+    dialog->setCenterWidget(view, true);
+    LMSCreateClassLeftPartViewNew *form = view->getLeftPartView();
+    // Filled once ready, in the presenter's order.
+    AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(form, [form] {
+        const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
+        const QDateTime start(now.date().addDays(1), QTime(10, 0));
+        form->setClassName(QStringLiteral("Fractions and decimals"));
+        form->setMinimumStartDate(now.date());
+        form->setMaximumStartDate(now.date().addYears(1));
+        form->setStartDateTime(start);
+        form->updateDateTimeText(start, false);
+        form->setDurationRange(15 * 60, 6 * 3600);
+        form->setDefaultDuration(45 * 60, false, start.toSecsSinceEpoch());
+        form->setTeacherText(QStringLiteral("Ada Park"), QPixmap());
+        form->setStudentText(QStringLiteral("Maths 5B"), {}, {}, true);
+        NuvEngine::UnitInfoList units;
+        units << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{1, QStringLiteral("Unit 1: Fractions")})
+              << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{2, QStringLiteral("Unit 2: Decimals")});
+        form->setUnitList(units);
+        form->setCurrentUnit(units.first()->name);
+        form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
+                              Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6"))},
+                             {Org::SeatDetailResponsePod(12, 0, 0, QStringLiteral("1V12"))});
+        form->setCurrentSeatNum(QStringLiteral("1V6"));
+        form->updateSeatNumLabel(QStringLiteral("1V6"), QStringLiteral("1V6"));
+        form->resizeSeatNumPopup(true);
+    });
+    dialog->show();
+}
+
+void DemoCreateEntries::openOldCreateClassForm(QWidget *parent)
+{
+    auto *dialog = new NuvCustomNormalDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
+    auto *view = new LMSCreateClassView(dialog);
+    dialog->setCenterWidget(view, true);
+    LMSCreateClassLeftPartView *form = view->getLeftPartView();
+    AsyncFuture::observe(view->getUIInitializedFuture()).subscribe(form, [form] {
+        const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
+        const QDateTime start(now.date().addDays(1), QTime(10, 0));
+        form->setClassName(QStringLiteral("Fractions and decimals"));
+        form->setMinimumStartDate(now.date());
+        form->setMaximumStartDate(now.date().addYears(1));
+        form->setStartDateTime(start);
+        form->updateDateTimeText(start, false);
+        form->setDurationRange(15 * 60, 6 * 3600);
+        form->setDefaultDuration(45 * 60, false, 0);
+        form->setTeacherText(QStringLiteral("Ada Park"));
+        form->setAssistantNames({QStringLiteral("Tom"), QStringLiteral("Ann")});
+        form->setOnlineClassroomChecked(true);
+        form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
+                              Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6")),
+                              Org::SeatDetailResponsePod(12, 0, 0, QStringLiteral("1V12"))});
+        form->setCurrentSeatNum(QStringLiteral("1V6"));
+        form->updateSeatNumLabel(QStringLiteral("1V6"), QString());
+        form->setRecordClassroomChecked(true);
+        form->setWebPlaybackChecked(true);
+    });
+    dialog->show();
+}
+
+void DemoCreateEntries::openLmsCreateClass(QWidget *parent)
+{
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
+    const quint64 courseId = all.isEmpty() || !all.first() ? 0 : all.first()->courseId;
+    const quint64 schoolId = courses->schoolIdOfCourse(courseId);
+    const QString pageUrl = QStringLiteral("%1/client/lms/class/edit?courseId=%2")
+                                .arg(NuvEngine::CoreEngine::instance()->getWebBase())
+                                .arg(courseId);
+
+    auto *dialog = new NuvCustomNormalDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
+    // As the course pages build it: container, service model, view model, all three the
+    // container's.
+    auto *container = new LMSCreateClassViewNew(dialog);
+    container->setFixedSize(578, 720);
+    auto *model = new LMSCreateClassServiceModel(schoolId, courseId, 0, pageUrl, container->getWebView(), container);
+    auto *viewModel = new LMSCreateClassViewModel(container, static_cast<CreateClassModel *>(model), container);
+    viewModel->initByUrl(schoolId, pageUrl);
+    model->setCourseOpData(QStringLiteral("{}"));
+    QObject::connect(model, &ServiceBase::signalViewClosed, dialog, &QDialog::close);
+    dialog->setCenterWidget(container, true);
     dialog->show();
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CourseMainWidget;
 class LocalWebService;
 class QWidget;
 
@@ -18,11 +19,26 @@ public:
     static void prepare(LocalWebService &service);
     // A row with the two buttons.
     static QWidget *makeBar(QWidget *parent);
+    // The host's create buttons over the course main page: each calls the page's entry (create
+    // course, create public class, free classroom), as the client's host does.
+    static QWidget *makeBar(QWidget *parent, CourseMainWidget *page);
 
     static void openCreateCourse(QWidget *parent);
     static void openTrialClassroom(QWidget *parent);
+    // The new-style create-class form in its container, filled from sample values, until the
+    // course pages open it with their presenter.
+    static void openCreateClassForm(QWidget *parent);
+    // The old-style create-class form in its container, filled from sample values; no page of
+    // the module opens it.
+    static void openOldCreateClassForm(QWidget *parent);
+    // The learning-management create-class window for the first course of the sample data, built
+    // as the course pages build it (container, service model, view model); saving reaches the
+    // local web service.
+    static void openLmsCreateClass(QWidget *parent);
 
-    // The entries by name ("create-course", "free-classroom"), for the command line. When shown
+    // The entries by name ("create-course", "free-classroom", "create-public-class",
+    // "create-class-form", "old-create-class-form", "lms-create-class"), for the command
+    // line; over the course main page they press its create buttons. When shown
     // is given, it gets the dialog once the dialog has had a moment to load what it shows.
     static bool isEntry(const QString &name);
     static void open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown);

@@ -41,6 +41,7 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demomodecards.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
 #endif
@@ -94,7 +95,10 @@ int saveScreenshot(QWidget *window, const QString &file)
         printError(QStringLiteral("%1: cannot write the picture").arg(file));
         return kExitFailure;
     }
-    qCInfo(demoLog).noquote() << "demo: saved a picture of the window to" << file;
+    // Names what the picture shows, so that a caller can tell the window it asked for.
+    qCInfo(demoLog).noquote() << QStringLiteral("demo: saved a picture of the window %1 \"%2\" (%3) to %4")
+                                     .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
+                                          window->objectName(), file);
     return 0;
 }
 
@@ -176,6 +180,9 @@ std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab)
                      QOverload<const QSharedPointer<NuvEngine::SnapshotLesson> &, int,
                                const QSharedPointer<OpaqueCommonPod> &>::of(&CourseMainWidget::onStudyReportClicked));
     QObject::connect(bus, &ImSignalObject::signalEvaluateClicked, main, &CourseMainWidget::onEvaluateClicked);
+    QObject::connect(bus, &ImSignalObject::signalPlaybackClicked, main,
+                     QOverload<const QSharedPointer<NuvEngine::SnapshotLesson> &, int,
+                               const QSharedPointer<OpaqueCommonPod> &>::of(&CourseMainWidget::onPlaybackClicked));
     // The detail page shows the first course until the user picks one, as the pages did before.
     const QList<NuvEngine::SnapshotCoursePtr> all = NuvEngine::CourseEngine::instance()->allCourses();
     auto *detail = main->findChild<CourseDetailWidget *>(QLatin1String(CourseDetailWidget::MainPageObjectName));
@@ -187,9 +194,17 @@ std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab)
         if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("btn_all")))
             button->setChecked(true);
     }
-    page->resize(1280, 760);
+    // The host's create buttons above the page reach the page's create entries.
+    auto window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(DemoCreateEntries::makeBar(window.get(), main));
+    page->setParent(window.get());
+    layout->addWidget(page.release(), 1);
+    window->resize(1280, 800);
     qCInfo(demoLog).noquote() << "demo: showing the course main page on the" << tab << "tab";
-    return page;
+    return window;
 }
 #endif
 
@@ -292,10 +307,19 @@ int main(int argc, char *argv[])
         QStringLiteral("folder"));
     parser.addOptions({dataOption, screenshotOption, userOption, coursewareOption, localRecordOption});
     const QCommandLineOption createEntryOption(QStringLiteral("open"),
-        QStringLiteral("Opens the create-course wizard (<entry> create-course) or the free classroom "
-                       "dialog (free-classroom) over the window; with --screenshot, the picture is of it."),
+        QStringLiteral("Opens the create-course wizard (<entry> create-course), the free classroom "
+                       "dialog (free-classroom), the public-class form (create-public-class) or the "
+                       "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
+                       "learning-management create-class window over the sample data (lms-create-class) over the "
+                       "window, or presses the course page's add-lesson button (add-lesson, with --tab all); "
+                       "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
+    const QCommandLineOption modeCardsOption(QStringLiteral("mode-cards"),
+        QStringLiteral("Opens the classroom-mode cards of both designs, with a button for the "
+                       "teacher-camera recording tip, over the window; with --screenshot, the "
+                       "picture is of the cards."));
+    parser.addOption(modeCardsOption);
     const QCommandLineOption tabOption(QStringLiteral("tab"),
         QStringLiteral("Opens the course main page on the tab <tab>: calendar (the default) or all."),
         QStringLiteral("tab"), QStringLiteral("calendar"));
@@ -377,6 +401,21 @@ int main(int argc, char *argv[])
         return app.exec();
 #else
         return usageError(parser, QStringLiteral("--courseware-page: built without the course module"));
+#endif
+    }
+
+    if (parser.isSet(modeCardsOption)) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *cards = DemoModeCards::open(window.get(), !file.isEmpty());
+        if (!file.isEmpty())
+            QTimer::singleShot(0, cards, [cards, file] { QCoreApplication::exit(saveScreenshot(cards, file)); });
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--mode-cards: built without the course module"));
 #endif
     }
 

@@ -14,6 +14,11 @@
 #include "webservice/webreply.h"
 #include "webservice/webroutes.h"
 
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -162,6 +167,34 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
     engine->completeSnapshot();
 }
 
+const QString DeleteLessonAction = QStringLiteral("delCourseClass");
+
+// A reply the client reads as done: answered in full, errno 1.
+bool isSuccess(const WebReply &reply)
+{
+    if (reply.status != 200 || reply.fault != WebReply::NoFault)
+        return false;
+    const QJsonObject body = QJsonDocument::fromJson(reply.body).object();
+    return body.value(QStringLiteral("error_info")).toObject().value(QStringLiteral("errno")).toInt() == 1;
+}
+
+// Removes the named lesson of the named course from the course engine, from the event loop.
+void pushLessonRemoval(const WebRequestRecord &request)
+{
+    bool courseOk = false;
+    bool lessonOk = false;
+    const quint64 courseId = request.fields.value(QStringLiteral("courseId")).toULongLong(&courseOk);
+    const quint64 lessonId = request.fields.value(QStringLiteral("classId")).toULongLong(&lessonOk);
+    if (!courseOk || !lessonOk)
+        return;
+    NuvEngine::CourseEngine *engine = NuvEngine::CourseEngine::instance();
+    QTimer::singleShot(0, engine, [engine, courseId, lessonId] {
+        const NuvEngine::SnapshotLessonPtr lesson = engine->snapshotLesson(lessonId);
+        if (lesson && lesson->courseId == courseId)
+            engine->removeLesson(lessonId);
+    });
+}
+
 } // namespace
 
 void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn)
@@ -177,6 +210,19 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
     WebRoutes::registerWebApiRoutes(service);
     WebRoutes::registerCoursewareRoutes(service);
     // A route "path?action=name" names the action itself.
-    for (const SampleWebAnswerPod &answer : data.webAnswers)
+    WebReply deleteAnswer = WebReply::ok();
+    const QString deleteRoute = WebRoutes::webApiPath() + QStringLiteral("?action=") + DeleteLessonAction;
+    for (const SampleWebAnswerPod &answer : data.webAnswers) {
         service.setRoute(answer.route, QString(), WebReply::json(answer.reply));
+        if (QDir::cleanPath(QLatin1Char('/') + answer.route) == deleteRoute)
+            deleteAnswer = WebReply::json(answer.reply);
+    }
+    // On the real service a deleted lesson is then pushed to the client's course engine; the
+    // host plays that part, after the answer, for the deletes it answers as done.
+    service.setRouteHandler(WebRoutes::webApiPath(), DeleteLessonAction,
+                            [deleteAnswer](const WebRequestRecord &request) {
+                                if (isSuccess(deleteAnswer))
+                                    pushLessonRemoval(request);
+                                return deleteAnswer;
+                            });
 }

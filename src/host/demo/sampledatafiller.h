@@ -17,6 +17,7 @@ public:
     static void fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn);
 
     // Gives the web API's listed actions their default answer, then the data set's answers on
-    // top of them.
+    // top of them. A lesson delete answered as done is followed, from the event loop, by the
+    // removal of that lesson from the course engine, as the service's push would bring it.
     static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
 };

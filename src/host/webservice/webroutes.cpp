@@ -21,13 +21,20 @@ const char *const kWebApiActions[] = {
     // createFreeMeeting: form fields SID (of getFreeMeetingSetting's reply), members (a JSON array
     // text of {"uid", "account", "nickname"} objects, the user first) and roomName.
     "createFreeMeeting",    // starts a free trial classroom
+    // delCourseClass: form fields SID, courseId and classId (decimal texts).
+    "delCourseClass",       // deletes a lesson of a course
     "editCourseClass",      // changes a lesson of a course
     "getFreeMeetingSetting", // the rules of the free trial classroom (form field uid)
     "getLessonRecordInfo",  // the recording record of a lesson
+    // getMySchoolList: form field uid; data [{"SID", "name", "secondText", "firstNumber",
+    // "secondNumber", "thirdNumber"}], ids as decimal texts.
+    "getMySchoolList",      // the signed-in user's schools
     "getPlaybackData",      // watch progress of the classes of a course
     "getPlaybackDataByUid", // watch progress of chosen classes of the signed-in user
     // getSchoolAuthInfo: form field SID; data {"SID", "status", "service_state"} as texts.
     "getSchoolAuthInfo",    // the authorisation (service state) of a school
+    // getTopFolderId: form field SID; data {"topFolderId"} as a decimal text.
+    "getTopFolderId",       // the cloud-disk top folder of a school
     "getWebcastUrl",        // the webcast address of a lesson
     "recordPlaybackData",   // reports how far a playback was watched
 };
