@@ -543,6 +543,11 @@ void CourseMainWidget::setTopFolderRetryDelay(int msecs)
 void CourseMainWidget::withSummaryData(const SnapshotLessonPtr &lesson,
                                        std::function<void(const LessonInfoPtr &, const LessonListenerMap &)> next)
 {
+    if (!lesson)
+        return;
+    m_lessonRole = lesson->effectiveRole();
+    if (!isSummaryLessonType(lesson->lessonType))
+        return;
     AsyncFuture::observe(CourseEngine::instance()->getLessonListeners(lesson->schoolId, lesson->courseId,
                                                                       lesson->lessonId, false))
         .subscribe(this, [this, lesson, next](const LessonListenerMap &listeners) {
@@ -560,11 +565,6 @@ void CourseMainWidget::withSummaryData(const SnapshotLessonPtr &lesson,
 
 void CourseMainWidget::onEvaluationClicked(const SnapshotLessonPtr &lesson)
 {
-    if (!lesson)
-        return;
-    m_lessonRole = lesson->effectiveRole();
-    if (!isSummaryLessonType(lesson->lessonType))
-        return;
     withSummaryData(lesson, [this, lesson](const LessonInfoPtr &info, const LessonListenerMap &listeners) {
         showEvaluationSummary(lesson, info, listeners);
     });
@@ -617,11 +617,6 @@ void CourseMainWidget::showEvaluationSummary(const SnapshotLessonPtr &lesson, co
 
 void CourseMainWidget::onWhiteboardClicked(const SnapshotLessonPtr &lesson)
 {
-    if (!lesson)
-        return;
-    m_lessonRole = lesson->effectiveRole();
-    if (!isSummaryLessonType(lesson->lessonType))
-        return;
     withSummaryData(lesson, [this, lesson](const LessonInfoPtr &info, const LessonListenerMap &listeners) {
         showWhiteboardSummary(lesson, info, listeners);
     });

@@ -116,7 +116,8 @@ private:
     void showStudyReport(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                          const QSharedPointer<NuvEngine::LessonStudyReport> &report,
                          const QSharedPointer<OpaqueCommonPod> &pod, int lessonRole);
-    // The participants and then the record of a lesson of the summary actions, once both are there.
+    // A summary action: the clicked role kept, then, for a lesson type that has summaries, its
+    // participants and its record, once both are there.
     void withSummaryData(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                          std::function<void(const QSharedPointer<NuvEngine::LessonInfo> &info,
                                             const NuvEngine::LessonListenerMap &listeners)> next);

@@ -110,6 +110,19 @@ QLabel *createSpacingLabel(QWidget *parent, int height)
     return label;
 }
 
+// A field that cannot be used draws itself greyed; the participant and unit fields are also
+// marked custom-disabled so that a press on them is still reported as a refused click.
+enum class RefusedClicks { NotReported, Reported };
+
+void setFieldUsable(LMSComposeLineEditDelegate *delegate, QAbstractItemView *view, bool usable,
+                    RefusedClicks refused)
+{
+    delegate->setDisabled(!usable);
+    if (refused == RefusedClicks::Reported)
+        NuvUtils::setCustomedDisabled(view, !usable);
+    view->viewport()->update();
+}
+
 } // namespace
 
 // The widgets of the form that code reaches after the layout is built.
@@ -1180,42 +1193,32 @@ void LMSCreateClassLeftPartViewNew::setClassNameEnabled(bool usable)
 
 void LMSCreateClassLeftPartViewNew::setStartTimeEnabled(bool usable)
 {
-    m_ui->dateTimeDelegate->setDisabled(!usable);
-    m_ui->listViewDateTime->viewport()->update();
+    setFieldUsable(m_ui->dateTimeDelegate, m_ui->listViewDateTime, usable, RefusedClicks::NotReported);
 }
 
 void LMSCreateClassLeftPartViewNew::setDurationEnabled(bool usable)
 {
-    m_ui->durationDelegate->setDisabled(!usable);
-    m_ui->listViewCourseSpan->viewport()->update();
+    setFieldUsable(m_ui->durationDelegate, m_ui->listViewCourseSpan, usable, RefusedClicks::NotReported);
 }
 
 void LMSCreateClassLeftPartViewNew::setStudentEnabled(bool usable)
 {
-    m_ui->studentDelegate->setDisabled(!usable);
-    NuvUtils::setCustomedDisabled(m_ui->listViewStudent, !usable);
-    m_ui->listViewStudent->viewport()->update();
+    setFieldUsable(m_ui->studentDelegate, m_ui->listViewStudent, usable, RefusedClicks::Reported);
 }
 
 void LMSCreateClassLeftPartViewNew::setTeacherEnabled(bool usable)
 {
-    m_ui->teacherDelegate->setDisabled(!usable);
-    NuvUtils::setCustomedDisabled(m_ui->listViewTeacher, !usable);
-    m_ui->listViewTeacher->viewport()->update();
+    setFieldUsable(m_ui->teacherDelegate, m_ui->listViewTeacher, usable, RefusedClicks::Reported);
 }
 
 void LMSCreateClassLeftPartViewNew::setAssistantEnabled(bool usable)
 {
-    m_ui->assistantDelegate->setDisabled(!usable);
-    NuvUtils::setCustomedDisabled(m_ui->listViewAssistant, !usable);
-    m_ui->listViewAssistant->viewport()->update();
+    setFieldUsable(m_ui->assistantDelegate, m_ui->listViewAssistant, usable, RefusedClicks::Reported);
 }
 
 void LMSCreateClassLeftPartViewNew::setUnitEnabled(bool usable)
 {
-    m_ui->unitDelegate->setDisabled(!usable);
-    NuvUtils::setCustomedDisabled(m_ui->listViewUnit, !usable);
-    m_ui->listViewUnit->viewport()->update();
+    setFieldUsable(m_ui->unitDelegate, m_ui->listViewUnit, usable, RefusedClicks::Reported);
 }
 
 void LMSCreateClassLeftPartViewNew::setSeatNumEnabled(bool usable)
