@@ -33,6 +33,13 @@ public:
         }
         return nullptr;
     }
+    // The same look-up in the process's pool; null while no pool exists.
+    template <typename T>
+    static T *findObject()
+    {
+        Extension *pool = instance();
+        return pool ? pool->firstObject<T>() : nullptr;
+    }
 
     // Adding an object that is already in the pool, or null, does nothing.
     void addObject(QObject *object);

@@ -60,12 +60,6 @@ constexpr int BubbleTextWidth = 203;
 // The list opens upwards from a row in the lower part of the tree.
 constexpr double ListOpensUpwardsFrom = 0.6;
 
-IClassRoomMgr *findClassRoomService()
-{
-    Extension *pool = Extension::instance();
-    return pool ? pool->firstObject<IClassRoomMgr>() : nullptr;
-}
-
 } // namespace
 
 CourseDetailWidget::CourseDetailWidget(QWidget *parent)
@@ -175,7 +169,7 @@ void CourseDetailWidget::makeConnections()
     connect(Org::SchoolSettingManager::getInstance(), &Org::SchoolSettingManager::getSchoolSettingFinished, this,
             &CourseDetailWidget::onGetSchoolSettingFinished);
     // In the course engine a classroom's id is its lesson's id.
-    if (IClassRoomMgr *service = findClassRoomService()) {
+    if (IClassRoomMgr *service = Extension::findObject<IClassRoomMgr>()) {
         connect(service, &IClassRoomMgr::startupClassroomResponse, this,
                 [this](quint64, quint64 classroomId, uint code) {
                     m_model->updateLessonButton(classroomId, code != StartPending);

@@ -57,8 +57,7 @@ void moveFirst(QList<LessonListenerPtr> &list, Match match, bool toFront)
 CourseUtils::CourseUtils(QObject *parent)
     : QObject(parent)
 {
-    Extension *pool = Extension::instance();
-    if (IClassRoomMgr *classRoom = pool ? pool->firstObject<IClassRoomMgr>() : nullptr) {
+    if (IClassRoomMgr *classRoom = Extension::findObject<IClassRoomMgr>()) {
         connect(classRoom, &IClassRoomMgr::startupClassroomResponse, this,
                 &CourseUtils::onStartupClassroomReponse);
     }

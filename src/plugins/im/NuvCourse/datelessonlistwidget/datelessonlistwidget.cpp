@@ -37,12 +37,6 @@ constexpr uint StartPending = 2;
 
 const char *const CheckDisplayPath = "/zero-user-wx/public/checkDisplay";
 
-IClassRoomMgr *findClassRoomService()
-{
-    Extension *pool = Extension::instance();
-    return pool ? pool->firstObject<IClassRoomMgr>() : nullptr;
-}
-
 } // namespace
 
 DateLessonListWidget::DateLessonListWidget(QWidget *parent)
@@ -77,7 +71,7 @@ DateLessonListWidget::DateLessonListWidget(QWidget *parent)
     ui->view->setItemDelegate(m_delegate);
     ui->view->viewport()->installEventFilter(this);
 
-    if (IClassRoomMgr *service = findClassRoomService()) {
+    if (IClassRoomMgr *service = Extension::findObject<IClassRoomMgr>()) {
         connect(service, &IClassRoomMgr::startupClassroomResponse, this,
                 &DateLessonListWidget::onClassroomEnterStateChanged);
     }
