@@ -4,7 +4,9 @@
 Fails (exit 1, naming the files) when
 - a library under src/libs includes a header of the module or of the host program,
 - the module includes a header of the host program,
-- two folders include each other, directly or through others (a cycle between units).
+- two folders include each other, directly or through others (a cycle between units),
+- a library or the module includes a header of a library it does not link, directly or through
+  the libraries it links (the DEPS of its nuv_add_library call).
 
 Usage: check_includes.py [source root]   (default: the folder above this script)
 """
@@ -34,6 +36,42 @@ def unit_of(path):
             parts = rel.split(os.sep)
             return layer, '/'.join(parts[:depth] if depth else parts)
     return None
+
+
+DECLARATION = re.compile(r'nuv_add_library\(\s*(\w+)(.*?)\)', re.S)
+
+
+def declared_dependencies(root):
+    """{library or 'module': the libraries it may include}: its DEPS and theirs, transitively."""
+    direct = {}
+    places = [os.path.join(root, 'src', 'libs', d, 'CMakeLists.txt')
+              for d in sorted(os.listdir(os.path.join(root, 'src', 'libs')))]
+    places.append(os.path.join(root, MODULE, 'CMakeLists.txt'))
+    for place in places:
+        if not os.path.isfile(place):
+            continue
+        with open(place, encoding='utf-8') as f:
+            text = re.sub(r'#.*', '', f.read())
+        for name, args in DECLARATION.findall(text):
+            words = args.split()
+            deps = words[words.index('DEPS') + 1:] if 'DEPS' in words else []
+            key = 'module' if place.startswith(os.path.join(root, MODULE)) else name
+            direct[key] = {d for d in deps if '::' not in d}
+    closure = {}
+
+    def reach(name, seen):
+        if name in closure:
+            return closure[name]
+        out = set()
+        for d in direct.get(name, ()):
+            if d not in seen:
+                out |= {d} | reach(d, seen | {d})
+        closure[name] = out
+        return out
+
+    for name in direct:
+        reach(name, {name})
+    return closure
 
 
 def collect(root):
@@ -95,6 +133,7 @@ def main():
     problems = []
     edges = defaultdict(set)
     why = defaultdict(list)
+    allowed = declared_dependencies(root)
     for path in collect(root):
         own = unit_of(path)
         with open(os.path.join(root, path), encoding='utf-8', errors='replace') as f:
@@ -110,6 +149,11 @@ def main():
                 problems.append(f'{path}: a library includes the {other[0]}: "{target}"')
             elif own[0] == 'module' and other[0] == 'host':
                 problems.append(f'{path}: the module includes the host: "{target}"')
+            elif other[0] == 'library' and own[0] in ('library', 'module'):
+                includer = own[1] if own[0] == 'library' else 'module'
+                if includer in allowed and other[1] not in allowed[includer]:
+                    problems.append(f'{path}: includes "{target}" of {other[1]}, which '
+                                    f'{includer} does not link (add it to its DEPS)')
             key = (own, other)
             edges[own].add(other)
             why[key].append(f'{path} -> {found}')
@@ -125,7 +169,8 @@ def main():
         print('include check: ' + p)
     if problems:
         return 1
-    print('include check: no library includes the module or the host, no folders include each other')
+    print('include check: no library includes the module or the host, every include is of a linked '
+          'library, no folders include each other')
     return 0
 
 
