@@ -173,7 +173,7 @@ int main(int argc, char *argv[])
         cards += view->visualRect(row).intersects(view->viewport()->rect()) ? 1 : 0;
     std::printf("course detail, %d lessons (%d rows shown):\n", LessonCount, rows);
     std::printf("  setCourse of the page:        %8.2f ms  (target <= 20 ms)\n", bestSet);
-    std::printf("  data(), all %d roles, per row: %8.2f us  (target <= 20 us)\n", RoleCount, bestRoles);
+    std::printf("  data(), all %d roles, per row: %8.2f us  (target <= 10 us)\n", RoleCount, bestRoles);
     std::printf("  data(), per role call:        %8.2f us\n", bestRoles / RoleCount);
     std::printf("  viewport paint (%dx%d, %d cards): %5.2f ms  (target <= 4 ms)\n", view->viewport()->width(),
                 view->viewport()->height(), cards, bestPaint);

@@ -205,7 +205,7 @@ int main(int argc, char *argv[])
         << model->rowCount() << ", roles per row: " << int(std::size(AllRoles)) << ", passes: " << passes
         << " (best pass)\n";
     out << QString::asprintf("setDate (reset, sort, batches): %8.2f ms   (target <= 30 ms)\n", bestSetDate);
-    out << QString::asprintf("all roles of one lesson row:    %8.2f us   (target <= 20 us)\n", bestRoles);
+    out << QString::asprintf("all roles of one lesson row:    %8.2f us   (target <= 10 us)\n", bestRoles);
     out << QString::asprintf("paint of a 10-row viewport:     %8.2f ms   (target <= 4 ms)\n", bestPaint);
     out << "per role (us per row):\n";
     for (int role : AllRoles) {

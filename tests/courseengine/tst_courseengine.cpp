@@ -1,6 +1,7 @@
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessontimetext.h"
 #include "NuvUtils/lessonrecordinfopod.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
@@ -8,9 +9,13 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <functional>
+
+#include <time.h>
 
 using namespace NuvEngine;
 
@@ -172,9 +177,12 @@ private slots:
         QSignalSpy vodChanged(engine(), &CourseEngine::signalLessonVodChanged);
         const SnapshotLessonPtr lesson = engine()->snapshotLesson(Lesson);
 
+        // Before its fetch the record is not held.
+        QVERIFY(!engine()->heldLessonInfo(Lesson));
         QFuture<LessonInfoPtr> first = engine()->getLessonInfo(lesson);
         QFuture<LessonVodPtr> firstVod = engine()->getLessonVod(School, Course, Lesson);
         QVERIFY(!first.isFinished());
+        QVERIFY(!engine()->heldLessonInfo(Lesson));
         QVERIFY(engine()->knownLessonInfoIds(School, Course).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(first.isFinished() && firstVod.isFinished(), 2000);
         QCOMPARE(first.result()->name, QStringLiteral("Lesson one"));
@@ -188,6 +196,7 @@ private slots:
         QFuture<LessonInfoPtr> second = engine()->getLessonInfo(lesson);
         QVERIFY(second.isResultReadyAt(0));
         QCOMPARE(second.result(), first.result());
+        QCOMPARE(engine()->heldLessonInfo(Lesson), first.result());
         QVERIFY(engine()->getLessonVod(School, Course, Lesson).isResultReadyAt(0));
         QCOMPARE(engine()->knownLessonInfoIds(School, Course), QSet<quint64>{Lesson});
         spinLoop();
@@ -888,6 +897,41 @@ private slots:
         const SnapshotLesson lesson =
             lessonAt(1, QDateTime(QDate(2024, 5, 6), QTime(14, 30)).toSecsSinceEpoch()).snapshot();
         QCOMPARE(lesson.startTimeText(0x01 | 0x02 | 0x04 | 0x08 | 0x10), QStringLiteral("2024-05-06 14:30"));
+    }
+
+    // Start texts are kept, yet follow a change of the default locale at once and a change of
+    // the time zone once the engine is reset.
+    void startTimeTextFollowsLocaleAndZone()
+    {
+        const QByteArray oldZone = qgetenv("TZ");
+        const QLocale oldLocale;
+        auto restore = qScopeGuard([&] {
+            QLocale::setDefault(oldLocale);
+            if (oldZone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", oldZone);
+            tzset();
+            CourseEngine::instance()->clear();
+        });
+        qputenv("TZ", "UTC0");
+        tzset();
+        CourseEngine::instance()->clear();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        const qint64 noonUtc = QDateTime(QDate(2024, 5, 6), QTime(12, 30), Qt::UTC).toSecsSinceEpoch();
+        const SnapshotLesson lesson = lessonAt(2, noonUtc).snapshot();
+        const int flags = LessonTimeText::Day | LessonTimeText::Weekday | LessonTimeText::Hour
+            | LessonTimeText::Minute;
+        QCOMPARE(lesson.startTimeText(flags), QStringLiteral("06 Mon 12:30"));
+        QCOMPARE(lesson.startTimeText(flags), QStringLiteral("06 Mon 12:30"));
+
+        qputenv("TZ", "JST-9");
+        tzset();
+        CourseEngine::instance()->clear();
+        QCOMPARE(lesson.startTimeText(flags), QStringLiteral("06 Mon 21:30"));
+
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(lesson.startTimeText(flags), QStringLiteral("06 Mo. 21:30"));
     }
 };
 

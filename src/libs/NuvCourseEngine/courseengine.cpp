@@ -1,4 +1,5 @@
 #include "courseengine.h"
+#include "lessontimetext.h"
 
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvUtils/opaquecommonpod.h"
@@ -242,6 +243,12 @@ QFuture<LessonInfoPtr> CourseEngine::getLessonInfo(const SnapshotLessonPtr &less
     if (!lesson)
         return readyFuture(LessonInfoPtr());
     return requestLessonInfo(lesson->schoolId, lesson->courseId, lesson->lessonId);
+}
+
+LessonInfoPtr CourseEngine::heldLessonInfo(quint64 lessonId) const
+{
+    const LessonEntry *entry = lessonEntry(lessonId);
+    return entry && entry->info.held ? entry->info.value : LessonInfoPtr();
 }
 
 QFuture<LessonInfoPtr> CourseEngine::requestLessonInfo(const SnapshotLessonPtr &ids)
@@ -777,6 +784,8 @@ void CourseEngine::clear()
     m_clock = nullptr;
     if (m_tickTimer)
         m_tickTimer->stop();
+    // A reset is how a change of the time zone reaches the engine.
+    LessonTimeText::clearCache();
 }
 
 void CourseEngine::setSchool(const SchoolInfo &school, EnSource source)

@@ -102,6 +102,9 @@ public:
     // Role "lesson record" (lesson detail): looked up by the snapshot's lesson id, so a record
     // made by the caller with only the ids will do. A null lesson answers null at once.
     QFuture<LessonInfoPtr> getLessonInfo(const SnapshotLessonPtr &lesson);
+    // The detail record when the engine holds it now, else null; starts no fetch. For rows that
+    // read the record many times per paint without the cost of a future.
+    LessonInfoPtr heldLessonInfo(quint64 lessonId) const;
     // Role "lesson queries": fetch the detail record of a lesson the caller names by ids, or by
     // a record holding them; the same answer as getLessonInfo.
     QFuture<LessonInfoPtr> requestLessonInfo(quint64 schoolId, quint64 courseId, quint64 classId);

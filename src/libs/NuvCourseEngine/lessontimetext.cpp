@@ -1,13 +1,62 @@
 #include "lessontimetext.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QStringList>
 
 namespace NuvEngine {
 namespace LessonTimeText {
 
+namespace {
+
+// Rows ask for the same starts on every paint; converting to local time and formatting is most of
+// a row's cost, so each thread keeps the texts it made for the locale in force.
+struct StartTimeCache
+{
+    QLocale locale;
+    QHash<QPair<qint64, int>, QString> texts;
+};
+
+constexpr int MaxCachedStartTimes = 1 << 16;
+
+StartTimeCache &startTimeCache()
+{
+    thread_local StartTimeCache cache;
+    return cache;
+}
+
+QString formatStartTime(qint64 secsSinceEpoch, int flags);
+
+} // namespace
+
 QString startTime(qint64 secsSinceEpoch, int flags)
+{
+    StartTimeCache &cache = startTimeCache();
+    const QLocale locale;
+    if (!(locale == cache.locale)) {
+        cache.locale = locale;
+        cache.texts.clear();
+    }
+    const QPair<qint64, int> key(secsSinceEpoch, flags);
+    const auto found = cache.texts.constFind(key);
+    if (found != cache.texts.constEnd())
+        return *found;
+    if (cache.texts.size() >= MaxCachedStartTimes)
+        cache.texts.clear();
+    const QString text = formatStartTime(secsSinceEpoch, flags);
+    cache.texts.insert(key, text);
+    return text;
+}
+
+void clearCache()
+{
+    startTimeCache().texts.clear();
+}
+
+namespace {
+
+QString formatStartTime(qint64 secsSinceEpoch, int flags)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(secsSinceEpoch);
     QStringList dateParts;
@@ -36,6 +85,8 @@ QString startTime(qint64 secsSinceEpoch, int flags)
         return QString();
     return QLocale().toString(when, pieces.join(QLatin1Char(' ')));
 }
+
+} // namespace
 
 QString length(qint64 seconds)
 {

@@ -53,6 +53,9 @@ LessonInfoPtr readyInfo(CourseEngine *engine, const SnapshotLessonPtr &lesson)
 {
     if (!lesson)
         return LessonInfoPtr();
+    if (LessonInfoPtr held = engine->heldLessonInfo(lesson->lessonId))
+        return held;
+    // Not held yet: asking starts its fetch, and the row is refreshed when it arrives.
     const QFuture<LessonInfoPtr> future = engine->getLessonInfo(lesson);
     return future.isResultReadyAt(0) ? future.resultAt(0) : LessonInfoPtr();
 }

@@ -43,7 +43,13 @@ bool isClassGroupKind(quint16 kind)
 // The detail record when its future already holds it; never waits.
 LessonInfoPtr readyLessonInfo(const SnapshotLessonPtr &lesson)
 {
-    const QFuture<LessonInfoPtr> future = CourseEngine::instance()->getLessonInfo(lesson);
+    CourseEngine *engine = CourseEngine::instance();
+    if (lesson) {
+        if (LessonInfoPtr held = engine->heldLessonInfo(lesson->lessonId))
+            return held;
+    }
+    // Not held yet: asking starts its fetch, and the row is refreshed when it arrives.
+    const QFuture<LessonInfoPtr> future = engine->getLessonInfo(lesson);
     return future.resultCount() > 0 ? future.resultAt(0) : LessonInfoPtr();
 }
 
