@@ -2,6 +2,7 @@
 #include "editwidgets/recordingpaintdevice.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/paintwatcher.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -47,25 +48,6 @@ QTouchDevice *touchScreen()
     static QTouchDevice *device = QTest::createTouchDevice();
     return device;
 }
-
-// Counts the paint events of a widget and the area they covered.
-class PaintWatcher : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-};
 
 struct ShownCalendarPod
 {
@@ -292,7 +274,7 @@ void TestCalendarWidget::changedDateRepaintsItsCell()
     const ShownCalendarPod shown = showCalendar();
     QVERIFY(shown.view);
     QCoreApplication::processEvents();
-    PaintWatcher watcher(shown.view->viewport());
+    NuvTest::PaintWatcher watcher(shown.view->viewport());
 
     fixture.lesson(7, 70).startsAt(at(QDate(2030, 2, 18), 9)).add();
     QTRY_VERIFY(watcher.count > 0);
