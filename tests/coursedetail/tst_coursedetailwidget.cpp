@@ -152,6 +152,8 @@ private:
     NuvTreeView *tree() const { return m_page->findChild<NuvTreeView *>(QStringLiteral("treeView")); }
     CourseDetailModel *model() const { return m_page->findChild<CourseDetailModel *>(); }
     QString page() const;
+    // The progress line as it reads: "started/total".
+    QString progressText() const;
     QModelIndex rowOf(const QAbstractItemModel *model, quint64 lessonId) const;
     Card card(quint64 lessonId) const;
     void moveTo(QWidget *viewport, const QPoint &point);
@@ -226,6 +228,12 @@ QString TestCourseDetailWidget::page() const
     if (outer->currentWidget()->objectName() != QLatin1String("page_detail"))
         return outer->currentWidget()->objectName();
     return m_page->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentWidget()->objectName();
+}
+
+QString TestCourseDetailWidget::progressText() const
+{
+    return m_page->findChild<QLabel *>(QStringLiteral("label_progressNum"))->text() + QLatin1Char('/')
+           + m_page->findChild<QLabel *>(QStringLiteral("label_total"))->text();
 }
 
 QModelIndex TestCourseDetailWidget::rowOf(const QAbstractItemModel *m, quint64 lessonId) const
@@ -352,9 +360,7 @@ void TestCourseDetailWidget::setCoursePages()
     auto *progressLine = m_page->findChild<QWidget *>(QStringLiteral("widget_progress"));
     QCOMPARE(progressLine->isVisible(), !progress.isEmpty());
     if (!progress.isEmpty()) {
-        const QString shown = m_page->findChild<QLabel *>(QStringLiteral("label_progressNum"))->text() + QLatin1Char('/')
-                              + m_page->findChild<QLabel *>(QStringLiteral("label_total"))->text();
-        QCOMPARE(shown, progress);
+        QCOMPARE(progressText(), progress);
         auto *bar = m_page->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         QCOMPARE(QStringLiteral("%1/%2").arg(bar->value()).arg(bar->maximum()), progress);
         QCOMPARE(model()->rowCount(), 3);
@@ -479,9 +485,7 @@ void TestCourseDetailWidget::lessonAddedWhileOpen()
     QVERIFY(row.isValid());
     QCOMPARE(row.data().toString(), QStringLiteral("Lesson 304"));
     QCOMPARE(row.data(CourseDetailModel::IndexRole).toInt(), earlierLessons ? 4 : 1);
-    const QString shown = m_page->findChild<QLabel *>(QStringLiteral("label_progressNum"))->text() + QLatin1Char('/')
-                          + m_page->findChild<QLabel *>(QStringLiteral("label_total"))->text();
-    QCOMPARE(shown, progress);
+    QCOMPARE(progressText(), progress);
     NuvTest::saveScreenshot(m_page.get(), QStringLiteral("coursedetail-lesson-added-%1").arg(earlierLessons ? 4 : 1));
 }
 
