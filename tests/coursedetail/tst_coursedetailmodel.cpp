@@ -1,15 +1,21 @@
+#include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/nuvutils.h"
+#include "NuvUtils/statestore.h"
 #include "coursedetailmodel/coursedetailmodel.h"
 #include "courseutils/courseutils.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -94,15 +100,20 @@ private slots:
     void enterButtonOfOneRow();
     void toolTipIsEscaped();
     void rowRefreshFollowsTheEngine();
+    void localRecordingMarksItsRow();
 
 private:
     std::unique_ptr<QObject> m_utilsOwner;
+    // The recorder's folder, apart from the user's own, before the first model scans it.
+    QTemporaryDir m_recordings;
 };
 
 void TestCourseDetailModel::initTestCase()
 {
     CoreEngine::registerMetaTypes();
     ContactsEngine::registerMetaTypes();
+    QVERIFY(m_recordings.isValid());
+    NuvUtils::setLocalRecordRoot(m_recordings.path());
 }
 
 void TestCourseDetailModel::init()
@@ -448,6 +459,36 @@ void TestCourseDetailModel::rowRefreshFollowsTheEngine()
     courses()->removeLesson(980);
     QVERIFY(!row.data(CourseDetailModel::SnapshotLessonRole).isValid());
     QCOMPARE(row.data(CourseDetailModel::IndexRole).toInt(), 1);
+}
+
+void TestCourseDetailModel::localRecordingMarksItsRow()
+{
+    fixture.lesson(Course, 990).state(LessonStateEnded).startsIn(-Day).add(CourseEngine::EnSourceHeld);
+    fixture.lesson(Course, 991).state(LessonStateEnded).startsIn(-2 * Day).add(CourseEngine::EnSourceHeld);
+    CourseDetailModel model;
+    model.setCourse(lessonsOf(Course));
+    // What the recorder's folder holds before the recording, known before it comes.
+    LocalRecordClassVideoModel &local = LocalRecordClassVideoModel::instance();
+    const QFuture<void> scanned = local.reload();
+    QTRY_VERIFY(scanned.isFinished());
+    QCOMPARE(rowOf(model, 990).data(CourseDetailModel::LocalRecordRedDotRole).toBool(), false);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+    // The classroom saved a recording of lesson 990 on this computer and says so.
+    const QString folder = NuvUtils::getFixLocalRecordPath(Me, 990);
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(QDir(folder).filePath(QStringLiteral("part-1.mp4")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("recording");
+    file.close();
+    local.setNewRecordingCheckTiming(20, -1, -1);
+    emit StateStore::instance()->signalLocalRecordVideoGenerated(990);
+    local.setNewRecordingCheckTiming(LocalRecordClassVideoModel::FirstNewRecordingCheckMs, -1, -1);
+
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), rowOf(model, 990));
+    QCOMPARE(rowOf(model, 990).data(CourseDetailModel::LocalRecordRedDotRole).toBool(), true);
+    QCOMPARE(rowOf(model, 991).data(CourseDetailModel::LocalRecordRedDotRole).toBool(), false);
 }
 
 NUV_TEST_MAIN(TestCourseDetailModel)

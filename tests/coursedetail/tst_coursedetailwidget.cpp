@@ -21,6 +21,7 @@
 #include "publiclessondetaildialog/publiclessondetaildialog.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/paintwatcher.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -120,6 +121,9 @@ private slots:
     void schoolKnownOnlyAfterTheSnapshot();
     void engineEvents();
     void manyChangesBeforeTheRecordGiveOneReload();
+    void lessonAddedWhileOpen_data();
+    void lessonAddedWhileOpen();
+    void changedCourseRecordReloads();
     void rowActionsOnTheBus_data();
     void rowActionsOnTheBus();
     void trackingParameters_data();
@@ -148,6 +152,8 @@ private:
     NuvTreeView *tree() const { return m_page->findChild<NuvTreeView *>(QStringLiteral("treeView")); }
     CourseDetailModel *model() const { return m_page->findChild<CourseDetailModel *>(); }
     QString page() const;
+    // The progress line as it reads: "started/total".
+    QString progressText() const;
     QModelIndex rowOf(const QAbstractItemModel *model, quint64 lessonId) const;
     Card card(quint64 lessonId) const;
     void moveTo(QWidget *viewport, const QPoint &point);
@@ -222,6 +228,12 @@ QString TestCourseDetailWidget::page() const
     if (outer->currentWidget()->objectName() != QLatin1String("page_detail"))
         return outer->currentWidget()->objectName();
     return m_page->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentWidget()->objectName();
+}
+
+QString TestCourseDetailWidget::progressText() const
+{
+    return m_page->findChild<QLabel *>(QStringLiteral("label_progressNum"))->text() + QLatin1Char('/')
+           + m_page->findChild<QLabel *>(QStringLiteral("label_total"))->text();
 }
 
 QModelIndex TestCourseDetailWidget::rowOf(const QAbstractItemModel *m, quint64 lessonId) const
@@ -348,9 +360,7 @@ void TestCourseDetailWidget::setCoursePages()
     auto *progressLine = m_page->findChild<QWidget *>(QStringLiteral("widget_progress"));
     QCOMPARE(progressLine->isVisible(), !progress.isEmpty());
     if (!progress.isEmpty()) {
-        const QString shown = m_page->findChild<QLabel *>(QStringLiteral("label_progressNum"))->text() + QLatin1Char('/')
-                              + m_page->findChild<QLabel *>(QStringLiteral("label_total"))->text();
-        QCOMPARE(shown, progress);
+        QCOMPARE(progressText(), progress);
         auto *bar = m_page->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         QCOMPARE(QStringLiteral("%1/%2").arg(bar->value()).arg(bar->maximum()), progress);
         QCOMPARE(model()->rowCount(), 3);
@@ -443,6 +453,61 @@ void TestCourseDetailWidget::manyChangesBeforeTheRecordGiveOneReload()
     settle();
     QCOMPARE(resets.count(), 1);
     QCOMPARE(page(), QStringLiteral("page_lessons"));
+}
+
+void TestCourseDetailWidget::lessonAddedWhileOpen_data()
+{
+    QTest::addColumn<bool>("earlierLessons");
+    QTest::addColumn<QString>("pageBefore");
+    QTest::addColumn<QString>("progress");
+    QTest::newRow("first lesson of an empty course") << false << "page_empty" << "0/1";
+    QTest::newRow("a fourth lesson") << true << "page_lessons" << "2/4";
+}
+
+void TestCourseDetailWidget::lessonAddedWhileOpen()
+{
+    QFETCH(bool, earlierLessons);
+    QFETCH(QString, pageBefore);
+    QFETCH(QString, progress);
+    fixture.course(Course).add();
+    if (earlierLessons)
+        addThreeLessons();
+    QVERIFY(makePage());
+    m_page->setCourse(School, Course);
+    settle();
+    QCOMPARE(page(), pageBefore);
+
+    // Another window adds a lesson to the course; the engine announces it.
+    fixture.lesson(Course, 304).role(LessonRoleTeacher).startsIn(2 * Day).add(CourseEngine::EnSourceHeld);
+    settle();
+    QCOMPARE(page(), QStringLiteral("page_lessons"));
+    const QModelIndex row = rowOf(model(), 304);
+    QVERIFY(row.isValid());
+    QCOMPARE(row.data().toString(), QStringLiteral("Lesson 304"));
+    QCOMPARE(row.data(CourseDetailModel::IndexRole).toInt(), earlierLessons ? 4 : 1);
+    QCOMPARE(progressText(), progress);
+    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("coursedetail-lesson-added-%1").arg(earlierLessons ? 4 : 1));
+}
+
+void TestCourseDetailWidget::changedCourseRecordReloads()
+{
+    // A course of the user's own, to which lessons may be added.
+    NuvTest::CourseBuilder course = fixture.course(Course).courseType(1);
+    course.detail().ownerUid = Me;
+    course.add();
+    addThreeLessons();
+    QVERIFY(makePage());
+    m_page->setCourse(School, Course);
+    auto *plus = m_page->findChild<QWidget *>(QStringLiteral("btn_addLesson2"));
+    QTRY_VERIFY(!plus->isHidden());
+    QSignalSpy resets(model(), &QAbstractItemModel::modelReset);
+
+    // The course expired: its new record reaches the engine and the page takes the add controls away.
+    course.detail().expireTime = Now - Day;
+    course.add();
+    QCOMPARE(resets.count(), 1);
+    QTRY_VERIFY(plus->isHidden());
+    QVERIFY(m_page->findChild<QWidget *>(QStringLiteral("btn_addLessonWidget"))->isHidden());
 }
 
 void TestCourseDetailWidget::rowActionsOnTheBus_data()
@@ -1015,12 +1080,16 @@ void TestCourseDetailWidget::missingRecordsAskedOncePerLesson()
     // However often the rows paint while waiting: one question per lesson.
     QCOMPARE(gate->pendingCount(FetchGate::Kinds(kind)), ids.size());
 
-    // The empty answers arrive and repaint their rows; the repaints ask nothing more.
+    // The empty answers arrive and the page repaints their rows itself; those repaints ask
+    // nothing more.
+    NuvTest::PaintWatcher painted(m_tree->viewport());
     gate->release(FetchGate::Kinds(kind));
-    for (int round = 0; round < 5; ++round) {
-        settle();
-        m_tree->viewport()->repaint();
+    QTRY_COMPARE(answers.count(), ids.size());
+    for (quint64 id : ids) {
+        const QRect row = m_tree->visualRect(rowOf(m_treeModel, id));
+        QTRY_VERIFY2(painted.region.contains(row.center()), qPrintable(QString::number(id)));
     }
+    settle();
     QCOMPARE(gate->pendingCount(FetchGate::Kinds(kind)), 0);
     QCOMPARE(answers.count(), ids.size());
     // An empty answer is an answer: no students, no playback.

@@ -1,6 +1,8 @@
 #include "calendarwidget/calendarwidget.h"
+#include "editwidgets/recordingpaintdevice.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/paintwatcher.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -46,25 +48,6 @@ QTouchDevice *touchScreen()
     static QTouchDevice *device = QTest::createTouchDevice();
     return device;
 }
-
-// Counts the paint events of a widget and the area they covered.
-class PaintWatcher : public QObject
-{
-public:
-    explicit PaintWatcher(QWidget *widget) { widget->installEventFilter(this); }
-    int count = 0;
-    QRegion region;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            region += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-};
 
 struct ShownCalendarPod
 {
@@ -115,6 +98,27 @@ bool countLineShown(QTableView *view, int day)
     return false;
 }
 
+// The count lines of the grid as painted, each with the day whose cell it sits in.
+QMap<int, QString> paintedCounts(QTableView *view)
+{
+    RecordingPaintDevice device(view->viewport()->size());
+    view->viewport()->render(&device);
+    QMap<int, QString> counts;
+    for (const RecordingPaintEngine::TextPod &text : device.engine().texts) {
+        bool isDayNumber = false;
+        text.text.toInt(&isDayNumber);
+        if (isDayNumber)
+            continue;
+        const QModelIndex cell = view->indexAt(QPoint(view->viewport()->width() / 2, int(text.position.y())));
+        const QRect row = view->visualRect(cell);
+        // The text starts left of its cell's centre by half its width, which may reach the cell before.
+        const QModelIndex owner = view->indexAt(QPoint(int(text.position.x()) + row.width() / 2, row.center().y()));
+        if (owner.row() > 0) // row 0 holds the weekday names
+            counts.insert(owner.data().toInt(), text.text);
+    }
+    return counts;
+}
+
 QList<NuvTrackEventPod> calendarEvents()
 {
     QList<NuvTrackEventPod> events;
@@ -156,6 +160,8 @@ private slots:
 
     void todayComesFromTheEngineClock();
     void countLineFollowsTheEngine();
+    void countCoversEveryRoleGroup_data();
+    void countCoversEveryRoleGroup();
     void changedDateRepaintsItsCell();
     void selectionChangeIsToldOnce_data();
     void selectionChangeIsToldOnce();
@@ -227,13 +233,48 @@ void TestCalendarWidget::countLineFollowsTheEngine()
     QVERIFY(countLineShown(shown.view, 13));
 }
 
+void TestCalendarWidget::countCoversEveryRoleGroup_data()
+{
+    QTest::addColumn<QList<int>>("roles");
+    QTest::addColumn<QString>("count");
+
+    using namespace NuvEngine;
+    QTest::newRow("two as a student, one as the teacher")
+        << QList<int>{LessonRoleStudent, LessonRoleTeacher, LessonRoleStudent} << "3 cls";
+    QTest::newRow("one in each role")
+        << QList<int>{LessonRoleAssistant, LessonRoleStudent, LessonRoleAuditor, LessonRoleTeacher} << "4 cls";
+}
+
+void TestCalendarWidget::countCoversEveryRoleGroup()
+{
+    QFETCH(QList<int>, roles);
+    QFETCH(QString, count);
+    fixture.course(7).add();
+    quint64 lessonId = 70;
+    for (int role : qAsConst(roles)) {
+        fixture.lesson(7, lessonId).startsAt(at(QDate(2030, 2, 12), 8 + int(lessonId - 70)))
+            .role(NuvEngine::LessonRole(role)).add();
+        ++lessonId;
+    }
+    const ShownCalendarPod shown = showCalendar();
+    QVERIFY(shown.view);
+    // The day's lessons in all its role groups, and no count on the other days.
+    QCOMPARE(paintedCounts(shown.view), (QMap<int, QString>{{12, count}}));
+
+    // The next day gets a lesson in each of two groups while the grid shows.
+    fixture.lesson(7, 90).startsAt(at(QDate(2030, 2, 13), 9)).role(NuvEngine::LessonRoleTeacher).add();
+    fixture.lesson(7, 91).startsAt(at(QDate(2030, 2, 13), 10)).add();
+    QCOMPARE(paintedCounts(shown.view), (QMap<int, QString>{{12, count}, {13, QStringLiteral("2 cls")}}));
+    NuvTest::saveScreenshot(shown.widget.get(), QStringLiteral("calendarwidget-counts-%1").arg(roles.size()));
+}
+
 void TestCalendarWidget::changedDateRepaintsItsCell()
 {
     fixture.course(7).add();
     const ShownCalendarPod shown = showCalendar();
     QVERIFY(shown.view);
     QCoreApplication::processEvents();
-    PaintWatcher watcher(shown.view->viewport());
+    NuvTest::PaintWatcher watcher(shown.view->viewport());
 
     fixture.lesson(7, 70).startsAt(at(QDate(2030, 2, 18), 9)).add();
     QTRY_VERIFY(watcher.count > 0);

@@ -98,6 +98,8 @@ private slots:
     void rebuildSortsByLocaleWithIdTieBreak();
     void laterEqualNameGoesAbove();
     void lessonEndMovesRowToClosedGroup();
+    void addedLessonMovesRowBetweenGroups_data();
+    void addedLessonMovesRowBetweenGroups();
     void announcedListedCourseAddsNoRow();
     void nameChangeMovesRow();
     void batchRefreshesEachCourseOnce();
@@ -281,6 +283,49 @@ void TestCourseListModel::lessonEndMovesRowToClosedGroup()
     QCOMPARE(groupNames(*model, 0), QStringList());
     QCOMPARE(groupNames(*model, 1), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Mike"), QStringLiteral("Zulu")}));
     QVERIFY(courseIndex(*model, 2).data(CourseListModel::ClosedRole).toBool());
+}
+
+void TestCourseListModel::addedLessonMovesRowBetweenGroups_data()
+{
+    QTest::addColumn<int>("classType");
+    QTest::addColumn<int>("earlierState"); // 0: the course has no lesson yet
+    QTest::addColumn<int>("addedState");
+    QTest::addColumn<bool>("closedBefore");
+
+    const int notStarted = NuvEngine::LessonStateNotStarted;
+    const int ended = NuvEngine::LessonStateEnded;
+    QTest::newRow("a lesson to come reopens a finished public class")
+        << int(ServerProxy::ClassTypePublic) << ended << notStarted << true;
+    QTest::newRow("an ended lesson closes an ordinary course without lessons")
+        << int(ServerProxy::ClassTypeNormal) << 0 << ended << false;
+}
+
+void TestCourseListModel::addedLessonMovesRowBetweenGroups()
+{
+    QFETCH(int, classType);
+    QFETCH(int, earlierState);
+    QFETCH(int, addedState);
+    QFETCH(bool, closedBefore);
+
+    fixture.course(1).name(QStringLiteral("Alpha")).classType(classType).add();
+    fixture.course(2).name(QStringLiteral("Mike")).classType(classType).add();
+    fixture.lesson(1, 100).type(classType).state(NuvEngine::LessonStateEnded).add();
+    if (earlierState != 0)
+        fixture.lesson(2, 200).type(classType).state(quint8(earlierState)).add();
+    const auto model = builtModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const int before = closedBefore ? 1 : 0;
+    QVERIFY(groupIds(*model, before).contains(2));
+    QCOMPARE(courseIndex(*model, 2).data(CourseListModel::ClosedRole).toBool(), closedBefore);
+
+    // A new lesson of the course reaches the engine: the row goes to the group it now belongs to.
+    fixture.lesson(2, 201).type(classType).state(quint8(addedState)).add();
+
+    QVERIFY(groupIds(*model, 1 - before).contains(2));
+    QVERIFY(!groupIds(*model, before).contains(2));
+    const QModelIndex row = courseIndex(*model, 2);
+    QCOMPARE(row.data(CourseListModel::ClosedRole).toBool(), !closedBefore);
+    QCOMPARE(row.data().toString(), QStringLiteral("Mike"));
 }
 
 void TestCourseListModel::announcedListedCourseAddsNoRow()

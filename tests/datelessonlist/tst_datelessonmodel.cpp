@@ -138,6 +138,7 @@ private slots:
     void engineSignalsReload();
     void watchProgressRequestedAtTheWire();
     void afterClassRequestRefreshesRows();
+    void recordingFlagsBroughtElsewhereRefreshTheRow();
 
 private:
     std::unique_ptr<DateLessonModel> makeModel();
@@ -571,6 +572,33 @@ void TestDateLessonModel::afterClassRequestRefreshesRows()
     QCOMPARE(buttonsOf(rowOf(*model, 100)), 0);
     QTRY_COMPARE(buttonsOf(rowOf(*model, 100)), int(DateLessonModel::PlaybackButton));
     courses()->fetchGate()->setHeld(false, CourseEngine::EnFetchLessonVod);
+}
+
+void TestDateLessonModel::recordingFlagsBroughtElsewhereRefreshTheRow()
+{
+    // An ended lesson without recording flags yet; the row's own question for them stays on its way.
+    lesson(100, LessonRoleStudent, at(Day, 9)).state(LessonStateEnded).add(CourseEngine::EnSourceHeld);
+    lesson(101, LessonRoleStudent, at(Day, 10)).state(LessonStateEnded).add(CourseEngine::EnSourceHeld);
+    courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchLessonVod);
+    auto model = makeModel();
+    QSignalSpy afterClass(courses(), &CourseEngine::signalLessonsInfoChanged);
+    model->setDate(Day);
+    QVERIFY(afterClass.wait(2000));
+    QCOMPARE(buttonsOf(rowOf(*model, 100)), 0);
+
+    // Recording is switched on at the service, and another page's batch brings the flags.
+    LessonVod recorded;
+    recorded.record = true;
+    courses()->setLessonVod(100, recorded, CourseEngine::EnSourceRemote);
+    QSignalSpy changed(model.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy arrived(courses(), &CourseEngine::signalLessonVodChanged);
+    courses()->requestLessonsVod(School, Course, {100, 101});
+    QVERIFY(arrived.wait(2000));
+
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex(), rowOf(*model, 100));
+    QCOMPARE(buttonsOf(rowOf(*model, 100)), int(DateLessonModel::PlaybackButton));
+    QCOMPARE(buttonsOf(rowOf(*model, 101)), 0);
 }
 
 NUV_TEST_MAIN(TestDateLessonModel)
