@@ -1,6 +1,8 @@
 #include "support/nuvtest.h"
 #include "NuvUtils/nuvtrack.h"
 
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <vector>
@@ -14,6 +16,9 @@ private slots:
 
     void recordsEventsInOrderAndLogsTheirNames()
     {
+        // Event names are info lines, off unless a developer turns them on.
+        QLoggingCategory::setFilterRules(QStringLiteral("nuv.utils.info=true"));
+        auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         NuvTest::ignoreMessage(QtInfoMsg, "NuvTrack ClickAddClassroom");
         NuvTest::ignoreMessage(QtInfoMsg, "NuvTrack ViewPlayback");
         NuvTrack *track = NuvTrack::instance();

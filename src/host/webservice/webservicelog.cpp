@@ -1,3 +1,3 @@
 #include "webservicelog.h"
 
-Q_LOGGING_CATEGORY(webServiceLog, "nuv.webservice", QtInfoMsg)
+Q_LOGGING_CATEGORY(webServiceLog, "nuv.webservice", QtWarningMsg)

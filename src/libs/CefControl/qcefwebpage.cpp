@@ -3,7 +3,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(cefControlLog, "nuv.cefcontrol", QtInfoMsg)
+Q_LOGGING_CATEGORY(cefControlLog, "nuv.cefcontrol", QtWarningMsg)
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 namespace {
-Q_LOGGING_CATEGORY(shareLog, "nuv.common")
+Q_LOGGING_CATEGORY(shareLog, "nuv.common", QtWarningMsg)
 }
 
 ShareToChatTool *ShareToChatTool::instance()

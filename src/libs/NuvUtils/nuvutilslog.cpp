@@ -1,3 +1,3 @@
 #include "nuvutilslog.h"
 
-Q_LOGGING_CATEGORY(nuvUtilsLog, "nuv.utils", QtInfoMsg)
+Q_LOGGING_CATEGORY(nuvUtilsLog, "nuv.utils", QtWarningMsg)

@@ -1,3 +1,3 @@
 #include "nuvwidgetslog.h"
 
-Q_LOGGING_CATEGORY(nuvWidgetsLog, "nuv.widgets", QtInfoMsg)
+Q_LOGGING_CATEGORY(nuvWidgetsLog, "nuv.widgets", QtWarningMsg)

@@ -1,3 +1,3 @@
 #include "nuvcourselog.h"
 
-Q_LOGGING_CATEGORY(nuvCourseLog, "nuv.course", QtInfoMsg)
+Q_LOGGING_CATEGORY(nuvCourseLog, "nuv.course", QtWarningMsg)
