@@ -38,7 +38,9 @@ const quint64 kCourseId = 9007199254740993ULL;
 const quint64 kOtherCourseId = 9007199254740997ULL;
 const quint64 kMe = 9007199254740995ULL;
 const qint64 kNow = 1900000000;
-const int kGuardMs = 5000;
+// The page waits 5 s for a school's setting; the tests shorten the wait and keep its order.
+const int kProductGuardMs = 5000;
+const int kGuardMs = 400;
 
 CourseEngine *courses()
 {
@@ -145,6 +147,9 @@ void TestCourseDetailAddLesson::cleanup()
 CourseDetailWidget *TestCourseDetailAddLesson::makePage()
 {
     m_page = std::make_unique<CourseDetailWidget>();
+    QTest::qVerify(m_page->schoolSettingGuardMs() == kProductGuardMs, "schoolSettingGuardMs() == 5000",
+                   "the page waits 5 s for a school's setting", __FILE__, __LINE__);
+    m_page->setSchoolSettingGuardMs(kGuardMs);
     m_page->setObjectName(QStringLiteral("widget_courseDetail"));
     m_page->resize(705, 590);
     m_page->show();
@@ -376,8 +381,9 @@ void TestCourseDetailAddLesson::lateSettingAfterTheWarning_data()
 {
     QTest::addColumn<bool>("fetchFails");
     QTest::addColumn<bool>("windowOpens");
-    // Decided: the retry warning at 5 s, and the window all the same when the setting comes later.
-    QTest::newRow("setting after 6 s") << false << true;
+    // Decided: the retry warning at the guard's end, and the window all the same when the setting
+    // comes later.
+    QTest::newRow("setting after the warning") << false << true;
     QTest::newRow("setting fails") << true << false;
 }
 
@@ -403,13 +409,13 @@ void TestCourseDetailAddLesson::lateSettingAfterTheWarning()
         QCOMPARE(boxes(), QStringList());
     }
     QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, kGuardMs + 2000);
-    // Not before the guard's 5 s (a coarse timer may fire up to 5 % early).
+    // Not before the guard's end (a coarse timer may fire up to 5 % early).
     QVERIFY2(clock.elapsed() >= kGuardMs * 95 / 100 - 20, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_responder->last().m_text, qtTrId("ID_CreateCourse_ServiceErrorBetterRetry"));
     QCOMPARE(m_responder->last().m_title, NuvUtils::getMessageBoxTitle(QMessageBox::Warning));
     QVERIFY(!currentAddLessonWindow());
     if (!fetchFails) {
-        QTest::qWait(6000 - int(clock.elapsed()));
+        QTest::qWait(qMax(0, kGuardMs + kGuardMs / 5 - int(clock.elapsed())));
         settings()->fetchGate()->release();
     }
     QTest::qWait(50);

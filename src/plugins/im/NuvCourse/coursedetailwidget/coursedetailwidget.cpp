@@ -106,6 +106,16 @@ CourseDetailWidget::~CourseDetailWidget()
         m_publicLessonDetail->deleteLater();
 }
 
+int CourseDetailWidget::schoolSettingGuardMs() const
+{
+    return m_guardTimer->interval();
+}
+
+void CourseDetailWidget::setSchoolSettingGuardMs(int ms)
+{
+    m_guardTimer->setInterval(ms);
+}
+
 void CourseDetailWidget::applyFormAdjustments()
 {
     GlobalStyle *style = GlobalStyle::getInstance();

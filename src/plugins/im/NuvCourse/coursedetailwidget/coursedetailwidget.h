@@ -55,6 +55,10 @@ public:
     // Read-only views of the add-lesson decisions, for tests.
     QString defaultLessonName() const { return m_defaultLessonName; }
     bool isWaitingForSchoolSetting() const { return m_waitingForSchoolSetting; }
+    // How long an add-lesson click waits for the school's setting before it warns (5 s); tests
+    // shorten it.
+    int schoolSettingGuardMs() const;
+    void setSchoolSettingGuardMs(int ms);
 
 public slots:
     void setCourse(qulonglong courseId);
