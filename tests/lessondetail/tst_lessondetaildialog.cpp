@@ -1,6 +1,8 @@
 #include "lessondetaildialog/lessondetaildialog.h"
+#include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
 
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -70,6 +73,35 @@ void addSetting(const QJsonObject &values)
         std::make_shared<Org::SchoolSettingInfo>(kSchoolId, values));
 }
 
+// The names in the dialog's student list, in the order shown.
+QStringList studentNames(QWidget *dialog)
+{
+    QStringList names;
+    const QAbstractItemModel *model = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"))->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(CStudentListModel::NameRole).toString();
+    return names;
+}
+
+// Waits until the future has been handed to its observers. Observers of answers the engine gave
+// before it are served first, so every earlier answer has reached the dialog by then.
+template <typename T>
+bool handedOut(const QFuture<T> &future)
+{
+    QFutureWatcher<T> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    return finished.wait(5000);
+}
+
+// A picture's name for the running row.
+QString pictureName(const char *prefix)
+{
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    tag.replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char('\'')).remove(QLatin1Char(','));
+    return QString::fromLatin1(prefix) + QLatin1Char('-') + tag;
+}
+
 } // namespace
 
 class TestLessonDetailDialog : public QObject
@@ -87,6 +119,8 @@ private slots:
     void namesLabel();
     void studentCount_data();
     void studentCount();
+    void studentsAfterUserChanges_data();
+    void studentsAfterUserChanges();
     void buttons_data();
     void buttons();
     void webLiveRequest_data();
@@ -246,6 +280,102 @@ void TestLessonDetailDialog::studentCount()
     auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
     QVERIFY(list);
     QTRY_COMPARE(list->model()->rowCount(), 7);
+}
+
+void TestLessonDetailDialog::studentsAfterUserChanges_data()
+{
+    // Steps, in turn: "hold" and "release" the engine's answers of users; "change" (the users of
+    // the course change, not this lesson's), "add" or "remove" a student of the lesson, a change
+    // in "another course"; "shown": the list has come with the students the lesson has now;
+    // "ask" for the users beside the dialog, and once that answer is "out", the list is still the
+    // one last shown (an answer to a request older than the dialog's last is dropped).
+    QTest::addColumn<int>("students");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("two changes before the first answer") << 7 << QStringList{"hold", "change", "change", "release"}
+                                                         << 7;
+    QTest::newRow("a change before the first answer") << 4 << QStringList{"hold", "change", "release"} << 4;
+    QTest::newRow("a student added before the first answer") << 4 << QStringList{"hold", "add", "release"} << 5;
+    QTest::newRow("two changes after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "change", "change", "release"} << 7;
+    QTest::newRow("answers between the changes")
+        << 7 << QStringList{"hold", "change", "release", "shown", "change", "release"} << 7;
+    QTest::newRow("a change as the first answer comes") << 7 << QStringList{"hold", "release", "change", "release"}
+                                                        << 7;
+    QTest::newRow("two changes, nothing held") << 7 << QStringList{"change", "change"} << 7;
+    QTest::newRow("a student added after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "add", "release"} << 8;
+    QTest::newRow("a student removed after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "remove", "release"} << 6;
+    QTest::newRow("an answer older than the last request")
+        << 7 << QStringList{"hold", "ask", "release", "add", "out", "release"} << 8;
+    QTest::newRow("another course's users")
+        << 7 << QStringList{"hold", "release", "shown", "another course", "add", "release"} << 8;
+}
+
+void TestLessonDetailDialog::studentsAfterUserChanges()
+{
+    QFETCH(int, students);
+    QFETCH(QStringList, steps);
+    QFETCH(int, rows);
+    m_fixture.course(kCourseId).add();
+    m_fixture.course(kCourseId + 1).add();
+    const auto nameOf = [](quint64 uid) { return QStringLiteral("Student %1").arg(uid); };
+    NuvTest::ClusterBuilder cluster = m_fixture.cluster(kCourseId);
+    QList<LessonListener> listeners;
+    // One more member than students: the one the "add" step brings.
+    for (quint64 uid = 100; uid <= 100 + quint64(students); ++uid) {
+        cluster.member(uid, nameOf(uid));
+        listeners.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    }
+    cluster.add();
+    const LessonListener newcomer = listeners.takeLast();
+    const QList<LessonListener> others{NuvTest::EngineFixture::listener(200, LessonRoleStudent)};
+    m_fixture.lesson(kCourseId + 1, kLessonId + 1).listeners(others).add();
+    FetchGate *gate = courses()->fetchGate();
+    if (steps.first() == QLatin1String("hold"))
+        gate->setHeld(true, CourseEngine::EnFetchListeners);
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).listeners(listeners).add());
+
+    const auto expectedNames = [&listeners, &nameOf] {
+        QStringList names;
+        for (const LessonListener &listener : listeners)
+            names << nameOf(listener.uid);
+        return names;
+    };
+    QStringList shown;
+    QFuture<LessonListenerMap> asked;
+    for (const QString &step : steps.mid(steps.first() == QLatin1String("hold") ? 1 : 0)) {
+        if (step == QLatin1String("release")) {
+            gate->release(CourseEngine::EnFetchListeners);
+        } else if (step == QLatin1String("shown")) {
+            QTRY_COMPARE(studentNames(dialog), expectedNames());
+            shown = expectedNames();
+        } else if (step == QLatin1String("ask")) {
+            asked = courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false);
+        } else if (step == QLatin1String("out")) {
+            QVERIFY(handedOut(asked));
+            QCOMPARE(studentNames(dialog), shown);
+        } else if (step == QLatin1String("another course")) {
+            courses()->setLessonListeners(kLessonId + 1, others);
+        } else {
+            if (step == QLatin1String("add"))
+                listeners.append(newcomer);
+            else if (step == QLatin1String("remove"))
+                listeners.removeLast();
+            else
+                QCOMPARE(step, QStringLiteral("change"));
+            courses()->setLessonListeners(kLessonId, listeners);
+        }
+    }
+    // A later answer of the engine: once it is out, every answer asked for before it has come.
+    const QFuture<LessonListenerMap> later = courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false);
+    gate->release(CourseEngine::EnFetchListeners);
+    QVERIFY(handedOut(later));
+    QCOMPARE(studentNames(dialog).size(), rows);
+    QCOMPARE(studentNames(dialog), expectedNames());
+    QCOMPARE(labelText(dialog, "studentCountLabel"), QStringLiteral("(%1)").arg(rows));
+    NuvTest::saveScreenshot(m_frame, pictureName("lessondetail-students"));
 }
 
 void TestLessonDetailDialog::buttons_data()

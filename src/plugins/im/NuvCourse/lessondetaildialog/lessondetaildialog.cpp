@@ -295,17 +295,20 @@ void LessonDetailDialog::setLessonListener(const QSharedPointer<SnapshotLesson> 
     m_lessonId = lesson->lessonId;
     m_teacherListWidget->clear();
     m_assistantListWidget->clear();
-    m_studentList->clearStudents();
+    // The course's users may change again before an answer comes: only the answer to the latest
+    // request is shown, and it replaces the students shown so far.
+    const int request = ++m_listenerRequest;
     AsyncFuture::observe(
         CourseEngine::instance()->getLessonListeners(lesson->schoolId, lesson->courseId, lesson->lessonId, false))
-        .subscribe(this, [this](const LessonListenerMap &map) {
-            if (!map)
+        .subscribe(this, [this, request](const LessonListenerMap &map) {
+            if (!map || request != m_listenerRequest)
                 return;
             const QList<LessonListenerPtr> students = map->values(LessonRoleStudent);
             m_studentCount = students.size();
             updateStudentNumber();
             fillData(map->values(LessonRoleTeacher), m_teacherLabel);
             fillData(map->values(LessonRoleAssistant), m_assistantLabel);
+            m_studentList->clearStudents();
             fillData(students, m_studentList);
         });
 }
