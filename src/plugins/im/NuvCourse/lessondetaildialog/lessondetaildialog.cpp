@@ -1031,8 +1031,9 @@ QWidget *LessonDetailDialog::createRecordTagWidget()
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(8);
     layout->setContentsMargins(0, 6, 0, 0);
-    auto makeTag = [row, layout](const char *id) {
+    auto makeTag = [row, layout](const char *name, const char *id) {
         auto *tag = new QLabel(qtTrId(id), row);
+        tag->setObjectName(QString::fromLatin1(name));
         tag->setFixedHeight(16);
         tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         GlobalStyle::getInstance()->applyCurrentStyle(tag, QStringLiteral("QLabel_IMLessonRecord"));
@@ -1040,9 +1041,9 @@ QWidget *LessonDetailDialog::createRecordTagWidget()
         layout->addWidget(tag);
         return tag;
     };
-    m_onlineRecordTag = makeTag("ID_lesson_OnlineRecord");
-    m_webLiveTag = makeTag("ID_lesson_WebLive");
-    m_webPlaybackTag = makeTag("ID_lesson_WebPlayback");
+    m_onlineRecordTag = makeTag("onlineRecordTag", "ID_lesson_OnlineRecord");
+    m_webLiveTag = makeTag("webLiveTag", "ID_lesson_WebLive");
+    m_webPlaybackTag = makeTag("webPlaybackTag", "ID_lesson_WebPlayback");
     layout->addStretch();
     return row;
 }
