@@ -1,6 +1,8 @@
 #include "lessondetaildialog/lessondetaildialog.h"
+#include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
 
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -14,13 +16,17 @@
 #include "webservice/webroutes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTranslator>
 #include <QtTest>
 
@@ -70,6 +76,53 @@ void addSetting(const QJsonObject &values)
         std::make_shared<Org::SchoolSettingInfo>(kSchoolId, values));
 }
 
+// A tool tip as the user reads it: Qt shows it as rich text when it looks like rich text.
+QString toolTipShown(const QString &toolTip)
+{
+    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
+}
+
+// The names in the dialog's student list, in the order shown.
+QStringList studentNames(QWidget *dialog)
+{
+    QStringList names;
+    const QAbstractItemModel *model = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"))->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(CStudentListModel::NameRole).toString();
+    return names;
+}
+
+// Waits until the future has been handed to its observers. Observers of answers the engine gave
+// before it are served first, so every earlier answer has reached the dialog by then.
+template <typename T>
+bool handedOut(const QFuture<T> &future)
+{
+    QFutureWatcher<T> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcherBase::finished);
+    watcher.setFuture(future);
+    return finished.wait(5000);
+}
+
+// A picture's name for the running row.
+QString pictureName(const char *prefix)
+{
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    tag.replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char('\'')).remove(QLatin1Char(','));
+    return QString::fromLatin1(prefix) + QLatin1Char('-') + tag;
+}
+
+enum EnFlag { FlagRecord = 1, FlagLive = 2, FlagPlayback = 4, FlagCamera = 8 };
+
+LessonVod vodOf(int flags)
+{
+    LessonVod vod;
+    vod.record = flags & FlagRecord;
+    vod.live = flags & FlagLive;
+    vod.playback = flags & FlagPlayback;
+    vod.recordCamera = flags & FlagCamera;
+    return vod;
+}
+
 } // namespace
 
 class TestLessonDetailDialog : public QObject
@@ -83,10 +136,18 @@ private slots:
 
     void seatText_data();
     void seatText();
+    void lessonName_data();
+    void lessonName();
     void namesLabel_data();
     void namesLabel();
     void studentCount_data();
     void studentCount();
+    void studentsAfterUserChanges_data();
+    void studentsAfterUserChanges();
+    void lateNickname_data();
+    void lateNickname();
+    void recordingFlagsWhileOpen_data();
+    void recordingFlagsWhileOpen();
     void buttons_data();
     void buttons();
     void webLiveRequest_data();
@@ -180,18 +241,55 @@ void TestLessonDetailDialog::seatText()
     QTRY_COMPARE(labelText(dialog, "seatLabel"), expected);
 }
 
+void TestLessonDetailDialog::lessonName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("plain") << QStringLiteral("Algebra - 3") << false;
+    QTest::newRow("markup") << QStringLiteral("<b>Algebra</b> <i>3</i>") << false;
+    QTest::newRow("long markup") << QStringLiteral("<b>%1</b>").arg(QString(120, QLatin1Char('x'))) << true;
+}
+
+void TestLessonDetailDialog::lessonName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, elided);
+    m_fixture.course(kCourseId).add();
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).name(name).add());
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"));
+    // The record comes from the engine after opening.
+    QTRY_VERIFY(!label->text().isEmpty());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    if (elided) {
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QVERIFY(name.startsWith(label->text().chopped(1)));
+    } else {
+        QCOMPARE(label->text(), name);
+    }
+    // The whole name, literally, markup included.
+    QCOMPARE(toolTipShown(label->toolTip()), name);
+}
+
 void TestLessonDetailDialog::namesLabel_data()
 {
     QTest::addColumn<QList<quint64>>("teachers");
     QTest::addColumn<QStringList>("nicknames"); // empty: the contacts engine has none
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("toolTip"); // as shown
     const QString comma = qtTrId("ID_comma1");
-    const QString etc2 = QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(2);
-    QTest::newRow("two known") << QList<quint64>{12, 11} << QStringList{"Bo", "Al"}
-                               << QStringLiteral("Al") + comma + QStringLiteral("Bo") + etc2;
+    const auto etc = [](int count) { return QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(count); };
+    const QString alBo = QStringLiteral("Al") + comma + QStringLiteral("Bo");
+    QTest::newRow("two known") << QList<quint64>{12, 11} << QStringList{"Bo", "Al"} << alBo + etc(2) << alBo;
     QTest::newRow("one known of three") << QList<quint64>{11, 12, 13} << QStringList{"Al", "", ""}
-                                        << QStringLiteral("Al");
-    QTest::newRow("markup is text") << QList<quint64>{11} << QStringList{"<b>Al</b>"} << QStringLiteral("<b>Al</b>");
+                                        << QStringLiteral("Al") << QStringLiteral("Al");
+    // Two names at most before the count; the tool tip has them all.
+    QTest::newRow("three known") << QList<quint64>{13, 11, 12} << QStringList{"Cy", "Al", "Bo"} << alBo + etc(3)
+                                 << alBo + comma + QStringLiteral("Cy");
+    // The count is of every listener, named or not.
+    QTest::newRow("two known of four") << QList<quint64>{11, 12, 13, 14} << QStringList{"Al", "", "Bo", ""}
+                                       << alBo + etc(4) << alBo;
+    QTest::newRow("markup is text") << QList<quint64>{11} << QStringList{"<b>Al</b>"} << QStringLiteral("<b>Al</b>")
+                                    << QStringLiteral("<b>Al</b>");
 }
 
 void TestLessonDetailDialog::namesLabel()
@@ -199,6 +297,7 @@ void TestLessonDetailDialog::namesLabel()
     QFETCH(QList<quint64>, teachers);
     QFETCH(QStringList, nicknames);
     QFETCH(QString, expected);
+    QFETCH(QString, toolTip);
     m_fixture.course(kCourseId).add();
     NuvTest::ClusterBuilder cluster = m_fixture.cluster(kCourseId);
     QList<LessonListener> listeners;
@@ -214,6 +313,7 @@ void TestLessonDetailDialog::namesLabel()
     QTRY_COMPARE(labelText(dialog, "teacherLabel"), expected);
     auto *label = dialog->findChild<QLabel *>(QStringLiteral("teacherLabel"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(toolTipShown(label->toolTip()), toolTip);
     QVERIFY(rowShown(dialog, "teacherLabel"));
     // No assistants: their row is hidden.
     QVERIFY(!rowShown(dialog, "assistantLabel"));
@@ -246,6 +346,188 @@ void TestLessonDetailDialog::studentCount()
     auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
     QVERIFY(list);
     QTRY_COMPARE(list->model()->rowCount(), 7);
+}
+
+void TestLessonDetailDialog::studentsAfterUserChanges_data()
+{
+    // Steps, in turn: "hold" and "release" the engine's answers of users; "change" (the users of
+    // the course change, not this lesson's), "add" or "remove" a student of the lesson, a change
+    // in "another course"; "shown": the list has come with the students the lesson has now;
+    // "ask" for the users beside the dialog, and once that answer is "out", the list is still the
+    // one last shown (an answer to a request older than the dialog's last is dropped).
+    QTest::addColumn<int>("students");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("two changes before the first answer") << 7 << QStringList{"hold", "change", "change", "release"}
+                                                         << 7;
+    QTest::newRow("a change before the first answer") << 4 << QStringList{"hold", "change", "release"} << 4;
+    QTest::newRow("a student added before the first answer") << 4 << QStringList{"hold", "add", "release"} << 5;
+    QTest::newRow("two changes after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "change", "change", "release"} << 7;
+    QTest::newRow("answers between the changes")
+        << 7 << QStringList{"hold", "change", "release", "shown", "change", "release"} << 7;
+    QTest::newRow("a change as the first answer comes") << 7 << QStringList{"hold", "release", "change", "release"}
+                                                        << 7;
+    QTest::newRow("two changes, nothing held") << 7 << QStringList{"change", "change"} << 7;
+    QTest::newRow("a student added after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "add", "release"} << 8;
+    QTest::newRow("a student removed after the first answer")
+        << 7 << QStringList{"hold", "release", "shown", "remove", "release"} << 6;
+    QTest::newRow("an answer older than the last request")
+        << 7 << QStringList{"hold", "ask", "release", "add", "out", "release"} << 8;
+    QTest::newRow("another course's users")
+        << 7 << QStringList{"hold", "release", "shown", "another course", "add", "release"} << 8;
+}
+
+void TestLessonDetailDialog::studentsAfterUserChanges()
+{
+    QFETCH(int, students);
+    QFETCH(QStringList, steps);
+    QFETCH(int, rows);
+    m_fixture.course(kCourseId).add();
+    m_fixture.course(kCourseId + 1).add();
+    const auto nameOf = [](quint64 uid) { return QStringLiteral("Student %1").arg(uid); };
+    NuvTest::ClusterBuilder cluster = m_fixture.cluster(kCourseId);
+    QList<LessonListener> listeners;
+    // One more member than students: the one the "add" step brings.
+    for (quint64 uid = 100; uid <= 100 + quint64(students); ++uid) {
+        cluster.member(uid, nameOf(uid));
+        listeners.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    }
+    cluster.add();
+    const LessonListener newcomer = listeners.takeLast();
+    const QList<LessonListener> others{NuvTest::EngineFixture::listener(200, LessonRoleStudent)};
+    m_fixture.lesson(kCourseId + 1, kLessonId + 1).listeners(others).add();
+    FetchGate *gate = courses()->fetchGate();
+    if (steps.first() == QLatin1String("hold"))
+        gate->setHeld(true, CourseEngine::EnFetchListeners);
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).listeners(listeners).add());
+
+    const auto expectedNames = [&listeners, &nameOf] {
+        QStringList names;
+        for (const LessonListener &listener : listeners)
+            names << nameOf(listener.uid);
+        return names;
+    };
+    QStringList shown;
+    QFuture<LessonListenerMap> asked;
+    for (const QString &step : steps.mid(steps.first() == QLatin1String("hold") ? 1 : 0)) {
+        if (step == QLatin1String("release")) {
+            gate->release(CourseEngine::EnFetchListeners);
+        } else if (step == QLatin1String("shown")) {
+            QTRY_COMPARE(studentNames(dialog), expectedNames());
+            shown = expectedNames();
+        } else if (step == QLatin1String("ask")) {
+            asked = courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false);
+        } else if (step == QLatin1String("out")) {
+            QVERIFY(handedOut(asked));
+            QCOMPARE(studentNames(dialog), shown);
+        } else if (step == QLatin1String("another course")) {
+            courses()->setLessonListeners(kLessonId + 1, others);
+        } else {
+            if (step == QLatin1String("add"))
+                listeners.append(newcomer);
+            else if (step == QLatin1String("remove"))
+                listeners.removeLast();
+            else
+                QCOMPARE(step, QStringLiteral("change"));
+            courses()->setLessonListeners(kLessonId, listeners);
+        }
+    }
+    // A later answer of the engine: once it is out, every answer asked for before it has come.
+    const QFuture<LessonListenerMap> later = courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false);
+    gate->release(CourseEngine::EnFetchListeners);
+    QVERIFY(handedOut(later));
+    QCOMPARE(studentNames(dialog).size(), rows);
+    QCOMPARE(studentNames(dialog), expectedNames());
+    QCOMPARE(labelText(dialog, "studentCountLabel"), QStringLiteral("(%1)").arg(rows));
+    NuvTest::saveScreenshot(m_frame, pictureName("lessondetail-students"));
+}
+
+void TestLessonDetailDialog::lateNickname_data()
+{
+    QTest::addColumn<bool>("ownGroup"); // false: the name comes for the class group of another course
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the course's class group") << true << QStringLiteral("Ann");
+    QTest::newRow("another course's group") << false << QString();
+}
+
+void TestLessonDetailDialog::lateNickname()
+{
+    QFETCH(bool, ownGroup);
+    QFETCH(QString, expected);
+    ContactsEngine *contacts = ContactsEngine::instance();
+    contacts->fetchGate()->setHeld(true);
+    m_fixture.course(kCourseId).add();
+    if (ownGroup) {
+        m_fixture.cluster(kCourseId).memberNicknameLater(100, QStringLiteral("Ann")).add();
+    } else {
+        m_fixture.cluster(kCourseId).memberWithoutNickname(100).add();
+        m_fixture.cluster(kCourseId + 1).memberNicknameLater(100, QStringLiteral("Ann")).add();
+    }
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                          .listeners({NuvTest::EngineFixture::listener(100, LessonRoleStudent)})
+                                          .add());
+    QTRY_COMPARE(studentNames(dialog), QStringList(QString()));
+    const NuvEngine::ClusterID group(ownGroup ? kCourseId : kCourseId + 1, 0);
+    if (!ownGroup) // another page asks for the name in its own course
+        contacts->getClusterMemberNicknames(group, {100});
+    QSignalSpy announced(contacts, &ContactsEngine::updateClusterMemberNicknames);
+    contacts->fetchGate()->release();
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.first().at(0).value<NuvEngine::ClusterID>(), group);
+    QCOMPARE(studentNames(dialog), QStringList(expected));
+}
+
+void TestLessonDetailDialog::recordingFlagsWhileOpen_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("ownLesson"); // false: the flags of another lesson change
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::newRow("recording turned on") << 0 << int(FlagRecord) << true << QStringList{"onlineRecordTag"}
+                                         << QStringList{"recordCheckBox"};
+    QTest::newRow("live and playback turned on")
+        << 0 << (FlagLive | FlagPlayback) << true << QStringList{"webLiveTag", "webPlaybackTag"}
+        << QStringList{"liveCheckBox", "playbackCheckBox"};
+    QTest::newRow("live turned off") << (FlagRecord | FlagLive | FlagPlayback) << (FlagRecord | FlagPlayback) << true
+                                     << QStringList{"onlineRecordTag", "webPlaybackTag"}
+                                     << QStringList{"recordCheckBox", "playbackCheckBox"};
+    QTest::newRow("another lesson's flags") << 0 << (FlagRecord | FlagLive | FlagPlayback) << false << QStringList()
+                                            << QStringList();
+}
+
+void TestLessonDetailDialog::recordingFlagsWhileOpen()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, ownLesson);
+    QFETCH(QStringList, tags);
+    QFETCH(QStringList, ticked);
+    m_fixture.course(kCourseId).add();
+    m_fixture.lesson(kCourseId, kLessonId + 1).vod(vodOf(before)).add();
+    LessonDetailDialog *dialog =
+        open(m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).vod(vodOf(before)).add());
+    auto *tagRow = dialog->findChild<QWidget *>(QStringLiteral("recordTagRow"));
+    QVERIFY(handedOut(courses()->getLessonVod(kSchoolId, kCourseId, kLessonId)));
+    // Opened, the flags are in the value rows and the tags wait for a change.
+    QVERIFY(!tagRow->isVisible());
+
+    courses()->setLessonVod(ownLesson ? kLessonId : kLessonId + 1, vodOf(after));
+    QVERIFY(handedOut(courses()->getLessonVod(kSchoolId, kCourseId, kLessonId)));
+    QCOMPARE(tagRow->isVisible(), !tags.isEmpty());
+    for (const char *name : {"onlineRecordTag", "webLiveTag", "webPlaybackTag"}) {
+        auto *tag = dialog->findChild<QLabel *>(QString::fromLatin1(name));
+        QVERIFY2(tag, name);
+        QVERIFY2(tag->isVisible() == tags.contains(QLatin1String(name)), name);
+    }
+    for (const char *name : {"recordCheckBox", "liveCheckBox", "playbackCheckBox"}) {
+        auto *box = dialog->findChild<QCheckBox *>(QString::fromLatin1(name));
+        QVERIFY2(box, name);
+        QVERIFY2(box->isChecked() == ticked.contains(QLatin1String(name)), name);
+    }
+    NuvTest::saveScreenshot(m_frame, pictureName("lessondetail-flags"));
 }
 
 void TestLessonDetailDialog::buttons_data()
@@ -410,31 +692,50 @@ void TestLessonDetailDialog::webLiveAnswerKeepsWaitingForAuthorisation()
 void TestLessonDetailDialog::authorisationReply_data()
 {
     QTest::addColumn<WebReply>("reply");
+    QTest::addColumn<int>("flags");        // the lesson's recording flags when the dialog opens
+    QTest::addColumn<int>("flagsLater");   // -1, or the flags the engine gets while it is open
     QTest::addColumn<bool>("serviceValid");
     QTest::addColumn<int>("mode");
     // An ended lesson of a course the user manages, recorded: Edit only with a valid service.
-    QTest::newRow("valid service") << authReply(kSchoolId, 3, 1) << true << 3;
-    QTest::newRow("service state 2") << authReply(kSchoolId, 3, 2) << false << 4;
-    QTest::newRow("status 1") << authReply(kSchoolId, 1, 1) << false << 4;
-    QTest::newRow("other school") << authReply(kSchoolId - 1, 3, 1) << false << 4;
-    QTest::newRow("not JSON") << WebReply::raw("<html>") << false << 4;
-    QTest::newRow("error") << WebReply::error(5, QStringLiteral("no")) << false << 4;
+    QTest::newRow("valid service") << authReply(kSchoolId, 3, 1) << int(FlagRecord) << -1 << true << 3;
+    QTest::newRow("service state 2") << authReply(kSchoolId, 3, 2) << int(FlagRecord) << -1 << false << 4;
+    QTest::newRow("status 1") << authReply(kSchoolId, 1, 1) << int(FlagRecord) << -1 << false << 4;
+    QTest::newRow("other school") << authReply(kSchoolId - 1, 3, 1) << int(FlagRecord) << -1 << false << 4;
+    QTest::newRow("not JSON") << WebReply::raw("<html>") << int(FlagRecord) << -1 << false << 4;
+    QTest::newRow("error") << WebReply::error(5, QStringLiteral("no")) << int(FlagRecord) << -1 << false << 4;
+    QTest::newRow("valid service, not recorded") << authReply(kSchoolId, 3, 1) << 0 << -1 << true << 4;
+    // The flags change before the authorisation comes: the rule reads the new ones.
+    QTest::newRow("valid service, recording turned on") << authReply(kSchoolId, 3, 1).delayed(300) << 0
+                                                        << int(FlagRecord) << true << 3;
+    QTest::newRow("valid service, camera recording turned on")
+        << authReply(kSchoolId, 3, 1).delayed(300) << 0 << int(FlagCamera) << true << 3;
+    QTest::newRow("valid service, recording turned off") << authReply(kSchoolId, 3, 1).delayed(300)
+                                                         << int(FlagRecord) << 0 << true << 4;
 }
 
 void TestLessonDetailDialog::authorisationReply()
 {
     QFETCH(WebReply, reply);
+    QFETCH(int, flags);
+    QFETCH(int, flagsLater);
     QFETCH(bool, serviceValid);
     QFETCH(int, mode);
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"), reply);
     NuvTest::CourseBuilder course = m_fixture.course(kCourseId);
     course.detail().ownerUid = kMe;
     course.add();
-    LessonVod vod;
-    vod.record = true;
-    LessonDetailDialog *dialog = open(
-        m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).state(3).startsAt(kNow - 7200).vod(vod).add());
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                          .role(LessonRoleTeacher)
+                                          .state(3)
+                                          .startsAt(kNow - 7200)
+                                          .vod(vodOf(flags))
+                                          .add());
     QVERIFY(!dialog->isEnabled());
+    if (flagsLater >= 0) {
+        courses()->setLessonVod(kLessonId, vodOf(flagsLater));
+        QVERIFY(handedOut(courses()->getLessonVod(kSchoolId, kCourseId, kLessonId)));
+        QVERIFY(!dialog->isEnabled());
+    }
     QTRY_VERIFY(dialog->isEnabled());
     QTest::qWait(50);
     const QList<WebRequestRecord> asked = m_service.requestsFor(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"));

@@ -295,17 +295,20 @@ void LessonDetailDialog::setLessonListener(const QSharedPointer<SnapshotLesson> 
     m_lessonId = lesson->lessonId;
     m_teacherListWidget->clear();
     m_assistantListWidget->clear();
-    m_studentList->clearStudents();
+    // The course's users may change again before an answer comes: only the answer to the latest
+    // request is shown, and it replaces the students shown so far.
+    const int request = ++m_listenerRequest;
     AsyncFuture::observe(
         CourseEngine::instance()->getLessonListeners(lesson->schoolId, lesson->courseId, lesson->lessonId, false))
-        .subscribe(this, [this](const LessonListenerMap &map) {
-            if (!map)
+        .subscribe(this, [this, request](const LessonListenerMap &map) {
+            if (!map || request != m_listenerRequest)
                 return;
             const QList<LessonListenerPtr> students = map->values(LessonRoleStudent);
             m_studentCount = students.size();
             updateStudentNumber();
             fillData(map->values(LessonRoleTeacher), m_teacherLabel);
             fillData(map->values(LessonRoleAssistant), m_assistantLabel);
+            m_studentList->clearStudents();
             fillData(students, m_studentList);
         });
 }
@@ -1028,8 +1031,9 @@ QWidget *LessonDetailDialog::createRecordTagWidget()
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(8);
     layout->setContentsMargins(0, 6, 0, 0);
-    auto makeTag = [row, layout](const char *id) {
+    auto makeTag = [row, layout](const char *name, const char *id) {
         auto *tag = new QLabel(qtTrId(id), row);
+        tag->setObjectName(QString::fromLatin1(name));
         tag->setFixedHeight(16);
         tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         GlobalStyle::getInstance()->applyCurrentStyle(tag, QStringLiteral("QLabel_IMLessonRecord"));
@@ -1037,9 +1041,9 @@ QWidget *LessonDetailDialog::createRecordTagWidget()
         layout->addWidget(tag);
         return tag;
     };
-    m_onlineRecordTag = makeTag("ID_lesson_OnlineRecord");
-    m_webLiveTag = makeTag("ID_lesson_WebLive");
-    m_webPlaybackTag = makeTag("ID_lesson_WebPlayback");
+    m_onlineRecordTag = makeTag("onlineRecordTag", "ID_lesson_OnlineRecord");
+    m_webLiveTag = makeTag("webLiveTag", "ID_lesson_WebLive");
+    m_webPlaybackTag = makeTag("webPlaybackTag", "ID_lesson_WebPlayback");
     layout->addStretch();
     return row;
 }

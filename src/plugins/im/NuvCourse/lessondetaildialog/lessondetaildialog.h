@@ -209,4 +209,6 @@ private:
     int m_loadingCount = 0;
     // The class status is known only once the lesson's record has come.
     bool m_lessonInfoArrived = false;
+    // The latest request for the lesson's users; the answers to earlier ones are dropped.
+    int m_listenerRequest = 0;
 };
