@@ -10,6 +10,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "support/logcapture.h"
 #include "support/nuvtest.h"
 #include "webservice/localwebservice.h"
 
@@ -17,14 +18,12 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
-#include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
 
 namespace {
@@ -57,54 +56,6 @@ QJsonObject replyWith(int errorNo, const QJsonObject &data)
                        {QStringLiteral("data"), data}};
 }
 
-// Log lines written while it lives (from any thread); each is handed on to the handler before.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        QMutexLocker lock(&s_mutex);
-        s_lines.clear();
-        s_active = true;
-        s_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        s_active = false;
-        qInstallMessageHandler(s_previous);
-    }
-    static QString text()
-    {
-        QMutexLocker lock(&s_mutex);
-        return s_lines.join(QLatin1Char('\n'));
-    }
-
-private:
-    // The test's warning guard may put itself on top and hand on to this one: handing on again
-    // would loop, so each message passes once, and none once the capture has ended.
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        thread_local bool inside = false;
-        if (!s_active || inside)
-            return;
-        inside = true;
-        {
-            QMutexLocker lock(&s_mutex);
-            s_lines << message;
-        }
-        if (s_previous)
-            s_previous(type, context, message);
-        inside = false;
-    }
-    static std::atomic<bool> s_active;
-    static QMutex s_mutex;
-    static QStringList s_lines;
-    static QtMessageHandler s_previous;
-};
-std::atomic<bool> LogCapture::s_active{false};
-QMutex LogCapture::s_mutex;
-QStringList LogCapture::s_lines;
-QtMessageHandler LogCapture::s_previous = nullptr;
 
 } // namespace
 
@@ -344,7 +295,7 @@ void TestTrialClassroom::friendLimit()
     pickFriends(rows, true);
     QCOMPARE(memberButton()->text(), qtTrId("ID_CreateTrialClassroom_Choosed").arg(rows.size()));
     m_responder->clear();
-    LogCapture log;
+    NuvTest::LogCapture log;
     QTest::mouseClick(startButton(), Qt::LeftButton);
     if (!sent) {
         QCOMPARE(m_responder->count(), 1);
@@ -385,7 +336,7 @@ void TestTrialClassroom::pickerKeepsTheChoice()
     QCOMPARE(checked, (QList<int>{0, 2}));
 
     // A friend without a user record is left out of the list sent, and logged by id.
-    LogCapture log;
+    NuvTest::LogCapture log;
     QTest::mouseClick(startButton(), Qt::LeftButton);
     QTRY_COMPARE(creations().size(), 1);
     const QJsonArray members

@@ -124,6 +124,8 @@ class TestHostDemo : public QObject
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Some cases read what the module logs at info level.
+        env.insert("QT_LOGGING_RULES", "nuv.*.info=true");
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(NUV_DEMO_PROGRAM), arguments);
         if (!program.waitForFinished(kProgramWaitMs)) {
