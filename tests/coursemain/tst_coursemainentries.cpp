@@ -159,6 +159,7 @@ private slots:
 private:
     void makePage();
     bool spinning() const;
+    void openPublicClassWindow(const NuvModalTestResponder &responder);
     QStringList sentFolderSchools() const;
     void settle();
 
@@ -223,6 +224,15 @@ bool TestCourseMainEntries::spinning() const
 {
     auto *spinner = m_page->findChild<WaitingSpinnerWidget *>();
     return spinner && spinner->isSpinning();
+}
+
+// The add-public-class window of a user with one school, opened by the create entry.
+void TestCourseMainEntries::openPublicClassWindow(const NuvModalTestResponder &responder)
+{
+    m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
+    m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
+    m_page->onCreateOpenClass();
+    QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
 }
 
 QStringList TestCourseMainEntries::sentFolderSchools() const
@@ -838,13 +848,11 @@ void TestCourseMainEntries::clicksWhileLoadingAreIgnored()
 
 void TestCourseMainEntries::publicClassWindowOpenOnlyOnce()
 {
-    m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
-    m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
     makePage();
     NuvModalTestResponder responder;
-
-    m_page->onCreateOpenClass();
-    QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
+    openPublicClassWindow(responder);
+    if (QTest::currentTestFailed())
+        return;
     QPointer<NuvCustomNormalWindow> window = shownOf<NuvCustomNormalWindow>(responder).first();
     NuvTrack::instance()->clear();
 
@@ -866,13 +874,11 @@ void TestCourseMainEntries::publicClassWindowOpenOnlyOnce()
 
 void TestCourseMainEntries::publicClassWindowGoesWithThePage()
 {
-    m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
-    m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
     makePage();
     NuvModalTestResponder responder;
-
-    m_page->onCreateOpenClass();
-    QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
+    openPublicClassWindow(responder);
+    if (QTest::currentTestFailed())
+        return;
     QPointer<NuvCustomNormalWindow> window = shownOf<NuvCustomNormalWindow>(responder).first();
     QPointer<LMSCreatePublicClassViewNew> form = window->findChild<LMSCreatePublicClassViewNew *>();
     QVERIFY(form && window->isVisible());
