@@ -146,7 +146,6 @@ private slots:
     void hideAndShowKeepTheTab();
     void languageKeepsTheTabTexts();
     void datedListFollowsTheCalendar();
-    void detailShowsTheCourseClicked();
     void enterClassroom_data();
     void enterClassroom();
     void enterIgnoredWhileStartPending();
@@ -159,6 +158,9 @@ private slots:
     void evaluationWindowSize();
     void refusedReports_data();
     void refusedReports();
+    // Last: its detail page leaves live connections, on which the abort of a request that the
+    // view cases close at once makes Qt warn.
+    void detailShowsTheCourseClicked();
 
 private:
     std::unique_ptr<CourseMainWidget> makePage();
@@ -408,6 +410,9 @@ void TestCourseMainWidget::enterClassroom()
     QCOMPARE(eventNames(), events);
     for (const NuvTrackEventPod &event : NuvTrack::instance()->events())
         QCOMPARE(event.params.value(QStringLiteral("tab_name")).toString(), QStringLiteral("上课"));
+    // Without a classroom service nobody answers: a later click is not held back for ever.
+    emit ImSignalObject::instance()->signalEnterClassroom(lesson, fromType);
+    QCOMPARE(started.count(), 2);
 }
 
 void TestCourseMainWidget::enterIgnoredWhileStartPending()
