@@ -159,7 +159,7 @@ private slots:
 private:
     void makePage();
     bool spinning() const;
-    void openPublicClassWindow(const NuvModalTestResponder &responder);
+    QPointer<NuvCustomNormalWindow> openPublicClassWindow(const NuvModalTestResponder &responder);
     QStringList sentFolderSchools() const;
     void settle();
 
@@ -226,13 +226,16 @@ bool TestCourseMainEntries::spinning() const
     return spinner && spinner->isSpinning();
 }
 
-// The add-public-class window of a user with one school, opened by the create entry.
-void TestCourseMainEntries::openPublicClassWindow(const NuvModalTestResponder &responder)
+// The add-public-class window of a user with one school, opened by the create entry; null when
+// none opened.
+QPointer<NuvCustomNormalWindow> TestCourseMainEntries::openPublicClassWindow(const NuvModalTestResponder &responder)
 {
     m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
     m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
     m_page->onCreateOpenClass();
-    QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
+    if (!QTest::qWaitFor([&responder] { return shownOf<NuvCustomNormalWindow>(responder).size() == 1; }))
+        return nullptr;
+    return shownOf<NuvCustomNormalWindow>(responder).first();
 }
 
 QStringList TestCourseMainEntries::sentFolderSchools() const
@@ -850,10 +853,8 @@ void TestCourseMainEntries::publicClassWindowOpenOnlyOnce()
 {
     makePage();
     NuvModalTestResponder responder;
-    openPublicClassWindow(responder);
-    if (QTest::currentTestFailed())
-        return;
-    QPointer<NuvCustomNormalWindow> window = shownOf<NuvCustomNormalWindow>(responder).first();
+    QPointer<NuvCustomNormalWindow> window = openPublicClassWindow(responder);
+    QVERIFY(window);
     NuvTrack::instance()->clear();
 
     m_page->onCreateOpenClass();
@@ -876,10 +877,8 @@ void TestCourseMainEntries::publicClassWindowGoesWithThePage()
 {
     makePage();
     NuvModalTestResponder responder;
-    openPublicClassWindow(responder);
-    if (QTest::currentTestFailed())
-        return;
-    QPointer<NuvCustomNormalWindow> window = shownOf<NuvCustomNormalWindow>(responder).first();
+    QPointer<NuvCustomNormalWindow> window = openPublicClassWindow(responder);
+    QVERIFY(window);
     QPointer<LMSCreatePublicClassViewNew> form = window->findChild<LMSCreatePublicClassViewNew *>();
     QVERIFY(form && window->isVisible());
 
