@@ -211,8 +211,9 @@ void TestCalendarWidget::todayComesFromTheEngineClock()
     QCOMPARE(grid->monthShown(), 2);
     QCOMPARE(calendar.findChild<QLabel *>(QStringLiteral("label_pageIndicator"))->text(), QStringLiteral("2030-02"));
     QCOMPARE(calendar.findChild<QPushButton *>(QStringLiteral("btn_today"))->text(), QStringLiteral("Today"));
-    // Selected before anyone could listen: the event went out all the same.
-    QCOMPARE(calendarEvents().size(), 1);
+    // Opening on the engine's today, another date than the local one, is nobody's pick.
+    QVERIFY(QDate::currentDate() != QDate(2030, 2, 28));
+    QVERIFY(calendarEvents().isEmpty());
 }
 
 void TestCalendarWidget::countLineFollowsTheEngine()

@@ -3,6 +3,7 @@
 #include "NuvCommon/imagepreview.h"
 #include "NuvCommon/imsignalobject.h"
 #include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/lessonrecordinfopod.h"
@@ -149,12 +150,16 @@ private slots:
     void folderRetriesAreBounded();
     void clicksWhileLoadingAreIgnored();
     void publicClassWindowOpenOnlyOnce();
+    void publicClassWindowGoesWithThePage();
+    void schoolSettingOfTheUserEndsTheSpinner_data();
+    void schoolSettingOfTheUserEndsTheSpinner();
     void waitedTimeOnTheCoreClock();
     void freeClassroomNeedsNoSchools();
 
 private:
     void makePage();
     bool spinning() const;
+    QPointer<NuvCustomNormalWindow> openPublicClassWindow(const NuvModalTestResponder &responder);
     QStringList sentFolderSchools() const;
     void settle();
 
@@ -219,6 +224,18 @@ bool TestCourseMainEntries::spinning() const
 {
     auto *spinner = m_page->findChild<WaitingSpinnerWidget *>();
     return spinner && spinner->isSpinning();
+}
+
+// The add-public-class window of a user with one school, opened by the create entry; null when
+// none opened.
+QPointer<NuvCustomNormalWindow> TestCourseMainEntries::openPublicClassWindow(const NuvModalTestResponder &responder)
+{
+    m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
+    m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
+    m_page->onCreateOpenClass();
+    if (!QTest::qWaitFor([&responder] { return shownOf<NuvCustomNormalWindow>(responder).size() == 1; }))
+        return nullptr;
+    return shownOf<NuvCustomNormalWindow>(responder).first();
 }
 
 QStringList TestCourseMainEntries::sentFolderSchools() const
@@ -834,14 +851,10 @@ void TestCourseMainEntries::clicksWhileLoadingAreIgnored()
 
 void TestCourseMainEntries::publicClassWindowOpenOnlyOnce()
 {
-    m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
-    m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
     makePage();
     NuvModalTestResponder responder;
-
-    m_page->onCreateOpenClass();
-    QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
-    QPointer<NuvCustomNormalWindow> window = shownOf<NuvCustomNormalWindow>(responder).first();
+    QPointer<NuvCustomNormalWindow> window = openPublicClassWindow(responder);
+    QVERIFY(window);
     NuvTrack::instance()->clear();
 
     m_page->onCreateOpenClass();
@@ -858,6 +871,53 @@ void TestCourseMainEntries::publicClassWindowOpenOnlyOnce()
     m_page->onCreateOpenClass();
     QTRY_COMPARE(shownOf<NuvCustomNormalWindow>(responder).size(), 1);
     QCOMPARE(eventsNamed(QStringLiteral("LoadingTips")).size(), 1);
+}
+
+void TestCourseMainEntries::publicClassWindowGoesWithThePage()
+{
+    makePage();
+    NuvModalTestResponder responder;
+    QPointer<NuvCustomNormalWindow> window = openPublicClassWindow(responder);
+    QVERIFY(window);
+    QPointer<LMSCreatePublicClassViewNew> form = window->findChild<LMSCreatePublicClassViewNew *>();
+    QVERIFY(form && window->isVisible());
+
+    // The form goes with the page, and its window too: no empty window stays open.
+    m_page.reset();
+    QVERIFY(!form);
+    QVERIFY(!window);
+}
+
+void TestCourseMainEntries::schoolSettingOfTheUserEndsTheSpinner_data()
+{
+    QTest::addColumn<quint64>("schoolId");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("another school's result: still loading") << School << false;
+    QTest::newRow("the signed-in user's result") << Me << true;
+}
+
+void TestCourseMainEntries::schoolSettingOfTheUserEndsTheSpinner()
+{
+    QFETCH(quint64, schoolId);
+    QFETCH(bool, stops);
+    // The schools never come: only the school setting's result can end the spinner.
+    m_service.setRoute(Api, QStringLiteral("getMySchoolList"),
+                       WebReply::ok(QJsonArray()).withFault(WebReply::NeverAnswer));
+    makePage();
+    NuvModalTestResponder responder;
+    m_page->onCreateCourse();
+    QVERIFY(spinning());
+    Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
+    QSignalSpy finished(settings, &Org::SchoolSettingManager::getSchoolSettingFinished);
+
+    settings->getShoolSettingInfo(schoolId);
+
+    QVERIFY(finished.wait());
+    QCOMPARE(finished.first().at(0).toULongLong(), schoolId);
+    settle();
+    QCOMPARE(spinning(), !stops);
+    QCOMPARE(responder.count(), 0);
 }
 
 void TestCourseMainEntries::waitedTimeOnTheCoreClock()

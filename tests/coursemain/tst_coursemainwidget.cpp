@@ -8,7 +8,10 @@
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "coursedetailmodel/coursedetailmodel.h"
+#include "courselistmodel/courselistmodel.h"
 #include "coursemainwidget/coursemainwidget.h"
+#include "datelessonmodel/datelessonmodel.h"
 #include "extensionsystem/extension.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvwebenginetest.h"
@@ -26,7 +29,9 @@
 #include <QWebEnginePage>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTranslator>
+#include <QTreeView>
 #include <QtTest>
 
 #include <memory>
@@ -84,6 +89,46 @@ QList<NuvTrackEventPod> eventsNamed(const QString &name)
     return found;
 }
 
+// The lessons a list of groups shows, group by group.
+QList<quint64> shownLessons(const QAbstractItemModel *model, int lessonRole)
+{
+    QList<quint64> ids;
+    for (int g = 0; model && g < model->rowCount(); ++g) {
+        const QModelIndex group = model->index(g, 0);
+        for (int r = 0; r < model->rowCount(group); ++r) {
+            if (const auto lesson = model->index(r, 0, group).data(lessonRole).value<SnapshotLessonPtr>())
+                ids << lesson->lessonId;
+        }
+    }
+    return ids;
+}
+
+// The first cell of a model, at any depth, whose role reads as the text.
+QModelIndex cellWith(const QAbstractItemModel *model, int role, const QString &text,
+                     const QModelIndex &parent = QModelIndex())
+{
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        for (int c = 0; c < model->columnCount(parent); ++c) {
+            if (model->index(r, c, parent).data(role).toString() == text)
+                return model->index(r, c, parent);
+        }
+        const QModelIndex found = cellWith(model, role, text, model->index(r, 0, parent));
+        if (found.isValid())
+            return found;
+    }
+    return QModelIndex();
+}
+
+void clickCell(QAbstractItemView *view, const QModelIndex &index)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+}
+
+qint64 at(const QDate &date, int hour)
+{
+    return QDateTime(date, QTime(hour, 0)).toSecsSinceEpoch();
+}
+
 } // namespace
 
 class TestCourseMainWidget : public QObject
@@ -100,6 +145,7 @@ private slots:
     void tabClicks();
     void hideAndShowKeepTheTab();
     void languageKeepsTheTabTexts();
+    void datedListFollowsTheCalendar();
     void enterClassroom_data();
     void enterClassroom();
     void enterIgnoredWhileStartPending();
@@ -112,6 +158,9 @@ private slots:
     void evaluationWindowSize();
     void refusedReports_data();
     void refusedReports();
+    // Last: its detail page leaves live connections, on which the abort of a request that the
+    // view cases close at once makes Qt warn.
+    void detailShowsTheCourseClicked();
 
 private:
     std::unique_ptr<CourseMainWidget> makePage();
@@ -170,6 +219,7 @@ void TestCourseMainWidget::cleanup()
     m_poolObjects.clear();
     CourseEngine::instance()->fetchGate()->setHeld(false);
     CourseEngine::instance()->clear();
+    CoreEngine::instance()->setServerTimeOffset(0);
 }
 
 std::unique_ptr<CourseMainWidget> TestCourseMainWidget::makePage()
@@ -277,6 +327,53 @@ void TestCourseMainWidget::languageKeepsTheTabTexts()
     QVERIFY(NuvTrack::instance()->events().isEmpty());
 }
 
+void TestCourseMainWidget::datedListFollowsTheCalendar()
+{
+    // The engine's today is another date than the local one: the calendar opens on it unasked.
+    const QDate today(2030, 2, 15);
+    const QDate picked(2030, 2, 19);
+    QVERIFY(QDate::currentDate() != today);
+    CoreEngine::instance()->setServerDateTime(QDateTime(today, QTime(9, 30)));
+    fixture.lesson(Course, Lesson).startsAt(at(today, 14)).add();
+    fixture.lesson(Course, Lesson + 1).startsAt(at(picked, 10)).add();
+    m_page = makePage();
+    QVERIFY(m_page);
+    QVERIFY(NuvTrack::instance()->events().isEmpty());
+    const DateLessonModel *dated = m_page->findChild<DateLessonModel *>();
+    QTRY_COMPARE(shownLessons(dated, DateLessonModel::SnapshotLessonRole), QList<quint64>{Lesson});
+
+    auto *grid = m_page->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(grid);
+    clickCell(grid, cellWith(grid->model(), Qt::DisplayRole, QString::number(picked.day())));
+
+    QTRY_COMPARE(shownLessons(dated, DateLessonModel::SnapshotLessonRole), QList<quint64>{Lesson + 1});
+    QCOMPARE(eventNames(), QStringList{CalendarEvent});
+    QCOMPARE(NuvTrack::instance()->events().first().params,
+             (QMap<QString, QVariant>{{QStringLiteral("tab_name"), QStringLiteral("日期-元素")}}));
+}
+
+void TestCourseMainWidget::detailShowsTheCourseClicked()
+{
+    fixture.course(Course + 1).name(QStringLiteral("Chemistry")).add();
+    fixture.lesson(Course, Lesson).startsIn(3600).add();
+    fixture.lesson(Course + 1, Lesson + 1).startsIn(3600).add();
+    m_page = makePage();
+    QVERIFY(m_page);
+    QTest::mouseClick(tab("btn_all"), Qt::LeftButton);
+    auto *list = m_page->findChild<QTreeView *>(QStringLiteral("listView"));
+    QVERIFY(list);
+    const CourseDetailModel *detail = m_page->findChild<CourseDetailModel *>();
+
+    for (const quint64 course : {Course + 1, Course}) {
+        const QModelIndex row = cellWith(list->model(), CourseListModel::CourseIdRole, QString::number(course));
+        QVERIFY(row.isValid());
+        clickCell(list, row);
+        const quint64 lesson = course == Course ? Lesson : Lesson + 1;
+        QTRY_COMPARE(shownLessons(detail, CourseDetailModel::SnapshotLessonRole), QList<quint64>{lesson});
+    }
+    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("coursemain-detail"));
+}
+
 void TestCourseMainWidget::enterClassroom_data()
 {
     QTest::addColumn<int>("fromType");
@@ -313,6 +410,9 @@ void TestCourseMainWidget::enterClassroom()
     QCOMPARE(eventNames(), events);
     for (const NuvTrackEventPod &event : NuvTrack::instance()->events())
         QCOMPARE(event.params.value(QStringLiteral("tab_name")).toString(), QStringLiteral("上课"));
+    // Without a classroom service nobody answers: a later click is not held back for ever.
+    emit ImSignalObject::instance()->signalEnterClassroom(lesson, fromType);
+    QCOMPARE(started.count(), 2);
 }
 
 void TestCourseMainWidget::enterIgnoredWhileStartPending()
@@ -326,6 +426,8 @@ void TestCourseMainWidget::enterIgnoredWhileStartPending()
     routeBus();
     QSignalSpy started(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom);
 
+    // A quick second click, before the host has answered, starts no second classroom either.
+    emit ImSignalObject::instance()->signalEnterClassroom(lesson, 16);
     emit ImSignalObject::instance()->signalEnterClassroom(lesson, 16);
     QCOMPARE(started.count(), 1);
     // The host reports the start as under way: a second click starts no second classroom.
@@ -412,6 +514,12 @@ void TestCourseMainWidget::viewTracksTheClickedLesson_data()
         << int(LessonStateEnded) << 3
         << QVariantMap{{"class_role", "老师"}, {"user_type", "助教"}, {"lesson_state", "已结束"},
                        {"lesson_type", "公开课"}, {forward, "全部课程"}}
+        << true;
+    QTest::newRow("both bits: the calendar's forward page, the all-courses event")
+        << 24 << Me << int(ClusterMemberInfo::LessonIdentityTeacher) << int(LessonRoleTeacher)
+        << int(LessonStateEnded) << 1
+        << QVariantMap{{"class_role", "班主任"}, {"user_type", "老师"}, {"lesson_state", "已结束"},
+                       {"lesson_type", "标准教室"}, {forward, "课程日历"}}
         << true;
     QTest::newRow("auditor, from the detail page elsewhere: no forward page")
         << 4 << Other << int(ClusterMemberInfo::LessonIdentityAuditor) << int(LessonRoleStudent)
@@ -507,6 +615,11 @@ void TestCourseMainWidget::reportFollowsTheClickedLesson()
     titles.sort();
     // The report keeps the role of its own click, not the evaluation's that came after.
     QCOMPARE(titles, (QStringList{QStringLiteral("After-class evaluation"), QStringLiteral("Teaching report")}));
+    // Each window opens its record's address, query (the user's ticket) included.
+    for (LessonReportWidget *window : reportWindows()) {
+        const bool evaluates = window->windowTitle() == QLatin1String("After-class evaluation");
+        QCOMPARE(window->loadedUrl(), QUrl(evaluates ? evaluation.evaluateUrl : report.studyReportUrl));
+    }
     const QList<NuvTrackEventPod> browsed = eventsNamed(QStringLiteral("BrowseCourseSchedulePageView"));
     QCOMPARE(browsed.size(), 1);
     QCOMPARE(browsed.first().params.value(QStringLiteral("page_name")).toString(), QStringLiteral("教学报告"));
@@ -515,18 +628,24 @@ void TestCourseMainWidget::reportFollowsTheClickedLesson()
 void TestCourseMainWidget::evaluationWindowSize_data()
 {
     QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("roleInvalid");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("student") << int(LessonRoleStudent) << QSize(448, 396);
-    QTest::newRow("teacher") << int(LessonRoleTeacher) << QSize(688, 574);
-    QTest::newRow("auditor") << int(LessonRoleAuditor) << QSize(688, 574);
+    QTest::newRow("student") << int(LessonRoleStudent) << false << QSize(448, 396);
+    QTest::newRow("teacher") << int(LessonRoleTeacher) << false << QSize(688, 574);
+    QTest::newRow("auditor") << int(LessonRoleAuditor) << false << QSize(688, 574);
+    // The lesson's own role field decides, not the role that the invalid flag turns to none.
+    QTest::newRow("student, role invalid") << int(LessonRoleStudent) << true << QSize(448, 396);
+    QTest::newRow("teacher, role invalid") << int(LessonRoleTeacher) << true << QSize(688, 574);
 }
 
 void TestCourseMainWidget::evaluationWindowSize()
 {
     QFETCH(int, role);
+    QFETCH(bool, roleInvalid);
     QFETCH(QSize, size);
-    const SnapshotLessonPtr lesson = fixture.lesson(Course, Lesson).role(LessonRole(role)).state(LessonStateEnded).add();
+    const SnapshotLessonPtr lesson =
+        fixture.lesson(Course, Lesson).role(LessonRole(role)).roleInvalid(roleInvalid).state(LessonStateEnded).add();
     LessonEvaluateInfo evaluation;
     evaluation.evaluateValid = true;
     evaluation.evaluateUrl = m_service.baseUrl() + QStringLiteral("/evaluate.html");

@@ -24,8 +24,10 @@ CalendarWidget::CalendarWidget(QWidget *parent)
 
     connect(m_ui->calendarWidget, &QCalendarWidget::currentPageChanged, this, &CalendarWidget::onCurrentPageChanged);
     connect(m_ui->btn_today, &QPushButton::clicked, this, &CalendarWidget::onShowToday);
-    connect(m_ui->calendarWidget, &QCalendarWidget::selectionChanged, this, &CalendarWidget::onSelectedDate);
+    // Today is selected before the selection is followed: building the page is nobody's pick and
+    // tracks nothing; every change after that does.
     onShowToday();
+    connect(m_ui->calendarWidget, &QCalendarWidget::selectionChanged, this, &CalendarWidget::onSelectedDate);
     NuvGesture::grab(this, NuvGesture::TouchSwipe, nullptr);
     NuvGesture::grab(this, NuvGesture::SynthesizedMouseSwipe, nullptr);
     connect(NuvGesture::instance(), &NuvGesture::swipeStart, this,

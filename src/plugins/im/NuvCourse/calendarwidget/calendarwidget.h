@@ -12,8 +12,9 @@ class CalendarWidget;
 }
 
 // The month calendar of the lesson-calendar tab: a month header with arrows, the grid with the
-// lesson count of each day, and a "Today" button. Every change of the selected date is tracked
-// and told with selectedDateChanged; a horizontal swipe turns the month.
+// lesson count of each day, and a "Today" button. It opens on the engine's today untracked; every
+// later change of the selected date is tracked and told with selectedDateChanged; a horizontal
+// swipe turns the month.
 class CalendarWidget : public QWidget
 {
     Q_OBJECT

@@ -28,6 +28,7 @@
 #include "NuvCourseEngine/snapshotlesson.h"
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/iclassroommgr.h"
 #include "NuvUtils/lessonrecordinfopod.h"
 #include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/nuvhttpresponseparser.h"
@@ -48,6 +49,7 @@
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "asyncfuture/asyncfuture.h"
+#include "extensionsystem/extension.h"
 
 #include "WebProxyEngine/webproxyerror.h"
 
@@ -244,12 +246,21 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
     connect(Org::SchoolSettingManager::getInstance(), &Org::SchoolSettingManager::getSchoolSettingFinished, this,
             &CourseMainWidget::onGetSchoolSettingFinished, Qt::QueuedConnection);
 
+    m_classRoomService = Extension::findObject<IClassRoomMgr>();
+    if (m_classRoomService) {
+        // Any answer ends the wait; a start still under way is then held by CourseUtils.
+        connect(m_classRoomService, &IClassRoomMgr::startupClassroomResponse, this,
+                [this](quint64, quint64 lessonId, uint) { m_startsAsked.remove(lessonId); });
+    }
+
     initLoadingWidget();
 }
 
 CourseMainWidget::~CourseMainWidget()
 {
     delete ui;
+    // The add-public-class view sits in a window of its own, which would stay open empty.
+    delete m_publicClassAddWindow.data();
     delete m_publicClassAddView.data();
 }
 
@@ -308,11 +319,16 @@ void CourseMainWidget::onEnterClassroom(const SnapshotLessonPtr &lesson, int fro
         return;
     if (m_summaryDialog)
         m_summaryDialog->close();
-    // A second click while the start is pending would start a second classroom.
-    if (CourseUtils::instance() && !CourseUtils::instance()->enterButtonEnabled(lesson->lessonId)) {
+    // A second click while the start is pending would start a second classroom: pending from the
+    // click until the service answers, then while it reports the start under way.
+    const bool asked = m_classRoomService && m_startsAsked.contains(lesson->lessonId);
+    if (asked || (CourseUtils::instance() && !CourseUtils::instance()->enterButtonEnabled(lesson->lessonId))) {
         qCInfo(nuvCourseLog) << "enter ignored: the start of lesson" << lesson->lessonId << "is pending";
         return;
     }
+    // Without a service nobody would answer, and the lesson could never be entered again.
+    if (m_classRoomService)
+        m_startsAsked.insert(lesson->lessonId);
     emit ImSignalObject::instance()->signalStartupClassroom(lesson->schoolId, lesson->lessonId, lesson->courseId,
                                                              RoomTypeClass, false, QString(),
                                                              QSharedPointer<OpaqueCommonPod>(), true);
@@ -994,6 +1010,7 @@ void CourseMainWidget::openDialog()
         ClassCreateUtils::composeCustomNormalWindow(NuvUtils::getSettledMainWindow(), qtTrId("ID_CreatePublicCourse"));
     QWidget *view = PublicLessonEditDialog::createAddDialog(window, true);
     m_publicClassAddView = view;
+    m_publicClassAddWindow = window;
     window->setCenterWidget(view);
     window->setFixedSize(578, 720);
     NuvTrack::instance()->track(QStringLiteral("ModuleTabBtnClick"), {{QStringLiteral("tab_name"), QStringLiteral("创建公开课")}});

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class IClassRoomMgr;
 class OpaqueCommonPod;
 class SummaryAfterClassDlg;
 class WaitingSpinnerWidget;
@@ -145,8 +146,12 @@ private:
     bool m_serviceTypeFlag = false;
     WaitingSpinnerWidget *m_loadingWidget = nullptr;
     QPointer<QWidget> m_publicClassAddView;
+    QPointer<QWidget> m_publicClassAddWindow;
     QPointer<SummaryAfterClassDlg> m_summaryDialog;
     int m_lessonRole = 0;
+    // The host's classroom service, and the lessons whose start it has not answered yet.
+    QPointer<IClassRoomMgr> m_classRoomService;
+    QSet<quint64> m_startsAsked;
     // The running create sequence (0 none); replies of an ended one are dropped.
     int m_createSequence = 0;
     int m_lastCreateSequence = 0;
