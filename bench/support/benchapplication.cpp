@@ -41,7 +41,7 @@ void prepareEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Off at the source, so that a line is not even formatted inside a timed call.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "*.debug=false\n*.info=false");
+        qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false");
     qInstallMessageHandler(benchMessageHandler);
 }
 
