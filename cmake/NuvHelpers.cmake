@@ -50,10 +50,11 @@ function(nuv_add_test name)
 endfunction()
 
 # nuv_add_bench(<name> SOURCES <files...> [LIBS <targets...>])
+# Every benchmark links the shared scaffolding of bench/support (nuvbenchsupport).
 function(nuv_add_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE Qt5::Test ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE nuvbenchsupport Qt5::Test ${ARG_LIBS})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt.

@@ -3,25 +3,24 @@
 // viewport holding six lesson cards. Prints the best of some passes.
 // Run: bench_coursedetail [passes]
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvWidgets/nuvtreeview.h"
 #include "coursedetailmodel/coursedetailmodel.h"
 #include "coursedetailwidget/coursedetailwidget.h"
 #include "courseutils/courseutils.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QPixmap>
 #include <QScrollBar>
 
 #include <cstdio>
 #include <memory>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -32,24 +31,21 @@ constexpr quint64 Course = 0x7000000000000070ULL;
 constexpr quint64 Me = 0x7000000000000021ULL;
 constexpr qint64 Now = 1773100000;
 
-const int AllRoles[] = {Qt::DisplayRole,
-                        Qt::ToolTipRole,
-                        CourseDetailModel::TeacherNameRole,
-                        CourseDetailModel::IndexRole,
-                        CourseDetailModel::StartTimeRole,
-                        CourseDetailModel::LengthRole,
-                        CourseDetailModel::TickRole,
-                        CourseDetailModel::ButtonTypesRole,
-                        CourseDetailModel::EnterEnabledRole,
-                        CourseDetailModel::StudentCountRole,
-                        CourseDetailModel::LessonStatusRole,
-                        CourseDetailModel::SnapshotLessonRole,
-                        CourseDetailModel::PlaybackProgressRole,
-                        CourseDetailModel::LmsLessonRole,
-                        CourseDetailModel::LocalRecordRedDotRole};
-constexpr int RoleCount = int(sizeof(AllRoles) / sizeof(AllRoles[0]));
-
-quint64 g_sink = 0;
+const QVector<int> AllRoles = {Qt::DisplayRole,
+                               Qt::ToolTipRole,
+                               CourseDetailModel::TeacherNameRole,
+                               CourseDetailModel::IndexRole,
+                               CourseDetailModel::StartTimeRole,
+                               CourseDetailModel::LengthRole,
+                               CourseDetailModel::TickRole,
+                               CourseDetailModel::ButtonTypesRole,
+                               CourseDetailModel::EnterEnabledRole,
+                               CourseDetailModel::StudentCountRole,
+                               CourseDetailModel::LessonStatusRole,
+                               CourseDetailModel::SnapshotLessonRole,
+                               CourseDetailModel::PlaybackProgressRole,
+                               CourseDetailModel::LmsLessonRole,
+                               CourseDetailModel::LocalRecordRedDotRole};
 
 // Ended lessons with reports, recordings and courseware; some running; the rest ahead.
 void fillEngine()
@@ -79,23 +75,6 @@ void fillEngine()
     }
 }
 
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
-QVector<QModelIndex> lessonRows(const QAbstractItemModel &model)
-{
-    QVector<QModelIndex> rows;
-    for (int g = 0; g < model.rowCount(); ++g) {
-        const QModelIndex group = model.index(g, 0);
-        for (int r = 0; r < model.rowCount(group); ++r)
-            rows.append(model.index(r, 0, group));
-    }
-    return rows;
-}
-
 double timeSetCourseMs(CourseDetailWidget &page)
 {
     QElapsedTimer timer;
@@ -104,41 +83,14 @@ double timeSetCourseMs(CourseDetailWidget &page)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Per row: all roles, as a paint asks for them (and more).
-double timeRowRolesUs(const QAbstractItemModel &model, const QVector<QModelIndex> &rows)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const QModelIndex &row : rows) {
-        for (int role : AllRoles)
-            g_sink += model.data(row, role).isValid() ? 1 : 0;
-    }
-    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
-}
-
-double timePaintMs(QWidget *viewport, int paints)
-{
-    QPixmap target(viewport->size());
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < paints; ++i)
-        viewport->render(&target);
-    return double(timer.nsecsElapsed()) / 1e6 / paints;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.info=false");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const Application app(argc, argv);
+    const int passes = app.passes(5);
 
-    CoreEngine::registerMetaTypes();
-    ContactsEngine::registerMetaTypes();
-    NuvTest::EngineFixture::signIn(Me);
+    signIn(Me);
     CourseEngine::instance()->setClock([] { return Now; });
     auto owner = std::make_unique<QObject>();
     CourseUtils::createInstance(owner.get());
@@ -155,7 +107,7 @@ int main(int argc, char *argv[])
     // Into the closed group, so that the viewport holds lesson cards (ended ones, with icons).
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() - 2000);
     settle();
-    timeRowRolesUs(*model, lessonRows(*model));
+    timeRowRolesUs(*model, childRows(*model), AllRoles);
     timePaintMs(view->viewport(), 5);
 
     double bestSet = 1e12, bestRoles = 1e12, bestPaint = 1e12;
@@ -163,18 +115,18 @@ int main(int argc, char *argv[])
         bestSet = qMin(bestSet, timeSetCourseMs(page));
         settle();
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() - 2000);
-        bestRoles = qMin(bestRoles, timeRowRolesUs(*model, lessonRows(*model)));
+        bestRoles = qMin(bestRoles, timeRowRolesUs(*model, childRows(*model), AllRoles));
         bestPaint = qMin(bestPaint, timePaintMs(view->viewport(), 20));
     }
-    const QVector<QModelIndex> all = lessonRows(*model);
+    const QVector<QModelIndex> all = childRows(*model);
     const int rows = all.size();
     int cards = 0;
     for (const QModelIndex &row : all)
         cards += view->visualRect(row).intersects(view->viewport()->rect()) ? 1 : 0;
     std::printf("course detail, %d lessons (%d rows shown):\n", LessonCount, rows);
     std::printf("  setCourse of the page:        %8.2f ms  (target <= 20 ms)\n", bestSet);
-    std::printf("  data(), all %d roles, per row: %8.2f us  (target <= 10 us)\n", RoleCount, bestRoles);
-    std::printf("  data(), per role call:        %8.2f us\n", bestRoles / RoleCount);
+    std::printf("  data(), all %d roles, per row: %8.2f us  (target <= 10 us)\n", AllRoles.size(), bestRoles);
+    std::printf("  data(), per role call:        %8.2f us\n", bestRoles / AllRoles.size());
     std::printf("  viewport paint (%dx%d, %d cards): %5.2f ms  (target <= 4 ms)\n", view->viewport()->width(),
                 view->viewport()->height(), cards, bestPaint);
     if (qEnvironmentVariableIsSet("BENCH_COURSEDETAIL_PICTURE"))

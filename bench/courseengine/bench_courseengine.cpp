@@ -7,13 +7,15 @@
 // Run: bench_courseengine [passes]
 
 #include "NuvCourseEngine/courseengine.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTextStream>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -45,9 +47,6 @@ void fillEngine()
             .add(CourseEngine::EnSourceHeld);
     }
 }
-
-// Keeps the answers alive so that nothing is optimised away.
-quint64 g_sink = 0;
 
 // Moves the start of the first lesson of every course by a second, back and forth: every date
 // and every course has a changed lesson then.
@@ -88,8 +87,8 @@ double timeCourseLessons()
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const Application app(argc, argv, Application::Kind::Core);
+    const int passes = app.passes(5);
     fillEngine();
 
     // The calendar shows six weeks around the middle of the lessons' 60 days.

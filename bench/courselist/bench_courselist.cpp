@@ -5,23 +5,23 @@
 #include "calendarwidget/calendarwidget.h"
 #include "courselistmodel/courselistmodel.h"
 #include "courselistwidget/courselistwidget.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTextStream>
 #include <QTreeView>
 
 #include <algorithm>
-#include <cstdio>
-#include <functional>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -37,8 +37,6 @@ constexpr int ShownDays = 42;
 // A public-class course with one lesson, moved between the groups by the change benchmark.
 constexpr quint64 MovingCourse = 999999;
 constexpr quint64 MovingLesson = 9999999;
-
-quint64 g_sink = 0;
 
 void fillEngine()
 {
@@ -77,28 +75,6 @@ void fillEngine()
     fixture.lesson(MovingCourse, MovingLesson).type(ServerProxy::ClassTypePublic).state(LessonStateInProgress).add();
 }
 
-// Best and first of several runs, in milliseconds.
-struct TimingPod
-{
-    double first = 0;
-    double best = 1e12;
-};
-
-TimingPod timeRuns(int passes, const std::function<void()> &run)
-{
-    TimingPod timing;
-    for (int p = 0; p < passes; ++p) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        if (p == 0)
-            timing.first = ms;
-        timing.best = std::min(timing.best, ms);
-    }
-    return timing;
-}
-
 // Changes every shown day's lessons, so that the engine answers each date afresh.
 void touchEveryShownDay(int round)
 {
@@ -112,14 +88,9 @@ void touchEveryShownDay(int round)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*.info=false");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
-    ContactsEngine::registerMetaTypes();
-    CoreEngine::registerMetaTypes();
-    NuvTest::EngineFixture::signIn(Me);
+    const Application app(argc, argv);
+    const int passes = app.passes(20);
+    signIn(Me);
     CoreEngine::instance()->setServerDateTime(QDateTime(Today, QTime(9, 0)));
     fillEngine();
     QTextStream out(stdout);
@@ -132,7 +103,7 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     auto *grid = calendar.findChild<QCalendarWidget *>(QStringLiteral("calendarWidget"));
     QWidget *cells = grid->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))->viewport();
-    const TimingPod warmPaint = timeRuns(passes, [cells] { g_sink += quint64(cells->grab().width()); });
+    const Timing warmPaint = timeRuns(passes, [cells] { g_sink += quint64(cells->grab().width()); });
     int round = 0;
     double coldBest = 1e12;
     for (int p = 0; p < passes; ++p) {
@@ -153,43 +124,31 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
     auto *view = list.findChild<QTreeView *>(QStringLiteral("listView"));
     auto *model = qobject_cast<CourseListModel *>(view->model());
-    const TimingPod rebuild = timeRuns(passes, [] { CourseEngine::instance()->completeSnapshot(); });
+    const Timing rebuild = timeRuns(passes, [] { CourseEngine::instance()->completeSnapshot(); });
     out << QString::asprintf("course list rebuild:              %8.3f ms best, %8.3f ms first\n", rebuild.best,
                              rebuild.first);
 
     // data() of every role the delegate and the widget read, per course row.
-    const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, CourseListModel::IsGroupRole,
-                         CourseListModel::SchoolNameRole, CourseListModel::ClassTypeRole,
-                         CourseListModel::RoleTagRole, CourseListModel::SchoolIdRole, CourseListModel::CourseIdRole,
-                         CourseListModel::ClosedRole};
-    QModelIndexList rows;
-    for (int g = 0; g < model->rowCount(); ++g) {
-        const QModelIndex group = model->index(g, 0);
-        for (int r = 0; r < model->rowCount(group); ++r)
-            rows << model->index(r, 0, group);
-    }
-    const TimingPod data = timeRuns(passes, [&rows, &roles] {
-        for (const QModelIndex &row : qAsConst(rows)) {
-            for (int role : roles)
-                g_sink += row.data(role).isValid() ? 1 : 0;
-        }
-    });
-    out << QString::asprintf("course list data(), all %d roles: %8.3f us per row best\n", int(std::size(roles)),
+    const QVector<int> roles = {Qt::DisplayRole, Qt::DecorationRole, CourseListModel::IsGroupRole,
+                                CourseListModel::SchoolNameRole, CourseListModel::ClassTypeRole,
+                                CourseListModel::RoleTagRole, CourseListModel::SchoolIdRole,
+                                CourseListModel::CourseIdRole, CourseListModel::ClosedRole};
+    const QVector<QModelIndex> rows = childRows(*model);
+    const Timing data = timeRuns(passes, [model, &rows, &roles] { timeRowRolesUs(*model, rows, roles); });
+    out << QString::asprintf("course list data(), all %d roles: %8.3f us per row best\n", roles.size(),
                              data.best * 1000.0 / rows.size());
     for (int role : roles) {
-        const TimingPod one = timeRuns(std::max(1, passes / 4), [&rows, role] {
-            for (const QModelIndex &row : qAsConst(rows))
-                g_sink += row.data(role).isValid() ? 1 : 0;
-        });
+        const Timing one =
+            timeRuns(std::max(1, passes / 4), [model, &rows, role] { timeRowRolesUs(*model, rows, {role}); });
         out << QString::asprintf("  role %3d: %8.3f us\n", role, one.best * 1000.0 / rows.size());
     }
 
     // One lesson change of one course, until the shown list has taken it in (the signals are
     // direct, so the call returns after the model and the view handled it).
-    const TimingPod refresh = timeRuns(passes, [&round] {
+    const Timing refresh = timeRuns(passes, [&round] {
         CourseEngine::instance()->setLessonState(100000 + 5, ++round % 2 ? LessonStateEnded : LessonStateNotStarted);
     });
-    const TimingPod move = timeRuns(passes, [&round] {
+    const Timing move = timeRuns(passes, [&round] {
         CourseEngine::instance()->setLessonState(MovingLesson, ++round % 2 ? LessonStateEnded : LessonStateInProgress);
     });
     out << QString::asprintf("one lesson change, row refreshed: %8.3f ms best, %8.3f ms first\n", refresh.best,

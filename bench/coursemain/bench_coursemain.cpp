@@ -3,15 +3,15 @@
 // switch of tabs by a click until the new page is painted. Run: bench_coursemain [passes]
 
 #include "coursemainwidget/coursemainwidget.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvtrack.h"
 
 #include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -28,8 +29,6 @@ constexpr int LessonCount = 10000;
 constexpr int ShownDays = 42;
 constexpr quint64 School = 3;
 constexpr quint64 Me = 10;
-
-quint64 g_sink = 0;
 
 // The lessons fall on the 42 days around today, so that the calendar and today's list are full.
 void fillEngine()
@@ -62,18 +61,16 @@ void fillEngine()
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    CoreEngine::registerMetaTypes();
-    ContactsEngine::registerMetaTypes();
-    NuvTest::EngineFixture::signIn(Me);
+    const Application app(argc, argv);
+    const int passes = app.passes(10);
+    signIn(Me);
     fillEngine();
 
     QTextStream out(stdout);
     out << "courses: " << CourseCount << ", lessons: " << LessonCount << ", passes: " << passes << "\n";
 
-    double buildBest = 1e12, buildFirst = 0, switchBest = 1e12, switchFirst = 0;
+    Timing build;
+    double switchBest = 1e12, switchFirst = 0;
     for (int p = 0; p < passes; ++p) {
         QElapsedTimer timer;
         timer.start();
@@ -82,10 +79,7 @@ int main(int argc, char *argv[])
         page->show();
         QCoreApplication::processEvents();
         g_sink += quint64(page->grab().width()); // the first full frame
-        const double build = double(timer.nsecsElapsed()) / 1e6;
-        buildBest = std::min(buildBest, build);
-        if (p == 0)
-            buildFirst = build;
+        build.add(double(timer.nsecsElapsed()) / 1e6);
 
         auto *all = page->findChild<QAbstractButton *>(QStringLiteral("btn_all"));
         auto *calendar = page->findChild<QAbstractButton *>(QStringLiteral("btn_calendar"));
@@ -105,7 +99,7 @@ int main(int argc, char *argv[])
         NuvTrack::instance()->clear();
     }
     out << QString::asprintf("built and shown to the first frame: %8.2f ms best, %8.2f ms first (target <= 150 ms)\n",
-                             buildBest, buildFirst);
+                             build.best, build.first);
     out << QString::asprintf("tab switch to the painted page:     %8.2f ms best, %8.2f ms first (target <= 16 ms)\n",
                              switchBest, switchFirst);
     out << "(sink " << (g_sink % 10) << ")\n";

@@ -7,16 +7,18 @@
 #include "coursemodelbase/coursemodelbase.h"
 #include "courseutils/courseutils.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QVector>
 
-#include <cstdio>
+#include <iterator>
 #include <memory>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -104,9 +106,6 @@ QVector<Row> fillEngine()
     return rows;
 }
 
-// Keeps the answers alive so that nothing is optimised away.
-quint64 g_sink = 0;
-
 double timeRoles(const CourseModelBase &model, const QVector<Row> &rows)
 {
     QElapsedTimer timer;
@@ -146,14 +145,10 @@ double timeOneRole(const CourseModelBase &model, const QVector<Row> &rows, int r
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The module logs at info level; the timing lines are what this program is for.
-    qputenv("QT_LOGGING_RULES", "*.info=false");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const Application app(argc, argv);
+    const int passes = app.passes(5);
 
-    NuvTest::EngineFixture::signIn(10);
+    signIn(10);
     const QVector<Row> rows = fillEngine();
 
     auto page = std::make_unique<QObject>();

@@ -9,13 +9,14 @@
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,7 +32,7 @@ void fillEngines()
 {
     using NuvEngine::ClusterMemberInfo;
     const NuvTest::EngineFixture fixture(School);
-    NuvTest::EngineFixture::signIn(Me);
+    NuvBench::signIn(Me);
     fixture.addSchool(QStringLiteral("School"), NuvEngine::CourseEngine::EnSourceHeld);
     fixture.course(Course).name(QStringLiteral("Maths")).add();
     Org::SchoolSettingManager::getInstance()->addSchoolSetting(
@@ -68,13 +69,12 @@ std::unique_ptr<CreateClassServiceModel> loadedModel()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const NuvBench::Application app(argc, argv);
+    const int passes = app.passes(20);
     QTextStream out(stdout);
     fillEngines();
 
-    double first = -1;
-    double best = 1e9;
+    NuvBench::Timing timing;
     int students = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const std::unique_ptr<CreateClassServiceModel> model = loadedModel();
@@ -86,14 +86,11 @@ int main(int argc, char *argv[])
         timer.start();
         model->initializeStudents();
         model->setStudents({}, true);
-        const double ms = timer.nsecsElapsed() / 1e6;
+        timing.add(timer.nsecsElapsed() / 1e6);
         students = model->getStudents().size();
-        if (first < 0)
-            first = ms;
-        best = std::min(best, ms);
     }
     out << "bench_createclass: " << MemberCount << " members, " << students
-        << " students: initializeStudents + setStudents(all) first " << QString::number(first, 'f', 2)
-        << " ms, best of " << passes << " " << QString::number(best, 'f', 2) << " ms (target <= 50 ms)\n";
-    return best <= 50.0 ? 0 : 2;
+        << " students: initializeStudents + setStudents(all) first " << QString::number(timing.first, 'f', 2)
+        << " ms, best of " << passes << " " << QString::number(timing.best, 'f', 2) << " ms (target <= 50 ms)\n";
+    return timing.best <= 50.0 ? 0 : 2;
 }

@@ -8,12 +8,13 @@
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
 
 #include "NuvWidgets/nuvcustomlineeditwithtip.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTextStream>
-#include <QTranslator>
 
 #include <algorithm>
 #include <memory>
@@ -51,19 +52,12 @@ void fill(LMSCreateClassLeftPartViewNew *form)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    // The words a user reads; the form's log lines are not what is timed.
-    QTranslator catalogue;
-    if (catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")))
-        QCoreApplication::installTranslator(&catalogue);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    const int passes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const NuvBench::Application app(argc, argv);
+    const int passes = app.passes(20);
     QTextStream out(stdout);
 
-    double formFirst = -1;
-    double formBest = 1e9;
-    double keyFirst = -1;
-    double keyBest = 1e9;
+    NuvBench::Timing form;
+    NuvBench::Timing keystroke;
     double keyWorst = 0;
     for (int pass = 0; pass < passes; ++pass) {
         QElapsedTimer timer;
@@ -80,10 +74,7 @@ int main(int argc, char *argv[])
         }
         fill(view->getLeftPartView());
         view->repaint();
-        const double formMs = timer.nsecsElapsed() / 1e6;
-        if (formFirst < 0)
-            formFirst = formMs;
-        formBest = std::min(formBest, formMs);
+        form.add(timer.nsecsElapsed() / 1e6);
 
         auto *edit = view->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName"));
         edit->setFocus();
@@ -99,16 +90,14 @@ int main(int argc, char *argv[])
             keyTotal += ms;
             keyWorst = std::max(keyWorst, ms);
         }
-        const double keyMs = keyTotal / Keystrokes;
-        if (keyFirst < 0)
-            keyFirst = keyMs;
-        keyBest = std::min(keyBest, keyMs);
+        keystroke.add(keyTotal / Keystrokes);
     }
     out << "bench_createclassform: container built, shown, ready and filled: first "
-        << QString::number(formFirst, 'f', 2) << " ms, best of " << passes << " " << QString::number(formBest, 'f', 2)
+        << QString::number(form.first, 'f', 2) << " ms, best of " << passes << " " << QString::number(form.best, 'f', 2)
         << " ms (target <= " << FormTargetMs << " ms)\n";
     out << "bench_createclassform: keystroke in the name field, handled and painted: mean of " << Keystrokes
-        << " first " << QString::number(keyFirst, 'f', 3) << " ms, best " << QString::number(keyBest, 'f', 3)
+        << " first " << QString::number(keystroke.first, 'f', 3) << " ms, best "
+        << QString::number(keystroke.best, 'f', 3)
         << " ms, slowest single " << QString::number(keyWorst, 'f', 3) << " ms (target <= " << KeyTargetMs << " ms)\n";
-    return formBest <= FormTargetMs && keyBest <= KeyTargetMs ? 0 : 2;
+    return form.best <= FormTargetMs && keystroke.best <= KeyTargetMs ? 0 : 2;
 }

@@ -3,27 +3,25 @@
 // after-class batches), every data role of one lesson row, and one paint of a viewport showing
 // 10 lesson rows. Prints the best pass. Run: bench_datelessonlist [passes]
 
-#include "NuvContactsEngine/contactsengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvWidgets/nuvtreeview.h"
 #include "courseutils/courseutils.h"
 #include "datelessonlistwidget/datelessonlistwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QPixmap>
 #include <QScrollBar>
 #include <QTextStream>
 #include <QVector>
 
-#include <cstdio>
-#include <iterator>
 #include <memory>
 
+using namespace NuvBench;
 using namespace NuvEngine;
 
 namespace {
@@ -36,25 +34,25 @@ constexpr quint64 School = 4;
 constexpr quint64 Me = 10;
 const QDate TheDate(2026, 3, 10);
 
-const int AllRoles[] = {Qt::DisplayRole,
-                        Qt::ToolTipRole,
-                        Qt::ForegroundRole,
-                        DateLessonModel::RoleColorRole,
-                        DateLessonModel::LessonRoleRole,
-                        DateLessonModel::LessonNameRole,
-                        DateLessonModel::TeacherNameRole,
-                        DateLessonModel::StartTimeTextRole,
-                        DateLessonModel::LengthTextRole,
-                        DateLessonModel::TickTextRole,
-                        DateLessonModel::ButtonTypesRole,
-                        DateLessonModel::EnterEnabledRole,
-                        DateLessonModel::ListenerCountRole,
-                        DateLessonModel::LessonStateRole,
-                        DateLessonModel::SnapshotLessonRole,
-                        DateLessonModel::PublicLessonRole,
-                        DateLessonModel::PlaybackProgressRole,
-                        DateLessonModel::LmsLessonRole,
-                        DateLessonModel::LocalRecordRedDotRole};
+const QVector<int> AllRoles = {Qt::DisplayRole,
+                               Qt::ToolTipRole,
+                               Qt::ForegroundRole,
+                               DateLessonModel::RoleColorRole,
+                               DateLessonModel::LessonRoleRole,
+                               DateLessonModel::LessonNameRole,
+                               DateLessonModel::TeacherNameRole,
+                               DateLessonModel::StartTimeTextRole,
+                               DateLessonModel::LengthTextRole,
+                               DateLessonModel::TickTextRole,
+                               DateLessonModel::ButtonTypesRole,
+                               DateLessonModel::EnterEnabledRole,
+                               DateLessonModel::ListenerCountRole,
+                               DateLessonModel::LessonStateRole,
+                               DateLessonModel::SnapshotLessonRole,
+                               DateLessonModel::PublicLessonRole,
+                               DateLessonModel::PlaybackProgressRole,
+                               DateLessonModel::LmsLessonRole,
+                               DateLessonModel::LocalRecordRedDotRole};
 
 // Courses and lessons of every kind the rows meet: roles, states, types, recordings, reports,
 // teachers known to the course's class group.
@@ -104,15 +102,6 @@ void fillEngines()
     }
 }
 
-quint64 g_sink = 0;
-
-// Lets the engine deliver what a load asked for (after-class batches), outside the timing.
-void settle()
-{
-    for (int round = 0; round < 5; ++round)
-        QCoreApplication::processEvents();
-}
-
 double timeSetDateMs(DateLessonModel &model)
 {
     QElapsedTimer timer;
@@ -123,51 +112,14 @@ double timeSetDateMs(DateLessonModel &model)
     return ms;
 }
 
-QVector<QModelIndex> lessonRows(const DateLessonModel &model)
-{
-    QVector<QModelIndex> rows;
-    for (int g = 0; g < model.rowCount(); ++g) {
-        const QModelIndex group = model.index(g, 0);
-        for (int r = 0; r < model.rowCount(group); ++r)
-            rows.append(model.index(r, 0, group));
-    }
-    return rows;
-}
-
-double timeRowRolesUs(const DateLessonModel &model, const QVector<QModelIndex> &rows)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (const QModelIndex &row : rows) {
-        for (int role : AllRoles)
-            g_sink += model.data(row, role).isValid() ? 1 : 0;
-    }
-    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
-}
-
-double timePaintMs(QWidget *viewport, int paints)
-{
-    QPixmap target(viewport->size());
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < paints; ++i)
-        viewport->render(&target);
-    return double(timer.nsecsElapsed()) / 1e6 / paints;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The module logs at info level; the timing lines are what this program is for.
-    qputenv("QT_LOGGING_RULES", "*.info=false");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
+    const Application app(argc, argv);
+    const int passes = app.passes(5);
 
-    ContactsEngine::registerMetaTypes();
-    NuvTest::EngineFixture::signIn(Me);
+    signIn(Me);
     // 9:00 on the date, worked out once: the engine asks its clock for every state and tick.
     const qint64 now = QDateTime(TheDate, QTime(9, 0)).toSecsSinceEpoch();
     CourseEngine::instance()->setClock([now] { return now; });
@@ -187,34 +139,29 @@ int main(int argc, char *argv[])
     view->verticalScrollBar()->setValue(42);
     settle();
 
-    QVector<QModelIndex> rows = lessonRows(*model);
-    timeRowRolesUs(*model, rows); // warm caches
+    QVector<QModelIndex> rows = childRows(*model);
+    timeRowRolesUs(*model, rows, AllRoles); // warm caches
     timePaintMs(view->viewport(), 5);
 
     double bestSetDate = 1e12, bestRoles = 1e12, bestPaint = 1e12;
     for (int p = 0; p < passes; ++p) {
         bestSetDate = qMin(bestSetDate, timeSetDateMs(*model));
         settle();
-        bestRoles = qMin(bestRoles, timeRowRolesUs(*model, lessonRows(*model)));
+        bestRoles = qMin(bestRoles, timeRowRolesUs(*model, childRows(*model), AllRoles));
         bestPaint = qMin(bestPaint, timePaintMs(view->viewport(), 20));
     }
-    rows = lessonRows(*model);
+    rows = childRows(*model);
 
     QTextStream out(stdout);
     out << "engine lessons: " << LessonCount << ", on the date: " << rows.size() << ", groups: "
-        << model->rowCount() << ", roles per row: " << int(std::size(AllRoles)) << ", passes: " << passes
+        << model->rowCount() << ", roles per row: " << AllRoles.size() << ", passes: " << passes
         << " (best pass)\n";
     out << QString::asprintf("setDate (reset, sort, batches): %8.2f ms   (target <= 30 ms)\n", bestSetDate);
     out << QString::asprintf("all roles of one lesson row:    %8.2f us   (target <= 10 us)\n", bestRoles);
     out << QString::asprintf("paint of a 10-row viewport:     %8.2f ms   (target <= 4 ms)\n", bestPaint);
     out << "per role (us per row):\n";
-    for (int role : AllRoles) {
-        QElapsedTimer timer;
-        timer.start();
-        for (const QModelIndex &row : rows)
-            g_sink += model->data(row, role).isValid() ? 1 : 0;
-        out << QString::asprintf("  role %3d: %8.2f\n", role, double(timer.nsecsElapsed()) / 1000.0 / rows.size());
-    }
+    for (int role : AllRoles)
+        out << QString::asprintf("  role %3d: %8.2f\n", role, timeRowRolesUs(*model, rows, {role}));
     out << "(checksum " << g_sink << ")\n";
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "NuvUtils/nuvbaseurls.h"
 #include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/responsepod.h"
+#include "support/benchapplication.h"
 #include "webservice/localwebservice.h"
 
 #include <QBuffer>
@@ -80,13 +81,6 @@ void measure(const char *name, const Post &post)
                 mean, ms[Posts / 2], ms[Posts * 9 / 10], ms.back());
 }
 
-// The layer logs every post; a line per post would be measured too.
-void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 // A reply {"error_info":..,"data":{"pad":"<mib MiB of spaces>"}} in gzip, made piece by piece
 // so that the bomb itself never sits inflated in memory.
 QByteArray gzipBomb(int mib)
@@ -127,8 +121,8 @@ double peakRssMiB()
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(quietHandler);
-    QCoreApplication app(argc, argv);
+    // Its log lines off too: the layer logs every post, and a line per post would be measured.
+    const NuvBench::Application app(argc, argv, NuvBench::Application::Kind::Core);
     LocalWebService service;
     if (!service.start()) {
         std::printf("the local web service did not start\n");
@@ -174,8 +168,8 @@ int main(int argc, char **argv)
     measure("QNetworkAccessManager, QByteArray", plain(false));
     measure("QNetworkAccessManager, QIODevice", plain(true));
 
-    const int bombIndex = app.arguments().indexOf("--bomb-mib");
-    const int bombMiB = bombIndex > 0 ? app.arguments().value(bombIndex + 1).toInt() : 1024;
+    const int bombIndex = QCoreApplication::arguments().indexOf("--bomb-mib");
+    const int bombMiB = bombIndex > 0 ? QCoreApplication::arguments().value(bombIndex + 1).toInt() : 1024;
     if (bombMiB > 0) {
         const QByteArray bomb = gzipBomb(bombMiB);
         service.setRoute("/api/velunar.api.php", "bomb",

@@ -5,19 +5,17 @@
 #include "lessondetaildialog/lessondetaildialog.h"
 #include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvCourseEngine/lessonlistener.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include <algorithm>
-#include <limits>
 
 using namespace NuvEngine;
 
@@ -45,12 +43,11 @@ QList<LessonListenerPtr> students()
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const int passes = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 20;
+    const NuvBench::Application app(argc, argv);
+    const int passes = app.passes(20);
 
     NuvTest::EngineFixture fixture(School);
-    NuvTest::EngineFixture::signIn(Me);
+    NuvBench::signIn(Me);
     fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     fixture.course(Course).add();
     NuvTest::ClusterBuilder cluster = fixture.cluster(Course);
@@ -69,10 +66,8 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "students: " << StudentCount << ", passes: " << passes << "\n";
 
-    double fillBest = std::numeric_limits<double>::max();
-    double fillFirst = 0;
-    double openBest = std::numeric_limits<double>::max();
-    double openFirst = 0;
+    NuvBench::Timing fill;
+    NuvBench::Timing open;
     for (int p = 0; p < passes; ++p) {
         QElapsedTimer timer;
         timer.start();
@@ -81,28 +76,22 @@ int main(int argc, char *argv[])
         auto *view = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
         while (view->model()->rowCount() < StudentCount)
             QCoreApplication::processEvents();
-        const double open = timer.nsecsElapsed() / 1e6;
+        open.add(timer.nsecsElapsed() / 1e6);
 
         // The fill alone, as a change of the lesson's users runs it again.
         view->clearStudents();
         timer.restart();
         dialog->fillData(list, view);
-        const double fill = timer.nsecsElapsed() / 1e6;
+        fill.add(timer.nsecsElapsed() / 1e6);
         if (view->model()->rowCount() != StudentCount
             || view->model()->index(0, 0).data(CStudentListModel::NameRole).toString() != QStringLiteral("Student 0000")) {
             out << "the list is not complete and sorted\n";
             return 1;
         }
-        if (p == 0) {
-            fillFirst = fill;
-            openFirst = open;
-        }
-        fillBest = std::min(fillBest, fill);
-        openBest = std::min(openBest, open);
         delete dialog;
     }
     out << QString::asprintf("student list fill, sorted:     %8.3f ms best, %8.3f ms first (target <= 200)\n",
-                             fillBest, fillFirst);
-    out << QString::asprintf("dialog opened, list complete:  %8.3f ms best, %8.3f ms first\n", openBest, openFirst);
-    return fillFirst <= 200.0 ? 0 : 2;
+                             fill.best, fill.first);
+    out << QString::asprintf("dialog opened, list complete:  %8.3f ms best, %8.3f ms first\n", open.best, open.first);
+    return fill.first <= 200.0 ? 0 : 2;
 }

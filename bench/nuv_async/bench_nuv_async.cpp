@@ -3,8 +3,8 @@
 // callback has run on this thread, divided by the number of values.
 
 #include "nuv_async/nuv_async.h"
+#include "support/benchapplication.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureInterface>
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -70,8 +69,9 @@ void keepBest(Figures &best, const Figures &round)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20000;
+    const NuvBench::Application app(argc, argv, NuvBench::Application::Kind::Core);
+    // Its passes are the values per measurement.
+    const int count = app.passes(20000);
     QObject context;
     int received = 0;
     long long sink = 0;

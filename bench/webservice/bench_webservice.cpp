@@ -3,6 +3,7 @@
 // the memory the process holds after many requests. Clients are plain sockets on their own
 // threads, so that the service's event loop is the only thing on this thread.
 
+#include "support/benchapplication.h"
 #include "webservice/httprequestparser.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webreply.h"
@@ -229,7 +230,7 @@ double parseOneBuffer(int count)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const NuvBench::Application app(argc, argv, NuvBench::Application::Kind::Core);
     LocalWebService service;
     if (!service.start())
         return 1;

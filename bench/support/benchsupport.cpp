@@ -1,0 +1,84 @@
+#include "benchsupport.h"
+
+#include "support/fixtures/enginefixture.h"
+
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/coreengine.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace NuvBench {
+
+quint64 g_sink = 0;
+
+void signIn(quint64 uid)
+{
+    NuvEngine::CoreEngine::registerMetaTypes();
+    NuvEngine::ContactsEngine::registerMetaTypes();
+    NuvTest::EngineFixture::signIn(uid);
+}
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round)
+        QCoreApplication::processEvents();
+}
+
+QVector<QModelIndex> childRows(const QAbstractItemModel &model)
+{
+    QVector<QModelIndex> rows;
+    for (int g = 0; g < model.rowCount(); ++g) {
+        const QModelIndex group = model.index(g, 0);
+        for (int r = 0; r < model.rowCount(group); ++r)
+            rows.append(model.index(r, 0, group));
+    }
+    return rows;
+}
+
+double timeRowRolesUs(const QAbstractItemModel &model, const QVector<QModelIndex> &rows, const QVector<int> &roles)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const QModelIndex &row : rows) {
+        for (int role : roles)
+            g_sink += model.data(row, role).isValid() ? 1 : 0;
+    }
+    return double(timer.nsecsElapsed()) / 1000.0 / rows.size();
+}
+
+double timePaintMs(QWidget *widget, int paints)
+{
+    QPixmap target(widget->size());
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < paints; ++i)
+        widget->render(&target);
+    return double(timer.nsecsElapsed()) / 1e6 / paints;
+}
+
+void Timing::add(double ms)
+{
+    if (first < 0)
+        first = ms;
+    best = std::min(best, ms);
+}
+
+Timing timeRuns(int passes, const std::function<void()> &run)
+{
+    Timing timing;
+    for (int p = 0; p < passes; ++p) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        timing.add(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return timing;
+}
+
+} // namespace NuvBench

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QVector>
+
+#include <functional>
+
+class QAbstractItemModel;
+class QWidget;
+
+// The scaffolding every benchmark program shares, so that each one holds only its data and its
+// measurements, and prints its figures alone on stdout.
+namespace NuvBench {
+
+// Keeps the answers of the timed calls alive, so that nothing is optimised away.
+extern quint64 g_sink;
+
+// Makes uid the signed-in user of the engines, their meta types registered first.
+void signIn(quint64 uid);
+
+// Lets the engines deliver what a load asked for, outside the timing.
+void settle();
+
+// The rows below each top-level row (a group) of a two-level model.
+QVector<QModelIndex> childRows(const QAbstractItemModel &model);
+
+// data() of every role of every row, in microseconds per row.
+double timeRowRolesUs(const QAbstractItemModel &model, const QVector<QModelIndex> &rows, const QVector<int> &roles);
+
+// One render of the widget into a pixmap of its size, in milliseconds, the mean of some.
+double timePaintMs(QWidget *widget, int paints);
+
+// The first and the best of some runs, in milliseconds.
+struct Timing
+{
+    double first = -1;
+    double best = 1e12;
+
+    void add(double ms);
+};
+
+Timing timeRuns(int passes, const std::function<void()> &run);
+
+} // namespace NuvBench
