@@ -9,8 +9,8 @@ namespace Org {
 struct SeatDetailResponsePod
 {
     SeatDetailResponsePod() = default;
-    SeatDetailResponsePod(int seatNum, int isDc, int isHd, const QString &rawTxt)
-        : seatNum(seatNum), isDc(isDc), isHd(isHd), rawTxt(rawTxt)
+    SeatDetailResponsePod(int seats, int camera, int resolution, const QString &text)
+        : seatNum(seats), isDc(camera), isHd(resolution), rawTxt(text)
     {
     }
 

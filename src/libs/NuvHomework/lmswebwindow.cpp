@@ -197,15 +197,15 @@ void LMSWebWindow::setIsInClassroom(bool inClassroom)
     m_inClassroom = inClassroom;
 }
 
-void LMSWebWindow::setCbKeyData(const QString &data, const QString &extra)
+void LMSWebWindow::setCbKeyData(const QString &keyData, const QString &extra)
 {
-    m_cbKeyData = data;
+    m_cbKeyData = keyData;
     m_cbKeyExtra = extra;
 }
 
-void LMSWebWindow::setCourseOpData(const QString &data, const QString &response)
+void LMSWebWindow::setCourseOpData(const QString &opData, const QString &response)
 {
-    m_courseOpData = data;
+    m_courseOpData = opData;
     m_courseOpResponse = response;
 }
 

@@ -13,10 +13,10 @@ namespace {
 
 } // namespace
 
-OpaqueCommonPod::OpaqueCommonPod(const QVariant &v1, const QVariant &v2, const QVariant &v3,
-                                 const QVariant &v4, const QVariant &v5, const QVariant &v6,
-                                 const QVariant &v7, const QVariant &v8)
-    : v1(v1), v2(v2), v3(v3), v4(v4), v5(v5), v6(v6), v7(v7), v8(v8)
+OpaqueCommonPod::OpaqueCommonPod(const QVariant &value1, const QVariant &value2, const QVariant &value3,
+                                 const QVariant &value4, const QVariant &value5, const QVariant &value6,
+                                 const QVariant &value7, const QVariant &value8)
+    : v1(value1), v2(value2), v3(value3), v4(value4), v5(value5), v6(value6), v7(value7), v8(value8)
 {
 }
 

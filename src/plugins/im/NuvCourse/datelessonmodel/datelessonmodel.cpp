@@ -156,18 +156,18 @@ void DateLessonModel::sort(int column, Qt::SortOrder order)
     std::vector<std::vector<int>> newRows(size_t(m_groups.size()));
     for (int g = 0; g < m_groups.size(); ++g) {
         QList<SnapshotLessonPtr> &lessons = m_groups[g].lessons;
-        std::vector<int> order(size_t(lessons.size()));
+        std::vector<int> byStart(size_t(lessons.size()));
         for (int i = 0; i < lessons.size(); ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(),
+            byStart[size_t(i)] = i;
+        std::stable_sort(byStart.begin(), byStart.end(),
                          [&lessons](int a, int b) { return lessons.at(a) < lessons.at(b); });
         QList<SnapshotLessonPtr> reordered;
         reordered.reserve(lessons.size());
         std::vector<int> &moved = newRows[size_t(g)];
-        moved.resize(order.size());
-        for (int newRow = 0; newRow < int(order.size()); ++newRow) {
-            reordered.append(lessons.at(order[size_t(newRow)]));
-            moved[size_t(order[size_t(newRow)])] = newRow;
+        moved.resize(byStart.size());
+        for (int newRow = 0; newRow < int(byStart.size()); ++newRow) {
+            reordered.append(lessons.at(byStart[size_t(newRow)]));
+            moved[size_t(byStart[size_t(newRow)])] = newRow;
         }
         lessons = reordered;
     }

@@ -79,14 +79,14 @@ ListenerListWidget::~ListenerListWidget()
     delete ui;
 }
 
-void ListenerListWidget::setUserList(quint64 courseId, LessonListenerMap data)
+void ListenerListWidget::setUserList(quint64 courseId, LessonListenerMap listeners)
 {
     m_courseId = courseId;
     QList<LessonListenerPtr> students;
-    if (data) {
+    if (listeners) {
         // values(key) answers the newest first; the popup lists them in the map's order.
-        for (auto it = data->constFind(LessonRoleStudent); it != data->cend() && it.key() == LessonRoleStudent;
-             ++it) {
+        for (auto it = listeners->constFind(LessonRoleStudent);
+             it != listeners->cend() && it.key() == LessonRoleStudent; ++it) {
             students.append(it.value());
         }
     }
@@ -98,7 +98,7 @@ void ListenerListWidget::setUserList(quint64 courseId, LessonListenerMap data)
     ui->groupBox_student->setTitle(qtTrId("ID_listenerlist_Student").arg(students.size()));
     m_empty = students.isEmpty();
     ui->label_noMember->setVisible(m_empty);
-    if (!data || data->isEmpty())
+    if (!listeners || listeners->isEmpty())
         ui->label_noMember->setText(qtTrId("ID_Loading_Load"));
     else if (m_empty)
         ui->label_noMember->setText(qtTrId("ID_listenerlist_NoStudents"));

@@ -42,8 +42,8 @@ public:
     int direction() const { return m_direction; }
 
 public slots:
-    // Shows the students of data; an empty map means "still loading".
-    void setUserList(quint64 courseId, NuvEngine::LessonListenerMap data);
+    // Shows the students of listeners; an empty map means "still loading".
+    void setUserList(quint64 courseId, NuvEngine::LessonListenerMap listeners);
     // Shows the popup with its pointer's tip at the global point: below it (1) or above it (2).
     void showWidget(QPoint pointTo, int direction);
 
