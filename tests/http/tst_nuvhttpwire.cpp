@@ -466,28 +466,37 @@ void TestNuvHttpWire::queuedRequestsDoNotTimeOut()
     QCOMPARE(m_service.requestsFor("/api/busy").size(), count);
 }
 
-// Of the posts waiting for a connection, the high-priority ones go out first.
+// Of the posts waiting for a connection, the high-priority ones go out first. Connections are
+// freed one at a time (a post whose guard dies gives its connection up), so that each time the
+// layer alone picks the one post that goes out next.
 void TestNuvHttpWire::highPriorityPostsGoFirst()
 {
-    m_service.setRoute("/api/hold", QString(), WebReply::ok().delayed(150));
-    QObject context;
+    m_service.setRoute("/api/hold", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
+    std::vector<std::unique_ptr<QObject>> guards; // one per post; all gone at the end
     int calls = 0;
     const auto post = [&](const QString &name, bool high) {
+        guards.push_back(std::make_unique<QObject>());
         NuvHttpManager::noSetHeaderCommonPost(
             {{"name", name}}, [&](QSharedPointer<ResponsePod>) { ++calls; }, "api/hold",
-            QSharedPointer<CommonPostParamPod>::create(0, &context, high, false));
+            QSharedPointer<CommonPostParamPod>::create(60000, guards.back().get(), high, false));
     };
-    for (int n = 0; n < 6; ++n) // these take every connection
+    const int connections = 6; // as many as go out to one host at once
+    for (int n = 0; n < connections; ++n) // these take every connection
         post(QStringLiteral("first%1").arg(n), false);
+    QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections);
     post("normal1", false);
     post("normal2", false);
     post("high", true);
-    QTRY_COMPARE(calls, 9);
 
     QStringList order;
-    for (const WebRequestRecord &record : m_service.requestsFor("/api/hold"))
-        order << record.fields.value("name");
-    QCOMPARE(order.mid(6), (QStringList{"high", "normal1", "normal2"}));
+    for (int n = 0; n < 3; ++n) {
+        guards.at(size_t(n)).reset();
+        QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections + n + 1);
+        order << m_service.requestsFor("/api/hold").constLast().fields.value("name");
+    }
+    QCOMPARE(order, (QStringList{"high", "normal1", "normal2"}));
+    guards.clear();
+    QCOMPARE(calls, 0);
 }
 
 // At exit every request still under way or waiting completes its future, as cancelled. The
