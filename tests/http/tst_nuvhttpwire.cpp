@@ -114,6 +114,7 @@ private slots:
 
     void outcomes_data();
     void outcomes();
+    void replyShorterThanAnnouncedFails();
     void guardDeletedBeforeReply();
     void deadGuardsRequestsAreAborted_data();
     void deadGuardsRequestsAreAborted();
@@ -332,6 +333,31 @@ void TestNuvHttpWire::outcomes()
     QTest::qWait(100);
     QCOMPARE(results.size(), 1);
     QCOMPARE(replies.size(), 1);
+}
+
+// A complete JSON body on a connection reset before its announced length is no success: Qt
+// tells it as a closed connection, or takes it for whole, which the layer refuses. Repeated, as
+// which of the two comes depends on timing.
+void TestNuvHttpWire::replyShorterThanAnnouncedFails()
+{
+    const int count = 20;
+    m_service.setRoute("/api/cut", QString(), WebReply::ok().withFault(WebReply::ResetMidReply));
+    QObject context;
+    QList<std::shared_ptr<NuvNetworkResult>> results;
+    for (int n = 0; n < count; ++n) {
+        NuvNetworkUtil::instance()
+            ->getPostByUrlEncodeTask(CoreEngineUtil::formatUrl("api/cut"), {{"n", n}})
+            ->run(&context, [&](std::shared_ptr<NuvNetworkResult> r) { results.append(r); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), count, 10000);
+    for (const auto &result : results) {
+        QVERIFY2(result->qtNetworkError() == QNetworkReply::RemoteHostClosedError
+                     || result->qtNetworkError() == NuvNetworkResult::ReplyCutShortError,
+                 QByteArray::number(result->qtNetworkError()));
+        QCOMPARE(result->getErrorNo(), int(NuvNetworkResult::ErrnoNotRead));
+        QVERIFY(!result->isSuccess());
+        QVERIFY(!result->qtErrorString().isEmpty());
+    }
 }
 
 // A guard that dies while its request is under way silences it; the request itself still goes out

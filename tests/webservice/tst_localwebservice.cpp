@@ -664,6 +664,8 @@ private slots:
             << int(WebReply::CloseBeforeReply) << int(QNetworkReply::RemoteHostClosedError);
         QTest::newRow("close mid reply")
             << int(WebReply::CloseMidReply) << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("reset mid reply")
+            << int(WebReply::ResetMidReply) << int(QNetworkReply::RemoteHostClosedError);
         QTest::newRow("never answer")
             << int(WebReply::NeverAnswer) << int(QNetworkReply::OperationCanceledError);
     }

@@ -247,6 +247,13 @@ void WebConnection::sendReplies()
             m_out += reply.body.left(reply.body.size() / 2);
             closeConnection();
             return;
+        case WebReply::ResetMidReply:
+            m_out += replyHead(reply, reply.body.size() + 1024, false);
+            m_out += reply.body;
+            flushOut();
+            m_stream->reset();
+            closeConnection();
+            return;
         case WebReply::NoFault:
             m_out += replyHead(reply, reply.body.size(), pending.keepAlive);
             if (!pending.headOnly)

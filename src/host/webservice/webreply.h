@@ -12,6 +12,7 @@ struct WebReply
         NoFault,
         CloseBeforeReply,   // the connection is closed without a byte of the answer
         CloseMidReply,      // head with a larger Content-Length, part of the body, then closed
+        ResetMidReply,      // head with a larger Content-Length, the whole body, then reset
         NeverAnswer         // the connection stays open and nothing is ever sent on it again
     };
 

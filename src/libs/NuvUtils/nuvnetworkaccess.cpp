@@ -95,7 +95,7 @@ QString hostKey(const QUrl &url)
            + QString::number(port);
 }
 
-enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, GuardGone };
+enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, CutShort, GuardGone };
 
 // Qt reads no further ahead than this; so an encoded reply is inflated here in small steps.
 const qint64 kReadBufferBytes = 64 * 1024;
@@ -111,6 +111,8 @@ struct NuvNetworkAccess::Pending
     QNetworkReply *reply = nullptr;     // while it is with Qt
     QTimer *timer = nullptr;
     QByteArray body;                    // read as it arrives, to hold it to its limit
+    qint64 received = 0;                // bytes as they came, before inflating
+    qint64 announced = -1;              // Content-Length of the reply, when it gave one
     std::unique_ptr<NuvNetworkInflater> inflater; // for a gzip or deflate reply
     AbortReason aborted = AbortReason::None;
     QMetaObject::Connection guardConnection;
@@ -119,6 +121,7 @@ struct NuvNetworkAccess::Pending
     // Keeps what arrived, inflated when it is encoded; answers why to stop, if it must.
     AbortReason take(const QByteArray &data)
     {
+        received += data.size();
         if (inflater) {
             switch (inflater->inflate(data, body)) {
             case NuvNetworkInflater::Inflated:
@@ -328,6 +331,8 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
             return;
         }
         p->body.clear();
+        p->received = 0;
+        p->announced = ok ? length : -1;
         p->inflater.reset();
         if (NuvNetworkInflater::handles(p->reply->rawHeader("Content-Encoding")))
             p->inflater.reset(new NuvNetworkInflater(p->request.maxReplyBytes));
@@ -360,6 +365,11 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
             && !pending->inflater->finished())
             pending->aborted = AbortReason::BrokenEncoding; // cut short
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt may take a connection that ended early for the end of the body.
+    if (error == QNetworkReply::NoError && pending->aborted == AbortReason::None
+        && pending->received < pending->announced && status != 204 && status != 304)
+        pending->aborted = AbortReason::CutShort;
     switch (pending->aborted) {
     case AbortReason::TimedOut:
         error = QNetworkReply::TimeoutError;
@@ -373,6 +383,10 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
         error = QNetworkReply::ProtocolFailure;
         errorString = QStringLiteral("The reply's content encoding is broken");
         break;
+    case AbortReason::CutShort:
+        error = NuvNetworkResult::ReplyCutShortError;
+        errorString = QStringLiteral("The reply ended before its announced length");
+        break;
     case AbortReason::GuardGone:
         error = QNetworkReply::OperationCanceledError;
         errorString = QString::fromLatin1(kGuardGoneText);
@@ -385,7 +399,6 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
         errorString.replace(url.toString(), loggableUrl(url));
         errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray body;
     if (error == QNetworkReply::NoError)
         body = std::move(pending->body);
