@@ -1,5 +1,6 @@
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/filedownloader.h"
 #include "webservice/localwebservice.h"
 #include "NuvUtils/nuvbaseurls.h"
 #include "NuvUtils/nuvhttpmanager.h"
@@ -135,6 +136,8 @@ private slots:
     void commonPostPaths();
     void apiActionPost();
     void uploadProgressBeforeReply();
+    void fileDownloads_data();
+    void fileDownloads();
 
 private:
     LocalWebService m_service;
@@ -911,6 +914,62 @@ void TestNuvHttpWire::uploadProgressBeforeReply()
     QVERIFY(events.size() >= 2);
     QCOMPARE(events.last(), QStringLiteral("reply"));
     QCOMPARE(events.count("reply"), 1);
+}
+
+void TestNuvHttpWire::fileDownloads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("errorCode");     // 0: finished
+    QTest::addColumn<QByteArray>("data");   // what finished keeps
+
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(1000, 'p');
+    const QByteArray zeros(4 * 1024 * 1024, '\0');
+    QTest::newRow("file") << picture << QByteArray() << 200 << 0 << picture;
+    QTest::newRow("gzip file") << gzip(picture) << QByteArray("gzip") << 200 << 0 << picture;
+    QTest::newRow("not found") << picture << QByteArray() << 404
+                               << int(QNetworkReply::ContentNotFoundError) << QByteArray();
+    // Against the limit the test set (kMaxReplyBytes).
+    QTest::newRow("over the limit") << QByteArray(kMaxReplyBytes + 1, 'x') << QByteArray() << 200
+                                    << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray();
+    QTest::newRow("gzip bomb") << gzip(zeros) << QByteArray("gzip") << 200
+                               << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray();
+}
+
+// A download keeps to the layer's limits: exactly one of finished and error, never a success
+// for a body it did not keep.
+void TestNuvHttpWire::fileDownloads()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, encoding);
+    QFETCH(int, status);
+    QFETCH(int, errorCode);
+    QFETCH(QByteArray, data);
+
+    WebReply reply = WebReply::raw(body, status, "application/octet-stream");
+    if (!encoding.isEmpty())
+        reply = reply.encoded(encoding);
+    m_service.setRoute("/files/cover.png", QString(), reply);
+    FileDownloader downloader(QUrl(m_service.baseUrl() + "/files/cover.png?sign=1"));
+    QSignalSpy finished(&downloader, &FileDownloader::finished);
+    QSignalSpy failed(&downloader, &FileDownloader::error);
+    downloader.download();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kShortTimeoutMs * 4);
+
+    QCOMPARE(m_service.requestsFor("/files/cover.png").size(), 1);
+    QCOMPARE(m_service.requestsFor("/files/cover.png").first().method, QStringLiteral("GET"));
+    if (errorCode == 0) {
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(downloader.downloadedData(), data);
+    } else {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), errorCode);
+        QVERIFY(!failed.first().at(1).toString().isEmpty());
+        QVERIFY(downloader.downloadedData().isEmpty());
+    }
+    QTest::qWait(50);
+    QCOMPARE(finished.size() + failed.size(), 1);
 }
 
 NUV_TEST_MAIN(TestNuvHttpWire)

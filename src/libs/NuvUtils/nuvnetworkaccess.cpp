@@ -97,6 +97,11 @@ QString hostKey(const QUrl &url)
 
 enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, CutShort, GuardGone };
 
+const char *methodName(const NuvNetworkRequestPod &request)
+{
+    return request.method == NuvNetworkRequestPod::Get ? "GET" : "POST";
+}
+
 // Qt reads no further ahead than this; so an encoded reply is inflated here in small steps.
 const qint64 kReadBufferBytes = 64 * 1024;
 
@@ -283,11 +288,14 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
                                     : QNetworkRequest::ManualRedirectPolicy);
     if (request.highPriority)
         networkRequest.setPriority(QNetworkRequest::HighPriority);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, request.cacheLoadControl);
     // Asked for by us, the encoding is left for us to undo (Qt's decoding has no limit).
     networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     QNetworkReply *reply = nullptr;
-    if (request.multipart) {
+    if (request.method == NuvNetworkRequestPod::Get) {
+        reply = m_manager->get(networkRequest);
+    } else if (request.multipart) {
         QHttpMultiPart *multi = buildMultipart(request);
         reply = m_manager->post(networkRequest, multi);
         multi->setParent(reply);
@@ -297,7 +305,7 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
     }
     pending->reply = reply;
     reply->setReadBufferSize(qMin<qint64>(request.maxReplyBytes, kReadBufferBytes));
-    qCInfo(nuvUtilsLog) << "POST" << request.url.path();
+    qCInfo(nuvUtilsLog) << methodName(request) << request.url.path();
 
     auto *timer = new QTimer(reply);
     pending->timer = timer;
@@ -411,8 +419,8 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
     const auto host = m_hosts.find(pending->hostKey);
     if (host != m_hosts.end())
         --host->sending;
-    qCInfo(nuvUtilsLog) << "POST" << url.path() << "finished: network error" << error << "HTTP status"
-            << status;
+    qCInfo(nuvUtilsLog) << methodName(request) << url.path() << "finished: network error" << error
+                        << "HTTP status" << status;
     complete(pending, std::make_shared<NuvNetworkResult>(error, errorString, status, body));
     sendQueued(pending->hostKey);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -18,9 +19,12 @@ class NuvNetworkResult;
 class QNetworkAccessManager;
 class UploadByteArrayParam;
 
-// One POST as the network thread sends it.
+// One request (a POST, or the GET of a file) as the network thread sends it.
 struct NuvNetworkRequestPod
 {
+    enum EnMethod { Post, Get };
+
+    EnMethod method = Post;
     QUrl url;
     QByteArray contentType;                     // of a plain body
     QByteArray body;
@@ -34,6 +38,7 @@ struct NuvNetworkRequestPod
     QPointer<QObject> guard;
     bool highPriority = false;
     bool followRedirects = false;
+    QNetworkRequest::CacheLoadControl cacheLoadControl = QNetworkRequest::PreferNetwork;
     // Called on the network thread as bytes go out (upload true) and come in.
     std::function<void(qint64 done, qint64 total, bool upload)> progress;
 };
