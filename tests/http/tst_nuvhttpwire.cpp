@@ -126,6 +126,7 @@ private slots:
     void startedFromThreadWithoutEventLoop();
     void concurrentRequestsGetTheirOwnReplies();
     void timeoutOfOnePost();
+    void timeoutComesWhileHeadersFlood();
     void logsAndErrorTextsCarryNoQuery();
 
     void urlEncodedFieldsAtTheWire();
@@ -643,6 +644,41 @@ void TestNuvHttpWire::timeoutOfOnePost()
     NuvNetworkUtil::setTimeoutMs(kShortTimeoutMs);
     QCOMPARE(replies.first()->m_networkError, int(QNetworkReply::TimeoutError));
     QVERIFY(clock.elapsed() < 5000);
+}
+
+// Qt files a flood of reply headers away one by one on the network thread, for seconds; the
+// caller's timeout comes on time all the same, once, and posts made meanwhile are served when
+// the network thread is free again.
+void TestNuvHttpWire::timeoutComesWhileHeadersFlood()
+{
+    QByteArray flood;
+    for (int n = 0; n < 15000; ++n)
+        flood += "X-Flood-" + QByteArray::number(n) + ": v\r\n";
+    m_service.setRoute("/api/flood", QString(), WebReply::ok().withHeaders(flood));
+    m_service.setRoute("/api/after", QString(), WebReply::ok());
+    QObject context;
+    QList<int> errors;
+    qint64 elapsedMs = -1;
+    QElapsedTimer clock;
+    clock.start();
+    NuvHttpManager::noSetHeaderCommonPost(
+        {},
+        [&](QSharedPointer<ResponsePod> reply) {
+            errors.append(reply->m_networkError);
+            elapsedMs = clock.elapsed();
+        },
+        "api/flood", QSharedPointer<CommonPostParamPod>::create(600, &context, false, false));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+    QCOMPARE(errors.first(), int(QNetworkReply::TimeoutError));
+    QVERIFY2(elapsedMs < 2000, QByteArray::number(elapsedMs));
+
+    QSharedPointer<ResponsePod> after;
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod> reply) { after = reply; }, "api/after",
+        QSharedPointer<CommonPostParamPod>::create(0, &context, false, false));
+    QTRY_VERIFY_WITH_TIMEOUT(after, 60000);
+    QVERIFY(after->isSuccess());
+    QCOMPARE(errors.size(), 1);
 }
 
 void TestNuvHttpWire::logsAndErrorTextsCarryNoQuery()

@@ -42,6 +42,7 @@ QByteArray replyHead(const WebReply &reply, qint64 contentLength, bool keepAlive
         head += "Content-Encoding: " + reply.contentEncoding + "\r\n";
     head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    head += reply.extraHeaders;
     head += "\r\n";
     return head;
 }

@@ -59,9 +59,9 @@ public:
     // As many as Qt's HTTP layer opens connections to one host.
     enum { ConnectionsPerHost = 6 };
 
-    // Sends the request; completion runs exactly once, on the network thread, with the outcome,
-    // also for a request whose guard died (OperationCanceledError) and for one still under way or
-    // queued at exit (OperationCanceledError too).
+    // Sends the request; completion runs exactly once, with the outcome: on the network thread,
+    // or on the layer's deadline thread for a timeout; also for a request whose guard died
+    // (OperationCanceledError) and for one still under way or queued at exit (the same).
     static void post(const NuvNetworkRequestPod &request, Completion completion);
 
     // The address as it may appear in logs and error texts: no query, no user name or password.
@@ -82,11 +82,14 @@ private:
     void sendQueued(const QString &hostKey);
     void send(const PendingPtr &pending);
     void onFinished(const PendingPtr &pending);
+    void watchDeadline(QObject *deadlines, const PendingPtr &pending, int delayMs);
+    void onDeadline(const PendingPtr &pending);
     void onGuardDestroyed(quint64 id);
     void complete(const PendingPtr &pending, std::shared_ptr<NuvNetworkResult> result);
     void cancelAll();
 
     QNetworkAccessManager *m_manager = nullptr;
+    QObject *m_deadlines = nullptr;     // lives on the deadline thread; its timers time requests out
     QHash<QString, Host> m_hosts;
     QHash<quint64, PendingPtr> m_pending;   // queued or under way, by id
 };

@@ -56,9 +56,10 @@ public:
     // Runs on the network thread.
     void setProgressHandler(const ProgressHandler &handler) { m_progress = handler; }
 
-    // The future is completed exactly once, on the network thread, for every outcome (a request
-    // still under way at exit as OperationCanceledError); it never holds an exception. A request
-    // never blocks the calling thread.
+    // The future is completed exactly once, on the network thread (a timeout on the layer's
+    // deadline thread, so that it comes on time while the network thread is busy), for every
+    // outcome (a request still under way at exit as OperationCanceledError); it never holds an
+    // exception. A request never blocks the calling thread.
     nuv_async::Future<ResultPtr> run() const;
     // The callback runs once on the context's thread, and not at all once the context has died
     // (nor with a null context); the request is aborted then.
