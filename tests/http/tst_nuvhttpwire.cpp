@@ -82,6 +82,13 @@ QByteArray gzip(const QByteArray &data)
 // In the "fault" column of the outcomes: no fault, the body goes out marked as encoded.
 const int GzipEncoded = -1;
 const int DeflateEncoded = -2;
+// The body goes out in chunks, with a Content-Length beside them (which chunks override).
+const int ChunkedWithLength = -3;
+
+QByteArray chunked(const QByteArray &data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n0\r\n\r\n";
+}
 
 // A port on which nobody listens (it was free a moment ago).
 quint16 deadPort()
@@ -211,6 +218,8 @@ void TestNuvHttpWire::outcomes_data()
         << 200 << jsonBody(ok) << int(WebReply::CloseBeforeReply) << false
         << int(QNetworkReply::RemoteHostClosedError) << int(NuvNetworkResult::ErrnoNotRead)
         << QString();
+    QTest::newRow("chunked beside a length")
+        << 200 << jsonBody(ok) << int(ChunkedWithLength) << false << 0 << 1 << QString();
     QTest::newRow("closed mid reply")
         << 200 << jsonBody(ok) << int(WebReply::CloseMidReply) << false
         << int(QNetworkReply::RemoteHostClosedError) << int(NuvNetworkResult::ErrnoNotRead)
@@ -279,7 +288,10 @@ void TestNuvHttpWire::outcomes()
     m_service.setRoute("/api/outcome", QString(),
                        fault == GzipEncoded     ? WebReply::raw(body, status).encoded("gzip")
                        : fault == DeflateEncoded ? WebReply::raw(body, status).encoded("deflate")
-                       : WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
+                       : fault == ChunkedWithLength
+                           ? WebReply::raw(chunked(body), status)
+                                 .withHeaders("Transfer-Encoding: chunked\r\n")
+                           : WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
     if (refused)
         NuvBaseUrls::setWebApiBase(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
 

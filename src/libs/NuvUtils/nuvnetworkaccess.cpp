@@ -368,7 +368,8 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
         }
         p->body.clear();
         p->received = 0;
-        p->announced = ok ? length : -1;
+        // A chunked body goes by its chunks, whatever length is announced beside them.
+        p->announced = ok && !p->reply->hasRawHeader("Transfer-Encoding") ? length : -1;
         p->inflater.reset();
         if (NuvNetworkInflater::handles(p->reply->rawHeader("Content-Encoding")))
             p->inflater.reset(new NuvNetworkInflater(p->request.maxReplyBytes));
