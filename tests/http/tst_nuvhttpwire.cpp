@@ -971,18 +971,22 @@ void TestNuvHttpWire::fileDownloads_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<int>("errorCode");     // 0: finished
     QTest::addColumn<QByteArray>("data");   // what finished keeps
+    QTest::addColumn<bool>("moved");        // asked for at an address that redirects there
 
     const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(1000, 'p');
     const QByteArray zeros(4 * 1024 * 1024, '\0');
-    QTest::newRow("file") << picture << QByteArray() << 200 << 0 << picture;
-    QTest::newRow("gzip file") << gzip(picture) << QByteArray("gzip") << 200 << 0 << picture;
+    QTest::newRow("file") << picture << QByteArray() << 200 << 0 << picture << false;
+    QTest::newRow("gzip file") << gzip(picture) << QByteArray("gzip") << 200 << 0 << picture
+                               << false;
+    QTest::newRow("redirected") << picture << QByteArray() << 200 << 0 << picture << true;
     QTest::newRow("not found") << picture << QByteArray() << 404
-                               << int(QNetworkReply::ContentNotFoundError) << QByteArray();
+                               << int(QNetworkReply::ContentNotFoundError) << QByteArray() << false;
     // Against the limit the test set (kMaxReplyBytes).
     QTest::newRow("over the limit") << QByteArray(kMaxReplyBytes + 1, 'x') << QByteArray() << 200
-                                    << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray();
+                                    << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray()
+                                    << false;
     QTest::newRow("gzip bomb") << gzip(zeros) << QByteArray("gzip") << 200
-                               << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray();
+                               << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray() << false;
 }
 
 // A download keeps to the layer's limits: exactly one of finished and error, never a success
@@ -994,12 +998,17 @@ void TestNuvHttpWire::fileDownloads()
     QFETCH(int, status);
     QFETCH(int, errorCode);
     QFETCH(QByteArray, data);
+    QFETCH(bool, moved);
 
+    m_service.setRoute("/files/moved.png", QString(),
+                       WebReply::raw("moved", 302, "text/plain")
+                           .withHeaders("Location: /files/cover.png\r\n"));
     WebReply reply = WebReply::raw(body, status, "application/octet-stream");
     if (!encoding.isEmpty())
         reply = reply.encoded(encoding);
     m_service.setRoute("/files/cover.png", QString(), reply);
-    FileDownloader downloader(QUrl(m_service.baseUrl() + "/files/cover.png?sign=1"));
+    FileDownloader downloader(
+        QUrl(m_service.baseUrl() + (moved ? "/files/moved.png" : "/files/cover.png?sign=1")));
     QSignalSpy finished(&downloader, &FileDownloader::finished);
     QSignalSpy failed(&downloader, &FileDownloader::error);
     downloader.download();
