@@ -1,5 +1,6 @@
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"
+#include "NuvUtils/filedownloader.h"
 #include "webservice/localwebservice.h"
 #include "NuvUtils/nuvbaseurls.h"
 #include "NuvUtils/nuvhttpmanager.h"
@@ -81,6 +82,13 @@ QByteArray gzip(const QByteArray &data)
 // In the "fault" column of the outcomes: no fault, the body goes out marked as encoded.
 const int GzipEncoded = -1;
 const int DeflateEncoded = -2;
+// The body goes out in chunks, with a Content-Length beside them (which chunks override).
+const int ChunkedWithLength = -3;
+
+QByteArray chunked(const QByteArray &data)
+{
+    return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n0\r\n\r\n";
+}
 
 // A port on which nobody listens (it was free a moment ago).
 quint16 deadPort()
@@ -114,6 +122,7 @@ private slots:
 
     void outcomes_data();
     void outcomes();
+    void replyShorterThanAnnouncedFails();
     void guardDeletedBeforeReply();
     void deadGuardsRequestsAreAborted_data();
     void deadGuardsRequestsAreAborted();
@@ -124,6 +133,7 @@ private slots:
     void startedFromThreadWithoutEventLoop();
     void concurrentRequestsGetTheirOwnReplies();
     void timeoutOfOnePost();
+    void timeoutComesWhileHeadersFlood();
     void logsAndErrorTextsCarryNoQuery();
 
     void urlEncodedFieldsAtTheWire();
@@ -134,6 +144,8 @@ private slots:
     void commonPostPaths();
     void apiActionPost();
     void uploadProgressBeforeReply();
+    void fileDownloads_data();
+    void fileDownloads();
 
 private:
     LocalWebService m_service;
@@ -206,6 +218,8 @@ void TestNuvHttpWire::outcomes_data()
         << 200 << jsonBody(ok) << int(WebReply::CloseBeforeReply) << false
         << int(QNetworkReply::RemoteHostClosedError) << int(NuvNetworkResult::ErrnoNotRead)
         << QString();
+    QTest::newRow("chunked beside a length")
+        << 200 << jsonBody(ok) << int(ChunkedWithLength) << false << 0 << 1 << QString();
     QTest::newRow("closed mid reply")
         << 200 << jsonBody(ok) << int(WebReply::CloseMidReply) << false
         << int(QNetworkReply::RemoteHostClosedError) << int(NuvNetworkResult::ErrnoNotRead)
@@ -274,7 +288,10 @@ void TestNuvHttpWire::outcomes()
     m_service.setRoute("/api/outcome", QString(),
                        fault == GzipEncoded     ? WebReply::raw(body, status).encoded("gzip")
                        : fault == DeflateEncoded ? WebReply::raw(body, status).encoded("deflate")
-                       : WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
+                       : fault == ChunkedWithLength
+                           ? WebReply::raw(chunked(body), status)
+                                 .withHeaders("Transfer-Encoding: chunked\r\n")
+                           : WebReply::raw(body, status).withFault(WebReply::Fault(fault)));
     if (refused)
         NuvBaseUrls::setWebApiBase(QStringLiteral("http://127.0.0.1:%1").arg(deadPort()));
 
@@ -332,6 +349,31 @@ void TestNuvHttpWire::outcomes()
     QTest::qWait(100);
     QCOMPARE(results.size(), 1);
     QCOMPARE(replies.size(), 1);
+}
+
+// A complete JSON body on a connection reset before its announced length is no success: Qt
+// tells it as a closed connection, or takes it for whole, which the layer refuses. Repeated, as
+// which of the two comes depends on timing.
+void TestNuvHttpWire::replyShorterThanAnnouncedFails()
+{
+    const int count = 20;
+    m_service.setRoute("/api/cut", QString(), WebReply::ok().withFault(WebReply::ResetMidReply));
+    QObject context;
+    QList<std::shared_ptr<NuvNetworkResult>> results;
+    for (int n = 0; n < count; ++n) {
+        NuvNetworkUtil::instance()
+            ->getPostByUrlEncodeTask(CoreEngineUtil::formatUrl("api/cut"), {{"n", n}})
+            ->run(&context, [&](std::shared_ptr<NuvNetworkResult> r) { results.append(r); });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), count, 10000);
+    for (const auto &result : results) {
+        QVERIFY2(result->qtNetworkError() == QNetworkReply::RemoteHostClosedError
+                     || result->qtNetworkError() == NuvNetworkResult::ReplyCutShortError,
+                 QByteArray::number(result->qtNetworkError()));
+        QCOMPARE(result->getErrorNo(), int(NuvNetworkResult::ErrnoNotRead));
+        QVERIFY(!result->isSuccess());
+        QVERIFY(!result->qtErrorString().isEmpty());
+    }
 }
 
 // A guard that dies while its request is under way silences it; the request itself still goes out
@@ -466,28 +508,37 @@ void TestNuvHttpWire::queuedRequestsDoNotTimeOut()
     QCOMPARE(m_service.requestsFor("/api/busy").size(), count);
 }
 
-// Of the posts waiting for a connection, the high-priority ones go out first.
+// Of the posts waiting for a connection, the high-priority ones go out first. Connections are
+// freed one at a time (a post whose guard dies gives its connection up), so that each time the
+// layer alone picks the one post that goes out next.
 void TestNuvHttpWire::highPriorityPostsGoFirst()
 {
-    m_service.setRoute("/api/hold", QString(), WebReply::ok().delayed(150));
-    QObject context;
+    m_service.setRoute("/api/hold", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
+    std::vector<std::unique_ptr<QObject>> guards; // one per post; all gone at the end
     int calls = 0;
     const auto post = [&](const QString &name, bool high) {
+        guards.push_back(std::make_unique<QObject>());
         NuvHttpManager::noSetHeaderCommonPost(
             {{"name", name}}, [&](QSharedPointer<ResponsePod>) { ++calls; }, "api/hold",
-            QSharedPointer<CommonPostParamPod>::create(0, &context, high, false));
+            QSharedPointer<CommonPostParamPod>::create(60000, guards.back().get(), high, false));
     };
-    for (int n = 0; n < 6; ++n) // these take every connection
+    const int connections = 6; // as many as go out to one host at once
+    for (int n = 0; n < connections; ++n) // these take every connection
         post(QStringLiteral("first%1").arg(n), false);
+    QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections);
     post("normal1", false);
     post("normal2", false);
     post("high", true);
-    QTRY_COMPARE(calls, 9);
 
     QStringList order;
-    for (const WebRequestRecord &record : m_service.requestsFor("/api/hold"))
-        order << record.fields.value("name");
-    QCOMPARE(order.mid(6), (QStringList{"high", "normal1", "normal2"}));
+    for (int n = 0; n < 3; ++n) {
+        guards.at(size_t(n)).reset();
+        QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections + n + 1);
+        order << m_service.requestsFor("/api/hold").constLast().fields.value("name");
+    }
+    QCOMPARE(order, (QStringList{"high", "normal1", "normal2"}));
+    guards.clear();
+    QCOMPARE(calls, 0);
 }
 
 // At exit every request still under way or waiting completes its future, as cancelled. The
@@ -605,6 +656,41 @@ void TestNuvHttpWire::timeoutOfOnePost()
     NuvNetworkUtil::setTimeoutMs(kShortTimeoutMs);
     QCOMPARE(replies.first()->m_networkError, int(QNetworkReply::TimeoutError));
     QVERIFY(clock.elapsed() < 5000);
+}
+
+// Qt files a flood of reply headers away one by one on the network thread, for seconds; the
+// caller's timeout comes on time all the same, once, and posts made meanwhile are served when
+// the network thread is free again.
+void TestNuvHttpWire::timeoutComesWhileHeadersFlood()
+{
+    QByteArray flood;
+    for (int n = 0; n < 15000; ++n)
+        flood += "X-Flood-" + QByteArray::number(n) + ": v\r\n";
+    m_service.setRoute("/api/flood", QString(), WebReply::ok().withHeaders(flood));
+    m_service.setRoute("/api/after", QString(), WebReply::ok());
+    QObject context;
+    QList<int> errors;
+    qint64 elapsedMs = -1;
+    QElapsedTimer clock;
+    clock.start();
+    NuvHttpManager::noSetHeaderCommonPost(
+        {},
+        [&](QSharedPointer<ResponsePod> reply) {
+            errors.append(reply->m_networkError);
+            elapsedMs = clock.elapsed();
+        },
+        "api/flood", QSharedPointer<CommonPostParamPod>::create(600, &context, false, false));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+    QCOMPARE(errors.first(), int(QNetworkReply::TimeoutError));
+    QVERIFY2(elapsedMs < 2000, QByteArray::number(elapsedMs));
+
+    QSharedPointer<ResponsePod> after;
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod> reply) { after = reply; }, "api/after",
+        QSharedPointer<CommonPostParamPod>::create(0, &context, false, false));
+    QTRY_VERIFY_WITH_TIMEOUT(after, 60000);
+    QVERIFY(after->isSuccess());
+    QCOMPARE(errors.size(), 1);
 }
 
 void TestNuvHttpWire::logsAndErrorTextsCarryNoQuery()
@@ -876,6 +962,71 @@ void TestNuvHttpWire::uploadProgressBeforeReply()
     QVERIFY(events.size() >= 2);
     QCOMPARE(events.last(), QStringLiteral("reply"));
     QCOMPARE(events.count("reply"), 1);
+}
+
+void TestNuvHttpWire::fileDownloads_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("errorCode");     // 0: finished
+    QTest::addColumn<QByteArray>("data");   // what finished keeps
+    QTest::addColumn<bool>("moved");        // asked for at an address that redirects there
+
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(1000, 'p');
+    const QByteArray zeros(4 * 1024 * 1024, '\0');
+    QTest::newRow("file") << picture << QByteArray() << 200 << 0 << picture << false;
+    QTest::newRow("gzip file") << gzip(picture) << QByteArray("gzip") << 200 << 0 << picture
+                               << false;
+    QTest::newRow("redirected") << picture << QByteArray() << 200 << 0 << picture << true;
+    QTest::newRow("not found") << picture << QByteArray() << 404
+                               << int(QNetworkReply::ContentNotFoundError) << QByteArray() << false;
+    // Against the limit the test set (kMaxReplyBytes).
+    QTest::newRow("over the limit") << QByteArray(kMaxReplyBytes + 1, 'x') << QByteArray() << 200
+                                    << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray()
+                                    << false;
+    QTest::newRow("gzip bomb") << gzip(zeros) << QByteArray("gzip") << 200
+                               << int(NuvNetworkResult::ReplyTooLargeError) << QByteArray() << false;
+}
+
+// A download keeps to the layer's limits: exactly one of finished and error, never a success
+// for a body it did not keep.
+void TestNuvHttpWire::fileDownloads()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, encoding);
+    QFETCH(int, status);
+    QFETCH(int, errorCode);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, moved);
+
+    m_service.setRoute("/files/moved.png", QString(),
+                       WebReply::raw("moved", 302, "text/plain")
+                           .withHeaders("Location: /files/cover.png\r\n"));
+    WebReply reply = WebReply::raw(body, status, "application/octet-stream");
+    if (!encoding.isEmpty())
+        reply = reply.encoded(encoding);
+    m_service.setRoute("/files/cover.png", QString(), reply);
+    FileDownloader downloader(
+        QUrl(m_service.baseUrl() + (moved ? "/files/moved.png" : "/files/cover.png?sign=1")));
+    QSignalSpy finished(&downloader, &FileDownloader::finished);
+    QSignalSpy failed(&downloader, &FileDownloader::error);
+    downloader.download();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size() + failed.size(), 1, kShortTimeoutMs * 4);
+
+    QCOMPARE(m_service.requestsFor("/files/cover.png").size(), 1);
+    QCOMPARE(m_service.requestsFor("/files/cover.png").first().method, QStringLiteral("GET"));
+    if (errorCode == 0) {
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(downloader.downloadedData(), data);
+    } else {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toInt(), errorCode);
+        QVERIFY(!failed.first().at(1).toString().isEmpty());
+        QVERIFY(downloader.downloadedData().isEmpty());
+    }
+    QTest::qWait(50);
+    QCOMPARE(finished.size() + failed.size(), 1);
 }
 
 NUV_TEST_MAIN(TestNuvHttpWire)

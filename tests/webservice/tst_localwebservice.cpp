@@ -664,6 +664,8 @@ private slots:
             << int(WebReply::CloseBeforeReply) << int(QNetworkReply::RemoteHostClosedError);
         QTest::newRow("close mid reply")
             << int(WebReply::CloseMidReply) << int(QNetworkReply::RemoteHostClosedError);
+        QTest::newRow("reset mid reply")
+            << int(WebReply::ResetMidReply) << int(QNetworkReply::RemoteHostClosedError);
         QTest::newRow("never answer")
             << int(WebReply::NeverAnswer) << int(QNetworkReply::OperationCanceledError);
     }
@@ -930,6 +932,74 @@ private slots:
         m_service->setLimits(limits);
         QCOMPARE(m_service->requests().size(), 1);
         QCOMPARE(m_service->requests().first().query.queryItemValue("n"), QStringLiteral("6"));
+    }
+
+    void recordsHoldTheWholeBodyToTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray accented = QByteArray("\xc3\xa9").repeated(600); // 1200 bytes, 600 chars
+        QByteArray manyFields;
+        for (int n = 0; n < 40; ++n)
+            manyFields += "f" + QByteArray::number(n) + '=' + QByteArray(500, 'v') + '&';
+        QByteArray manyParts;
+        for (int n = 0; n < 20; ++n) {
+            manyParts += "--B\r\nContent-Disposition: form-data; name=\"t" + QByteArray::number(n)
+                         + "\"\r\n\r\n" + QByteArray(500, 't') + "\r\n";
+            manyParts += "--B\r\nContent-Disposition: form-data; name=\"f" + QByteArray::number(n)
+                         + "\"; filename=\"x\"\r\n\r\n" + QByteArray(500, 'f') + "\r\n";
+        }
+        manyParts += "--B--\r\n";
+        const QByteArray form = "application/x-www-form-urlencoded";
+        QTest::newRow("many form fields") << form << manyFields;
+        QTest::newRow("field of many-byte characters") << form << "a=" + accented;
+        QTest::newRow("many parts and files") << QByteArray("multipart/form-data; boundary=B")
+                                               << manyParts;
+    }
+
+    // What a record keeps of a long body (its fields and files together) stays within the limit,
+    // counted in bytes, and is the start of what arrived.
+    void recordsHoldTheWholeBodyToTheLimit()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        const qint64 limit = 1024;
+        WebServiceLimits limits = m_service->limits();
+        limits.recordBodyBytes = limit;
+        m_service->setLimits(limits);
+        m_service->setRoute("/r", QString(), WebReply::ok());
+        QSignalSpy received(m_service.get(), &LocalWebService::requestReceived);
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        client.send(postRequest("/r", contentType, body));
+        RawResponse response;
+        QVERIFY(client.waitResponse(&response));
+        QCOMPARE(response.status, 200);
+        QCOMPARE(received.count(), 1);
+        const WebRequestRecord whole = qvariant_cast<WebRequestRecord>(received.first().first());
+        QVERIFY2(!whole.bad, qPrintable(whole.badReason));
+
+        const WebRequestRecord kept = m_service->requests().constLast();
+        QCOMPARE(kept.bodyLength, qint64(body.size()));
+        QCOMPARE(kept.body, body.left(int(limit)));
+        QVERIFY(!kept.fields.isEmpty() || !kept.files.isEmpty());
+        qint64 keptBytes = 0;
+        qint64 longestName = 0;
+        for (auto it = kept.fields.cbegin(); it != kept.fields.cend(); ++it) {
+            QVERIFY(whole.fields.value(it.key()).startsWith(it.value()));
+            keptBytes += it.key().toUtf8().size() + it.value().toUtf8().size();
+            longestName = qMax<qint64>(longestName, it.key().toUtf8().size());
+        }
+        for (const WebUploadedFile &file : kept.files) {
+            QCOMPARE(file.size, qint64(500));
+            QVERIFY(QByteArray(500, 'f').startsWith(file.data));
+            keptBytes += file.data.size() + file.fieldName.toUtf8().size()
+                         + file.fileName.toUtf8().size();
+            longestName = qMax<qint64>(longestName, file.fieldName.toUtf8().size() + 1);
+        }
+        // The last thing kept may pass the limit by its name.
+        QVERIFY2(keptBytes <= limit + longestName, QByteArray::number(keptBytes));
     }
 
     void longPipelineIsAnsweredWhileOthersAreServed()

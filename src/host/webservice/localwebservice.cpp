@@ -33,21 +33,43 @@ WebReply notFound(const WebRequestRecord &request)
     return WebReply::json(QJsonObject{{QStringLiteral("error_info"), info}}, 404);
 }
 
+// At most budget bytes of text, cut where a character starts.
+QByteArray utf8Start(const QByteArray &text, qint64 budget)
+{
+    if (text.size() <= budget)
+        return text;
+    int end = int(qMax<qint64>(0, budget));
+    while (end > 0 && (quint8(text.at(end)) & 0xc0) == 0x80)
+        --end;
+    return text.left(end);
+}
+
 // The start of a long body is kept, and of what was read from it; the length tells the rest.
+// What was read (field names and values, file data) shares one budget of limit bytes, so that a
+// body of many fields keeps no more than a body of one.
 void keepStartOfBody(WebRequestRecord &record, qint64 limit)
 {
     if (record.body.size() <= limit)
         return;
     record.body.truncate(int(limit));
     record.json = QJsonDocument();
+    qint64 budget = limit;
+    QMap<QString, QString> fields;
+    for (auto it = record.fields.cbegin(); it != record.fields.cend() && budget > 0; ++it) {
+        const QByteArray value = utf8Start(it.value().toUtf8(), budget);
+        fields.insert(it.key(), QString::fromUtf8(value));
+        budget -= value.size() + it.key().toUtf8().size();
+    }
+    record.fields = fields;
+    QList<WebUploadedFile> files;
     for (WebUploadedFile &file : record.files) {
-        if (file.data.size() > limit)
-            file.data.truncate(int(limit));
+        if (budget <= 0)
+            break;
+        file.data.truncate(int(qMin<qint64>(file.data.size(), budget)));
+        budget -= file.data.size() + file.fieldName.toUtf8().size() + file.fileName.toUtf8().size();
+        files.append(file);
     }
-    for (QString &value : record.fields) {
-        if (value.size() > limit)
-            value.truncate(int(limit));
-    }
+    record.files = files;
 }
 
 } // namespace

@@ -42,6 +42,7 @@ QByteArray replyHead(const WebReply &reply, qint64 contentLength, bool keepAlive
         head += "Content-Encoding: " + reply.contentEncoding + "\r\n";
     head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     head += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    head += reply.extraHeaders;
     head += "\r\n";
     return head;
 }
@@ -245,6 +246,13 @@ void WebConnection::sendReplies()
         case WebReply::CloseMidReply:
             m_out += replyHead(reply, reply.body.size() + 1024, false);
             m_out += reply.body.left(reply.body.size() / 2);
+            closeConnection();
+            return;
+        case WebReply::ResetMidReply:
+            m_out += replyHead(reply, reply.body.size() + 1024, false);
+            m_out += reply.body;
+            flushOut();
+            m_stream->reset();
             closeConnection();
             return;
         case WebReply::NoFault:

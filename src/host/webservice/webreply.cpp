@@ -59,3 +59,10 @@ WebReply WebReply::encoded(const QByteArray &encoding) const
     reply.contentEncoding = encoding;
     return reply;
 }
+
+WebReply WebReply::withHeaders(const QByteArray &lines) const
+{
+    WebReply reply = *this;
+    reply.extraHeaders = lines;
+    return reply;
+}

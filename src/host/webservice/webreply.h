@@ -12,6 +12,7 @@ struct WebReply
         NoFault,
         CloseBeforeReply,   // the connection is closed without a byte of the answer
         CloseMidReply,      // head with a larger Content-Length, part of the body, then closed
+        ResetMidReply,      // head with a larger Content-Length, the whole body, then reset
         NeverAnswer         // the connection stays open and nothing is ever sent on it again
     };
 
@@ -19,6 +20,7 @@ struct WebReply
     QByteArray contentType = "application/json; charset=utf-8";
     QByteArray contentEncoding; // sent as Content-Encoding when set ("gzip", "deflate"); body as given
     QByteArray body;
+    QByteArray extraHeaders;    // raw lines after the usual headers, "Name: value\r\n" each
     int delayMs = 0;        // the answer (or the fault) comes this late
     Fault fault = NoFault;
 
@@ -36,4 +38,6 @@ struct WebReply
     WebReply withFault(Fault f) const;
     // The same reply, its body marked as encoded (the body must already be encoded so).
     WebReply encoded(const QByteArray &encoding) const;
+    // The same reply with more header lines (for clients facing a flood of them).
+    WebReply withHeaders(const QByteArray &lines) const;
 };

@@ -21,7 +21,8 @@ struct WebUploadedFile
 // What arrived at the local web service, as a test reads it back. Bad requests are recorded too,
 // with whatever could be read of them before the fault. Handlers and requestReceived() see the
 // whole request; of a body longer than WebServiceLimits::recordBodyBytes the kept record holds
-// only the start (in body, file data and field values) and no json: bodyLength tells.
+// only the start (of the body, and of its fields and files together, counted in bytes) and no
+// json: bodyLength tells.
 struct WebRequestRecord
 {
     QString method;

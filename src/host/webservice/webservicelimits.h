@@ -9,7 +9,7 @@
 struct WebServiceLimits
 {
     int recordCount = 1000;                      // the latest requests kept for requests()
-    qint64 recordBodyBytes = 4 * 1024 * 1024;    // of each body (and file, field) kept; see bodyLength
+    qint64 recordBodyBytes = 4 * 1024 * 1024;    // of each body kept, and of its fields and files together
     int idleTimeoutMs = 60 * 1000;               // no request under way and nothing moves: closed
     int headerTimeoutMs = 10 * 1000;             // first byte to end of headers: else 408
     int bodyTimeoutMs = 60 * 1000;               // end of headers to end of body: else 408

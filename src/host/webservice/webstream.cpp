@@ -201,6 +201,17 @@ void WebStream::abort()
     QTimer::singleShot(0, this, &WebStream::closed);
 }
 
+void WebStream::reset()
+{
+    flush();
+    if (m_descriptor >= 0) {
+        // No lingering: close() sends a reset, not the end of the stream.
+        const linger now{1, 0};
+        ::setsockopt(m_descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    }
+    abort();
+}
+
 void WebStream::closeDescriptor()
 {
     if (m_descriptor < 0)

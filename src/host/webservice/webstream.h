@@ -40,6 +40,8 @@ public:
     void closeAfterWriting();
     // Closes at once; queued bytes are dropped.
     void abort();
+    // Sends what the kernel takes now, then resets the connection instead of ending it.
+    void reset();
 
 signals:
     void readyRead();     // bytes or the end of the input have arrived

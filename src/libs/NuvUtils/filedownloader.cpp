@@ -1,9 +1,9 @@
 #include "filedownloader.h"
 
-#include "nuvnetworkutil.h"
+#include "nuvnetworkresult.h"
+#include "nuvnetworktask.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
+#include <QPointer>
 
 FileDownloader::FileDownloader(const QUrl &url, QObject *parent)
     : QObject(parent)
@@ -11,45 +11,35 @@ FileDownloader::FileDownloader(const QUrl &url, QObject *parent)
 {
 }
 
-FileDownloader::~FileDownloader()
-{
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-    }
-}
+FileDownloader::~FileDownloader() = default;
 
 void FileDownloader::download(QNetworkRequest::CacheLoadControl cacheControl)
 {
-    if (m_reply)
+    if (m_running)
         return;
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
-    QNetworkRequest request(m_url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, cacheControl);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(NuvNetworkUtil::timeoutMs());
+    m_running = true;
     m_data.clear();
-    m_reply = m_manager->get(request);
-    connect(m_reply.data(), &QNetworkReply::finished, this, &FileDownloader::onReplyFinished);
+    NuvNetworkTask task = NuvNetworkTask::get(m_url);
+    task.setFollowRedirects(true);
+    task.setCacheLoadControl(cacheControl);
+    // Guarded by this object: the request goes with it.
+    task.run(QPointer<FileDownloader>(this), [this](NuvNetworkTask::ResultPtr result) {
+        onReplyFinished(*result);
+    });
 }
 
-void FileDownloader::onReplyFinished()
+void FileDownloader::onReplyFinished(const NuvNetworkResult &result)
 {
-    QNetworkReply *reply = m_reply.data();
-    m_reply.clear();
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        emit error(reply->error(), reply->errorString());
+    m_running = false;
+    if (!result.networkSuccess()) {
+        emit error(result.qtNetworkError(), result.qtErrorString());
         return;
     }
+    const int status = result.httpStatusCode();
     if (status < 200 || status > 299) {
         emit error(status, QStringLiteral("HTTP status %1").arg(status));
         return;
     }
-    m_data = reply->readAll();
+    m_data = result.rawData();
     emit finished();
 }

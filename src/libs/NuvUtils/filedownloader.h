@@ -3,16 +3,16 @@
 #include <QByteArray>
 #include <QNetworkRequest>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+class NuvNetworkResult;
 
-// Downloads one address (an HTTP GET) on the thread that owns it and keeps the bytes. Emits
-// finished when the whole body has arrived with a 2xx status, error (the QNetworkReply error, or
-// the HTTP status for an error status, and a text) for every other outcome; exactly one of the
-// two per download. A transfer without a byte moving for NuvNetworkUtil::timeoutMs() fails.
+// Downloads one address (an HTTP GET) through the HTTP layer and keeps the bytes; signals come on
+// the thread that owns it. Emits finished when the whole body has arrived with a 2xx status, error
+// (the network error of NuvNetworkResult, or the HTTP status for an error status Qt lets pass,
+// and a text) for every other outcome; exactly one of the two per download. The layer's limits
+// hold: a transfer without a byte moving for NuvNetworkUtil::timeoutMs() fails, and a body past
+// NuvNetworkUtil::maxReplyBytes() (once inflated) fails with NuvNetworkResult::ReplyTooLargeError.
 class FileDownloader : public QObject
 {
     Q_OBJECT
@@ -21,7 +21,8 @@ public:
     ~FileDownloader() override;
 
     QUrl url() const { return m_url; }
-    // Starts the download; a second call while one runs does nothing.
+    // Starts the download; a second call while one runs does nothing. A downloader that goes
+    // while it runs aborts it.
     void download(QNetworkRequest::CacheLoadControl cacheControl = QNetworkRequest::PreferNetwork);
     QByteArray downloadedData() const { return m_data; }
 
@@ -30,10 +31,9 @@ signals:
     void error(int code, const QString &message);
 
 private:
-    void onReplyFinished();
+    void onReplyFinished(const NuvNetworkResult &result);
 
     QUrl m_url;
-    QNetworkAccessManager *m_manager = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    bool m_running = false;
     QByteArray m_data;
 };

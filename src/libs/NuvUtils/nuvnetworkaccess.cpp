@@ -17,6 +17,8 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <utility>
 
 namespace {
@@ -24,6 +26,7 @@ namespace {
 QMutex g_mutex;
 NuvNetworkAccess *g_access = nullptr;
 QThread *g_thread = nullptr;
+QThread *g_deadlineThread = nullptr;
 bool g_shutDown = false;
 quint64 g_lastId = 0; // under g_mutex
 
@@ -79,11 +82,18 @@ QHttpMultiPart *buildMultipart(const NuvNetworkRequestPod &request)
 
 const char kShutDownText[] = "The network layer has shut down";
 const char kGuardGoneText[] = "The request's owner has gone";
+const char kTimedOutText[] = "The server did not answer in time";
 
 std::shared_ptr<NuvNetworkResult> canceledResult(const char *why)
 {
     return std::make_shared<NuvNetworkResult>(QNetworkReply::OperationCanceledError,
                                               QString::fromLatin1(why), 0, QByteArray());
+}
+
+std::shared_ptr<NuvNetworkResult> timedOutResult()
+{
+    return std::make_shared<NuvNetworkResult>(QNetworkReply::TimeoutError,
+                                              QString::fromLatin1(kTimedOutText), 0, QByteArray());
 }
 
 // Requests that share Qt's connections to one server share its limit.
@@ -95,7 +105,19 @@ QString hostKey(const QUrl &url)
            + QString::number(port);
 }
 
-enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, GuardGone };
+enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, CutShort, GuardGone };
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const char *methodName(const NuvNetworkRequestPod &request)
+{
+    return request.method == NuvNetworkRequestPod::Get ? "GET" : "POST";
+}
 
 // Qt reads no further ahead than this; so an encoded reply is inflated here in small steps.
 const qint64 kReadBufferBytes = 64 * 1024;
@@ -109,16 +131,25 @@ struct NuvNetworkAccess::Pending
     Completion completion;
     QString hostKey;
     QNetworkReply *reply = nullptr;     // while it is with Qt
-    QTimer *timer = nullptr;
     QByteArray body;                    // read as it arrives, to hold it to its limit
+    qint64 received = 0;                // bytes as they came, before inflating
+    qint64 announced = -1;              // Content-Length of the reply, when it gave one
     std::unique_ptr<NuvNetworkInflater> inflater; // for a gzip or deflate reply
     AbortReason aborted = AbortReason::None;
     QMetaObject::Connection guardConnection;
-    bool done = false;
+    bool done = false;                  // the network thread has let go of it
+    // Taken once by whoever runs the completion: the network thread, or the deadline thread
+    // when the network thread is too busy to see the timeout come.
+    std::atomic<bool> answered{false};
+    std::atomic<qint64> lastMoveMs{0};  // when the request was sent or a byte last moved
+
+    bool takeAnswer() { return !answered.exchange(true); }
+    void moved() { lastMoveMs.store(steadyMs()); }
 
     // Keeps what arrived, inflated when it is encoded; answers why to stop, if it must.
     AbortReason take(const QByteArray &data)
     {
+        received += data.size();
         if (inflater) {
             switch (inflater->inflate(data, body)) {
             case NuvNetworkInflater::Inflated:
@@ -158,6 +189,11 @@ void NuvNetworkAccess::post(const NuvNetworkRequestPod &request, Completion comp
         g_thread->setObjectName(QStringLiteral("NuvNetwork"));
         g_access = new NuvNetworkAccess;
         g_access->moveToThread(g_thread);
+        g_deadlineThread = new QThread;
+        g_deadlineThread->setObjectName(QStringLiteral("NuvNetworkDeadline"));
+        g_access->m_deadlines = new QObject;
+        g_access->m_deadlines->moveToThread(g_deadlineThread);
+        g_deadlineThread->start();
         g_thread->start();
         qAddPostRoutine(&NuvNetworkAccess::shutdown);
     }
@@ -190,14 +226,21 @@ void NuvNetworkAccess::shutdown()
     g_shutDown = true;
     NuvNetworkAccess *access = g_access;
     QThread *thread = g_thread;
+    QThread *deadlineThread = g_deadlineThread;
     g_access = nullptr;
     g_thread = nullptr;
+    g_deadlineThread = nullptr;
     locker.unlock();
     if (!access)
         return;
     // Every request queued before this point has reached start() by now (same queue).
     QMetaObject::invokeMethod(access, [access]() { access->cancelAll(); },
                               Qt::BlockingQueuedConnection);
+    // Its timers go with it; a deadline it saw last may still queue work for the network thread.
+    deadlineThread->quit();
+    deadlineThread->wait();
+    delete access->m_deadlines;
+    delete deadlineThread;
     thread->quit();
     thread->wait();
     delete access;
@@ -220,7 +263,6 @@ void NuvNetworkAccess::cancelAll()
     m_hosts.clear();
     for (const PendingPtr &pending : all) {
         pending->reply = nullptr;
-        pending->timer = nullptr;
         complete(pending, canceledResult(kShutDownText));
     }
 }
@@ -280,11 +322,14 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
                                     : QNetworkRequest::ManualRedirectPolicy);
     if (request.highPriority)
         networkRequest.setPriority(QNetworkRequest::HighPriority);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, request.cacheLoadControl);
     // Asked for by us, the encoding is left for us to undo (Qt's decoding has no limit).
     networkRequest.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     QNetworkReply *reply = nullptr;
-    if (request.multipart) {
+    if (request.method == NuvNetworkRequestPod::Get) {
+        reply = m_manager->get(networkRequest);
+    } else if (request.multipart) {
         QHttpMultiPart *multi = buildMultipart(request);
         reply = m_manager->post(networkRequest, multi);
         multi->setParent(reply);
@@ -294,24 +339,18 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
     }
     pending->reply = reply;
     reply->setReadBufferSize(qMin<qint64>(request.maxReplyBytes, kReadBufferBytes));
-    qCInfo(nuvUtilsLog) << "POST" << request.url.path();
+    qCInfo(nuvUtilsLog) << methodName(request) << request.url.path();
 
-    auto *timer = new QTimer(reply);
-    pending->timer = timer;
-    timer->setSingleShot(true);
-    timer->setInterval(request.timeoutMs);
     Pending *p = pending.get(); // the reply's connections go with the reply, before the pending
-    connect(timer, &QTimer::timeout, reply, [p]() { p->abort(AbortReason::TimedOut); });
     const auto progress = request.progress;
-    connect(reply, &QNetworkReply::uploadProgress, reply,
-            [timer, progress](qint64 done, qint64 total) {
-                timer->start();
-                if (progress)
-                    progress(done, total, true);
-            });
+    connect(reply, &QNetworkReply::uploadProgress, reply, [p, progress](qint64 done, qint64 total) {
+        p->moved();
+        if (progress)
+            progress(done, total, true);
+    });
     connect(reply, &QNetworkReply::downloadProgress, reply,
-            [timer, progress](qint64 done, qint64 total) {
-                timer->start();
+            [p, progress](qint64 done, qint64 total) {
+                p->moved();
                 if (progress)
                     progress(done, total, false);
             });
@@ -328,6 +367,9 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
             return;
         }
         p->body.clear();
+        p->received = 0;
+        // A chunked body goes by its chunks, whatever length is announced beside them.
+        p->announced = ok && !p->reply->hasRawHeader("Transfer-Encoding") ? length : -1;
         p->inflater.reset();
         if (NuvNetworkInflater::handles(p->reply->rawHeader("Content-Encoding")))
             p->inflater.reset(new NuvNetworkInflater(p->request.maxReplyBytes));
@@ -340,7 +382,45 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
             p->abort(stop);
     });
     connect(reply, &QNetworkReply::finished, this, [this, pending]() { onFinished(pending); });
-    timer->start();
+    pending->moved();
+    QObject *deadlines = m_deadlines;
+    QMetaObject::invokeMethod(
+        deadlines,
+        [this, deadlines, pending]() { watchDeadline(deadlines, pending, pending->request.timeoutMs); },
+        Qt::QueuedConnection);
+}
+
+// On the deadline thread. The timeout is kept there, not on the network thread: while Qt is busy
+// on that one (with a flood of reply headers, say), its timers wait, and the caller with them.
+void NuvNetworkAccess::watchDeadline(QObject *deadlines, const PendingPtr &pending, int delayMs)
+{
+    // Weak: an answered request is not held until its deadline.
+    const std::weak_ptr<Pending> weak = pending;
+    QTimer::singleShot(delayMs, deadlines, [this, deadlines, weak]() {
+        const PendingPtr pending = weak.lock();
+        if (!pending || pending->answered.load())
+            return;
+        const qint64 idleMs = steadyMs() - pending->lastMoveMs.load();
+        const int timeoutMs = pending->request.timeoutMs;
+        if (idleMs < timeoutMs) {
+            watchDeadline(deadlines, pending, int(timeoutMs - idleMs));
+            return;
+        }
+        if (!pending->takeAnswer())
+            return;
+        const Completion completion = std::move(pending->completion);
+        pending->completion = nullptr;
+        completion(timedOutResult());
+        // The network thread lets the reply go once it is free again.
+        QMetaObject::invokeMethod(
+            this, [this, pending]() { onDeadline(pending); }, Qt::QueuedConnection);
+    });
+}
+
+void NuvNetworkAccess::onDeadline(const PendingPtr &pending)
+{
+    if (!pending->done)
+        pending->abort(AbortReason::TimedOut);
 }
 
 void NuvNetworkAccess::onFinished(const PendingPtr &pending)
@@ -348,7 +428,6 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
     QNetworkReply *reply = pending->reply;
     if (pending->done || !reply)
         return;
-    pending->timer->stop();
     const NuvNetworkRequestPod &request = pending->request;
     const QUrl &url = request.url;
 
@@ -360,10 +439,15 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
             && !pending->inflater->finished())
             pending->aborted = AbortReason::BrokenEncoding; // cut short
     }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Qt may take a connection that ended early for the end of the body.
+    if (error == QNetworkReply::NoError && pending->aborted == AbortReason::None
+        && pending->received < pending->announced && status != 204 && status != 304)
+        pending->aborted = AbortReason::CutShort;
     switch (pending->aborted) {
     case AbortReason::TimedOut:
         error = QNetworkReply::TimeoutError;
-        errorString = QStringLiteral("The server did not answer in time");
+        errorString = QString::fromLatin1(kTimedOutText);
         break;
     case AbortReason::TooLarge:
         error = NuvNetworkResult::ReplyTooLargeError;
@@ -372,6 +456,10 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
     case AbortReason::BrokenEncoding:
         error = QNetworkReply::ProtocolFailure;
         errorString = QStringLiteral("The reply's content encoding is broken");
+        break;
+    case AbortReason::CutShort:
+        error = NuvNetworkResult::ReplyCutShortError;
+        errorString = QStringLiteral("The reply ended before its announced length");
         break;
     case AbortReason::GuardGone:
         error = QNetworkReply::OperationCanceledError;
@@ -385,21 +473,19 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
         errorString.replace(url.toString(), loggableUrl(url));
         errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
     }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QByteArray body;
     if (error == QNetworkReply::NoError)
         body = std::move(pending->body);
     pending->body.clear();
     pending->inflater.reset();
     pending->reply = nullptr;
-    pending->timer = nullptr;
     reply->deleteLater();
 
     const auto host = m_hosts.find(pending->hostKey);
     if (host != m_hosts.end())
         --host->sending;
-    qCInfo(nuvUtilsLog) << "POST" << url.path() << "finished: network error" << error << "HTTP status"
-            << status;
+    qCInfo(nuvUtilsLog) << methodName(request) << url.path() << "finished: network error" << error
+                        << "HTTP status" << status;
     complete(pending, std::make_shared<NuvNetworkResult>(error, errorString, status, body));
     sendQueued(pending->hostKey);
 }
@@ -429,6 +515,8 @@ void NuvNetworkAccess::complete(const PendingPtr &pending, std::shared_ptr<NuvNe
     pending->done = true;
     m_pending.remove(pending->id);
     QObject::disconnect(pending->guardConnection);
+    if (!pending->takeAnswer())
+        return; // the deadline has answered
     const Completion completion = std::move(pending->completion);
     pending->completion = nullptr;
     completion(std::move(result));

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -18,9 +19,12 @@ class NuvNetworkResult;
 class QNetworkAccessManager;
 class UploadByteArrayParam;
 
-// One POST as the network thread sends it.
+// One request (a POST, or the GET of a file) as the network thread sends it.
 struct NuvNetworkRequestPod
 {
+    enum EnMethod { Post, Get };
+
+    EnMethod method = Post;
     QUrl url;
     QByteArray contentType;                     // of a plain body
     QByteArray body;
@@ -34,6 +38,7 @@ struct NuvNetworkRequestPod
     QPointer<QObject> guard;
     bool highPriority = false;
     bool followRedirects = false;
+    QNetworkRequest::CacheLoadControl cacheLoadControl = QNetworkRequest::PreferNetwork;
     // Called on the network thread as bytes go out (upload true) and come in.
     std::function<void(qint64 done, qint64 total, bool upload)> progress;
 };
@@ -54,9 +59,9 @@ public:
     // As many as Qt's HTTP layer opens connections to one host.
     enum { ConnectionsPerHost = 6 };
 
-    // Sends the request; completion runs exactly once, on the network thread, with the outcome,
-    // also for a request whose guard died (OperationCanceledError) and for one still under way or
-    // queued at exit (OperationCanceledError too).
+    // Sends the request; completion runs exactly once, with the outcome: on the network thread,
+    // or on the layer's deadline thread for a timeout; also for a request whose guard died
+    // (OperationCanceledError) and for one still under way or queued at exit (the same).
     static void post(const NuvNetworkRequestPod &request, Completion completion);
 
     // The address as it may appear in logs and error texts: no query, no user name or password.
@@ -77,11 +82,14 @@ private:
     void sendQueued(const QString &hostKey);
     void send(const PendingPtr &pending);
     void onFinished(const PendingPtr &pending);
+    void watchDeadline(QObject *deadlines, const PendingPtr &pending, int delayMs);
+    void onDeadline(const PendingPtr &pending);
     void onGuardDestroyed(quint64 id);
     void complete(const PendingPtr &pending, std::shared_ptr<NuvNetworkResult> result);
     void cancelAll();
 
     QNetworkAccessManager *m_manager = nullptr;
+    QObject *m_deadlines = nullptr;     // lives on the deadline thread; its timers time requests out
     QHash<QString, Host> m_hosts;
     QHash<quint64, PendingPtr> m_pending;   // queued or under way, by id
 };

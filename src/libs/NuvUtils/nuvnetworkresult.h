@@ -15,7 +15,8 @@
 //   a request without an answer in time as TimeoutError, a refused connection as ConnectionRefusedError,
 //   a connection closed before the whole answer as RemoteHostClosedError. The body is not read then,
 //   and getErrorNo() is ErrnoNotRead. A reply larger than its limit is cut off with the layer's own
-//   ReplyTooLargeError, which is no Qt code; a gzip or deflate body that does not inflate gives
+//   ReplyTooLargeError, which is no Qt code; a body shorter than its Content-Length that Qt took
+//   for whole gives ReplyCutShortError; a gzip or deflate body that does not inflate gives
 //   ProtocolFailure; a request whose guard died, or still under way at exit, OperationCanceledError.
 // - getErrorNo(): with the transfer done, "errno" of "error_info" (1 means success), or one of the
 //   negative values below when the reply itself is broken. A reply is a success only with
@@ -33,7 +34,8 @@ public:
 
     // Transport failures of the layer itself, above Qt's QNetworkReply::NetworkError codes.
     enum EnLayerError {
-        ReplyTooLargeError = 1001   // the reply (after decompression) passed its size limit
+        ReplyTooLargeError = 1001,  // the reply (after decompression) passed its size limit
+        ReplyCutShortError = 1002   // the connection ended before the announced Content-Length
     };
 
     // "errno" as read from a reply: its value, ErrnoNotAnInteger for a fraction or a number outside

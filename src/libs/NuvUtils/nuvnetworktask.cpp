@@ -20,6 +20,13 @@ NuvNetworkTask::NuvNetworkTask(const QUrl &url, const QList<QPair<QString, QStri
     , m_filePart(filePart)
 {}
 
+NuvNetworkTask NuvNetworkTask::get(const QUrl &url)
+{
+    NuvNetworkTask task(url, QByteArray(), QByteArray());
+    task.m_get = true;
+    return task;
+}
+
 nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
 {
     return run(m_guarded, m_guard);
@@ -29,6 +36,7 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run(bool guarded,
                                                                  const QPointer<QObject> &guard) const
 {
     NuvNetworkRequestPod request;
+    request.method = m_get ? NuvNetworkRequestPod::Get : NuvNetworkRequestPod::Post;
     request.url = m_url;
     request.contentType = m_contentType;
     request.body = m_body;
@@ -42,6 +50,7 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run(bool guarded,
     request.guard = guard;
     request.highPriority = m_highPriority;
     request.followRedirects = m_followRedirects;
+    request.cacheLoadControl = m_cacheLoadControl;
     request.progress = m_progress;
 
     nuv_async::Promise<ResultPtr> promise;

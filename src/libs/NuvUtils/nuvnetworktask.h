@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkRequest>
 #include <QPair>
 #include <QPointer>
 #include <QSharedPointer>
@@ -17,8 +18,9 @@ class NuvNetworkResult;
 class QObject;
 class UploadByteArrayParam;
 
-// One prepared POST (made by NuvNetworkUtil). Each run() sends it once; the task may be dropped
-// right after, the network layer keeps what the request needs until its outcome is in.
+// One prepared POST (made by NuvNetworkUtil), or the GET of a file. Each run() sends it once; the
+// task may be dropped right after, the network layer keeps what the request needs until its
+// outcome is in.
 class NuvNetworkTask
 {
 public:
@@ -32,12 +34,16 @@ public:
     NuvNetworkTask(const QUrl &url, const QList<QPair<QString, QString>> &formFields,
                    const QSharedPointer<UploadByteArrayParam> &filePart);
 
+    // A GET of the address, under the same timeout and size limit as a POST.
+    static NuvNetworkTask get(const QUrl &url);
+
     QUrl url() const { return m_url; }
 
     // 0 (the default) uses NuvNetworkUtil::timeoutMs().
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     void setHighPriority(bool on) { m_highPriority = on; }
     void setFollowRedirects(bool on) { m_followRedirects = on; }
+    void setCacheLoadControl(QNetworkRequest::CacheLoadControl control) { m_cacheLoadControl = control; }
     // 0 (the default) uses NuvNetworkUtil::maxReplyBytes().
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
     // The request is aborted (or never sent) once the guard has died; its future then completes
@@ -50,9 +56,10 @@ public:
     // Runs on the network thread.
     void setProgressHandler(const ProgressHandler &handler) { m_progress = handler; }
 
-    // The future is completed exactly once, on the network thread, for every outcome (a request
-    // still under way at exit as OperationCanceledError); it never holds an exception. A request
-    // never blocks the calling thread.
+    // The future is completed exactly once, on the network thread (a timeout on the layer's
+    // deadline thread, so that it comes on time while the network thread is busy), for every
+    // outcome (a request still under way at exit as OperationCanceledError); it never holds an
+    // exception. A request never blocks the calling thread.
     nuv_async::Future<ResultPtr> run() const;
     // The callback runs once on the context's thread, and not at all once the context has died
     // (nor with a null context); the request is aborted then.
@@ -66,6 +73,7 @@ public:
 private:
     nuv_async::Future<ResultPtr> run(bool guarded, const QPointer<QObject> &guard) const;
 
+    bool m_get = false;
     QUrl m_url;
     QByteArray m_contentType;
     QByteArray m_body;
@@ -78,6 +86,7 @@ private:
     QPointer<QObject> m_guard;
     bool m_highPriority = false;
     bool m_followRedirects = false;
+    QNetworkRequest::CacheLoadControl m_cacheLoadControl = QNetworkRequest::PreferNetwork;
     ProgressHandler m_progress;
 };
 
