@@ -6,6 +6,7 @@
 #include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
+#include "support/logcapture.h"
 #include "support/nuvtest.h"
 #include "NuvUtils/responsepod.h"
 #include "NuvUtils/uploadbytearrayparam.h"
@@ -96,17 +97,6 @@ quint16 deadPort()
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
-}
-
-// Chains to the handler in place (the warning guard) and keeps every message.
-QStringList *g_logLines = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-void keepingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (g_logLines)
-        g_logLines->append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
 }
 
 } // namespace
@@ -696,9 +686,7 @@ void TestNuvHttpWire::timeoutComesWhileHeadersFlood()
 void TestNuvHttpWire::logsAndErrorTextsCarryNoQuery()
 {
     m_service.setRoute("/api/velunar.api.php", QString(), WebReply::raw("{}", 500));
-    QStringList lines;
-    g_logLines = &lines;
-    g_previousHandler = qInstallMessageHandler(keepingHandler);
+    auto log = std::make_unique<NuvTest::LogCapture>();
 
     QObject context;
     std::shared_ptr<NuvNetworkResult> result;
@@ -708,9 +696,8 @@ void TestNuvHttpWire::logsAndErrorTextsCarryNoQuery()
             {{"password", "hunter2"}})
         ->run(&context, [&](std::shared_ptr<NuvNetworkResult> r) { result = r; });
     QTRY_VERIFY(result);
-
-    qInstallMessageHandler(g_previousHandler);
-    g_logLines = nullptr;
+    const QStringList lines = log->lines();
+    log.reset();
 
     QCOMPARE(result->qtNetworkError(), int(QNetworkReply::InternalServerError));
     QVERIFY(!result->qtErrorString().contains("s3cr3t"));

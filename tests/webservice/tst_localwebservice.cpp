@@ -1236,6 +1236,12 @@ private slots:
         ::close(lowestFree);
         rlimit tight = saved;
         tight.rlim_cur = rlim_t(lowestFree + 8);
+        // The first log line of a process sets up its text stream and codec, which opens files:
+        // done now, so that the warning under test is not the first.
+        {
+            QString warmUp;
+            QDebug(&warmUp) << "warm up" << 1;
+        }
         NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("LocalWebService paused accepting"));
         QVERIFY(::setrlimit(RLIMIT_NOFILE, &tight) == 0);
         // Every descriptor under the limit taken: accept() has none to give.
