@@ -785,6 +785,11 @@ void TestCourseDetailWidget::hideAndLeaveHideTheArrowTip()
     }
     QVERIFY(tip);
     QCOMPARE(tip->text(), QStringLiteral("Playback"));
+    // Its arrow on the top centre of the icon.
+    const Card c = card(302);
+    const QPoint iconTop = tree()->viewport()->mapToGlobal(QPoint(c.slot[1].x(), c.row.top() + 26));
+    QVERIFY2(qAbs(tip->geometry().center().x() - iconTop.x()) <= 1, qPrintable(QString::number(tip->x())));
+    QCOMPARE(tip->geometry().bottom() + 1, iconTop.y());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_page.get(), &leave);
     QVERIFY(!tip->isVisible());
