@@ -19,6 +19,7 @@
 #include "extensionsystem/extension.h"
 #include "listenerlistwidget/listenerlistwidget.h"
 #include "publiclessondetaildialog/publiclessondetaildialog.h"
+#include "support/cardclicktable.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "support/paintwatcher.h"
@@ -139,6 +140,8 @@ private slots:
     void endedLessonSlots_data();
     void endedLessonSlots();
     void pressAndReleaseOnDifferentRows();
+    void buttonsOnEachArea_data();
+    void buttonsOnEachArea();
     void enterBlockColours_data();
     void enterBlockColours();
     void bubbleAnnouncedOnceForTheTopmostRow();
@@ -785,6 +788,11 @@ void TestCourseDetailWidget::hideAndLeaveHideTheArrowTip()
     }
     QVERIFY(tip);
     QCOMPARE(tip->text(), QStringLiteral("Playback"));
+    // Its arrow on the top centre of the icon.
+    const Card c = card(302);
+    const QPoint iconTop = tree()->viewport()->mapToGlobal(QPoint(c.slot[1].x(), c.row.top() + 26));
+    QVERIFY2(qAbs(tip->geometry().center().x() - iconTop.x()) <= 1, qPrintable(QString::number(tip->x())));
+    QCOMPARE(tip->geometry().bottom() + 1, iconTop.y());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_page.get(), &leave);
     QVERIFY(!tip->isVisible());
@@ -916,6 +924,57 @@ void TestCourseDetailWidget::pressAndReleaseOnDifferentRows()
     click(m_tree->viewport(), card(701).block);
     QCOMPARE(prepares.count(), 1);
     QCOMPARE(prepares.first().at(0).value<SnapshotLessonPtr>()->lessonId, quint64(701));
+}
+
+void TestCourseDetailWidget::buttonsOnEachArea_data()
+{
+    NuvTest::addCardClickRows({QStringLiteral("enter"), QStringLiteral("prepare"), QStringLiteral("studyReport"),
+                               QStringLiteral("keJianBanShu"), QStringLiteral("playback"), QStringLiteral("student")},
+                              QStringLiteral("edit"));
+}
+
+void TestCourseDetailWidget::buttonsOnEachArea()
+{
+    QFETCH(int, button);
+    QFETCH(QString, area);
+    QFETCH(QStringList, expected);
+
+    fixture.course(Course).add();
+    addThreeLessons();
+    fixture.lesson(Course, 303).state(LessonStateEnded).startsIn(-2 * Day).studyReport()
+        .attribute(LessonInfo::AttributeKeJianBanShu).add(CourseEngine::EnSourceHeld);
+    makeTree();
+    const QList<QPair<QString, std::shared_ptr<QSignalSpy>>> spies {
+        {QStringLiteral("enter"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::enterClicked)},
+        {QStringLiteral("prepare"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::prepareClicked)},
+        {QStringLiteral("studyReport"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::studyReportClicked)},
+        {QStringLiteral("keJianBanShu"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::keJianBanShuClicked)},
+        {QStringLiteral("playback"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::playbackClicked)},
+        {QStringLiteral("student"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::studentClicked)},
+        {QStringLiteral("edit"), std::make_shared<QSignalSpy>(m_treeDelegate, &CourseDetailDelegate::editLessonClicked)},
+    };
+    // 300 is entered, 301 prepared; 302 has the report and the playback, 303 the report and the
+    // courseware.
+    const QMap<QString, QPoint> points {
+        {QStringLiteral("enter"), card(300).block},
+        {QStringLiteral("prepare"), card(301).block},
+        {QStringLiteral("studyReport"), card(302).slot[0]},
+        {QStringLiteral("playback"), card(302).slot[1]},
+        {QStringLiteral("keJianBanShu"), card(303).slot[1]},
+        {QStringLiteral("student"), card(301).students},
+        {QStringLiteral("body"), card(301).body},
+        // The gap below the card.
+        {QStringLiteral("outside"), QPoint(card(301).body.x(), card(301).row.bottom() - 4)},
+    };
+    const QPoint point = points.value(area);
+    QTest::mousePress(m_tree->viewport(), Qt::MouseButton(button), {}, point);
+    QTest::mouseRelease(m_tree->viewport(), Qt::MouseButton(button), {}, point);
+    QStringList seen;
+    for (const auto &[name, spy] : spies) {
+        for (int n = 0; n < spy->count(); ++n)
+            seen << name;
+    }
+    QCOMPARE(seen, expected);
 }
 
 void TestCourseDetailWidget::enterBlockColours_data()

@@ -3,6 +3,7 @@
 #include "NuvWidgets/nuvtreeview.h"
 #include "datelessonlistwidget/datelessondelegate.h"
 #include "datelessonmodel/datelessonmodel.h"
+#include "support/cardclicktable.h"
 #include "support/nuvtest.h"
 
 #include <QHeaderView>
@@ -89,6 +90,8 @@ private slots:
     void iconSlots();
     void clicks_data();
     void clicks();
+    void buttonsOnEachArea_data();
+    void buttonsOnEachArea();
     void actionColumnLook_data();
     void actionColumnLook();
     void progressLine_data();
@@ -340,6 +343,49 @@ void TestDateLessonDelegate::clicks()
         QCOMPARE(NuvTrack::instance()->enterClassForwardPage(), QStringLiteral("课程日历页面"));
     else
         QCOMPARE(NuvTrack::instance()->enterClassForwardPage(), QString());
+}
+
+void TestDateLessonDelegate::buttonsOnEachArea_data()
+{
+    NuvTest::addCardClickRows({QStringLiteral("enter"), QStringLiteral("prepare"), QStringLiteral("studyReport"),
+                               QStringLiteral("evaluate"), QStringLiteral("playback")},
+                              QStringLiteral("editLesson"));
+}
+
+void TestDateLessonDelegate::buttonsOnEachArea()
+{
+    QFETCH(int, button);
+    QFETCH(QString, area);
+    QFETCH(QStringList, expected);
+
+    using M = DateLessonModel;
+    RowSetup row;
+    if (area == QLatin1String("enter")) {
+        row.buttons = M::EnterButton;
+        row.state = LessonStatusInProgress;
+    } else if (area == QLatin1String("prepare")) {
+        row.buttons = M::PrepareButton;
+        row.state = LessonStatusNotStarted;
+    } else {
+        row.buttons = M::StudyReportButton | M::EvaluateButton | M::PlaybackButton;
+    }
+    setRows({row});
+    const QRect rect = rowRect(0);
+    const Geometry geometry(rect);
+    const QMap<QString, QPoint> points{
+        {QStringLiteral("enter"), pointOf(geometry.action.center())},
+        {QStringLiteral("prepare"), pointOf(geometry.action.center())},
+        {QStringLiteral("studyReport"), pointOf(geometry.slot[0].center())},
+        {QStringLiteral("evaluate"), pointOf(geometry.slot[1].center())},
+        {QStringLiteral("playback"), pointOf(geometry.slot[2].center())},
+        {QStringLiteral("body"), pointOf(geometry.body)},
+        // The gap below the card.
+        {QStringLiteral("outside"), QPoint(rect.left() + 40, rect.bottom() - 4)},
+    };
+    const QPoint point = points.value(area);
+    QTest::mousePress(m_view->viewport(), Qt::MouseButton(button), {}, point);
+    QTest::mouseRelease(m_view->viewport(), Qt::MouseButton(button), {}, point);
+    QCOMPARE(clicked(), expected);
 }
 
 void TestDateLessonDelegate::actionColumnLook_data()

@@ -86,11 +86,6 @@ int buttonTypesOf(const QModelIndex &index)
     return int(index.data(CourseDetailModel::ButtonTypesRole).value<CourseDetailModel::ButtonTypes>());
 }
 
-bool isPress(const QEvent *event)
-{
-    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-}
-
 QPoint topCentre(const QRectF &rect)
 {
     return QPoint(int(rect.center().x()), int(rect.top()));
@@ -180,6 +175,9 @@ CourseDetailDelegate::CourseDetailDelegate(QObject *parent)
     , m_studentButton(templateButton(StudentButtonStyle))
     , m_studyReportButton(templateButton(StudyReportButtonStyle))
     , m_keJianBanShuButton(templateButton(KeJianBanShuButtonStyle))
+    , m_card([this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
+        emit hoverIndex(index, pos, text, isHide);
+    })
 {
 }
 
@@ -219,11 +217,6 @@ QSize CourseDetailDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 {
     Q_UNUSED(option)
     return index.parent().isValid() ? QSize(100, LessonRowHeight) : QSize(100, GroupRowHeight);
-}
-
-bool CourseDetailDelegate::isHoverRow(const QModelIndex &index) const
-{
-    return m_hoverIndex.isValid() && m_hoverIndex == index;
 }
 
 void CourseDetailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -322,10 +315,10 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
     const bool enter = flags & CourseDetailModel::EnterButton;
     if (enter || (flags & CourseDetailModel::PrepareButton)) {
         QColor fill = Accent;
-        if (isHoverRow(index)) {
-            if (m_pressedCode == EnterHit || m_pressedCode == PrepareHit)
+        if (m_card.isHoverRow(index)) {
+            if (m_card.pressedArea() == EnterHit || m_card.pressedArea() == PrepareHit)
                 fill = BlockPressed;
-            else if (m_hoveredCode == EnterHit || m_hoveredCode == PrepareHit)
+            else if (m_card.hoveredArea() == EnterHit || m_card.hoveredArea() == PrepareHit)
                 fill = BlockHover;
         }
         painter->fillPath(rightRounded(g.block), fill);
@@ -372,7 +365,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
                 = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
             const int role = lesson ? lesson->effectiveRole() : LessonRoleNone;
             const bool teacherForLesson = role == LessonRoleTeacher || role == LessonRoleAssistant;
-            announceBubble(0, m_hoverIndex, topCentre(g.keJianBanShuSlot),
+            announceBubble(0, m_card.hoverIndex(), topCentre(g.keJianBanShuSlot),
                            qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), false, teacherForLesson);
         }
     }
@@ -383,7 +376,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
         const qreal y = g.playbackSlot.bottom() - 7;
         const QPointF from(g.playbackSlot.left() + 6, y);
         const QPointF to(g.playbackSlot.right() - 6, y);
-        const bool hot = isHoverRow(index) && m_hoveredCode == PlaybackHit;
+        const bool hot = m_card.isHoverRow(index) && m_card.hoveredArea() == PlaybackHit;
         QPen pen(hot ? Accent : ProgressIdle);
         pen.setCapStyle(Qt::RoundCap);
         painter->setPen(pen);
@@ -409,10 +402,10 @@ void CourseDetailDelegate::drawButton(QPainter *painter, const QRectF &rect, con
                       | QStyle::State_HasFocus);
     if (enabled) {
         option.state |= QStyle::State_Enabled;
-        if (isHoverRow(index)) {
-            if (m_pressedCode == hitCode)
+        if (m_card.isHoverRow(index)) {
+            if (m_card.pressedArea() == hitCode)
                 option.state |= QStyle::State_Sunken;
-            if (m_hoveredCode == hitCode)
+            if (m_card.hoveredArea() == hitCode)
                 option.state |= QStyle::State_MouseOver;
         }
     }
@@ -459,104 +452,57 @@ bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 {
     if (event->type() == QEvent::Leave) {
         // Off the cards: nothing is hovered any more.
-        m_hoverIndex = QPersistentModelIndex();
-        m_hoveredCode = NoHit;
+        m_card.clearHover();
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+    if (!LessonCardInteraction::isCardMouseEvent(event))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
     const SnapshotLessonPtr lesson = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
     if (!lesson)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
 
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint pos = mouse->pos();
-    const bool press = isPress(event);
-    const bool release = type == QEvent::MouseButtonRelease;
-    if (option.rect.adjusted(12, 0, -12, -10).contains(pos)) {
-        m_hoverIndex = index;
-        if (press)
-            m_pressIndex = index;
-    }
-    const bool onPressedRow = release && m_pressIndex.isValid() && m_pressIndex == index;
-
     const int flags = buttonTypesOf(index);
     const CardGeometry g(option.rect, index, flags);
-    bool hoverTextSent = false;
-    bool reset = false;
-    auto hoverText = [&](const QRectF &area, const QString &text) {
-        emit hoverIndex(m_hoverIndex, topCentre(area), text, false);
-        hoverTextSent = true;
+    const auto fromThisPage = [] {
+        NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
     };
-    // A press records the code; a release on the pressed row acts once.
-    auto act = [&](int code) {
-        m_hoveredCode = code;
-        if (press)
-            m_pressedCode = code;
-        if (!onPressedRow)
-            return false;
-        m_pressedCode = NoHit;
-        return true;
-    };
-
-    if (g.block.contains(pos) && (flags & CourseDetailModel::EnterButton)) {
-        if (index.data(CourseDetailModel::EnterEnabledRole).toBool() && act(EnterHit)) {
-            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
-            emit enterClicked(lesson);
-        }
-    } else if (g.block.contains(pos) && (flags & CourseDetailModel::PrepareButton)) {
-        if (act(PrepareHit)) {
-            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
-            emit prepareClicked(lesson);
-            reset = true;
-        }
-    } else if ((flags & CourseDetailModel::PlaybackButton) && g.playbackSlot.contains(pos)) {
-        if (act(PlaybackHit)) {
-            emit playbackClicked(lesson);
-            reset = true;
-        }
-        hoverText(g.playbackSlot, qtTrId("ID_lesson_RecordVideo"));
-    } else if ((flags & CourseDetailModel::StudyReportButton) && g.studyReportSlot.contains(pos)) {
-        if (act(StudyReportHit)) {
-            emit studyReportClicked(lesson);
-            reset = true;
-        }
-        const int role = lesson->effectiveRole();
-        const CourseInfoPtr course = CourseEngine::instance()->courseInfo(lesson->courseId);
-        const bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant
-                              || role == LessonRoleManager193 || (course && course->afterClassOpenToAll);
-        hoverText(g.studyReportSlot, teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
-                                              : qtTrId("ID_ClusterInfoDisplay_LearningReport"));
-    } else if ((flags & CourseDetailModel::KeJianBanShuButton) && g.keJianBanShuSlot.contains(pos)) {
-        if (act(KeJianBanShuHit)) {
-            emit keJianBanShuClicked(lesson);
-            reset = true;
-        }
-        hoverText(g.keJianBanShuSlot, qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"));
-    } else if (g.studentsHit.contains(pos) && canShowClassCount()) {
-        if (act(StudentsHit))
-            emit studentClicked(lesson, g.students.center().toPoint());
-    } else {
-        m_hoveredCode = NoHit;
-        m_pressedCode = NoHit;
-        if (onPressedRow && mouse->button() == Qt::LeftButton)
-            emit editLessonClicked(lesson);
+    using Area = LessonCardInteraction::Area;
+    QVector<Area> areas;
+    if (flags & CourseDetailModel::EnterButton) {
+        const bool enabled = index.data(CourseDetailModel::EnterEnabledRole).toBool();
+        areas.append(Area(EnterHit, g.block, [&] { fromThisPage(); emit enterClicked(lesson); }, QString(),
+                          LessonCardInteraction::KeepHover, enabled));
+    } else if (flags & CourseDetailModel::PrepareButton) {
+        areas.append(Area(PrepareHit, g.block, [&] { fromThisPage(); emit prepareClicked(lesson); }, QString(),
+                          LessonCardInteraction::EndHover));
     }
-
-    if (release) {
-        // A press on one row released on another acts nowhere and is forgotten.
-        m_pressIndex = QPersistentModelIndex();
-        m_pressedCode = NoHit;
+    if (flags & CourseDetailModel::PlaybackButton) {
+        areas.append(Area(PlaybackHit, g.playbackSlot, [&] { emit playbackClicked(lesson); },
+                          qtTrId("ID_lesson_RecordVideo"), LessonCardInteraction::EndHover));
     }
-    if (reset) {
-        m_hoverIndex = QPersistentModelIndex();
-        m_hoveredCode = NoHit;
-        m_pressedCode = NoHit;
+    if (flags & CourseDetailModel::StudyReportButton) {
+        areas.append(Area(StudyReportHit, g.studyReportSlot, [&] { emit studyReportClicked(lesson); },
+                          studyReportTip(*lesson), LessonCardInteraction::EndHover));
     }
-    if (!hoverTextSent || reset)
-        emit hoverIndex(index, QPoint(), QString(), true);
+    if (flags & CourseDetailModel::KeJianBanShuButton) {
+        areas.append(Area(KeJianBanShuHit, g.keJianBanShuSlot, [&] { emit keJianBanShuClicked(lesson); },
+                          qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), LessonCardInteraction::EndHover));
+    }
+    if (canShowClassCount()) {
+        areas.append(Area(StudentsHit, g.studentsHit,
+                          [&] { emit studentClicked(lesson, g.students.center().toPoint()); }));
+    }
+    m_card.mouseEvent(*static_cast<QMouseEvent *>(event), index, option.rect.adjusted(12, 0, -12, -10), areas,
+                      [&] { emit editLessonClicked(lesson); });
     return true;
+}
+
+QString CourseDetailDelegate::studyReportTip(const SnapshotLesson &lesson)
+{
+    const int role = lesson.effectiveRole();
+    const CourseInfoPtr course = CourseEngine::instance()->courseInfo(lesson.courseId);
+    const bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant || role == LessonRoleManager193
+                          || (course && course->afterClassOpenToAll);
+    return teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
+                    : qtTrId("ID_ClusterInfoDisplay_LearningReport");
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lessoncardinteraction/lessoncardinteraction.h"
+
 #include "NuvCourseEngine/snapshotlesson.h"
 
-#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
@@ -17,9 +18,9 @@ class QTreeView;
 // Paints the rows of the course detail tree from the roles of CourseDetailModel: a group row as a
 // header line, a lesson row as a card (number tab, name with an optional learning-management tag,
 // teacher, student count, time, and on the right the enter or prepare block, a status text, or the
-// icons of an ended lesson). Mouse events on a card become signals. It keeps only the hover and
-// press state and where the courseware bubble was last announced. Mouse moves reach it only when
-// the view forwards them (CourseDetailWidget does). GUI thread only.
+// icons of an ended lesson). Left-button clicks on a card become signals. It keeps only the hover
+// and press state (a LessonCardInteraction) and where the courseware bubble was last announced.
+// Mouse moves reach it only when the view forwards them (CourseDetailWidget does). GUI thread only.
 class CourseDetailDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -104,8 +105,8 @@ private:
                     int hitCode, QPushButton *button, const QModelIndex &index, bool redDot = false) const;
     void announceBubble(int callerKey, const QModelIndex &index, const QPoint &pos, const QString &text,
                         bool isHide, bool teacherForLesson) const;
-    bool isHoverRow(const QModelIndex &index) const;
     bool canShowClassCount() const;
+    static QString studyReportTip(const NuvEngine::SnapshotLesson &lesson);
 
     quint64 m_courseId = 0;
     quint64 m_schoolId = 0;
@@ -115,10 +116,7 @@ private:
     std::unique_ptr<QPushButton> m_studyReportButton;
     std::unique_ptr<QPushButton> m_keJianBanShuButton;
     QPointer<QTreeView> m_view;
-    QPersistentModelIndex m_hoverIndex;
-    QPersistentModelIndex m_pressIndex;
-    int m_hoveredCode = NoHit;
-    int m_pressedCode = NoHit;
+    LessonCardInteraction m_card;
     // Painting announces the bubble: these change inside the const paint.
     mutable QString m_lastBubbleKey;
     mutable int m_bubbleY = 10000;

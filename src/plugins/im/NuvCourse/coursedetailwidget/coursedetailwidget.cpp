@@ -4,7 +4,6 @@
 #include "ui_coursedetailwidget.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
-#include "coursearrowwidget/coursearrowwidget.h"
 #include "coursedetaildelegate/coursedetaildelegate.h"
 #include "coursedetailmodel/coursedetailmodel.h"
 #include "emptylessontipwidget/emptylessontipwidget.h"
@@ -98,8 +97,6 @@ CourseDetailWidget::CourseDetailWidget(QWidget *parent)
 
 CourseDetailWidget::~CourseDetailWidget()
 {
-    // The hover tip is a window of its own, without a parent.
-    delete m_arrowTip.data();
     delete ui;
     ui = nullptr;
     if (m_publicLessonDetail)
@@ -146,7 +143,7 @@ void CourseDetailWidget::makeConnections()
             &CourseDetailWidget::onKeJianBanShuClicked);
     connect(m_delegate, &CourseDetailDelegate::hoverIndex, this,
             [this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
-                updateCourseArrowWidget(pos, text, isHide);
+                m_arrowTip.update(ui->treeView->viewport(), pos, text, isHide);
                 ui->treeView->update(index);
             });
     connect(m_delegate,
@@ -649,18 +646,6 @@ void CourseDetailWidget::onGuardTimeout()
                                 QMessageBox::NoButton);
 }
 
-void CourseDetailWidget::updateCourseArrowWidget(const QPoint &pos, const QString &text, bool isHide)
-{
-    if (!m_arrowTip && isHide)
-        return;
-    if (!m_arrowTip)
-        m_arrowTip = new CourseArrowWidget(nullptr);
-    if (isHide)
-        m_arrowTip->hide();
-    else
-        m_arrowTip->showTextAt(ui->treeView->mapToGlobal(pos), text);
-}
-
 void CourseDetailWidget::updateBubbleTipWidget(const QPoint &pos, const QString &text, bool isHide,
                                                bool teacherForLesson)
 {
@@ -704,13 +689,13 @@ void CourseDetailWidget::updateBubbleTipWidget(const QPoint &pos, const QString 
 
 void CourseDetailWidget::leaveEvent(QEvent *event)
 {
-    updateCourseArrowWidget(QPoint(0, 0), QString(), true);
+    m_arrowTip.hide();
     QWidget::leaveEvent(event);
 }
 
 void CourseDetailWidget::hideEvent(QHideEvent *event)
 {
-    updateCourseArrowWidget(QPoint(0, 0), QString(), true);
+    m_arrowTip.hide();
     QWidget::hideEvent(event);
 }
 
@@ -732,6 +717,6 @@ bool CourseDetailWidget::eventFilter(QObject *watched, QEvent *event)
 
     // Off the lesson cards no row is hovered and the tip goes.
     if (!CommonViewUtils::forwardHoverToDelegate(ui->treeView, event))
-        updateCourseArrowWidget(QPoint(0, 0), QString(), true);
+        m_arrowTip.hide();
     return QWidget::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "coursearrowwidget/coursearrowtip.h"
+
 #include "NuvCourseEngine/courseinfo.h"
 #include "NuvCourseEngine/snapshotlesson.h"
 
@@ -10,7 +12,6 @@
 #include <memory>
 
 class ArrowBubbleTextButtonWidget;
-class CourseArrowWidget;
 class CourseDetailDelegate;
 class CourseDetailModel;
 class LessonCardPopupArrowWidget;
@@ -110,7 +111,6 @@ private:
     void followCourseAdded(quint64 schoolId, quint64 courseId);
     int fromType() const;
     void trackForClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, const QString &operationType);
-    void updateCourseArrowWidget(const QPoint &pos, const QString &text, bool isHide);
     void updateBubbleTipWidget(const QPoint &pos, const QString &text, bool isHide, bool teacherForLesson);
     void onGuardTimeout();
 
@@ -129,7 +129,7 @@ private:
     QString m_defaultLessonName;
     bool m_waitingForSchoolSetting = false;
     QTimer *m_guardTimer = nullptr;
-    QPointer<CourseArrowWidget> m_arrowTip;
+    CourseArrowTip m_arrowTip;
     QPointer<ArrowBubbleTextButtonWidget> m_bubbleTip;
     NuvEngine::CourseInfoPtr m_courseInfo;
     // The one wait for the shown course's record; a newer setCourse replaces it.

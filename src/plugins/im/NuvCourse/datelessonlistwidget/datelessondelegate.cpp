@@ -58,11 +58,6 @@ int buttonTypesOf(const QModelIndex &index)
     return int(index.data(DateLessonModel::ButtonTypesRole).value<DateLessonModel::ButtonTypes>());
 }
 
-bool isPress(const QEvent *event)
-{
-    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-}
-
 } // namespace
 
 DateLessonDelegate::CardGeometry::CardGeometry(const QRect &rowRect, int buttonTypes)
@@ -118,6 +113,9 @@ DateLessonDelegate::DateLessonDelegate(QObject *parent)
     , m_playbackButton(std::make_unique<QPushButton>())
     , m_studyReportButton(std::make_unique<QPushButton>())
     , m_evaluateButton(std::make_unique<QPushButton>())
+    , m_card([this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
+        emit hoverIndex(index, pos, text, isHide);
+    })
 {
     m_textButton->setStyleSheet(QStringLiteral(
         "QPushButton {    border: none;    background-color: transparent;    color: #666;}"
@@ -245,7 +243,7 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
                         NoPart, false, false);
         return;
     }
-    const bool hovered = isHoverRow(index);
+    const bool hovered = m_card.isHoverRow(index);
     if (buttons & DateLessonModel::StudyReportButton) {
         paintPushButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
                         StudyReportPart, hovered, false);
@@ -274,10 +272,10 @@ void DateLessonDelegate::paintGreenButton(QPainter *painter, const CardGeometry 
 
     QColor fill = Accent;
     // A disabled enter button looks like an enabled one; it only takes no hover colour.
-    if (enter && isHoverRow(index)) {
-        if (m_pressedPart == EnterPart)
+    if (enter && m_card.isHoverRow(index)) {
+        if (m_card.pressedArea() == EnterPart)
             fill = EnterPressed;
-        else if (m_hoveredPart == EnterPart)
+        else if (m_card.hoveredArea() == EnterPart)
             fill = EnterHover;
     }
     painter->fillPath(shape, fill);
@@ -307,9 +305,9 @@ void DateLessonDelegate::paintPushButton(QPainter *painter, const QRectF &rect, 
                       | QStyle::State_HasFocus);
     if (enabled) {
         option.state |= QStyle::State_Enabled;
-        if (hovered && m_pressedPart == part)
+        if (hovered && m_card.pressedArea() == part)
             option.state |= QStyle::State_Sunken;
-        if (hovered && m_hoveredPart == part)
+        if (hovered && m_card.hoveredArea() == part)
             option.state |= QStyle::State_MouseOver;
     }
     style->style()->drawControl(QStyle::CE_PushButton, &option, painter, style);
@@ -329,7 +327,7 @@ void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry
     const qreal x1 = geometry.playbackSlot.left() + 6;
     const qreal x2 = geometry.playbackSlot.right() - 6;
     const qreal y = geometry.playbackSlot.bottom() - 7;
-    const bool hovered = isHoverRow(index) && m_hoveredPart == PlaybackPart;
+    const bool hovered = m_card.isHoverRow(index) && m_card.hoveredArea() == PlaybackPart;
     QPen pen(hovered ? Accent : ProgressIdle);
     pen.setCapStyle(Qt::RoundCap);
     pen.setWidthF(2);
@@ -344,18 +342,6 @@ void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry
     if (length > 0)
         painter->drawLine(QPointF(x1, y), QPointF(x1 + length, y));
     painter->restore();
-}
-
-bool DateLessonDelegate::isHoverRow(const QModelIndex &index) const
-{
-    return m_hoverIndex.isValid() && m_hoverIndex == index;
-}
-
-void DateLessonDelegate::clearHover()
-{
-    m_hoverIndex = QPersistentModelIndex();
-    m_hoveredPart = NoPart;
-    m_pressedPart = NoPart;
 }
 
 QString DateLessonDelegate::studyReportTip(const SnapshotLesson &lesson) const
@@ -375,123 +361,57 @@ bool DateLessonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                      const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::Leave) {
-        clearHover();
+        m_card.clearHover();
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove) {
+    if (!LessonCardInteraction::isCardMouseEvent(event))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
     const SnapshotLessonPtr lesson = index.data(DateLessonModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
     if (!lesson)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
 
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QPoint pos = mouse->pos();
-    // Only the left button clicks: a right-click must never enter a classroom.
-    const bool leftButton = mouse->button() == Qt::LeftButton;
-    const bool press = isPress(event) && leftButton;
-    const bool release = type == QEvent::MouseButtonRelease && leftButton;
-    const bool clickHere = release && m_pressedIndex.isValid() && m_pressedIndex == index;
-
-    if (option.rect.adjusted(0, 0, 0, -CardGap).contains(pos)) {
-        m_hoverIndex = index;
-        if (press)
-            m_pressedIndex = index;
-    }
-
     const int buttons = buttonTypesOf(index);
     const CardGeometry geometry(option.rect, buttons);
-    bool hideTip = true;
-    bool clearHoverAfter = false;
-    const bool inAction = geometry.action.contains(pos);
-
-    if (inAction && (buttons & DateLessonModel::EnterButton)) {
-        if (index.data(DateLessonModel::EnterEnabledRole).toBool()) {
-            m_hoveredPart = EnterPart;
-            if (press)
-                m_pressedPart = EnterPart;
-            if (clickHere) {
-                NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
-                m_pressedPart = NoPart;
-                emit enterClicked(lesson);
-            }
-        } else {
-            // A start is pending: no hover colour, no click.
-            m_hoveredPart = NoPart;
-            m_pressedPart = NoPart;
-        }
-    } else if (inAction && (buttons & DateLessonModel::PrepareButton)) {
-        m_hoveredPart = PreparePart;
-        if (press)
-            m_pressedPart = PreparePart;
-        if (clickHere) {
-            NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
-            m_pressedPart = NoPart;
-            emit prepareClicked(lesson);
-            clearHoverAfter = true;
-        }
-    } else {
-        struct Icon
-        {
-            int flag;
-            EnPart part;
-            QRectF slot;
-        };
-        const Icon icons[] = {
-            {DateLessonModel::EvaluateButton, EvaluatePart, geometry.evaluateSlot},
-            {DateLessonModel::PlaybackButton, PlaybackPart, geometry.playbackSlot},
-            {DateLessonModel::StudyReportButton, StudyReportPart, geometry.studyReportSlot},
-        };
-        const Icon *hit = nullptr;
-        for (const Icon &icon : icons) {
-            if ((buttons & icon.flag) && icon.slot.contains(pos)) {
-                hit = &icon;
-                break;
-            }
-        }
-        if (hit) {
-            m_hoveredPart = hit->part;
-            if (press)
-                m_pressedPart = hit->part;
-            QString tip;
-            if (hit->part == EvaluatePart)
-                tip = qtTrId("ID_datelesson_Evaluation");
-            else if (hit->part == PlaybackPart)
-                tip = qtTrId("ID_lesson_RecordVideo");
-            else
-                tip = studyReportTip(*lesson);
-            if (clickHere) {
-                m_pressedPart = NoPart;
-                if (hit->part == EvaluatePart) {
-                    emit evaluateClicked(lesson);
-                } else if (hit->part == PlaybackPart) {
-                    emit playbackClicked(lesson);
-                    clearHoverAfter = true;
-                } else {
-                    emit studyReportClicked(lesson);
-                    clearHoverAfter = true;
-                }
-            }
-            const QPoint tipPoint(int(std::lround(hit->slot.center().x())), int(std::lround(hit->slot.top())));
-            emit hoverIndex(m_hoverIndex, tipPoint, tip, false);
-            hideTip = false;
-        } else {
-            m_hoveredPart = NoPart;
-            m_pressedPart = NoPart;
-            if (clickHere)
-                emit editLessonClicked(lesson);
-        }
+    using Area = LessonCardInteraction::Area;
+    QVector<Area> areas;
+    const auto fromThisPage = [] {
+        NuvTrack::instance()->setEnterClassForwardPage(QString::fromUtf8(ForwardPage));
+    };
+    if (buttons & DateLessonModel::EnterButton) {
+        // While a start is pending the enter button is disabled: no hover colour, no click.
+        const bool enabled = index.data(DateLessonModel::EnterEnabledRole).toBool();
+        areas << Area(EnterPart, geometry.action, [&] { fromThisPage(); emit enterClicked(lesson); }, QString(),
+                      LessonCardInteraction::KeepHover, enabled);
+    } else if (buttons & DateLessonModel::PrepareButton) {
+        areas << Area(PreparePart, geometry.action, [&] { fromThisPage(); emit prepareClicked(lesson); }, QString(),
+                      LessonCardInteraction::EndHover);
     }
-
-    if (type == QEvent::MouseButtonRelease)
-        m_pressedIndex = QPersistentModelIndex();
-    if (clearHoverAfter) {
-        clearHover();
-        hideTip = true;
+    // The icons of an ended lesson, in the order they take the pointer.
+    using Clicked = void (DateLessonDelegate::*)(const SnapshotLessonPtr &);
+    const struct Icon
+    {
+        int flag;
+        EnPart part;
+        QRectF slot;
+        Clicked clicked;
+        QString tip;
+        LessonCardInteraction::EnAfterClick afterClick;
+    } icons[] = {
+        {DateLessonModel::EvaluateButton, EvaluatePart, geometry.evaluateSlot, &DateLessonDelegate::evaluateClicked,
+         qtTrId("ID_datelesson_Evaluation"), LessonCardInteraction::KeepHover},
+        {DateLessonModel::PlaybackButton, PlaybackPart, geometry.playbackSlot, &DateLessonDelegate::playbackClicked,
+         qtTrId("ID_lesson_RecordVideo"), LessonCardInteraction::EndHover},
+        {DateLessonModel::StudyReportButton, StudyReportPart, geometry.studyReportSlot,
+         &DateLessonDelegate::studyReportClicked, studyReportTip(*lesson), LessonCardInteraction::EndHover},
+    };
+    for (const Icon &icon : icons) {
+        if (!(buttons & icon.flag))
+            continue;
+        const Clicked clicked = icon.clicked;
+        areas << Area(icon.part, icon.slot, [this, clicked, &lesson] { (this->*clicked)(lesson); }, icon.tip,
+                      icon.afterClick);
     }
-    if (hideTip)
-        emit hoverIndex(index, QPoint(), QString(), true);
+    m_card.mouseEvent(*static_cast<QMouseEvent *>(event), index, option.rect.adjusted(0, 0, 0, -CardGap), areas,
+                      [&] { emit editLessonClicked(lesson); });
     return true;
 }

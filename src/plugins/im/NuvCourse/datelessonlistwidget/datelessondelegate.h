@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lessoncardinteraction/lessoncardinteraction.h"
+
 #include "NuvCourseEngine/snapshotlesson.h"
 
-#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QRectF>
 #include <QStyledItemDelegate>
@@ -14,8 +15,7 @@ class QPushButton;
 // Paints the rows of the dated lesson list (group titles and white lesson cards with their
 // action column) from the roles of DateLessonModel, and turns left-button clicks on a card into
 // signals: enter, prepare, study report, evaluation, playback, or the card itself. It keeps the
-// hover and press state of the one row under the pointer; the rows are held as persistent
-// indexes, so a click pressed before a re-sort of the list cannot land on another lesson.
+// hover and press state of the one row under the pointer (a LessonCardInteraction).
 // Mouse moves and leaves reach it only when the view forwards them (DateLessonListWidget does).
 class DateLessonDelegate : public QStyledItemDelegate
 {
@@ -87,16 +87,11 @@ private:
                          bool redDot) const;
     void paintProgressLine(QPainter *painter, const CardGeometry &geometry,
                            const QModelIndex &index) const;
-    bool isHoverRow(const QModelIndex &index) const;
-    void clearHover();
     QString studyReportTip(const NuvEngine::SnapshotLesson &lesson) const;
 
     std::unique_ptr<QPushButton> m_textButton;
     std::unique_ptr<QPushButton> m_playbackButton;
     std::unique_ptr<QPushButton> m_studyReportButton;
     std::unique_ptr<QPushButton> m_evaluateButton;
-    QPersistentModelIndex m_hoverIndex;
-    int m_hoveredPart = NoPart;
-    int m_pressedPart = NoPart;
-    QPersistentModelIndex m_pressedIndex;
+    LessonCardInteraction m_card;
 };

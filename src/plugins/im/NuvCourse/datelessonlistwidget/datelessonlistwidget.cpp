@@ -4,7 +4,6 @@
 #include "nuvcourselog.h"
 #include "ui_datelessonlistwidget.h"
 
-#include "coursearrowwidget/coursearrowwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "lessoncardpopupwidget/lessoncardpopuparrowwidget.h"
 #include "wechatserveraccounttipwidget/wechatserveraccounttipwidget.h"
@@ -81,8 +80,6 @@ DateLessonListWidget::DateLessonListWidget(QWidget *parent)
 
 DateLessonListWidget::~DateLessonListWidget()
 {
-    // The hover tip is a window of its own, without a parent.
-    delete m_arrowTip.data();
     delete ui;
 }
 
@@ -120,8 +117,8 @@ bool DateLessonListWidget::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
 
     // Off the lesson cards (a group title, the empty space, outside) the row loses its hover.
-    if (!CommonViewUtils::forwardHoverToDelegate(ui->view, event) && m_arrowTip)
-        m_arrowTip->hide();
+    if (!CommonViewUtils::forwardHoverToDelegate(ui->view, event))
+        m_arrowTip.hide();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -274,13 +271,6 @@ void DateLessonListWidget::updateDateHeader()
 void DateLessonListWidget::onHoverIndex(const QModelIndex &index, const QPoint &point, const QString &text,
                                         bool isHide)
 {
-    if (!m_arrowTip && isHide)
-        return;
-    if (!m_arrowTip)
-        m_arrowTip = new CourseArrowWidget(nullptr);
-    if (isHide)
-        m_arrowTip->hide();
-    else
-        m_arrowTip->showTextAt(ui->view->viewport()->mapToGlobal(point), text);
+    m_arrowTip.update(ui->view->viewport(), point, text, isHide);
     ui->view->update(index);
 }

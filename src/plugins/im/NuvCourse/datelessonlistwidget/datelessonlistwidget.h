@@ -1,12 +1,13 @@
 #pragma once
 
+#include "coursearrowwidget/coursearrowtip.h"
+
 #include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
-class CourseArrowWidget;
 class DateLessonDelegate;
 class DateLessonModel;
 class LessonCardPopupArrowWidget;
@@ -73,5 +74,5 @@ private:
     LessonCardPopupArrowWidget *m_lessonCardPopup = nullptr;
     QDate m_date;
     WeChatServerAccountTipWidget *m_weChatTip = nullptr;
-    QPointer<CourseArrowWidget> m_arrowTip;
+    CourseArrowTip m_arrowTip;
 };

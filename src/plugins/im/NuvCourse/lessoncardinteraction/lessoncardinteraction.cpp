@@ -1,0 +1,98 @@
+#include "lessoncardinteraction.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPoint>
+
+#include <algorithm>
+#include <utility>
+
+LessonCardInteraction::Area::Area(int code, const QRectF &rect, std::function<void()> click, const QString &tip,
+                                  EnAfterClick afterClick, bool enabled)
+    : code(code)
+    , rect(rect)
+    , click(std::move(click))
+    , tip(tip)
+    , afterClick(afterClick)
+    , enabled(enabled)
+{
+}
+
+LessonCardInteraction::LessonCardInteraction(TipHandler tip)
+    : m_tip(std::move(tip))
+{
+}
+
+LessonCardInteraction::~LessonCardInteraction() = default;
+
+bool LessonCardInteraction::isCardMouseEvent(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+           || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+void LessonCardInteraction::mouseEvent(const QMouseEvent &event, const QModelIndex &index, const QRect &card,
+                                       const QVector<Area> &areas, const std::function<void()> &cardClick)
+{
+    const QPoint pos = event.pos();
+    const bool left = event.button() == Qt::LeftButton;
+    const bool press = left
+                       && (event.type() == QEvent::MouseButtonPress
+                           || event.type() == QEvent::MouseButtonDblClick);
+    const bool release = event.type() == QEvent::MouseButtonRelease;
+    const bool click = release && left && m_pressedIndex.isValid() && m_pressedIndex == index;
+
+    // A press outside the card does not start a click.
+    if (card.contains(pos)) {
+        m_hoverIndex = index;
+        if (press)
+            m_pressedIndex = index;
+    }
+
+    const auto hit = std::find_if(areas.cbegin(), areas.cend(),
+                                  [&pos](const Area &area) { return area.rect.contains(pos); });
+    const Area *area = hit != areas.cend() && hit->enabled ? &*hit : nullptr;
+    bool endHover = false;
+    if (area) {
+        m_hoveredArea = area->code;
+        if (press)
+            m_pressedArea = area->code;
+        if (click) {
+            m_pressedArea = NoArea;
+            area->click();
+            endHover = area->afterClick == EndHover;
+        }
+        if (!area->tip.isEmpty()) {
+            const QPoint topCentre(qRound(area->rect.center().x()), qRound(area->rect.top()));
+            m_tip(m_hoverIndex, topCentre, area->tip, false);
+        }
+    } else {
+        m_hoveredArea = NoArea;
+        m_pressedArea = NoArea;
+        if (click && hit == areas.cend())
+            cardClick();
+    }
+
+    if (release) {
+        // Any release ends the press: one released on another row clicks nowhere.
+        m_pressedIndex = QPersistentModelIndex();
+        m_pressedArea = NoArea;
+    }
+    if (endHover)
+        clearHover();
+    if (!area || area->tip.isEmpty() || endHover)
+        m_tip(index, QPoint(), QString(), true);
+}
+
+void LessonCardInteraction::clearHover()
+{
+    m_hoverIndex = QPersistentModelIndex();
+    m_hoveredArea = NoArea;
+    m_pressedArea = NoArea;
+}
+
+bool LessonCardInteraction::isHoverRow(const QModelIndex &index) const
+{
+    return m_hoverIndex.isValid() && m_hoverIndex == index;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QEvent;
+class QMouseEvent;
+class QPoint;
+
+// The pointer on the lesson cards of a list: the row and the card area under it, the area
+// pressed, the area's tip, and when a press and a release make a click. Only the left button
+// clicks (a right click must never enter a classroom): a left press inside a card and a left
+// release on the same row click the area under the release, or the card itself off its areas.
+// Other buttons only move the hover. The delegates of the course detail page and of the dated
+// list each give the areas of their own cards and what a click on each does. GUI thread only.
+class LessonCardInteraction
+{
+public:
+    // The card itself, or no card at all: an area's code is never this.
+    static constexpr int NoArea = 0;
+
+    // Shows the tip text at pos (the area's top centre, in the view's coordinates) for the row
+    // index, or hides it (isHide): what the delegates' hoverIndex signals carry.
+    using TipHandler
+        = std::function<void(const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide)>;
+
+    // What a click on an area leaves: the card hovered, or not (the click opened something).
+    enum EnAfterClick {
+        KeepHover,
+        EndHover,
+    };
+
+    // An area of a card, in the view's coordinates.
+    struct Area
+    {
+        // A disabled area keeps the pointer from the card behind it, but is neither hovered nor
+        // clicked. tip is shown while the pointer is on the area (no tip when empty).
+        Area(int code, const QRectF &rect, std::function<void()> click, const QString &tip = QString(),
+             EnAfterClick afterClick = KeepHover, bool enabled = true);
+
+        int code = NoArea;
+        QRectF rect;
+        std::function<void()> click;
+        QString tip;
+        EnAfterClick afterClick = KeepHover;
+        bool enabled = true;
+    };
+
+    explicit LessonCardInteraction(TipHandler tip);
+    ~LessonCardInteraction();
+
+    // The events a card takes: presses, double clicks, releases and moves.
+    static bool isCardMouseEvent(const QEvent *event);
+
+    // Takes one of those events on the row index, whose card lies in card: the first of the
+    // areas that holds the pointer takes it, and cardClick is what a click elsewhere does.
+    void mouseEvent(const QMouseEvent &event, const QModelIndex &index, const QRect &card,
+                    const QVector<Area> &areas, const std::function<void()> &cardClick);
+    // Nothing is hovered or pressed any more (the pointer left the list).
+    void clearHover();
+
+    bool isHoverRow(const QModelIndex &index) const;
+    const QPersistentModelIndex &hoverIndex() const { return m_hoverIndex; }
+    int hoveredArea() const { return m_hoveredArea; }
+    int pressedArea() const { return m_pressedArea; }
+
+private:
+    TipHandler m_tip;
+    QPersistentModelIndex m_hoverIndex;
+    // Persistent: a press before a re-sort of the list cannot click another lesson.
+    QPersistentModelIndex m_pressedIndex;
+    int m_hoveredArea = NoArea;
+    int m_pressedArea = NoArea;
+};
