@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -10,6 +9,8 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class WaitingSpinnerWidget;
+struct TrialClassroomCreation;
+struct TrialClassroomSetting;
 
 // The body of the free trial classroom dialog: the rules the service sets (meeting length,
 // seats, free classrooms left this month, how many students may join), the friends picked as
@@ -43,10 +44,8 @@ private slots:
     void startLoading(QString text);
     void stopLoading();
     void loadingTimeOutSlot();
-    void onGetFreeMeetingClassroomSettingFinished(QJsonObject jsonDataObject, int networkError, int errorNo,
-                                                  QString errorString);
-    void onCreateFreeMeetingClassroomFinished(QJsonObject jsonDataObject, int networkError, int errorNo,
-                                              QString errorString);
+    void onGetFreeMeetingClassroomSettingFinished(const TrialClassroomSetting &setting);
+    void onCreateFreeMeetingClassroomFinished(const TrialClassroomCreation &creation);
 
 private:
     void initUi();
