@@ -1,9 +1,9 @@
 #include "TrialClassroomCreateDialog/trialclassroomrequests.h"
 #include "createcoursewidget/createcourserequests.h"
+#include "support/fixtures/rawreply.h"
 #include "support/nuvtest.h"
 
 #include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/responsepod.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,29 +32,7 @@ private slots:
 
 namespace {
 
-const int kNoReply = -1;
 const quint64 kBigId = 9007199254740993ULL; // 2^53 + 1: a double would round it
-
-std::shared_ptr<NuvNetworkResult> resultOf(const QByteArray &body, int networkError)
-{
-    if (networkError == kNoReply)
-        return nullptr;
-    return std::make_shared<NuvNetworkResult>(networkError, networkError ? QStringLiteral("refused") : QString(),
-                                              networkError ? 0 : 200, body);
-}
-
-QSharedPointer<ResponsePod> podOf(const QByteArray &body, int networkError)
-{
-    return QSharedPointer<ResponsePod>::create(*resultOf(body, networkError));
-}
-
-QByteArray reply(int errorNo, const QByteArray &data)
-{
-    QByteArray body = "{\"error_info\":{\"errno\":" + QByteArray::number(errorNo) + ",\"error\":\"text\"}";
-    if (!data.isNull())
-        body += ",\"data\":" + data;
-    return body + "}";
-}
 
 } // namespace
 
@@ -67,18 +45,18 @@ void TestCreateCourseReplies::addCourse_data()
     QTest::addColumn<QString>("errorString");
     QTest::addColumn<bool>("created");
 
-    QTest::newRow("success, id above 2^53 exact") << reply(1, R"({"clientCourseId":"9007199254740993"})") << 0
+    QTest::newRow("success, id above 2^53 exact") << NuvTest::apiReply(1, R"({"clientCourseId":"9007199254740993"})") << 0
                                                   << kBigId << 1 << QStringLiteral("text") << true;
-    QTest::newRow("success, id as a number") << reply(1, R"({"clientCourseId":42})") << 0 << quint64(42) << 1
+    QTest::newRow("success, id as a number") << NuvTest::apiReply(1, R"({"clientCourseId":42})") << 0 << quint64(42) << 1
                                              << QStringLiteral("text") << true;
-    QTest::newRow("errno not 1") << reply(9, R"({"clientCourseId":"42"})") << 0 << quint64(0) << 9
+    QTest::newRow("errno not 1") << NuvTest::apiReply(9, R"({"clientCourseId":"42"})") << 0 << quint64(0) << 9
                                  << QStringLiteral("text") << false;
     QTest::newRow("not json") << QByteArray("<html/>") << 0 << quint64(0) << int(NuvNetworkResult::ErrnoNotJson)
                               << QString() << false;
-    QTest::newRow("no data") << reply(1, QByteArray()) << 0 << quint64(0)
+    QTest::newRow("no data") << NuvTest::apiReply(1, QByteArray()) << 0 << quint64(0)
                              << int(NuvNetworkResult::ErrnoMissingData) << QString() << false;
-    QTest::newRow("missing id") << reply(1, "{}") << 0 << quint64(0) << 1 << QStringLiteral("text") << false;
-    QTest::newRow("id not a number") << reply(1, R"({"clientCourseId":{"id":42}})") << 0 << quint64(0) << 1
+    QTest::newRow("missing id") << NuvTest::apiReply(1, "{}") << 0 << quint64(0) << 1 << QStringLiteral("text") << false;
+    QTest::newRow("id not a number") << NuvTest::apiReply(1, R"({"clientCourseId":{"id":42}})") << 0 << quint64(0) << 1
                                      << QStringLiteral("text") << false;
     // The error number stays 1 after a failed transfer: the network error and its text tell.
     QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::ConnectionRefusedError) << quint64(0)
@@ -90,7 +68,7 @@ void TestCreateCourseReplies::addCourse()
     QFETCH(QByteArray, body);
     QFETCH(int, networkError);
     QFETCH(int, errorNo);
-    const AddCourseReply added = CreateCourseRequests::readAddCourse(resultOf(body, networkError));
+    const AddCourseReply added = CreateCourseRequests::readAddCourse(NuvTest::networkResult(body, networkError));
     QTEST(added.courseId, "courseId");
     QCOMPARE(added.networkError, networkError);
     QCOMPARE(added.errorNo, errorNo);
@@ -112,22 +90,22 @@ void TestCreateCourseReplies::trialSetting_data()
     // Meeting length, seats, remaining, monthly count, students.
     QTest::addColumn<QVector<int>>("values");
 
-    QTest::newRow("success") << reply(1, R"({"SID":"9007199254740993","MeetingTimeLength":2400,"MaxSeatNum":6,
+    QTest::newRow("success") << NuvTest::apiReply(1, R"({"SID":"9007199254740993","MeetingTimeLength":2400,"MaxSeatNum":6,
                                             "RemainingNum":3,"MonthlyUseNum":5,"MaxStudentNum":7})")
                              << 0 << 1 << kBigId << QVector<int>{2400, 6, 3, 5, 7};
-    QTest::newRow("texts and a numeric id") << reply(1, R"({"SID":70,"MeetingTimeLength":"1800","MaxSeatNum":"4",
+    QTest::newRow("texts and a numeric id") << NuvTest::apiReply(1, R"({"SID":70,"MeetingTimeLength":"1800","MaxSeatNum":"4",
                                                           "RemainingNum":"0","MonthlyUseNum":"5","MaxStudentNum":"3"})")
                                             << 0 << 1 << quint64(70) << QVector<int>{1800, 4, 0, 5, 3};
     QTest::newRow("wrong types read as 0")
-        << reply(1, R"({"SID":"70","MeetingTimeLength":1.5,"MaxSeatNum":true,"RemainingNum":"x",
+        << NuvTest::apiReply(1, R"({"SID":"70","MeetingTimeLength":1.5,"MaxSeatNum":true,"RemainingNum":"x",
                        "MonthlyUseNum":[],"MaxStudentNum":4294967296})")
         << 0 << 1 << quint64(70) << QVector<int>{0, 0, 0, 0, 0};
-    QTest::newRow("missing fields") << reply(1, "{}") << 0 << 1 << quint64(0) << QVector<int>{0, 0, 0, 0, 0};
-    QTest::newRow("errno not 1") << reply(4, R"({"SID":"70","MaxSeatNum":6})") << 0 << 4 << quint64(0)
+    QTest::newRow("missing fields") << NuvTest::apiReply(1, "{}") << 0 << 1 << quint64(0) << QVector<int>{0, 0, 0, 0, 0};
+    QTest::newRow("errno not 1") << NuvTest::apiReply(4, R"({"SID":"70","MaxSeatNum":6})") << 0 << 4 << quint64(0)
                                  << QVector<int>{0, 0, 0, 0, 0};
     QTest::newRow("not json") << QByteArray("nope") << 0 << int(NuvNetworkResult::ErrnoNotJson) << quint64(0)
                               << QVector<int>{0, 0, 0, 0, 0};
-    QTest::newRow("no data") << reply(1, QByteArray()) << 0 << int(NuvNetworkResult::ErrnoMissingData)
+    QTest::newRow("no data") << NuvTest::apiReply(1, QByteArray()) << 0 << int(NuvNetworkResult::ErrnoMissingData)
                              << quint64(0) << QVector<int>{0, 0, 0, 0, 0};
     QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::TimeoutError)
                                      << int(NuvNetworkResult::ErrnoNotRead) << quint64(0)
@@ -139,7 +117,7 @@ void TestCreateCourseReplies::trialSetting()
     QFETCH(QByteArray, body);
     QFETCH(int, networkError);
     QFETCH(int, errorNo);
-    const TrialClassroomSetting setting = TrialClassroomRequests::readSetting(podOf(body, networkError));
+    const TrialClassroomSetting setting = TrialClassroomRequests::readSetting(NuvTest::responsePod(body, networkError));
     QCOMPARE(setting.networkError, networkError);
     QCOMPARE(setting.errorNo, errorNo);
     QCOMPARE(setting.isSuccess(), networkError == 0 && errorNo == 1);
@@ -159,18 +137,18 @@ void TestCreateCourseReplies::trialCreation_data()
     QTest::addColumn<int>("leftTimeSecs");
 
     QTest::newRow("success, ids above 2^53 exact")
-        << reply(1, R"({"SID":"9007199254740993","CourseID":"9007199254740995","CID":"18446744073709551615"})")
+        << NuvTest::apiReply(1, R"({"SID":"9007199254740993","CourseID":"9007199254740995","CID":"18446744073709551615"})")
         << 0 << 1 << QVector<quint64>{kBigId, kBigId + 2, 18446744073709551615ULL} << 0;
-    QTest::newRow("success, numeric ids") << reply(1, R"({"SID":70,"CourseID":700,"CID":7000})") << 0 << 1
+    QTest::newRow("success, numeric ids") << NuvTest::apiReply(1, R"({"SID":70,"CourseID":700,"CID":7000})") << 0 << 1
                                           << QVector<quint64>{70, 700, 7000} << 0;
-    QTest::newRow("missing ids") << reply(1, "{}") << 0 << 1 << QVector<quint64>{0, 0, 0} << 0;
-    QTest::newRow("too soon, with the wait") << reply(370, R"({"leftTime":"600"})") << 0 << 370
+    QTest::newRow("missing ids") << NuvTest::apiReply(1, "{}") << 0 << 1 << QVector<quint64>{0, 0, 0} << 0;
+    QTest::newRow("too soon, with the wait") << NuvTest::apiReply(370, R"({"leftTime":"600"})") << 0 << 370
                                              << QVector<quint64>{0, 0, 0} << 600;
-    QTest::newRow("too soon, wait not a number") << reply(370, R"({"leftTime":{"s":600}})") << 0 << 370
+    QTest::newRow("too soon, wait not a number") << NuvTest::apiReply(370, R"({"leftTime":{"s":600}})") << 0 << 370
                                                  << QVector<quint64>{0, 0, 0} << 0;
-    QTest::newRow("too soon, no data") << reply(370, QByteArray()) << 0 << 370 << QVector<quint64>{0, 0, 0} << 0;
+    QTest::newRow("too soon, no data") << NuvTest::apiReply(370, QByteArray()) << 0 << 370 << QVector<quint64>{0, 0, 0} << 0;
     // Only the too-soon refusal carries a wait.
-    QTest::newRow("other refusal") << reply(5, R"({"leftTime":600,"SID":"70"})") << 0 << 5
+    QTest::newRow("other refusal") << NuvTest::apiReply(5, R"({"leftTime":600,"SID":"70"})") << 0 << 5
                                    << QVector<quint64>{0, 0, 0} << 0;
     QTest::newRow("not json") << QByteArray("{") << 0 << int(NuvNetworkResult::ErrnoNotJson)
                               << QVector<quint64>{0, 0, 0} << 0;
@@ -183,7 +161,7 @@ void TestCreateCourseReplies::trialCreation()
     QFETCH(QByteArray, body);
     QFETCH(int, networkError);
     QFETCH(int, errorNo);
-    const TrialClassroomCreation creation = TrialClassroomRequests::readCreation(podOf(body, networkError));
+    const TrialClassroomCreation creation = TrialClassroomRequests::readCreation(NuvTest::responsePod(body, networkError));
     QCOMPARE(creation.networkError, networkError);
     QCOMPARE(creation.errorNo, errorNo);
     const QVector<quint64> ids{creation.sid, creation.courseId, creation.classroomId};

@@ -1,8 +1,8 @@
 #include "lessondetaildialog/lessondetailrequests.h"
+#include "support/fixtures/rawreply.h"
 #include "support/nuvtest.h"
 
 #include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/responsepod.h"
 
 #include <QNetworkReply>
 #include <QSharedPointer>
@@ -28,18 +28,7 @@ const int kNoReply = -1;
 
 std::shared_ptr<NuvNetworkResult> resultOf(const QByteArray &body, int networkError)
 {
-    if (networkError == kNoReply)
-        return nullptr;
-    return std::make_shared<NuvNetworkResult>(networkError, networkError ? QStringLiteral("refused") : QString(),
-                                              networkError ? 0 : 200, body);
-}
-
-QByteArray reply(int errorNo, const QByteArray &data)
-{
-    QByteArray body = "{\"error_info\":{\"errno\":" + QByteArray::number(errorNo) + ",\"error\":\"text\"}";
-    if (!data.isNull())
-        body += ",\"data\":" + data;
-    return body + "}";
+    return networkError == kNoReply ? nullptr : NuvTest::networkResult(body, networkError);
 }
 
 } // namespace
@@ -54,20 +43,20 @@ void TestLessonDetailReplies::schoolAuth_data()
     QTest::addColumn<int>("errorNo");
 
     const QByteArray valid = R"({"SID":"70","status":"3","service_state":"1"})";
-    QTest::newRow("success") << reply(1, valid) << 0 << quint64(70) << 3 << 1 << 1;
+    QTest::newRow("success") << NuvTest::apiReply(1, valid) << 0 << quint64(70) << 3 << 1 << 1;
     QTest::newRow("id above 2^53 exact")
-        << reply(1, R"({"SID":"9007199254740993","status":"3","service_state":"2"})") << 0
+        << NuvTest::apiReply(1, R"({"SID":"9007199254740993","status":"3","service_state":"2"})") << 0
         << quint64(9007199254740993ULL) << 3 << 2 << 1;
-    QTest::newRow("errno not 1") << reply(5, valid) << 0 << quint64(0) << 0 << 0 << 5;
+    QTest::newRow("errno not 1") << NuvTest::apiReply(5, valid) << 0 << quint64(0) << 0 << 0 << 5;
     QTest::newRow("not json") << QByteArray("<html>busy</html>") << 0 << quint64(0) << 0 << 0
                               << int(NuvNetworkResult::ErrnoNotJson);
-    QTest::newRow("no data") << reply(1, QByteArray()) << 0 << quint64(0) << 0 << 0
+    QTest::newRow("no data") << NuvTest::apiReply(1, QByteArray()) << 0 << quint64(0) << 0 << 0
                              << int(NuvNetworkResult::ErrnoMissingData);
-    QTest::newRow("data not an object") << reply(1, "\"70\"") << 0 << quint64(0) << 0 << 0
+    QTest::newRow("data not an object") << NuvTest::apiReply(1, "\"70\"") << 0 << quint64(0) << 0 << 0
                                         << int(NuvNetworkResult::ErrnoMissingData);
-    QTest::newRow("missing fields") << reply(1, "{}") << 0 << quint64(0) << 0 << 0 << 1;
+    QTest::newRow("missing fields") << NuvTest::apiReply(1, "{}") << 0 << quint64(0) << 0 << 0 << 1;
     // The service writes texts; numbers are not taken for them.
-    QTest::newRow("numbers for texts") << reply(1, R"({"SID":70,"status":3,"service_state":1})") << 0
+    QTest::newRow("numbers for texts") << NuvTest::apiReply(1, R"({"SID":70,"status":3,"service_state":1})") << 0
                                        << quint64(0) << 0 << 0 << 1;
     QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::ConnectionRefusedError) << quint64(0)
                                      << 0 << 0 << int(NuvNetworkResult::ErrnoNotRead);
@@ -78,7 +67,7 @@ void TestLessonDetailReplies::schoolAuth()
     QFETCH(QByteArray, body);
     QFETCH(int, networkError);
     const LessonDetailSchoolAuth auth = LessonDetailRequests::readSchoolAuth(
-        QSharedPointer<ResponsePod>::create(*resultOf(body, networkError)));
+        NuvTest::responsePod(body, networkError));
     QTEST(auth.schoolId, "schoolId");
     QTEST(auth.status, "status");
     QTEST(auth.serviceState, "serviceState");
@@ -94,14 +83,14 @@ void TestLessonDetailReplies::webLive_data()
     QTest::addColumn<QString>("url");
 
     const QString address = QStringLiteral("https://live.example.test/w/9007199254740993?k=1");
-    QTest::newRow("success") << reply(1, R"({"url":"https://live.example.test/w/9007199254740993?k=1"})") << 0
+    QTest::newRow("success") << NuvTest::apiReply(1, R"({"url":"https://live.example.test/w/9007199254740993?k=1"})") << 0
                              << true << address;
-    QTest::newRow("errno not 1") << reply(2, R"({"url":"https://live.example.test/x"})") << 0 << false
+    QTest::newRow("errno not 1") << NuvTest::apiReply(2, R"({"url":"https://live.example.test/x"})") << 0 << false
                                  << QString();
     QTest::newRow("not json") << QByteArray("url=https://live.example.test/x") << 0 << false << QString();
-    QTest::newRow("no data") << reply(1, QByteArray()) << 0 << false << QString();
-    QTest::newRow("missing url") << reply(1, "{}") << 0 << true << QString();
-    QTest::newRow("url not a text") << reply(1, R"({"url":42})") << 0 << true << QString();
+    QTest::newRow("no data") << NuvTest::apiReply(1, QByteArray()) << 0 << false << QString();
+    QTest::newRow("missing url") << NuvTest::apiReply(1, "{}") << 0 << true << QString();
+    QTest::newRow("url not a text") << NuvTest::apiReply(1, R"({"url":42})") << 0 << true << QString();
     QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::TimeoutError) << false << QString();
     QTest::newRow("no result") << QByteArray() << kNoReply << false << QString();
 }
