@@ -1,5 +1,4 @@
 #include "trialclassroomcreatedialog.h"
-#include "trialclassroomrequests.h"
 
 #include "nuvcourselog.h"
 

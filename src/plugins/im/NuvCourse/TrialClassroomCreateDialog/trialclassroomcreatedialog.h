@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trialclassroomrequests.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -9,8 +11,6 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class WaitingSpinnerWidget;
-struct TrialClassroomCreation;
-struct TrialClassroomSetting;
 
 // The body of the free trial classroom dialog: the rules the service sets (meeting length,
 // seats, free classrooms left this month, how many students may join), the friends picked as
@@ -25,7 +25,7 @@ public:
     // How long a loading state lasts at most.
     static constexpr int kLoadingTimeoutMs = 10000;
     // The error number of a creation refused because the last free classroom is too recent.
-    static constexpr int kErrNoTooSoon = 370;
+    static constexpr int kErrNoTooSoon = TrialClassroomRequests::kErrNoTooSoon;
 
     explicit TrialClassroomCreateDialog(QWidget *parent);
     ~TrialClassroomCreateDialog() override;

@@ -16,9 +16,6 @@
 
 namespace {
 
-// A refusal for a too recent classroom: its data holds the wait.
-constexpr int kErrNoTooSoon = 370;
-
 // An integer of the reply: a whole JSON number in the int range or a decimal text; 0 otherwise.
 int readInt(const QJsonValue &value)
 {

@@ -57,6 +57,10 @@ public:
     using SettingCallback = std::function<void(const TrialClassroomSetting &)>;
     using CreationCallback = std::function<void(const TrialClassroomCreation &)>;
 
+    // The error number of a creation refused because the last free classroom is too recent; its
+    // data holds the wait.
+    static constexpr int kErrNoTooSoon = 370;
+
     static TrialClassroomSetting readSetting(const QSharedPointer<ResponsePod> &reply);
     static TrialClassroomCreation readCreation(const QSharedPointer<ResponsePod> &reply);
     // The "members" field: a JSON array text of {"uid" (decimal text), "account", "nickname"}.
