@@ -68,6 +68,8 @@ private slots:
     void baseUrlsDropTrailingSlash();
     void formatUrl_data();
     void formatUrl();
+    void apiActionPath_data();
+    void apiActionPath();
     void formatStaticUrl_data();
     void formatStaticUrl();
     void dynamicCdnAndTrackJson();
@@ -129,6 +131,25 @@ void TestNuvHttpParsing::formatUrl()
     NuvBaseUrls::setWebApiBase(base);
     QCOMPARE(CoreEngineUtil::formatUrl(path), url);
     QCOMPARE(CoreEngineUtil::joinUrl(base, path), url);
+}
+
+void TestNuvHttpParsing::apiActionPath_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("operation") << "addCourse" << "/api/velunar.api.php?action=addCourse";
+    // A name never adds fields of its own to the query.
+    QTest::newRow("encoded") << "a b&v=2" << "/api/velunar.api.php?action=a%20b%26v%3D2";
+}
+
+void TestNuvHttpParsing::apiActionPath()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QCOMPARE(NuvHttpManager::apiActionPath(action), path);
+    NuvBaseUrls::setWebApiBase(QStringLiteral("http://h:1/"));
+    QCOMPARE(CoreEngineUtil::formatUrl(NuvHttpManager::apiActionPath(action)), QStringLiteral("http://h:1") + path);
 }
 
 void TestNuvHttpParsing::formatStaticUrl_data()

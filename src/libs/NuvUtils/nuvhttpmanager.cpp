@@ -70,13 +70,16 @@ QPointer<QObject> NuvHttpManager::noSetHeaderCommonPost(const QVariantMap &param
     return request;
 }
 
+QString NuvHttpManager::apiActionPath(const QString &action)
+{
+    return QStringLiteral("/api/velunar.api.php?action=") + QString::fromLatin1(QUrl::toPercentEncoding(action));
+}
+
 QPointer<QObject> NuvHttpManager::postApiAction(const QString &action, const QVariantMap &fields,
                                                 ResponseCallback callback,
                                                 QSharedPointer<CommonPostParamPod> postParam)
 {
-    const QString path = QStringLiteral("/api/velunar.api.php?action=")
-                         + QString::fromLatin1(QUrl::toPercentEncoding(action));
-    return noSetHeaderCommonPost(fields, std::move(callback), path, std::move(postParam));
+    return noSetHeaderCommonPost(fields, std::move(callback), apiActionPath(action), std::move(postParam));
 }
 
 QPointer<QObject> NuvHttpManager::requestGetFreeMeetingSetting(quint64 uid, ResponseCallback callback,

@@ -32,8 +32,12 @@ public:
                                                    QSharedPointer<CommonPostParamPod> postParam,
                                                    ProgressCallback progress = ProgressCallback());
 
-    // A form post to "/api/velunar.api.php?action=<action>": the requests named after an
-    // operation (requestXxx posts action "xxx") are one call of this.
+    // The path of an operation on the web API: "/api/velunar.api.php?action=<action>", the name
+    // percent-encoded. The one place that spells it; join it to the base with CoreEngineUtil::formatUrl.
+    static QString apiActionPath(const QString &action);
+
+    // A form post to apiActionPath(action): the requests named after an operation (requestXxx
+    // posts action "xxx") are one call of this.
     static QPointer<QObject> postApiAction(const QString &action, const QVariantMap &fields,
                                            ResponseCallback callback,
                                            QSharedPointer<CommonPostParamPod> postParam);

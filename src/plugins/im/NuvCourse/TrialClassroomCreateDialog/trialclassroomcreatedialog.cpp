@@ -6,12 +6,7 @@
 #include "NuvCommon/imsignalobject.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
-#include "NuvUtils/commonpostparampod.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
-#include "NuvUtils/nuvutils.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include "NuvUtils/responsepod.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
@@ -22,14 +17,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVector>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -41,27 +34,6 @@ constexpr int kPickerHeight = 514;
 constexpr int kPickerModeFriends = 0;
 // The picker's frame: the kit's plain dialog type.
 constexpr int kPickerFrameType = 0;
-
-// An integer of the reply: a whole JSON number in the int range or a decimal text; 0 otherwise.
-int readInt(const QJsonValue &value)
-{
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (std::floor(number) != number || number < std::numeric_limits<int>::min()
-            || number > std::numeric_limits<int>::max())
-            return 0;
-        return static_cast<int>(number);
-    }
-    bool ok = false;
-    const int number = value.toString().toInt(&ok);
-    return ok ? number : 0;
-}
-
-// An id of the reply, a number or a decimal text, through a variant (all 64 bits).
-quint64 readId(const QJsonValue &value)
-{
-    return value.toVariant().toULongLong();
-}
 
 QLabel *makeValueLabel(const QString &name, QWidget *parent, bool note)
 {
@@ -255,17 +227,11 @@ void TrialClassroomCreateDialog::updateSettingLabels()
 void TrialClassroomCreateDialog::requestSetting()
 {
     QPointer<TrialClassroomCreateDialog> self(this);
-    auto pod = QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false);
-    NuvHttpManager::requestGetFreeMeetingSetting(
-        NuvEngine::CoreEngine::instance()->getCurrentUid(),
-        [self](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseDataObjectAndErrors(
-                reply, [self](const QJsonObject &data, int networkError, int errorNo, const QString &errorString) {
-                    if (self)
-                        self->onGetFreeMeetingClassroomSettingFinished(data, networkError, errorNo, errorString);
-                });
-        },
-        pod);
+    TrialClassroomRequests::requestSetting(NuvEngine::CoreEngine::instance()->getCurrentUid(), this,
+                                           [self](const TrialClassroomSetting &setting) {
+                                               if (self)
+                                                   self->onGetFreeMeetingClassroomSettingFinished(setting);
+                                           });
 }
 
 void TrialClassroomCreateDialog::selectMemberBtnSlot()
@@ -314,10 +280,7 @@ void TrialClassroomCreateDialog::createFreeMeeting()
         return;
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     NuvEngine::ContactsEngine *contacts = NuvEngine::ContactsEngine::instance();
-    QJsonArray members;
-    members.append(QJsonObject{{QStringLiteral("uid"), QString::number(core->getCurrentUid())},
-                               {QStringLiteral("account"), core->getAccount()},
-                               {QStringLiteral("nickname"), core->getNickname()}});
+    QVector<TrialClassroomMember> members{{core->getCurrentUid(), core->getAccount(), core->getNickname()}};
     for (quint64 uid : m_students) {
         const QSharedPointer<NuvEngine::UserInfo> user = contacts->getUserInfo(uid, false);
         if (!user) {
@@ -325,79 +288,58 @@ void TrialClassroomCreateDialog::createFreeMeeting()
             continue;
         }
         // The account is a telephone number: the list goes to the service only, never to a log.
-        members.append(QJsonObject{{QStringLiteral("uid"), QString::number(user->uid())},
-                                   {QStringLiteral("account"), user->telephone()},
-                                   {QStringLiteral("nickname"), user->displayName()}});
+        members.append({user->uid(), user->telephone(), user->displayName()});
     }
-    const QString membersJson = NuvUtils::jsonArrayToString(members);
     const QString roomName = qtTrId("ID_CreateTrialClassroom_FreeClassroom").arg(core->getDisplayName());
     startLoading(qtTrId("ID_PersonInfo_Creating"));
 
     m_creating = true;
     m_startButton->setEnabled(false);
     QPointer<TrialClassroomCreateDialog> self(this);
-    auto pod = QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false);
-    NuvHttpManager::requestCreateFreeMeeting(
-        m_sid, membersJson, roomName,
-        [self](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseDataObjectAndErrors(
-                reply, [self, reply](const QJsonObject &data, int networkError, int errorNo,
-                                     const QString &errorString) {
-                    if (!self)
-                        return;
-                    // A refusal still carries its data (the wait of error 370).
-                    const QJsonObject values = errorNo == kErrNoTooSoon && reply
-                                                   ? reply->getJsonObject().value(QStringLiteral("data")).toObject()
-                                                   : data;
-                    self->onCreateFreeMeetingClassroomFinished(values, networkError, errorNo, errorString);
-                });
-        },
-        pod);
+    TrialClassroomRequests::requestCreation(m_sid, members, roomName, this,
+                                            [self](const TrialClassroomCreation &creation) {
+                                                if (self)
+                                                    self->onCreateFreeMeetingClassroomFinished(creation);
+                                            });
 }
 
-void TrialClassroomCreateDialog::onGetFreeMeetingClassroomSettingFinished(QJsonObject jsonDataObject,
-                                                                          int networkError, int errorNo,
-                                                                          QString errorString)
+void TrialClassroomCreateDialog::onGetFreeMeetingClassroomSettingFinished(const TrialClassroomSetting &setting)
 {
-    Q_UNUSED(errorString)
     stopLoading();
-    if (networkError == 0 && errorNo == 1) {
-        m_sid = readId(jsonDataObject.value(QStringLiteral("SID")));
+    if (setting.isSuccess()) {
+        m_sid = setting.sid;
         m_hasSid = true;
-        m_meetingLengthSecs = readInt(jsonDataObject.value(QStringLiteral("MeetingTimeLength")));
-        m_maxSeats = readInt(jsonDataObject.value(QStringLiteral("MaxSeatNum")));
-        m_remaining = readInt(jsonDataObject.value(QStringLiteral("RemainingNum")));
-        m_monthlyCount = readInt(jsonDataObject.value(QStringLiteral("MonthlyUseNum")));
-        m_maxStudents = readInt(jsonDataObject.value(QStringLiteral("MaxStudentNum")));
+        m_meetingLengthSecs = setting.meetingLengthSecs;
+        m_maxSeats = setting.maxSeats;
+        m_remaining = setting.remaining;
+        m_monthlyCount = setting.monthlyCount;
+        m_maxStudents = setting.maxStudents;
         updateSettingLabels();
         return;
     }
     ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
-                                    WebProxyError::convertGetFreeMeetingSettingError(networkError, errorNo),
+                                    WebProxyError::convertGetFreeMeetingSettingError(setting.networkError,
+                                                                                      setting.errorNo),
                                     NuvMessageBox::Ok, NuvMessageBox::NoButton);
     emit signalReject();
 }
 
-void TrialClassroomCreateDialog::onCreateFreeMeetingClassroomFinished(QJsonObject jsonDataObject, int networkError,
-                                                                      int errorNo, QString errorString)
+void TrialClassroomCreateDialog::onCreateFreeMeetingClassroomFinished(const TrialClassroomCreation &creation)
 {
-    Q_UNUSED(errorString)
     stopLoading();
     m_creating = false;
-    if (networkError == 0 && errorNo == 1) {
-        const quint64 sid = readId(jsonDataObject.value(QStringLiteral("SID")));
-        const quint64 courseId = readId(jsonDataObject.value(QStringLiteral("CourseID")));
-        const quint64 classroomId = readId(jsonDataObject.value(QStringLiteral("CID")));
-        emit ImSignalObject::instance()->signalStartupClassroom(sid, classroomId, courseId, RoomTypeClass, false,
-                                                                QString(), QSharedPointer<OpaqueCommonPod>(), true);
+    if (creation.isSuccess()) {
+        emit ImSignalObject::instance()->signalStartupClassroom(creation.sid, creation.classroomId, creation.courseId,
+                                                                RoomTypeClass, false, QString(),
+                                                                QSharedPointer<OpaqueCommonPod>(), true);
         emit signalAccept();
         return;
     }
     m_startButton->setEnabled(m_remaining > 0);
-    const QString text = errorNo == kErrNoTooSoon
+    const QString text = creation.errorNo == kErrNoTooSoon
                              ? qtTrId("ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime")
-                                   .arg(readInt(jsonDataObject.value(QStringLiteral("leftTime"))) / 60)
-                             : WebProxyError::convertCreateFreeMeetingError(networkError, errorNo);
+                                   .arg(creation.leftTimeSecs / 60)
+                             : WebProxyError::convertCreateFreeMeetingError(creation.networkError, creation.errorNo);
     ThemeMessageBox<1>::information(this, qtTrId("ID_Information"), text, NuvMessageBox::Ok,
                                     NuvMessageBox::NoButton);
 }

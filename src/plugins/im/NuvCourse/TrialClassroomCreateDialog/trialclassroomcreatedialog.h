@@ -1,7 +1,8 @@
 #pragma once
 
+#include "trialclassroomrequests.h"
+
 #include <QDialog>
-#include <QJsonObject>
 #include <QString>
 
 #include <vector>
@@ -24,7 +25,7 @@ public:
     // How long a loading state lasts at most.
     static constexpr int kLoadingTimeoutMs = 10000;
     // The error number of a creation refused because the last free classroom is too recent.
-    static constexpr int kErrNoTooSoon = 370;
+    static constexpr int kErrNoTooSoon = TrialClassroomRequests::kErrNoTooSoon;
 
     explicit TrialClassroomCreateDialog(QWidget *parent);
     ~TrialClassroomCreateDialog() override;
@@ -43,10 +44,8 @@ private slots:
     void startLoading(QString text);
     void stopLoading();
     void loadingTimeOutSlot();
-    void onGetFreeMeetingClassroomSettingFinished(QJsonObject jsonDataObject, int networkError, int errorNo,
-                                                  QString errorString);
-    void onCreateFreeMeetingClassroomFinished(QJsonObject jsonDataObject, int networkError, int errorNo,
-                                              QString errorString);
+    void onGetFreeMeetingClassroomSettingFinished(const TrialClassroomSetting &setting);
+    void onCreateFreeMeetingClassroomFinished(const TrialClassroomCreation &creation);
 
 private:
     void initUi();

@@ -1,6 +1,7 @@
 #include "createcoursewidget.h"
 
 #include "coursechatopener.h"
+#include "createcourserequests.h"
 #include "nuvcourselog.h"
 
 #include "MakeAvatar/converlocalpagewidget.h"
@@ -13,13 +14,9 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/filedownloader.h"
 #include "NuvUtils/globalstyle.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/statestore.h"
-#include "NuvUtils/uploadbytearrayparam.h"
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvcustomlineedit.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
@@ -38,7 +35,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -574,20 +570,14 @@ void CreateCourseWidget::requestAddCourse(quint64 schoolId, quint64 cloudFolderI
                                           bool allowInitiativeJoin, const QString &coverUrl)
 {
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
-    const QString url = core->getWebApiBase() + QStringLiteral("/api/velunar.api.php?action=addCourse");
-
-    QJsonObject params{
-        {QStringLiteral("SID"), QString::number(schoolId)},
-        {QStringLiteral("courseName"), courseName},
-        {QStringLiteral("courseIntroduce"), introduction},
-        {QStringLiteral("teacherUid"), QString::number(core->getCurrentUid())},
-        {QStringLiteral("cloudFolder"), QString::number(cloudFolderId)},
-        {QStringLiteral("coverUrl"), coverUrl},
-        {QStringLiteral("statistics"), NuvHttpManager::getTrackJson()},
-        {QStringLiteral("allowEditCoCreate"), QStringLiteral("1")},
-    };
-    if (allowInitiativeJoin)
-        params.insert(QStringLiteral("allowInitiativeJoin"), QStringLiteral("1"));
+    AddCourseFields fields;
+    fields.schoolId = schoolId;
+    fields.teacherUid = core->getCurrentUid();
+    fields.cloudFolderId = cloudFolderId;
+    fields.courseName = courseName;
+    fields.introduction = introduction;
+    fields.allowInitiativeJoin = allowInitiativeJoin;
+    fields.coverUrl = coverUrl;
 
     // A course head for every new course: a random usable one, else the first usable one.
     const QVector<CourseHeadGroupPod> groups = CourseHeadManager::instance()->getDataInfoList();
@@ -613,44 +603,28 @@ void CreateCourseWidget::requestAddCourse(quint64 schoolId, quint64 cloudFolderI
         }
     }
     if (const CourseHeadItemPod *head = chosen ? chosen : fallback) {
-        params.insert(QStringLiteral("headImgSrc"), head->imgSrc);
-        params.insert(QStringLiteral("headImgTextColor"), head->textColor);
+        fields.hasHead = true;
+        fields.headImgSrc = head->imgSrc;
+        fields.headImgTextColor = head->textColor;
     }
 
-    const QString fileName = QStringLiteral("IMG_%1.png")
+    fields.pictureBytes = pictureBytes;
+    fields.pictureFileName = QStringLiteral("IMG_%1.png")
                                  .arg(NuvUtils::toString(core->getCurrentDateTime(),
                                                          QStringLiteral("yyyyMMdd_hhmmss_zzz")));
-    // The service takes the part as "image/jpeg", although the bytes are PNG.
-    auto part = QSharedPointer<UploadByteArrayParam>::create(QStringLiteral("coverImg"), fileName,
-                                                             QStringLiteral("image/jpeg"));
-    part->setResource(pictureBytes);
 
     QPointer<CreateCourseWidget> self(this);
-    NuvNetworkUtil::instance()->getUploadTask(QUrl(url), params, part)->run(
-        QPointer<QObject>(this), [self, schoolId](NuvNetworkTask::ResultPtr result) {
-            if (!self)
-                return;
-            const int networkError = result ? result->qtNetworkError() : -1;
-            QString errorText = result ? result->qtErrorString() : QString();
-            int errorNo = 1;
-            quint64 courseId = 0;
-            if (result && result->networkSuccess()) {
-                errorNo = result->getErrorNo();
-                errorText = result->webErrorMsg();
-                if (errorNo == 1) {
-                    const QJsonObject data = result->getDataJsonObject();
-                    courseId = data.value(QStringLiteral("clientCourseId")).toVariant().toULongLong();
-                }
-                // Only a created course is recorded.
-                if (errorNo == 1 && courseId > 0)
-                    StateStore::instance()->upsertCourseSchoolId(courseId, schoolId);
-            }
-            if (networkError != 0 || errorNo != 1)
-                qCInfo(nuvCourseLog).noquote() << QStringLiteral("networkError=%1, errorNo=%2")
-                                                      .arg(networkError)
-                                                      .arg(errorNo);
-            self->onAddCourseFinished(courseId, networkError, errorNo, errorText);
-        });
+    CreateCourseRequests::requestAddCourse(fields, this, [self, schoolId](const AddCourseReply &reply) {
+        if (!self)
+            return;
+        // Only a created course is recorded.
+        if (reply.isCreated())
+            StateStore::instance()->upsertCourseSchoolId(reply.courseId, schoolId);
+        if (reply.networkError != 0 || reply.errorNo != 1)
+            qCInfo(nuvCourseLog).noquote()
+                << QStringLiteral("networkError=%1, errorNo=%2").arg(reply.networkError).arg(reply.errorNo);
+        self->onAddCourseFinished(reply.courseId, reply.networkError, reply.errorNo, reply.errorString);
+    });
 }
 
 // The cover ----------------------------------------------------------------------------------

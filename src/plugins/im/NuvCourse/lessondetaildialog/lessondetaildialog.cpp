@@ -1,4 +1,5 @@
 #include "lessondetaildialog.h"
+#include "lessondetailrequests.h"
 
 #include "nuvcourselog.h"
 
@@ -16,21 +17,14 @@
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/schoolinfo.h"
 #include "NuvUtils/clickeventfilter.h"
-#include "NuvUtils/commonpostparampod.h"
 #include "NuvCommon/imsignalobject.h"
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/imageop.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
-#include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/nuvnetworktask.h"
-#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include "NuvUtils/responsepod.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/icontextview.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
@@ -49,8 +43,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -489,34 +481,18 @@ void LessonDetailDialog::requestSchoolAuthInfo(quint64 schoolId)
 {
     showLoading(QString());
     QPointer<LessonDetailDialog> self(this);
-    auto postParam = QSharedPointer<CommonPostParamPod>::create();
-    postParam->m_context = this;
-    NuvHttpManager::requestGetSchoolAuthInfo(
-        schoolId,
-        [self](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(
-                reply, [self](const QByteArray &data, int networkError, int errorNo, const QString &errorString) {
-                    if (self)
-                        self->onSchoolInfoFinished(data, networkError, errorNo, errorString);
-                });
-        },
-        postParam);
+    LessonDetailRequests::requestSchoolAuth(schoolId, this, [self](const LessonDetailSchoolAuth &auth) {
+        if (self)
+            self->onSchoolInfoFinished(auth);
+    });
 }
 
-void LessonDetailDialog::onSchoolInfoFinished(const QByteArray &replyJsonData, int networkError, int errorNo,
-                                              const QString &errorString)
+void LessonDetailDialog::onSchoolInfoFinished(const LessonDetailSchoolAuth &auth)
 {
-    Q_UNUSED(networkError)
-    Q_UNUSED(errorNo)
-    Q_UNUSED(errorString)
     stopLoading();
-    const QJsonObject data = QJsonDocument::fromJson(replyJsonData).object();
-    const quint64 sid = data.value(QStringLiteral("SID")).toString().toULongLong();
-    const int status = data.value(QStringLiteral("status")).toString().toInt();
-    const int serviceState = data.value(QStringLiteral("service_state")).toString().toInt();
-    if (sid != m_schoolId)
+    if (auth.schoolId != m_schoolId)
         return;
-    m_schoolServiceValid = serviceState != 2 && status == 3;
+    m_schoolServiceValid = auth.serviceState != 2 && auth.status == 3;
     qCInfo(nuvCourseLog) << "school authorisation: record" << m_recordCheckBox->isChecked() << "record camera"
                          << m_recordCameraEnabled;
     // Before the lesson's record the class status is unknown and would count as not ended; the
@@ -609,19 +585,11 @@ bool LessonDetailDialog::delLesson()
         return false;
     showLoading(qtTrId("ID_MeetingDetail_DeleteLesson"));
     const QPointer<LessonDetailDialog> self(this);
-    auto postParam = QSharedPointer<CommonPostParamPod>::create();
-    postParam->m_context = this;
-    NuvHttpManager::requestDelCourseClass(
-        m_schoolId, m_courseId, m_lessonId,
-        [self](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestDelCourseClass(
-                reply, [](bool, const QString &) {},
-                [self](int networkError, int errorNo, const QString &errorString) {
-                    if (self)
-                        self->onDelCourseClassFinished(networkError, errorNo, errorString);
-                });
-        },
-        postParam);
+    LessonDetailRequests::requestDeleteLesson(
+        m_schoolId, m_courseId, m_lessonId, this, [self](int networkError, int errorNo, const QString &errorString) {
+            if (self)
+                self->onDelCourseClassFinished(networkError, errorNo, errorString);
+        });
     return true;
 }
 
@@ -757,15 +725,9 @@ void LessonDetailDialog::updateLiveSharedWidget()
     m_webLiveLinkRow->setVisible(show);
     if (!show)
         return;
-    const QUrl url(NuvUtils::urlSplicing(
-        {CoreEngine::instance()->getWebApiBase(), QStringLiteral("/classroom/app/class/getWebLiveUrl")}));
-    const QMap<QString, QVariant> fields{{QStringLiteral("classId"), QVariant::fromValue<quint64>(m_lessonId)},
-                                         {QStringLiteral("region"), 0}};
-    NuvNetworkUtil::instance()->getPostByJsonTask(url, fields)->run(
-        QPointer<QObject>(this), [this](NuvNetworkTask::ResultPtr result) {
-            const bool ok = result && result->isSuccess();
-            onWebLiveAnswer(ok, ok ? result->getDataJsonObject().value(QStringLiteral("url")).toString() : QString());
-        });
+    LessonDetailRequests::requestWebLive(m_lessonId, this, [this](const LessonDetailWebLive &live) {
+        onWebLiveAnswer(live.ok, live.url);
+    });
 }
 
 void LessonDetailDialog::onWebLiveAnswer(bool ok, const QString &url)

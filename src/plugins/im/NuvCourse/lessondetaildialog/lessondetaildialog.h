@@ -17,6 +17,7 @@
 #include <vector>
 
 class CStudentListWidget;
+struct LessonDetailSchoolAuth;
 class NuvScrollArea;
 class QCheckBox;
 class QGridLayout;
@@ -93,8 +94,7 @@ private slots:
     void on_deleteButton_clicked();
     void on_okButton_clicked();
     void updateListenerName(const NuvEngine::ClusterID &id, const std::vector<quint64> &members);
-    void onSchoolInfoFinished(const QByteArray &replyJsonData, int networkError, int errorNo,
-                              const QString &errorString);
+    void onSchoolInfoFinished(const LessonDetailSchoolAuth &auth);
     void onLessonUserChanged(quint64 schoolId, quint64 courseId);
     void onClickedRecordButton();
     void onClicedReportButton();

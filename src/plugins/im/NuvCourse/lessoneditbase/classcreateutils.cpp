@@ -195,10 +195,6 @@ const int kFormTitleBarHeight = 50;
 const int kTitleCloseButtonWidth = 30;
 const int kTitleCloseButtonHeight = 24;
 
-const char kAddCourseClassPath[] = "/api/velunar.api.php?action=addCourseClass";
-// Without a leading "/": the URL formatter joins either form to the web API base.
-const char kEditCourseClassPath[] = "api/velunar.api.php?action=editCourseClass";
-
 } // namespace
 
 void ClassCreateUtils::applySeatChoice(CommonPodsNs::_tagCourseRarudOrfo &record, int seatNumber,
@@ -224,7 +220,7 @@ void ClassCreateUtils::requestAddCourseClass(quint64 schoolId, quint64 courseId,
         {QStringLiteral("classJson"), NuvHttpManager::makeJson(0, record)},
         {QStringLiteral("statistics"), NuvHttpManager::getTrackJson()},
     };
-    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kAddCourseClassPath)));
+    const QUrl url(CoreEngineUtil::formatUrl(NuvHttpManager::apiActionPath(QStringLiteral("addCourseClass"))));
     NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
         guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
             if (callback)
@@ -242,7 +238,7 @@ void ClassCreateUtils::requestEditCourseClass(quint64 schoolId, quint64 courseId
         {QStringLiteral("clientCourseId"), QString::number(courseId)},
         {QStringLiteral("classJson"), NuvHttpManager::makeJson(classId, record)},
     };
-    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kEditCourseClassPath)));
+    const QUrl url(CoreEngineUtil::formatUrl(NuvHttpManager::apiActionPath(QStringLiteral("editCourseClass"))));
     NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
         guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
             if (callback)
