@@ -397,23 +397,23 @@ void NuvNetworkAccess::watchDeadline(QObject *deadlines, const PendingPtr &pendi
     // Weak: an answered request is not held until its deadline.
     const std::weak_ptr<Pending> weak = pending;
     QTimer::singleShot(delayMs, deadlines, [this, deadlines, weak]() {
-        const PendingPtr pending = weak.lock();
-        if (!pending || pending->answered.load())
+        const PendingPtr alive = weak.lock();
+        if (!alive || alive->answered.load())
             return;
-        const qint64 idleMs = steadyMs() - pending->lastMoveMs.load();
-        const int timeoutMs = pending->request.timeoutMs;
+        const qint64 idleMs = steadyMs() - alive->lastMoveMs.load();
+        const int timeoutMs = alive->request.timeoutMs;
         if (idleMs < timeoutMs) {
-            watchDeadline(deadlines, pending, int(timeoutMs - idleMs));
+            watchDeadline(deadlines, alive, int(timeoutMs - idleMs));
             return;
         }
-        if (!pending->takeAnswer())
+        if (!alive->takeAnswer())
             return;
-        const Completion completion = std::move(pending->completion);
-        pending->completion = nullptr;
+        const Completion completion = std::move(alive->completion);
+        alive->completion = nullptr;
         completion(timedOutResult());
         // The network thread lets the reply go once it is free again.
         QMetaObject::invokeMethod(
-            this, [this, pending]() { onDeadline(pending); }, Qt::QueuedConnection);
+            this, [this, alive]() { onDeadline(alive); }, Qt::QueuedConnection);
     });
 }
 

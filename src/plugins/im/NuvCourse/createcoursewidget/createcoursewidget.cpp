@@ -713,10 +713,10 @@ void CreateCourseWidget::on_coverdownloaded()
             downloader->deleteLater();
         return;
     }
-    const QByteArray data = downloader->downloadedData();
+    const QByteArray bytes = downloader->downloadedData();
     QPixmap picture;
-    if (!picture.loadFromData(data))
-        picture.loadFromData(data, m_coverFormat.c_str());
+    if (!picture.loadFromData(bytes))
+        picture.loadFromData(bytes, m_coverFormat.c_str());
     m_coverPixmap = picture;
     if (!picture.isNull()) {
         m_profilePhoto->setCurrentPixmap(picture, false);

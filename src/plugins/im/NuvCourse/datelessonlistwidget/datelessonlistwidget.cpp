@@ -235,9 +235,9 @@ void DateLessonListWidget::onWeChatAccountTipReply(const NuvNetworkResult &resul
                              << "network error" << result.qtNetworkError();
         return;
     }
-    const QJsonObject data = result.getDataJsonObject();
-    const bool display = data.value(QStringLiteral("display")).toVariant().toInt() == 1;
-    const QString content = data.value(QStringLiteral("content")).toString();
+    const QJsonObject notice = result.getDataJsonObject();
+    const bool display = notice.value(QStringLiteral("display")).toVariant().toInt() == 1;
+    const QString content = notice.value(QStringLiteral("content")).toString();
     qCInfo(nuvCourseLog) << "wechat account notice display" << display << "content" << content;
     m_weChatTip->setContentTextValue(content);
     setWeChatTipVisible(display);

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <utility>
 
-LessonCardInteraction::Area::Area(int code, const QRectF &rect, std::function<void()> click, const QString &tip,
-                                  EnAfterClick afterClick, bool enabled)
-    : code(code)
-    , rect(rect)
-    , click(std::move(click))
-    , tip(tip)
-    , afterClick(afterClick)
-    , enabled(enabled)
+LessonCardInteraction::Area::Area(int areaCode, const QRectF &areaRect, std::function<void()> onClick,
+                                  const QString &tipText, EnAfterClick then, bool isEnabled)
+    : code(areaCode)
+    , rect(areaRect)
+    , click(std::move(onClick))
+    , tip(tipText)
+    , afterClick(then)
+    , enabled(isEnabled)
 {
 }
 
