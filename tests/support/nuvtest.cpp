@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace NuvTest {
 
@@ -29,6 +32,15 @@ std::vector<Expected> s_expected;
 QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
 std::atomic<bool> s_finished{false};
+// Folders of this run and the variables that name them.
+struct RunFolder
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    const char *variable;
+};
+std::vector<RunFolder> s_runFolders;
+// How often the program was run again (runAgain).
+const char kTriesVariable[] = "NUVTEST_RUN_AGAIN";
 
 // Messages of the offscreen platform itself, not of our code.
 bool isPlatformNoise(const QString &message)
@@ -152,6 +164,49 @@ void saveScreenshot(QWidget *widget, const QString &name)
     widget->grab().save(QDir(folder).filePath(name + QLatin1String(".png")));
 }
 
+QString runFolder(const char *variable)
+{
+    s_runFolders.push_back({std::make_unique<QTemporaryDir>(), variable});
+    const QString path = s_runFolders.back().folder->path();
+    qputenv(variable, path.toUtf8());
+    return path;
+}
+
+namespace {
+
+void removeRunFolders()
+{
+    for (RunFolder &folder : s_runFolders) {
+        folder.folder->remove();
+        qunsetenv(folder.variable);
+    }
+    s_runFolders.clear();
+}
+
+} // namespace
+
+void endProgram(int result)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    removeRunFolders();
+    _exit(result);
+}
+
+void runAgain(char **argv, int tries)
+{
+    const int tried = qEnvironmentVariableIntValue(kTriesVariable) + 1;
+    if (tried >= tries)
+        endProgram(1);
+    std::fprintf(stderr, "NuvTest: running the program again (%d of %d)\n", tried + 1, tries);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    removeRunFolders();
+    qputenv(kTriesVariable, QByteArray::number(tried));
+    execv("/proc/self/exe", argv);
+    endProgram(1);
+}
+
 int prepare(int argc, char **argv)
 {
     Q_UNUSED(argc)
@@ -159,14 +214,11 @@ int prepare(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Each test program gets its own settings folder and runtime folder, so runs never meet.
-    static QTemporaryDir configDir;
     if (qEnvironmentVariableIsEmpty("NUVCOURSE_CONFIG_DIR"))
-        qputenv("NUVCOURSE_CONFIG_DIR", configDir.path().toUtf8());
-    static QTemporaryDir runtimeDir;
+        runFolder("NUVCOURSE_CONFIG_DIR");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+        QFile::setPermissions(runFolder("XDG_RUNTIME_DIR"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return 0;
 }
