@@ -2,6 +2,8 @@
 
 #include "nuvtest.h"
 
+#include "webservice/localwebservice.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -41,17 +43,23 @@ inline void prepareWebEngine()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-// Starts the engine with a page of its own before the tests run. In one process, on a busy
-// machine, the engine's first page sometimes never loads, nor does any after it: such a process
-// is of no use, and the program runs again in a new one (a page loads within a second otherwise).
+// Starts the engine with a page of its own, served over HTTP as the tests' pages are, before the
+// tests run. In one process, on a busy machine, the engine's first page sometimes never loads,
+// nor does any after it: such a process is of no use, and the program runs again in a new one (a
+// page loads within a second otherwise).
 inline bool startWebEngine()
 {
+    LocalWebService service;
+    if (!service.start())
+        return false;
+    service.setRoute(QStringLiteral("/engine-start"), QString(),
+                     WebReply::raw("<html><body>engine start</body></html>", 200, "text/html; charset=utf-8"));
     QWebEngineView view;
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.load(QUrl(QStringLiteral("about:blank")));
+    view.load(QUrl(service.baseUrl() + QStringLiteral("/engine-start")));
     view.show();
-    if (loaded.wait(kEngineStartMs))
+    if (loaded.wait(kEngineStartMs) && loaded.first().first().toBool())
         return true;
     std::fprintf(stderr, "NuvTest: the web engine did not load its first page\n");
     return false;
