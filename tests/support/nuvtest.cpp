@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace NuvTest {
@@ -42,11 +43,14 @@ std::vector<RunFolder> s_runFolders;
 // How often the program was run again (runAgain).
 const char kTriesVariable[] = "NUVTEST_RUN_AGAIN";
 
-// Messages of the offscreen platform itself, not of our code.
+// Messages of the offscreen platform itself, not of our code; and of Qt's own watcher of the
+// network interfaces, which polls from a thread of its own and complains when a test has used up
+// the descriptors on purpose.
 bool isPlatformNoise(const QString &message)
 {
     return message.startsWith(QLatin1String("This plugin does not support"))
-           || message.contains(QLatin1String("XDG_RUNTIME_DIR"));
+           || message.contains(QLatin1String("XDG_RUNTIME_DIR"))
+           || message.startsWith(QLatin1String("Could not create AF_NETLINK socket"));
 }
 
 void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -203,8 +207,16 @@ void runAgain(char **argv, int tries)
     std::fflush(stderr);
     removeRunFolders();
     qputenv(kTriesVariable, QByteArray::number(tried));
-    execv("/proc/self/exe", argv);
-    endProgram(1);
+    // A new process, not this one made again: what held this one may be tied to its process id.
+    const pid_t child = fork();
+    if (child == 0) {
+        execv("/proc/self/exe", argv);
+        _exit(1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        _exit(1);
+    _exit(WEXITSTATUS(status));
 }
 
 int prepare(int argc, char **argv)

@@ -23,7 +23,7 @@ namespace NuvTest {
 constexpr int kPageWaitMs = 90000;
 // How long the engine's own first page may take (startWebEngine).
 constexpr int kEngineStartMs = 30000;
-enum { EngineStartTries = 3 };
+enum { EngineStartTries = 4 };
 
 inline void setEnvironmentDefault(const char *name, const QByteArray &value)
 {
