@@ -24,7 +24,6 @@
 
 namespace {
 
-const int kPageTimeoutMs = 20000;
 const quint64 kSchoolId = 18446744073709551557ULL;
 const quint64 kCourseId = 9007199254740993ULL;
 
@@ -167,7 +166,7 @@ void TestKeJianBanShuPage::firstOpening()
     const quint64 lessonId = freshLessonId();
     openPage(lessonId, &m_mainWindow);
 
-    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, NuvTest::kPageWaitMs);
     LMSWebWindow *window = webWindows(responder).first();
 
     // One JSON post to the dynamic base with the lesson id as text and the web language.
@@ -193,7 +192,7 @@ void TestKeJianBanShuPage::firstOpening()
 
     // The served page reaches the window's "lmsWidget" bridge and tells it its look.
     QSignalSpy configs(window, &LMSWebWindow::signalLoadConfigReceived);
-    QTRY_COMPARE_WITH_TIMEOUT(configs.size(), 1, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(configs.size(), 1, NuvTest::kPageWaitMs);
     const QJsonObject fromPage = configs.first().first().toJsonObject();
     QCOMPARE(fromPage.value("classId").toString(), QString::number(lessonId));
     QCOMPARE(fromPage.value("courseId").toString(), QString::number(kCourseId));
@@ -222,7 +221,7 @@ void TestKeJianBanShuPage::laterOpeningUsesTheCache()
     NuvModalTestResponder responder;
     const quint64 lessonId = freshLessonId();
     openPage(lessonId, &m_mainWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, NuvTest::kPageWaitMs);
     const QJsonObject first = webWindows(responder).first()->floatWindowConfig();
 
     openPage(lessonId, &m_mainWindow);
@@ -234,7 +233,7 @@ void TestKeJianBanShuPage::laterOpeningUsesTheCache()
     // A cached empty address counts as none: the service is asked again.
     HandyDataBaseServiceUtil::setKeJianBanShuUrl(kSchoolId, kCourseId, lessonId, QString());
     openPage(lessonId, &m_mainWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 3, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 3, NuvTest::kPageWaitMs);
     QCOMPARE(m_service.requestsFor(ClassDetailUtils::shareUrlPath()).size(), 2);
 }
 
@@ -261,7 +260,7 @@ void TestKeJianBanShuPage::failedRequestsShowNothing()
     openPage(lessonId, &m_mainWindow);
 
     const QString line = QStringLiteral("oops failed get kejian banshu url %1 %2 %3").arg(kSchoolId).arg(kCourseId).arg(lessonId);
-    QTRY_VERIFY_WITH_TIMEOUT(m_logLines.contains(line), kPageTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_logLines.contains(line), NuvTest::kPageWaitMs);
     QCOMPARE(responder.shownWindows().size(), 0);
     QCOMPARE(responder.count(), 0);
     QCOMPARE(responder.externalUrls().size(), 0);
@@ -291,7 +290,7 @@ void TestKeJianBanShuPage::foreignAddressGoesToTheBrowser()
     NuvModalTestResponder responder;
     const quint64 lessonId = freshLessonId();
     openPage(lessonId, &m_mainWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, NuvTest::kPageWaitMs);
     QCOMPARE(responder.externalUrls().first(), QUrl(opened));
     QCOMPARE(responder.shownWindows().size(), 0);
     QVERIFY(!cachedOnDisk(lessonId).isValid());
@@ -301,7 +300,7 @@ void TestKeJianBanShuPage::foreignAddressGoesToTheBrowser()
         QVERIFY2(!line.contains(QStringLiteral("example.net")) && !line.contains(m_foreign.baseUrl()), qPrintable(line));
 
     openPage(lessonId, &m_mainWindow);
-    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 2, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 2, NuvTest::kPageWaitMs);
     QCOMPARE(m_service.requestsFor(ClassDetailUtils::shareUrlPath()).size(), 2);
 }
 
@@ -323,7 +322,7 @@ void TestKeJianBanShuPage::guardDeletedBeforeReply()
     delete guard;
     openPage(sentinelLesson, &m_mainWindow);
 
-    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, kPageTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, NuvTest::kPageWaitMs);
     QCOMPARE(webWindows(responder).first()->floatWindowConfig().value("url").toString().contains(
                  QStringLiteral("classId=%1").arg(sentinelLesson)),
              true);
@@ -373,14 +372,14 @@ void TestKeJianBanShuPage::bridgeOnlyForOurPages()
         view.load(QUrl(foreignUrl));
     } else {
         view.load(QUrl(m_service.baseUrl() + QStringLiteral("/ours.html")));
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), kPageTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), NuvTest::kPageWaitMs);
     }
     if (ourPageGreets) {
-        QTRY_COMPARE_WITH_TIMEOUT(greetings.size(), 1, kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(greetings.size(), 1, NuvTest::kPageWaitMs);
         QCOMPARE(greetings.first().first().toString(), QStringLiteral("ours"));
     }
     if (toBrowser) {
-        QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, kPageTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, NuvTest::kPageWaitMs);
         QCOMPARE(responder.externalUrls().first(), QUrl(foreignUrl));
     }
     // Time for a foreign page to greet, had it been let in.

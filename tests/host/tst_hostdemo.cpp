@@ -592,6 +592,9 @@ private slots:
                                      << "--tab: no tab \"week\" (calendar or all)";
         QTest::newRow("unknown user") << QStringList{"--user", "nobody"} << QByteArray() << 2
                                       << "has no user \"nobody\" (it has: teacher, student)";
+        // Refused once the page has started its work: the program still ends.
+        QTest::newRow("unknown entry") << QStringList{"--open", "bogus"} << QByteArray() << 2
+                                       << "--open: no entry \"bogus\"";
     }
 
     void programRefuses()

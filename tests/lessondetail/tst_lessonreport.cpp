@@ -311,7 +311,7 @@ void TestLessonReport::sharing()
     report.loadUrl(address);
     report.show();
     if (ourPage)
-        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), NuvTest::kPageWaitMs);
     QTest::mouseClick(report.findChild<QPushButton *>(QStringLiteral("btn_share")), Qt::LeftButton);
     const QList<NuvTrackEventPod> events = NuvTrack::instance()->events();
     QCOMPARE(events.size(), 1);
@@ -343,7 +343,7 @@ void TestLessonReport::pageAndLinks()
     QSignalSpy loaded(report->webView()->page(), &QWebEnginePage::loadFinished);
     report->loadUrl(QUrl(m_service.baseUrl() + QStringLiteral("/report/1")));
     report->showCentered(&main);
-    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), NuvTest::kPageWaitMs);
     auto *title = report->findChild<QLabel *>(QStringLiteral("label_filename"));
     QTRY_VERIFY(title->text().startsWith(QStringLiteral("Teaching report")));
     QCOMPARE(title->textFormat(), Qt::PlainText);
@@ -358,12 +358,12 @@ void TestLessonReport::pageAndLinks()
 
     // A link to another host goes to the system browser, not to a bridged window.
     report->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('away').click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(responder.externalUrls().size(), 1, NuvTest::kPageWaitMs);
     QCOMPARE(responder.externalUrls().first().host(), QUrl(m_foreign.baseUrl()).host());
     QCOMPARE(responder.shownWindows().size(), 1);
     // A link of ours opens a further report window, 20 px further.
     report->webView()->page()->runJavaScript(QStringLiteral("document.getElementById('ours').click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(responder.shownWindows().size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(responder.shownWindows().size(), 2, NuvTest::kPageWaitMs);
     auto *next = qobject_cast<LessonReportWidget *>(responder.shownWindows().last().data());
     QVERIFY(next);
     QCOMPARE(next->loadedUrl(), QUrl(m_service.baseUrl() + QStringLiteral("/report/2")));

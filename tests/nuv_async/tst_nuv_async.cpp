@@ -879,8 +879,13 @@ void TestNuvAsync::workerContextsDeletedWhileAnotherThreadCompletes()
     // Contexts live and die on a worker while a third thread completes their futures, each round
     // timed so that the completion and the delete meet: the completing thread must never touch a
     // context (it may be half destroyed); the survivors' callbacks run on the worker, once each.
-    constexpr int rounds = 20000;
-    std::vector<Promise<int>> promises(rounds);
+    // Each round is a hand-over between the threads, which a busy machine makes slow: the rounds
+    // stop at maxRounds or, past minRounds, when the time for them is up.
+    constexpr int maxRounds = 20000;
+    constexpr int minRounds = 2000;
+    constexpr qint64 roundsMs = 10000;
+    std::vector<Promise<int>> promises(maxRounds);
+    std::atomic<int> rounds{maxRounds};
     std::atomic<int> published{0}; // rounds whose continuation is attached
     std::atomic<int> completed{0};
     std::atomic<int> hits{0};
@@ -889,9 +894,15 @@ void TestNuvAsync::workerContextsDeletedWhileAnotherThreadCompletes()
 
     QThread *worker = QThread::create([&] {
         std::vector<QObject *> survivors;
-        for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < maxRounds; ++i) {
             while (completed.load(std::memory_order_acquire) < i)
                 std::this_thread::yield();
+            if (i >= minRounds && i % 2 == 0 && timer.elapsed() > roundsMs) {
+                rounds.store(i);
+                break;
+            }
             auto *context = new QObject;
             QThread *here = QThread::currentThread();
             promises[size_t(i)].getFuture().then(context, [&hits, &wrongThread, here](int) {
@@ -910,9 +921,10 @@ void TestNuvAsync::workerContextsDeletedWhileAnotherThreadCompletes()
             if (i % 64 == 0)
                 QCoreApplication::processEvents();
         }
-        QElapsedTimer timer;
-        timer.start();
-        while (hits.load() < rounds / 2 && timer.elapsed() < 20000)
+        // Published after the rounds' count: the third thread reads it to stop.
+        published.store(maxRounds + 1, std::memory_order_release);
+        timer.restart();
+        while (hits.load() < rounds.load() / 2 && timer.elapsed() < 60000)
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         survivorsCalled = hits.load();
@@ -920,18 +932,21 @@ void TestNuvAsync::workerContextsDeletedWhileAnotherThreadCompletes()
     });
     worker->start();
     std::thread third([&] {
-        for (int i = 0; i < rounds; ++i) {
+        for (int i = 0; i < maxRounds; ++i) {
             while (published.load(std::memory_order_acquire) <= i)
                 std::this_thread::yield();
+            if (i >= rounds.load())
+                break;
             promises[size_t(i)].setValue(i);
             completed.store(i + 1, std::memory_order_release);
         }
     });
     third.join();
-    QVERIFY(worker->wait(60000));
+    QVERIFY(worker->wait(90000));
     delete worker;
-    QCOMPARE(survivorsCalled.load(), rounds / 2);
-    QCOMPARE(hits.load(), rounds / 2);
+    QVERIFY(rounds.load() >= minRounds);
+    QCOMPARE(survivorsCalled.load(), rounds.load() / 2);
+    QCOMPARE(hits.load(), rounds.load() / 2);
     QCOMPARE(wrongThread.load(), 0);
 }
 

@@ -146,7 +146,7 @@ private slots:
         QSignalSpy loaded(&warmUp, &QWebEngineView::loadFinished);
         warmUp.load(QUrl(m_fixture.service().baseUrl() + QStringLiteral("/warm-up")));
         warmUp.show();
-        QVERIFY(loaded.wait(20000));
+        QVERIFY(loaded.wait(NuvTest::kPageWaitMs));
     }
     void init()
     {
@@ -647,7 +647,7 @@ void TestCreateClassPresenter::classGroupPageAddress()
     QCOMPARE(bridge->getCourseId(), QStringLiteral("123"));
 
     // At the wire: the page of our own web base, with the user's real role.
-    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.requests(QLatin1String(kClassGroupPath)).size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fixture.requests(QLatin1String(kClassGroupPath)).size(), 1, NuvTest::kPageWaitMs);
     const WebRequestRecord page = m_fixture.requests(QLatin1String(kClassGroupPath)).first();
     QCOMPARE(page.query.queryItemValue("courseId"), QStringLiteral("123"));
     QCOMPARE(page.query.queryItemValue("role"), role);
@@ -658,7 +658,7 @@ void TestCreateClassPresenter::classGroupPageAddress()
     QCOMPARE(QUrl(CreateClassViewModel::classGroupPageUrl(kSmallSchool, kSmallCourse, role)).host(),
              QUrl(m_fixture.service().baseUrl()).host());
     QTRY_VERIFY(window->webView()->bridgesAttached());
-    QTRY_COMPARE_WITH_TIMEOUT(window->webView()->title(), QStringLiteral("class group"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->webView()->title(), QStringLiteral("class group"), NuvTest::kPageWaitMs);
 
     // Without a web base the page is not opened anywhere.
     NuvBaseUrls::setWebBase(QString());
@@ -710,8 +710,8 @@ void TestCreateClassPresenter::classGroupAnswer()
     auto *bridge = qobject_cast<LMSBridge *>(window->webView()->bridges().value("lmsWidget"));
     QVERIFY(bridge);
     // The page has loaded (and can reach its bridge) before it answers.
-    QTRY_VERIFY_WITH_TIMEOUT(window->webView()->bridgesAttached(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->webView()->title(), QStringLiteral("class group"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->webView()->bridgesAttached(), NuvTest::kPageWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->webView()->title(), QStringLiteral("class group"), NuvTest::kPageWaitMs);
 
     // The page answers through its bridge.
     bridge->setCbKeyData(answer);

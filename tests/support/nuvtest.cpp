@@ -10,7 +10,11 @@
 
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace NuvTest {
 
@@ -29,12 +33,24 @@ std::vector<Expected> s_expected;
 QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
 std::atomic<bool> s_finished{false};
+// Folders of this run and the variables that name them.
+struct RunFolder
+{
+    std::unique_ptr<QTemporaryDir> folder;
+    const char *variable;
+};
+std::vector<RunFolder> s_runFolders;
+// How often the program was run again (runAgain).
+const char kTriesVariable[] = "NUVTEST_RUN_AGAIN";
 
-// Messages of the offscreen platform itself, not of our code.
+// Messages of the offscreen platform itself, not of our code; and of Qt's own watcher of the
+// network interfaces, which polls from a thread of its own and complains when a test has used up
+// the descriptors on purpose.
 bool isPlatformNoise(const QString &message)
 {
     return message.startsWith(QLatin1String("This plugin does not support"))
-           || message.contains(QLatin1String("XDG_RUNTIME_DIR"));
+           || message.contains(QLatin1String("XDG_RUNTIME_DIR"))
+           || message.startsWith(QLatin1String("Could not create AF_NETLINK socket"));
 }
 
 void guardHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -152,6 +168,57 @@ void saveScreenshot(QWidget *widget, const QString &name)
     widget->grab().save(QDir(folder).filePath(name + QLatin1String(".png")));
 }
 
+QString runFolder(const char *variable)
+{
+    s_runFolders.push_back({std::make_unique<QTemporaryDir>(), variable});
+    const QString path = s_runFolders.back().folder->path();
+    qputenv(variable, path.toUtf8());
+    return path;
+}
+
+namespace {
+
+void removeRunFolders()
+{
+    for (RunFolder &folder : s_runFolders) {
+        folder.folder->remove();
+        qunsetenv(folder.variable);
+    }
+    s_runFolders.clear();
+}
+
+} // namespace
+
+void endProgram(int result)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    removeRunFolders();
+    _exit(result);
+}
+
+void runAgain(char **argv, int tries)
+{
+    const int tried = qEnvironmentVariableIntValue(kTriesVariable) + 1;
+    if (tried >= tries)
+        endProgram(1);
+    std::fprintf(stderr, "NuvTest: running the program again (%d of %d)\n", tried + 1, tries);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    removeRunFolders();
+    qputenv(kTriesVariable, QByteArray::number(tried));
+    // A new process, not this one made again: what held this one may be tied to its process id.
+    const pid_t child = fork();
+    if (child == 0) {
+        execv("/proc/self/exe", argv);
+        _exit(1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        _exit(1);
+    _exit(WEXITSTATUS(status));
+}
+
 int prepare(int argc, char **argv)
 {
     Q_UNUSED(argc)
@@ -159,14 +226,11 @@ int prepare(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Each test program gets its own settings folder and runtime folder, so runs never meet.
-    static QTemporaryDir configDir;
     if (qEnvironmentVariableIsEmpty("NUVCOURSE_CONFIG_DIR"))
-        qputenv("NUVCOURSE_CONFIG_DIR", configDir.path().toUtf8());
-    static QTemporaryDir runtimeDir;
+        runFolder("NUVCOURSE_CONFIG_DIR");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                     | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
+        QFile::setPermissions(runFolder("XDG_RUNTIME_DIR"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     return 0;
 }

@@ -45,6 +45,15 @@ public:
 };
 
 int prepare(int argc, char **argv);
+// A new empty folder of this run (settings, runtime, web profile), named by the environment
+// variable; removed when the program ends.
+QString runFolder(const char *variable);
+// Ends the program with the result once it is final and written out, without the application's
+// teardown (the web engine's can wait for ever on its in-process renderer thread).
+[[noreturn]] void endProgram(int result);
+// Before any test ran: runs the program again from the start in a new process (up to tries runs
+// in all, then it fails) and ends with its result.
+[[noreturn]] void runAgain(char **argv, int tries);
 // After the last test function: unexpected messages that no test function could take (from
 // other threads late in the run, or from clean-up after it) are printed and fail the program.
 int finish(int result);

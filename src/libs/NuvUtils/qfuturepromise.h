@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFuture>
 #include <QFutureInterface>
+#include <QThread>
 
 #include <memory>
 #include <mutex>
@@ -13,7 +15,8 @@ namespace NuvUtils {
 // value, unless it is a QFuture<void>) or cancelled, once: later calls do nothing and answer false.
 // Copies are handles on one future (so a const copy completes it too); when the last copy goes
 // while the future still runs, the future is cancelled, so nobody waits forever for a producer
-// that is gone. Usable from any thread. This is how the engines complete the QFutures they
+// that is gone, except on the application's thread while the application object is being
+// destroyed (see Core). Usable from any thread. This is how the engines complete the QFutures they
 // answer; callers observe those with AsyncFuture.
 template <typename T>
 class QFuturePromise
@@ -46,8 +49,21 @@ private:
     {
         enum Outcome { Finish, Cancel };
 
-        Core() { interface.reportStarted(); }
-        ~Core() { settle(Cancel, nullptr); }
+        Core()
+            : appThread(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr)
+        {
+            interface.reportStarted();
+        }
+
+        ~Core()
+        {
+            // While the application object is destroyed, Qt drops the work still queued for its
+            // thread with its event lock held; a cancel from there posts to the future's watchers
+            // and waits for that lock for ever. Nobody on that thread hears it any more.
+            if (appThread && QThread::currentThread() == appThread && QCoreApplication::closingDown())
+                return;
+            settle(Cancel, nullptr);
+        }
 
         // The value is only read for a valued finish.
         bool settle(Outcome outcome, const T *value)
@@ -68,6 +84,7 @@ private:
 
         std::mutex mutex;
         QFutureInterface<T> interface;
+        QThread *const appThread;
     };
 
     std::shared_ptr<Core> m_core;
