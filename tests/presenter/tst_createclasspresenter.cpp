@@ -37,7 +37,8 @@ using namespace CreateClassTest;
 
 namespace {
 
-// The class group of the work order's examples: school 7, course 123, students 11 to 13.
+// A second, small class group whose short ids keep the page addresses readable: school 7,
+// course 123, students 11 to 13.
 constexpr quint64 kSmallSchool = 7;
 constexpr quint64 kSmallCourse = 123;
 const QList<quint64> kSmallStudents {11, 12, 13};
