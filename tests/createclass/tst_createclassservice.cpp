@@ -336,7 +336,7 @@ void TestCreateClassService::failedRepliesLeaveTheModel()
         QCOMPARE(responder.last().m_buttons, (QList<int> {QMessageBox::Cancel, QMessageBox::Retry}));
         QTRY_COMPARE(closes.count(), 1);
         QVERIFY(!model->getDataReadyFuture().isFinished());
-        QVERIFY(!model->isClassRecordLoaded());
+        QVERIFY(model->isClassRecordMissing());
     }
     QCOMPARE(model->getName(), QString());
     QCOMPARE(model->getTeacherUid(), kMe);

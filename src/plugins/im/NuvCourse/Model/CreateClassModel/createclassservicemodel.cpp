@@ -296,7 +296,7 @@ void CreateClassServiceModel::continueWithLmsReplies(int generation)
             if (generation != m_loadGeneration || m_loadDone)
                 return;
             readLmsClassRecord(reply);
-            if (isEditClass() && !m_classRecordLoaded) {
+            if (isClassRecordMissing()) {
                 failRequiredData(generation);
                 return;
             }

@@ -91,9 +91,9 @@ public:
     QFuture<QSharedPointer<ResponsePod>> requestLmsClassStudents();
     void readLmsClassRecord(const QSharedPointer<ResponsePod> &reply);
     void readLmsClassStudents(const QSharedPointer<ResponsePod> &reply);
-    // Whether the last load read the class record. An edit without it does not become ready: its
-    // form would show defaults, and saving them would overwrite the class.
-    bool isClassRecordLoaded() const { return m_classRecordLoaded; }
+    // An edit of a learning-management class whose record the last load did not read: its form
+    // would show defaults, and saving them would overwrite the class. Such a load fails.
+    bool isClassRecordMissing() const { return isEditClass() && getActivityId() != 0 && !m_classRecordLoaded; }
 
     // Recomputes the OK button for the form as it is; forms without one have nothing to do.
     virtual void updateOkBtnStatus();

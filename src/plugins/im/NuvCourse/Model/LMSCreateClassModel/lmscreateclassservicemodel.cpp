@@ -219,7 +219,7 @@ QFuture<QVariant> LMSCreateClassServiceModel::submitClass(EnPublishTag tag)
         return AsyncFuture::completed(QVariant(false));
     }
     // The form of such an edit holds defaults, not the class: saving would overwrite it.
-    if (isEditClass() && !isClassRecordLoaded()) {
+    if (isClassRecordMissing()) {
         qCInfo(nuvCourseLog) << "lms class: the class record did not load, publishFlag" << tag << "ignored";
         return AsyncFuture::completed(QVariant(false));
     }
