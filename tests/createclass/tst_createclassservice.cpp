@@ -60,7 +60,12 @@ private slots:
         qRegisterMetaType<EnFromControl>();
         QVERIFY(m_fixture.start());
     }
-    void init() { m_fixture.reset(); }
+    void init()
+    {
+        m_fixture.reset();
+        // An edited or copied class finds its record unless a test answers otherwise.
+        m_fixture.routeClass(WebReply::ok(classRecord()));
+    }
     void cleanupTestCase() { NuvNetworkUtil::setTimeoutMs(30000); }
 
     void editContextFromPageAddress_data();
@@ -291,22 +296,48 @@ void TestCreateClassService::copiedTeacher()
 void TestCreateClassService::failedRepliesLeaveTheModel_data()
 {
     QTest::addColumn<WebReply>("reply");
+    QTest::addColumn<bool>("copy");
 
-    QTest::newRow("error number") << WebReply::error(2, "no such class");
-    QTest::newRow("HTTP 500") << WebReply::raw("{}", 500);
-    QTest::newRow("not JSON") << WebReply::raw("<html>");
-    QTest::newRow("empty data") << WebReply::ok(QJsonObject());
-    QTest::newRow("connection closed") << WebReply::ok(classRecord()).withFault(WebReply::CloseBeforeReply);
+    const QList<QPair<const char *, WebReply>> replies {
+        {"error number", WebReply::error(2, "no such class")},
+        {"HTTP 500", WebReply::raw("{}", 500)},
+        {"not JSON", WebReply::raw("<html>")},
+        {"empty data", WebReply::ok(QJsonObject())},
+        {"connection closed", WebReply::ok(classRecord()).withFault(WebReply::CloseBeforeReply)},
+    };
+    for (const auto &reply : replies) {
+        QTest::addRow("edit, %s", reply.first) << reply.second << false;
+        QTest::addRow("copy, %s", reply.first) << reply.second << true;
+    }
 }
 
 void TestCreateClassService::failedRepliesLeaveTheModel()
 {
     QFETCH(WebReply, reply);
+    QFETCH(bool, copy);
 
     m_fixture.routeClass(reply);
     m_fixture.routeStudents(reply);
-    auto model = loaded(kActivity, false, false, EnClassStatusNotStarted);
-    QVERIFY2(model, "the data-ready future must finish after a failed reply too");
+    std::unique_ptr<CreateClassServiceModel> model;
+    if (copy) {
+        // A copy becomes a new class: it goes on with what it has.
+        model = loaded(0, true, false, EnClassStatusNone, kCopiedActivity);
+        QVERIFY2(model, "the data-ready future of a copy must finish after a failed reply too");
+    } else {
+        // An edit would overwrite the class with defaults: it offers to load again instead.
+        NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("required data did not arrive.*tries: 1"));
+        NuvModalTestResponder responder;
+        responder.setDefaultAnswer(QMessageBox::Cancel);
+        model = std::make_unique<CreateClassServiceModel>();
+        QSignalSpy closes(model.get(), &ServiceBase::signalViewClosed);
+        model->initByEditContext(kSchool, kCourse, 0, kActivity, false, false, EnClassStatusNotStarted, false, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(responder.count(), 1, 5000);
+        QCOMPARE(responder.last().m_text, qtTrId("ID_createClass_LoadFailedRetry"));
+        QCOMPARE(responder.last().m_buttons, (QList<int> {QMessageBox::Cancel, QMessageBox::Retry}));
+        QTRY_COMPARE(closes.count(), 1);
+        QVERIFY(!model->getDataReadyFuture().isFinished());
+        QVERIFY(model->isClassRecordMissing());
+    }
     QCOMPARE(model->getName(), QString());
     QCOMPARE(model->getTeacherUid(), kMe);
     QCOMPARE(model->getLessonDuration(), qint64(0));

@@ -12,6 +12,8 @@
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/qfuturepromise.h"
+#include "NuvWidgets/lmsdatetimeselectwidget.h"
+#include "NuvWidgets/lmslessonunitselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
@@ -21,6 +23,7 @@
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "support/nuvwebenginetest.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QWebEngineView>
 #include <QLabel>
@@ -37,7 +40,8 @@ using namespace CreateClassTest;
 
 namespace {
 
-// The class group of the work order's examples: school 7, course 123, students 11 to 13.
+// A second, small class group whose short ids keep the page addresses readable: school 7,
+// course 123, students 11 to 13.
 constexpr quint64 kSmallSchool = 7;
 constexpr quint64 kSmallCourse = 123;
 const QList<quint64> kSmallStudents {11, 12, 13};
@@ -46,6 +50,13 @@ const char kClassGroupPath[] = "/client/lmsquarne/class-group/";
 QString addPageUrl()
 {
     return QStringLiteral("https://web.example/client/lms/class/edit?courseId=%1").arg(kCourse);
+}
+
+// The page's address of the form: the extra query names an edit (activityId, processFlag,
+// publishFlag) or the unit of a new class.
+QString pageUrl(const QString &query)
+{
+    return addPageUrl() + QLatin1Char('&') + query;
 }
 
 // The form with its interface readiness in the test's hands: ready once its own style sheet is
@@ -91,6 +102,73 @@ void clickField(QWidget *form, const char *listName)
     QVERIFY(list);
     const QRect row = list->visualRect(list->model()->index(0, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+}
+
+void clickListItem(QListWidget *list, QListWidgetItem *item)
+{
+    QVERIFY(item);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+// The user picks a start in the form's date and time picker and confirms it.
+void pickStart(QWidget *form, const QDateTime &start)
+{
+    clickField(form, "listViewDateTime");
+    auto *picker = form->findChild<LMSDateTimeSelectWidget *>();
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->isVisible());
+    picker->findChild<QCalendarWidget *>(QStringLiteral("dateTimeSelectCalendar"))->setSelectedDate(start.date());
+    auto *hours = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectHours"));
+    auto *minutes = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectMinutes"));
+    clickListItem(hours, hours->item(start.time().hour()));
+    clickListItem(minutes, minutes->item(start.time().minute()));
+    QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("dateTimeSelectConfirm")), Qt::LeftButton);
+}
+
+// The user opens the unit field and picks a unit of the course.
+void pickUnit(QWidget *form, const QString &name)
+{
+    clickField(form, "listViewUnit");
+    auto *selector = form->findChild<LMSLessonUnitSelectWidget *>();
+    QVERIFY(selector);
+    QTRY_VERIFY(selector->isVisible());
+    const QList<QListWidgetItem *> items = selector->unitListWidget()->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    clickListItem(selector->unitListWidget(), items.first());
+}
+
+// The user opens the seat field and picks the row that offers the seat code.
+void pickSeat(QWidget *form, const QString &code)
+{
+    auto *seatRow = form->findChild<QWidget *>(QStringLiteral("seatNumRoot"));
+    QVERIFY(seatRow);
+    QTest::mousePress(seatRow, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    QTest::mouseRelease(seatRow, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    auto *list = form->findChild<QAbstractItemView *>(QStringLiteral("listViewSeatNumPopup"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const auto pod = index.data(Qt::DisplayRole).value<QSharedPointer<OpaqueCommonPod>>();
+        if (!pod || pod->value(1).toString() != code)
+            continue;
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(index).center());
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no seat row %1").arg(code)));
+}
+
+// The user replaces the class name by typing.
+void typeName(QWidget *form, const QString &name)
+{
+    auto *edit = form->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, name);
 }
 
 // A click on the row's check box, where the list's style draws it.
@@ -177,6 +255,8 @@ private slots:
     void teacherPicker();
     void assistantPicker_data();
     void assistantPicker();
+    void assistantPickerNotOnAnEndedClass_data();
+    void assistantPickerNotOnAnEndedClass();
     void classGroupPageAddress_data();
     void classGroupPageAddress();
     void classGroupAnswer_data();
@@ -192,6 +272,10 @@ private slots:
     void lmsSpinnerStopsWhenALoadingStepGivesUp();
     void lmsWithoutContainerOrModel_data();
     void lmsWithoutContainerOrModel();
+    void lmsOkButtonAfterTheFill_data();
+    void lmsOkButtonAfterTheFill();
+    void lmsEditWhoseRecordDidNotLoad_data();
+    void lmsEditWhoseRecordDidNotLoad();
     void lmsWindowEndToEnd();
 
 private:
@@ -204,6 +288,17 @@ private:
         CountingPresenter *presenter = nullptr;
     };
     FormHost &openForm(quint64 schoolId = kSchool, quint64 courseId = kCourse, bool releaseUi = true);
+    // The learning-management window as the course page opens it on a page address.
+    struct LmsWindow
+    {
+        std::unique_ptr<LMSCreateClassViewNew> container;
+        LMSCreateClassServiceModel *model = nullptr;
+    };
+    LmsWindow openLmsWindow(const QString &url, quint64 classId);
+    QList<WebRequestRecord> saves() const
+    {
+        return m_fixture.requests(WebRoutes::lmsClassCreatePath()) + m_fixture.requests(WebRoutes::lmsClassUpdatePath());
+    }
     bool waitForFill(const FormHost &host);
     void addSmallClassGroup(ClusterMemberInfo::Identity identity, ClusterMemberInfo::LessonIdentity lessonIdentity);
 
@@ -227,6 +322,20 @@ TestCreateClassPresenter::FormHost &TestCreateClassPresenter::openForm(quint64 s
     if (releaseUi)
         m_host->form->release();
     return *m_host;
+}
+
+TestCreateClassPresenter::LmsWindow TestCreateClassPresenter::openLmsWindow(const QString &url, quint64 classId)
+{
+    LmsWindow window;
+    window.container = std::make_unique<LMSCreateClassViewNew>();
+    window.container->resize(578, 720);
+    window.model = new LMSCreateClassServiceModel(kSchool, kCourse, classId, url, window.container->getWebView(),
+                                                  window.container.get());
+    auto *viewModel = new LMSCreateClassViewModel(window.container.get(), static_cast<CreateClassModel *>(window.model),
+                                                  window.container.get());
+    viewModel->initByUrl(kSchool, url);
+    window.container->show();
+    return window;
 }
 
 bool TestCreateClassPresenter::waitForFill(const FormHost &host)
@@ -507,6 +616,57 @@ void TestCreateClassPresenter::assistantPicker()
     QCOMPARE(limitTip, qtTrId("ID_lmsCreateCourse_MaxTeacherNumCanBeSelect").arg(2));
     QCOMPARE(host.model->getAssistants(), assistants);
     QCOMPARE(fieldPod(host.form, "listViewAssistant")->value(2).toStringList(), accept ? shownNames : namesBefore);
+}
+
+// An ended class keeps its assistants, whatever the school allows: neither the picker nor the
+// public-class form's own choice opens.
+void TestCreateClassPresenter::assistantPickerNotOnAnEndedClass_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("isPublic");
+    QTest::addColumn<int>("choices");
+
+    QTest::newRow("ended class") << int(EnClassStatusEnded) << false << 0;
+    QTest::newRow("ended public class") << int(EnClassStatusEnded) << true << 0;
+    QTest::newRow("public class not started: its own choice") << int(EnClassStatusNotStarted) << true << 1;
+}
+
+void TestCreateClassPresenter::assistantPickerNotOnAnEndedClass()
+{
+    QFETCH(int, status);
+    QFETCH(bool, isPublic);
+    QFETCH(int, choices);
+
+    // Counts the public-class form's own assistant choice.
+    class ChoosingModel : public CreateClassServiceModel
+    {
+    public:
+        bool selectAssistants() override
+        {
+            ++asked;
+            return false;
+        }
+        int asked = 0;
+    };
+    m_fixture.routeClass(WebReply::ok(classRecord()));
+    m_fixture.routeStudents(WebReply::ok(studentsReply({kStudentA})));
+    QWidget window;
+    auto *form = new HeldForm(&window);
+    form->resize(578, 650);
+    ChoosingModel model;
+    CountingPresenter presenter(form, static_cast<CreateClassModel *>(&model));
+    presenter.initByEditContext(kSchool, kCourse, 0, kActivity, false, false, static_cast<EnClassStatus>(status),
+                                isPublic, 0);
+    window.show();
+    form->release();
+    QTRY_VERIFY_WITH_TIMEOUT(presenter.fills == 1 && model.isViewFilled(), 5000);
+    QCOMPARE(model.getName(), QStringLiteral("Algebra"));
+
+    NuvModalTestResponder responder;
+    emit form->signalAssistantButtonClicked();
+    QCOMPARE(responder.count(), 0);
+    QCOMPARE(model.asked, choices);
+    QCOMPARE(model.getAssistants(), QList<quint64> {kAssistant});
 }
 
 // The member picker as the presenter sets it up: the limit refuses a further check, OK needs a
@@ -884,6 +1044,132 @@ void TestCreateClassPresenter::lmsSpinnerStopsWhenALoadingStepGivesUp()
     QVERIFY(!model->isViewFilled());
 }
 
+// The OK button after the real fill and the user's input, and what one press sends.
+void TestCreateClassPresenter::lmsOkButtonAfterTheFill_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("enabled");
+
+    const QString notStarted = QStringLiteral("activityId=7&processFlag=0&publishFlag=1");
+    const QString draft = QStringLiteral("activityId=7&processFlag=0&publishFlag=0");
+    const QString ongoing = QStringLiteral("activityId=7&processFlag=1&publishFlag=1");
+    const QString ended = QStringLiteral("activityId=7&processFlag=2&publishFlag=1");
+    QTest::newRow("add: default name and the page's unit") << "unitName=Unit%25201" << "" << true;
+    QTest::newRow("add: a name of blanks") << "unitName=Unit%25201" << "blank name" << false;
+    QTest::newRow("not-started draft, untouched") << draft << "" << true;
+    QTest::newRow("not-started draft, a name of blanks") << draft << "blank name" << false;
+    QTest::newRow("not-started class, untouched") << notStarted << "" << false;
+    QTest::newRow("not-started class, renamed") << notStarted << "name" << true;
+    QTest::newRow("in progress, untouched") << ongoing << "" << false;
+    QTest::newRow("in progress, playback switched off") << ongoing << "playback" << true;
+    QTest::newRow("ended, untouched") << ended << "" << false;
+    QTest::newRow("ended, playback switched off") << ended << "playback" << true;
+}
+
+void TestCreateClassPresenter::lmsOkButtonAfterTheFill()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, change);
+    QFETCH(bool, enabled);
+
+    m_fixture.routeClass(WebReply::ok(classRecord()));
+    m_fixture.routeStudents(WebReply::ok(studentsReply({kStudentA})));
+    const bool edit = query.startsWith(QLatin1String("activityId"));
+    m_fixture.service().setRoute(edit ? WebRoutes::lmsClassUpdatePath() : WebRoutes::lmsClassCreatePath(), QString(),
+                                 WebReply::ok(QJsonObject {{"classId", QString::number(kClass)}}));
+    LmsWindow window = openLmsWindow(pageUrl(query), edit ? kClass : 0);
+    QTRY_VERIFY_WITH_TIMEOUT(window.model->isViewFilled(), 5000);
+    LMSCreateClassViewNew *container = window.container.get();
+    if (edit)
+        QCOMPARE(window.model->getName(), QStringLiteral("Algebra"));
+
+    if (change == "name") {
+        typeName(container, QStringLiteral("Geometry"));
+    } else if (change == "blank name") {
+        typeName(container, QStringLiteral("   "));
+    } else if (change == "playback") {
+        // The loaded class has playback on.
+        auto *playback = container->findChild<QCheckBox *>(QStringLiteral("webPlaybackChecbox"));
+        QVERIFY(playback && playback->isVisible() && playback->isEnabled() && playback->isChecked());
+        QTest::mouseClick(playback, Qt::LeftButton, Qt::NoModifier, QPoint(8, playback->height() / 2));
+        QTRY_COMPARE(window.model->getOpenState(), 0);
+    }
+    auto *publish = container->findChild<QPushButton *>(QStringLiteral("btnPublish"));
+    QVERIFY(publish);
+    QTRY_COMPARE(!NuvUtils::isCustomedDisabled(publish), enabled);
+    NuvTest::saveScreenshot(container, QStringLiteral("presenter-lms-ok-button-%1").arg(QTest::currentDataTag()));
+
+    // One press sends one save when the button is offered, and nothing otherwise.
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(saves().size(), enabled ? 1 : 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.model->isSubmitting(), 5000);
+    QTest::qWait(100);
+    QCOMPARE(saves().size(), enabled ? 1 : 0);
+}
+
+// An edit whose class did not load says so and offers to load again; its form never saves the
+// defaults it holds over the class.
+void TestCreateClassPresenter::lmsEditWhoseRecordDidNotLoad_data()
+{
+    QTest::addColumn<int>("processFlag");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("not started: cancel") << 0 << int(QMessageBox::Cancel);
+    QTest::newRow("in progress: cancel") << 1 << int(QMessageBox::Cancel);
+    QTest::newRow("not started: retry loads the class") << 0 << int(QMessageBox::Retry);
+}
+
+void TestCreateClassPresenter::lmsEditWhoseRecordDidNotLoad()
+{
+    QFETCH(int, processFlag);
+    QFETCH(int, answer);
+
+    m_fixture.routeClass(WebReply::error(2, "busy"));
+    m_fixture.routeStudents(WebReply::ok(studentsReply({kStudentA})));
+    m_fixture.service().setRoute(WebRoutes::lmsClassUpdatePath(), QString(), WebReply::ok(QJsonObject()));
+    NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression("required data did not arrive.*tries: 1"));
+    NuvModalTestResponder responder;
+    responder.setAnswerFunc([&](QDialog *) {
+        // The next load finds the class.
+        m_fixture.routeClass(WebReply::ok(classRecord()));
+        return answer;
+    });
+    LmsWindow window =
+        openLmsWindow(pageUrl(QStringLiteral("activityId=7&processFlag=%1&publishFlag=1").arg(processFlag)), kClass);
+    LMSCreateClassViewNew *container = window.container.get();
+    QSignalSpy closed(window.model, &ServiceBase::signalViewClosed);
+
+    QTRY_COMPARE_WITH_TIMEOUT(responder.count(), 1, 5000);
+    QCOMPARE(responder.last().m_text, qtTrId("ID_createClass_LoadFailedRetry"));
+    QCOMPARE(responder.last().m_buttons, (QList<int> {QMessageBox::Cancel, QMessageBox::Retry}));
+    auto *name = container->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+    QVERIFY(name);
+    if (answer == QMessageBox::Retry) {
+        // Asked again, the class fills the form.
+        QTRY_VERIFY_WITH_TIMEOUT(window.model->isViewFilled(), 5000);
+        QCOMPARE(name->text(), QStringLiteral("Algebra"));
+        QCOMPARE(m_fixture.requests(WebRoutes::lmsClassGetPath()).size(), 2);
+        QCOMPARE(closed.count(), 0);
+        QCOMPARE(responder.count(), 1);
+        QVERIFY(saves().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(closed.count(), 1);
+    QVERIFY(!window.model->isViewFilled());
+    QVERIFY(name->text().isEmpty());
+
+    // Whatever the user does in what is left of the form, nothing reaches the class.
+    typeName(container, QStringLiteral("Fractions"));
+    pickStart(container, QDateTime(QDate::currentDate().addDays(1), QTime(10, 30)));
+    auto *publish = container->findChild<QPushButton *>(QStringLiteral("btnPublish"));
+    QVERIFY(publish);
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QTest::qWait(200);
+    QVERIFY(saves().isEmpty());
+    QCOMPARE(m_fixture.requests(WebRoutes::lmsClassGetPath()).size(), 1);
+}
+
 // ---- The whole window: opened by the page, filled by a user, saved at the wire ----
 
 void TestCreateClassPresenter::lmsWindowEndToEnd()
@@ -891,6 +1177,8 @@ void TestCreateClassPresenter::lmsWindowEndToEnd()
     m_fixture.service().setRoute(WebRoutes::lmsClassCreatePath(), QString(),
                                  WebReply::ok(QJsonObject {{"classId", QString::number(kClass)}}).delayed(200));
     QSignalSpy engine(NuvEngine::CourseEngine::instance(), &NuvEngine::CourseEngine::signalCreateClassAndKejieOk);
+    NuvEngine::CourseEngine::instance()->setCourseUnits(kCourse, {{5, QStringLiteral("Unit 9")},
+                                                                  {6, QStringLiteral("Unit 10")}});
 
     // As the course page builds it.
     auto *dialog = new NuvCustomNormalDialog;
@@ -909,14 +1197,13 @@ void TestCreateClassPresenter::lmsWindowEndToEnd()
     auto *spinner = container->findChild<WaitingSpinnerWidget *>();
     QVERIFY(spinner && !spinner->isSpinning());
 
-    // The user types the class name.
-    auto *name = container->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
-    QVERIFY(name);
-    name->setFocus();
-    name->selectAll();
-    QTest::keyClick(name, Qt::Key_Backspace);
-    QTest::keyClicks(name, QStringLiteral("Fractions"));
+    // The user types the class name, picks a unit, a seat count and a start ...
+    typeName(container, QStringLiteral("Fractions"));
     QTRY_COMPARE(model->getName(), QStringLiteral("Fractions"));
+    pickUnit(container, QStringLiteral("Unit 10"));
+    pickSeat(container, QStringLiteral("1V1(Dual camera)"));
+    const QDateTime start(QDate::currentDate().addDays(1), QTime(10, 30));
+    pickStart(container, start);
 
     // ... records the classroom and turns web live on ...
     NuvTest::saveScreenshot(dialog, QStringLiteral("presenter-lms-window-named"));
@@ -955,6 +1242,12 @@ void TestCreateClassPresenter::lmsWindowEndToEnd()
     QTRY_COMPARE(closed.count(), 1);
     QVERIFY(!dialog->isVisible());
     delete dialogGuard.data();
+    // The unit, the seat count and the start picked in the form.
+    QCOMPARE(save.fields.value("unitName"), QStringLiteral("Unit 10"));
+    QCOMPARE(save.fields.value("seatNum"), QStringLiteral("2"));
+    QCOMPARE(save.fields.value("isHd"), QStringLiteral("2"));
+    QCOMPARE(save.fields.value("isDc"), QStringLiteral("3"));
+    QCOMPARE(save.fields.value("startTime"), QString::number(start.toSecsSinceEpoch()));
 }
 
 NUV_WEBENGINE_TEST_MAIN(TestCreateClassPresenter)

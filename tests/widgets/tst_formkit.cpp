@@ -31,7 +31,9 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -725,7 +727,8 @@ void TestFormKit::unitSelectorPicksAndAsksForANewUnit()
     for (int i = 0; i < 3; ++i) {
         auto unit = NuvEngine::UnitInfoPtr::create();
         unit->id = 9000000000ULL + i;
-        unit->name = QStringLiteral("Unit %1: <b>numbers</b>").arg(i + 1);
+        unit->name = i == 1 ? QStringLiteral("Unit 2: fractions & decimals")
+                            : QStringLiteral("Unit %1: <b>numbers</b>").arg(i + 1);
         units << unit;
     }
     selector.setUnitList(units);
@@ -739,6 +742,21 @@ void TestFormKit::unitSelectorPicksAndAsksForANewUnit()
     QVERIFY(list->visualItemRect(list->item(2)).bottom() < list->viewport()->height());
     QSignalSpy changed(&selector, &LMSLessonUnitSelectWidget::sigUnitChanged);
     QSignalSpy added(&selector, &LMSLessonUnitSelectWidget::sigAddUnit);
+
+    // A row's tooltip shows the server's name as it is written, markup and ampersands included.
+    for (int row = 0; row < 2; ++row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        QCOMPARE(shown.toPlainText(), units.at(row)->name);
+        QToolTip::hideText();
+    }
 
     clickRow(selector.unitListWidget(), 2);
     QCOMPARE(changed.count(), 1);

@@ -54,7 +54,9 @@ void LMSLessonUnitSelectWidget::setUnitList(const QVector<QSharedPointer<NuvEngi
             continue;
         auto *item = new QListWidgetItem(unit->name, m_list);
         item->setSizeHint(QSize(0, RowHeight));
-        item->setToolTip(unit->name);
+        // A tooltip reads markup: the server's name is escaped, and <qt> keeps a name without "<"
+        // rich text too, so that "&amp;" never shows literally.
+        item->setToolTip(QLatin1String("<qt>") + unit->name.toHtmlEscaped() + QLatin1String("</qt>"));
         item->setData(Qt::UserRole, QVariant::fromValue(unit->id));
     }
 }

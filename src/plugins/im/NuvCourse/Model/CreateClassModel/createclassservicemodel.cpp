@@ -224,6 +224,7 @@ QFuture<void> CreateClassServiceModel::requestRequiredData()
             m_teacherCandidates.insert(member->id());
     }
 
+    m_classRecordLoaded = false;
     m_lmsRequested = isEditClass() || isCopiedClass();
     if (m_lmsRequested) {
         m_classReply = requestLmsRarudOrfo();
@@ -295,6 +296,10 @@ void CreateClassServiceModel::continueWithLmsReplies(int generation)
             if (generation != m_loadGeneration || m_loadDone)
                 return;
             readLmsClassRecord(reply);
+            if (isClassRecordMissing()) {
+                failRequiredData(generation);
+                return;
+            }
             AsyncFuture::observe(students).subscribe(
                 this,
                 [this, generation](const QSharedPointer<ResponsePod> &studentsReply) {
@@ -360,6 +365,10 @@ void CreateClassServiceModel::offerReload(int tries)
 }
 
 void CreateClassServiceModel::onRequiredDataReady()
+{
+}
+
+void CreateClassServiceModel::updateOkBtnStatus()
 {
 }
 
@@ -496,6 +505,7 @@ void CreateClassServiceModel::readLmsClassRecord(const QSharedPointer<ResponsePo
     const QJsonObject data = reply->getDataJsonObject();
     if (data.isEmpty())
         return;
+    m_classRecordLoaded = true;
 
     const quint64 startTime = readU64(data.value(QStringLiteral("startTime")));
     const quint64 endTime = readU64(data.value(QStringLiteral("endTime")));

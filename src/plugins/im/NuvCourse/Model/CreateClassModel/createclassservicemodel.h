@@ -91,6 +91,12 @@ public:
     QFuture<QSharedPointer<ResponsePod>> requestLmsClassStudents();
     void readLmsClassRecord(const QSharedPointer<ResponsePod> &reply);
     void readLmsClassStudents(const QSharedPointer<ResponsePod> &reply);
+    // An edit of a learning-management class whose record the last load did not read: its form
+    // would show defaults, and saving them would overwrite the class. Such a load fails.
+    bool isClassRecordMissing() const { return isEditClass() && getActivityId() != 0 && !m_classRecordLoaded; }
+
+    // Recomputes the OK button for the form as it is; forms without one have nothing to do.
+    virtual void updateOkBtnStatus();
 
     QString getMemberName(quint64 uid) const;
     QStringList getMemberNames(const QVector<NuvEngine::ClusterMemberInfoPtr> &members) const;
@@ -165,5 +171,6 @@ private:
     QFuture<QSharedPointer<ResponsePod>> m_classReply;
     QFuture<QSharedPointer<ResponsePod>> m_studentsReply;
     bool m_lmsRequested = false;
+    bool m_classRecordLoaded = false;
     AsyncFuture::Deferred<void> m_requiredDeferred;
 };

@@ -218,6 +218,11 @@ QFuture<QVariant> LMSCreateClassServiceModel::submitClass(EnPublishTag tag)
         qCInfo(nuvCourseLog) << "lms class: a save is in flight, publishFlag" << tag << "ignored";
         return AsyncFuture::completed(QVariant(false));
     }
+    // The form of such an edit holds defaults, not the class: saving would overwrite it.
+    if (isClassRecordMissing()) {
+        qCInfo(nuvCourseLog) << "lms class: the class record did not load, publishFlag" << tag << "ignored";
+        return AsyncFuture::completed(QVariant(false));
+    }
     if (isAddClass() || isEditNotStartedOrUnknown()) {
         checkInputValid();
         if (!isInputValid())

@@ -57,7 +57,7 @@ public:
     QVariant onClose(QVariant value) override;
     void onInputChanged() override;
 
-    void updateOkBtnStatus();
+    void updateOkBtnStatus() override;
     // Emits signalOkBtnStatusChanged every time, also with an unchanged value.
     void setOkBtnEnabled(bool enabled);
     bool isOkBtnEnabled() const { return m_okBtnEnabled; }

@@ -203,6 +203,9 @@ QFuture<void> CreateClassViewModel::fillDataToView()
                     return;
                 fillDataToViewNoInit();
                 m_model->setViewFilled(true);
+                // The fill's own edits left the OK button as for a changed form; the form is
+                // untouched now.
+                m_model->updateOkBtnStatus();
                 qCInfo(nuvCourseLog) << "done fill data to view";
             });
         },
