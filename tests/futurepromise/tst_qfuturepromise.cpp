@@ -2,6 +2,7 @@
 #include "support/nuvtest.h"
 
 #include <QFutureWatcher>
+#include <QProcess>
 
 #include <atomic>
 #include <optional>
@@ -37,6 +38,8 @@ private slots:
     void settlesOnce();
     void voidPromiseFinishes();
     void racingProducersSettleOnce();
+    void handleLeftInAQuitApplication_data();
+    void handleLeftInAQuitApplication();
 };
 
 void TestQFuturePromise::settlesOnce_data()
@@ -138,6 +141,31 @@ void TestQFuturePromise::racingProducersSettleOnce()
         QVERIFY(future.isFinished());
         QCOMPARE(future.resultCount(), future.isCanceled() ? 0 : 1);
     }
+}
+
+// A program whose last handle on a future waits in an event still queued when it quits ends, with
+// its future's watcher still there; for either kind of handle.
+void TestQFuturePromise::handleLeftInAQuitApplication_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("promise") << QStringLiteral("promise");
+    QTest::newRow("deferred") << QStringLiteral("deferred");
+}
+
+void TestQFuturePromise::handleLeftInAQuitApplication()
+{
+    QFETCH(QString, kind);
+    QProcess probe;
+    probe.start(QStringLiteral(FUTURE_EXIT_PROBE), {kind});
+    const bool ended = probe.waitForFinished(60000);
+    if (!ended) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    QVERIFY2(ended, "the program did not end");
+    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(probe.exitCode(), 0);
+    QCOMPARE(probe.readAllStandardOutput(), QByteArray("exited\n"));
 }
 
 NUV_TEST_MAIN(TestQFuturePromise)

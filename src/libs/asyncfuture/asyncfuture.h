@@ -127,9 +127,19 @@ struct DeferredCore
     std::mutex mutex;
     QFutureInterface<T> futureInterface;
 
+    QThread *const appThread = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
+
     DeferredCore() { futureInterface.reportStarted(); }
-    // Waiters of a deferred that nobody can complete any more are released as cancelled.
-    ~DeferredCore() { cancel(); }
+    // Waiters of a deferred that nobody can complete any more are released as cancelled; except
+    // on the application's thread while the application object is destroyed: Qt drops the work
+    // still queued for that thread with its event lock held, and a cancel from there posts to the
+    // future's watchers and waits for that lock for ever. Nobody there hears it any more.
+    ~DeferredCore()
+    {
+        if (appThread && QThread::currentThread() == appThread && QCoreApplication::closingDown())
+            return;
+        cancel();
+    }
 
     bool isOpen() const { return !futureInterface.isFinished() && !futureInterface.isCanceled(); }
 
