@@ -7,9 +7,10 @@ python3 "$root/scripts/check_includes.py" "$root"
 dir="${NUV_TEST_BUILD_DIR:-$root/build-tests}"
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON -DNUV_BUILD_BENCH=OFF
 export QT_QPA_PLATFORM=offscreen
-# Web views run headless and in the sanitizer build: no sandbox, no GPU, one process.
+# Web views run headless and in the sanitizer build: no sandbox, no GPU. The engine keeps its
+# renderer in a process of its own: in one process its first page sometimes never loads.
 export QTWEBENGINE_DISABLE_SANDBOX=1
-export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --single-process --no-zygote"
+export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 export QT_QUICK_BACKEND=software
 # Leak reports are about Qt's and fontconfig's process-lifetime caches, not ours.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"

@@ -8,6 +8,7 @@
 #include "NuvUtils/nuvsettings.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/nuvwebview.h"
+#include "support/logcapture.h"
 #include "support/nuvwebenginetest.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
@@ -21,6 +22,8 @@
 #include <QUrlQuery>
 #include <QWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -54,17 +57,6 @@ QList<LMSWebWindow *> webWindows(const NuvModalTestResponder &responder)
             windows.append(web);
     }
     return windows;
-}
-
-// Chains to the handler in place (the warning guard) and keeps every message.
-QStringList *g_logLines = nullptr;
-QtMessageHandler g_previousHandler = nullptr;
-void keepingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (g_logLines)
-        g_logLines->append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
 }
 
 // A native object a test page tries to reach.
@@ -122,7 +114,7 @@ private:
     LocalWebService m_service;
     LocalWebService m_foreign;
     QWidget m_mainWindow;
-    QStringList m_logLines;
+    std::unique_ptr<NuvTest::LogCapture> m_log;
 };
 
 void TestKeJianBanShuPage::initTestCase()
@@ -144,15 +136,12 @@ void TestKeJianBanShuPage::init()
     m_foreign.clearRoutes();
     m_foreign.clearRequests();
     WebRoutes::registerCoursewareRoutes(m_service);
-    m_logLines.clear();
-    g_logLines = &m_logLines;
-    g_previousHandler = qInstallMessageHandler(keepingHandler);
+    m_log = std::make_unique<NuvTest::LogCapture>();
 }
 
 void TestKeJianBanShuPage::cleanup()
 {
-    qInstallMessageHandler(g_previousHandler);
-    g_logLines = nullptr;
+    m_log.reset();
 }
 
 void TestKeJianBanShuPage::openPage(quint64 lessonId, QObject *guard)
@@ -260,7 +249,7 @@ void TestKeJianBanShuPage::failedRequestsShowNothing()
     openPage(lessonId, &m_mainWindow);
 
     const QString line = QStringLiteral("oops failed get kejian banshu url %1 %2 %3").arg(kSchoolId).arg(kCourseId).arg(lessonId);
-    QTRY_VERIFY_WITH_TIMEOUT(m_logLines.contains(line), NuvTest::kPageWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log->lines().contains(line), NuvTest::kPageWaitMs);
     QCOMPARE(responder.shownWindows().size(), 0);
     QCOMPARE(responder.count(), 0);
     QCOMPARE(responder.externalUrls().size(), 0);
@@ -296,7 +285,7 @@ void TestKeJianBanShuPage::foreignAddressGoesToTheBrowser()
     QVERIFY(!cachedOnDisk(lessonId).isValid());
     QCOMPARE(m_foreign.requests().size(), 0);
     // The log names ids, never the address.
-    for (const QString &line : qAsConst(m_logLines))
+    for (const QString &line : m_log->lines())
         QVERIFY2(!line.contains(QStringLiteral("example.net")) && !line.contains(m_foreign.baseUrl()), qPrintable(line));
 
     openPage(lessonId, &m_mainWindow);

@@ -218,8 +218,8 @@ private slots:
         qRegisterMetaType<EnFromControl>();
         qRegisterMetaType<NuvEngine::LessonInfo>();
         QVERIFY(m_fixture.start());
-        // The web engine starts with a page of its own: a class-group window that is the first
-        // page of the process may wait for the engine's start for good (single-process engine).
+        // The web engine starts with a page of its own, so that the class-group window is never
+        // the one that waits for the engine's start.
         QWebEngineView warmUp;
         QSignalSpy loaded(&warmUp, &QWebEngineView::loadFinished);
         warmUp.load(QUrl(m_fixture.service().baseUrl() + QStringLiteral("/warm-up")));

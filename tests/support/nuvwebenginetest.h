@@ -13,13 +13,13 @@
 
 // Test programs that show web pages (Qt WebEngine) run through NUV_WEBENGINE_TEST_MAIN: as
 // NUV_TEST_MAIN, with the engine set up to run headless and in sanitizer builds (no sandbox, no
-// GPU, one process) before the application object exists. They end after the last test without
-// the application's teardown: in one process, the engine's can wait for its renderer thread for
-// ever.
+// GPU; the renderer in a process of its own, since in one process the engine's first page
+// sometimes never loads) before the application object exists. They end after the last test
+// without the application's teardown, which can wait for the engine's threads for ever.
 namespace NuvTest {
 
 // How long a test waits for a web page to load, greet its bridge or open the next one. The engine
-// in one process on a busy machine can take tens of seconds to start; only a hang takes this long.
+// on a busy machine can take tens of seconds to start; only a hang takes this long.
 constexpr int kPageWaitMs = 90000;
 // How long the engine's own first page may take (startWebEngine).
 constexpr int kEngineStartMs = 30000;
@@ -38,15 +38,15 @@ inline void prepareWebEngine()
     runFolder("XDG_DATA_HOME");
     runFolder("XDG_CACHE_HOME");
     setEnvironmentDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    setEnvironmentDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --single-process --no-zygote");
+    setEnvironmentDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     setEnvironmentDefault("QT_QUICK_BACKEND", "software");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 // Starts the engine with a page of its own, served over HTTP as the tests' pages are, before the
-// tests run. In one process, on a busy machine, the engine's first page sometimes never loads,
-// nor does any after it: such a process is of no use, and the program runs again in a new one (a
-// page loads within a second otherwise).
+// tests run. Should its first page never load (as the engine in one process sometimes does), nor
+// would any after it: such a process is of no use, and the program runs again in a new one (a page
+// loads within a second otherwise).
 inline bool startWebEngine()
 {
     LocalWebService service;

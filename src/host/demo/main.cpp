@@ -112,7 +112,7 @@ void pointBaseAddressesAt(const QString &base)
 }
 
 // Web views need their engine set up before the application object exists; without a display
-// they run without sandbox and GPU, in one process.
+// they run without sandbox and GPU (the renderer in a process of its own).
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -122,7 +122,7 @@ void prepareWebEngine()
         return;
     const QList<QPair<const char *, QByteArray>> defaults{
         {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
-        {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --single-process --no-zygote"},
+        {"QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu"},
         {"QT_QUICK_BACKEND", "software"}};
     for (const auto &entry : defaults) {
         if (qEnvironmentVariableIsEmpty(entry.first))
