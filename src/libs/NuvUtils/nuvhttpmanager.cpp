@@ -59,14 +59,13 @@ QPointer<QObject> NuvHttpManager::noSetHeaderCommonPost(const QVariantMap &param
         });
     }
 
-    task->run().then(QPointer<QObject>(request),
-                     [request, guard, guarded, callback](NuvNetworkTask::ResultPtr result) {
-                         request->deleteLater();
-                         if (guarded && !guard)
-                             return;
-                         if (callback)
-                             callback(QSharedPointer<ResponsePod>::create(*result));
-                     });
+    task->run(QPointer<QObject>(request), [request, guard, guarded, callback](NuvNetworkTask::ResultPtr result) {
+        request->deleteLater();
+        if (guarded && !guard)
+            return;
+        if (callback)
+            callback(QSharedPointer<ResponsePod>::create(*result));
+    });
     return request;
 }
 

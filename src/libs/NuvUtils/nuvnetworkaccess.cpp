@@ -170,7 +170,9 @@ struct NuvNetworkAccess::Pending
     {
         if (aborted == AbortReason::None)
             aborted = reason;
-        if (reply)
+        // A reply that has finished, but whose finished() has not reached us yet, is left to it:
+        // aborting it again makes Qt report its error twice.
+        if (reply && !reply->isFinished())
             reply->abort(); // finishes it at once
     }
 };

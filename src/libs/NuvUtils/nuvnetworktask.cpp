@@ -29,11 +29,14 @@ NuvNetworkTask NuvNetworkTask::get(const QUrl &url)
 
 nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
 {
-    return run(m_guarded, m_guard);
+    nuv_async::Promise<ResultPtr> promise;
+    nuv_async::Future<ResultPtr> future = promise.getFuture();
+    post(m_guarded, m_guard, std::move(promise));
+    return future;
 }
 
-nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run(bool guarded,
-                                                                 const QPointer<QObject> &guard) const
+void NuvNetworkTask::post(bool guarded, const QPointer<QObject> &guard,
+                          nuv_async::Promise<ResultPtr> promise) const
 {
     NuvNetworkRequestPod request;
     request.method = m_get ? NuvNetworkRequestPod::Get : NuvNetworkRequestPod::Post;
@@ -53,20 +56,21 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run(bool guarded,
     request.cacheLoadControl = m_cacheLoadControl;
     request.progress = m_progress;
 
-    nuv_async::Promise<ResultPtr> promise;
-    nuv_async::Future<ResultPtr> future = promise.getFuture();
-    NuvNetworkAccess::post(request, [promise](ResultPtr result) mutable {
+    NuvNetworkAccess::post(request, [promise = std::move(promise)](ResultPtr result) mutable {
         promise.setValue(std::move(result));
     });
-    return future;
 }
 
 void NuvNetworkTask::run(QPointer<QObject> context, Callback callback) const
 {
     // The context guards the request too; a null one (as before) only silences the callback.
     const bool guarded = m_guarded || !context.isNull();
-    run(guarded, m_guarded ? m_guard : context).then(context, [callback](ResultPtr result) {
+    nuv_async::Promise<ResultPtr> promise;
+    // Continued before the request leaves: a reply completes the future on the network thread,
+    // so the callback comes from the context's event loop, never inside this call.
+    promise.getFuture().then(context, [callback](ResultPtr result) {
         if (callback)
             callback(std::move(result));
     });
+    post(guarded, m_guarded ? m_guard : context, std::move(promise));
 }

@@ -61,8 +61,10 @@ public:
     // outcome (a request still under way at exit as OperationCanceledError); it never holds an
     // exception. A request never blocks the calling thread.
     nuv_async::Future<ResultPtr> run() const;
-    // The callback runs once on the context's thread, and not at all once the context has died
-    // (nor with a null context); the request is aborted then.
+    // The callback runs once on the context's thread, from its event loop (never inside this
+    // call, however soon the reply comes), and not at all once the context has died (nor with a
+    // null context); the request is aborted then. The one way for callers on a thread with an event
+    // loop to continue a request.
     void run(QPointer<QObject> context, Callback callback) const;
     template <typename T>
     void run(const QPointer<T> &context, Callback callback) const
@@ -71,7 +73,7 @@ public:
     }
 
 private:
-    nuv_async::Future<ResultPtr> run(bool guarded, const QPointer<QObject> &guard) const;
+    void post(bool guarded, const QPointer<QObject> &guard, nuv_async::Promise<ResultPtr> promise) const;
 
     bool m_get = false;
     QUrl m_url;

@@ -721,7 +721,7 @@ void CourseMainWidget::onPlaybackClicked(const SnapshotLessonPtr &lesson, int fr
     const quint64 courseId = lesson->courseId;
     const quint64 lessonId = lesson->lessonId;
     const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kLessonRecordInfoPath)));
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         this, [this, schoolId, courseId, lessonId, pod](const std::shared_ptr<NuvNetworkResult> &result) {
             const PlaybackReply reply = result ? readPlaybackReply(*result) : PlaybackReply();
             onPlaybackVideoListFinished(schoolId, courseId, lessonId, reply.videos, reply.avoidRecord,

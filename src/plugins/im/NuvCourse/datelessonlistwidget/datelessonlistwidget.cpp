@@ -224,7 +224,7 @@ void DateLessonListWidget::processWeChatAccountTip()
         {QStringLiteral("UID"), QString::number(core->getCurrentUid())},
         {QStringLiteral("source"), 1},
     };
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         this, [this](const std::shared_ptr<NuvNetworkResult> &result) { onWeChatAccountTipReply(*result); });
 }
 

@@ -221,7 +221,7 @@ void ClassCreateUtils::requestAddCourseClass(quint64 schoolId, quint64 courseId,
         {QStringLiteral("statistics"), NuvHttpManager::getTrackJson()},
     };
     const QUrl url(CoreEngineUtil::formatUrl(NuvHttpManager::apiActionPath(QStringLiteral("addCourseClass"))));
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
             if (callback)
                 callback(result->qtNetworkError(), result->getErrorNo(), result->webErrorMsg(),
@@ -239,7 +239,7 @@ void ClassCreateUtils::requestEditCourseClass(quint64 schoolId, quint64 courseId
         {QStringLiteral("classJson"), NuvHttpManager::makeJson(classId, record)},
     };
     const QUrl url(CoreEngineUtil::formatUrl(NuvHttpManager::apiActionPath(QStringLiteral("editCourseClass"))));
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         guard, [callback = std::move(callback)](const std::shared_ptr<NuvNetworkResult> &result) {
             if (callback)
                 callback(result->qtNetworkError(), result->getErrorNo(), result->webErrorMsg());

@@ -1128,7 +1128,7 @@ QFuture<QString> CreateClassServiceModel::requestSchoolInfos(quint64 schoolId)
     AsyncFuture::Deferred<QString> version;
     const QUrl url(NuvEngine::CoreEngine::instance()->getWebApiBase() + QLatin1String(kSchoolInfosPath));
     const QMap<QString, QVariant> fields {{QStringLiteral("SID"), QString::number(schoolId)}};
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run().then(
+    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         QPointer<QObject>(this), [this, version](const std::shared_ptr<NuvNetworkResult> &result) mutable {
             if (!result->isSuccess()) {
                 qCWarning(nuvCourseLog) << "school infos request failed, error" << result->getErrorNo();
