@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 
 // The options of one NuvHttpManager post. The context is the request's guard: once it has died, the
 // reply is dropped. A pod that never had a context delivers its reply in any case.
@@ -23,6 +24,12 @@ public:
         : CommonPostParamPod(timeoutMs, QPointer<QObject>(context.data()), highPriority,
                              followRedirects)
     {}
+
+    // The usual options: the layer's timeout, normal priority, no redirects, guarded by context.
+    static QSharedPointer<CommonPostParamPod> guardedBy(QObject *context)
+    {
+        return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(context), false, false);
+    }
 
     // Also true when m_context was set after construction, or has died since.
     bool hasContext() const { return m_hasContext || !m_context.isNull(); }

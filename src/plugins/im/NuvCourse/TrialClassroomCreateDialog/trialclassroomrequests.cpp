@@ -37,11 +37,6 @@ quint64 readId(const QJsonValue &value)
     return value.toVariant().toULongLong();
 }
 
-QSharedPointer<CommonPostParamPod> guardedBy(QObject *context)
-{
-    return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(context), false, false);
-}
-
 } // namespace
 
 TrialClassroomSetting TrialClassroomRequests::readSetting(const QSharedPointer<ResponsePod> &reply)
@@ -103,7 +98,7 @@ void TrialClassroomRequests::requestSetting(quint64 uid, QObject *context, Setti
             if (callback)
                 callback(readSetting(reply));
         },
-        guardedBy(context));
+        CommonPostParamPod::guardedBy(context));
 }
 
 void TrialClassroomRequests::requestCreation(quint64 sid, const QVector<TrialClassroomMember> &members,
@@ -115,5 +110,5 @@ void TrialClassroomRequests::requestCreation(quint64 sid, const QVector<TrialCla
             if (callback)
                 callback(readCreation(reply));
         },
-        guardedBy(context));
+        CommonPostParamPod::guardedBy(context));
 }

@@ -209,11 +209,6 @@ PlaybackReply readPlaybackReply(const NuvNetworkResult &result)
     return reply;
 }
 
-QSharedPointer<CommonPostParamPod> pagePostParam(QObject *page)
-{
-    return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(page), false, false);
-}
-
 } // namespace
 
 CourseMainWidget::CourseMainWidget(QWidget *parent)
@@ -848,7 +843,7 @@ void CourseMainWidget::getMySchoolList()
                         self->ongetSubSchoolListFinished(schools, networkError, errorNo, errorString);
                 });
         },
-        pagePostParam(this));
+        CommonPostParamPod::guardedBy(this));
 }
 
 void CourseMainWidget::ongetSubSchoolListFinished(QVector<CommonPodsNs::SchoolItem> schoolList, int networkError,
@@ -939,7 +934,7 @@ void CourseMainWidget::requestGetTopFolderId(quint64 schoolId)
                         self->ongetTopFolderIdFinished(schoolId, topFolderId, networkError, errorNo, errorString);
                 });
         },
-        pagePostParam(this));
+        CommonPostParamPod::guardedBy(this));
 }
 
 void CourseMainWidget::ongetTopFolderIdFinished(quint64 schoolId, quint64 topFolderId, int networkError, int errorNo,

@@ -15,17 +15,6 @@
 #include <QUrl>
 #include <QVariant>
 
-namespace {
-
-QSharedPointer<CommonPostParamPod> guardedBy(QObject *context)
-{
-    auto postParam = QSharedPointer<CommonPostParamPod>::create();
-    postParam->m_context = context;
-    return postParam;
-}
-
-} // namespace
-
 LessonDetailSchoolAuth LessonDetailRequests::readSchoolAuth(const QSharedPointer<ResponsePod> &reply)
 {
     LessonDetailSchoolAuth auth;
@@ -59,7 +48,7 @@ void LessonDetailRequests::requestSchoolAuth(quint64 schoolId, QObject *context,
             if (callback)
                 callback(readSchoolAuth(reply));
         },
-        guardedBy(context));
+        CommonPostParamPod::guardedBy(context));
 }
 
 void LessonDetailRequests::requestWebLive(quint64 lessonId, QObject *context, WebLiveCallback callback)
@@ -83,5 +72,5 @@ void LessonDetailRequests::requestDeleteLesson(quint64 schoolId, quint64 courseI
         [callback = std::move(callback)](QSharedPointer<ResponsePod> reply) {
             NuvHttpResponseParser::parseRequestDelCourseClass(reply, [](bool, const QString &) {}, callback);
         },
-        guardedBy(context));
+        CommonPostParamPod::guardedBy(context));
 }

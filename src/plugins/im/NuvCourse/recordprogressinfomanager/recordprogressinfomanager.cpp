@@ -32,11 +32,6 @@ QString idListJson(const QVector<quint64> &ids)
     return QString::fromUtf8(NuvJson::toJson(QVariant(list)));
 }
 
-QSharedPointer<CommonPostParamPod> postParam(QObject *guard)
-{
-    return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(guard), false, false);
-}
-
 // Far beyond any real play time, well inside what a date-time and qint64 hold.
 constexpr double MaxStampSecs = 1e15;
 
@@ -158,7 +153,7 @@ void RecordProgressInfoManager::sendGetPlaybackData(quint64 schoolId, quint64 me
             onGetPlaybackDataFinished(schoolId, memberUid, reply.networkError, reply.errorNo,
                                       reply.errorText, reply.map);
         },
-        postParam(this));
+        CommonPostParamPod::guardedBy(this));
 }
 
 void RecordProgressInfoManager::requestPlaybackDataByUid(QVector<ClassKey> classes)
@@ -188,7 +183,7 @@ void RecordProgressInfoManager::requestPlaybackDataByUid(QVector<ClassKey> class
             onGetPlaybackDataByUidFinished(uid, reply.networkError, reply.errorNo,
                                            reply.errorText, reply.map);
         },
-        postParam(this));
+        CommonPostParamPod::guardedBy(this));
 }
 
 RecordProgressInfoManager::ParsedReply

@@ -480,7 +480,7 @@ QFuture<QSharedPointer<ResponsePod>> CreateClassServiceModel::postLms(const char
     NuvHttpManager::noSetHeaderCommonPost(
         params, [reply](QSharedPointer<ResponsePod> response) mutable { reply.complete(response); },
         QString::fromLatin1(path),
-        QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false));
+        CommonPostParamPod::guardedBy(this));
     return reply.future();
 }
 

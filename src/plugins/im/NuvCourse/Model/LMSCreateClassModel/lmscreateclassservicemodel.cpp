@@ -444,7 +444,7 @@ QFuture<bool> LMSCreateClassServiceModel::postCreateCourseClass(const QVariantMa
             saved.complete(self->onAddCourseClassFinished(classId, networkError, errorNo, errorText, params, reply));
         },
         QString::fromLatin1(kCreatePath),
-        QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false),
+        CommonPostParamPod::guardedBy(this),
         NuvHttpManager::ProgressCallback());
     return saved.future();
 }
@@ -464,7 +464,7 @@ QFuture<bool> LMSCreateClassServiceModel::postUpdateCourseClass(const QVariantMa
             saved.complete(self->onEditCourseClassFinished(networkError, errorNo, errorText, params, reply));
         },
         QString::fromLatin1(kUpdatePath),
-        QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false),
+        CommonPostParamPod::guardedBy(this),
         NuvHttpManager::ProgressCallback());
     return saved.future();
 }
