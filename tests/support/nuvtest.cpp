@@ -77,8 +77,13 @@ void guardHandler(QtMsgType type, const QMessageLogContext &context, const QStri
         if (!expected && !isPlatformNoise(message))
             s_unexpected.append(message);
     }
-    if (s_previous)
+    // Qt Test's handler asserts once its loggers are gone, which happens inside qExec after the
+    // last test function: a message of another thread gets to it only while a function runs.
+    const bool testThread = qApp && QThread::currentThread() == qApp->thread();
+    if (s_previous && (testThread || QTest::currentTestFunction()))
         s_previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
     // On the test's own thread the failure belongs to the test function that is running now.
     if ((type == QtWarningMsg || type == QtCriticalMsg) && qApp
         && QThread::currentThread() == qApp->thread())

@@ -144,21 +144,42 @@ bool DemoCreateEntries::isEntry(const QString &name)
            || name == QLatin1String("add-lesson");
 }
 
+namespace {
+
+constexpr int FormFillLimitMs = 20000;
+constexpr int FormFillPollMs = 50;
+
+// Hands the window shown over the page to shown (null when none opened), once a class form in it
+// has been filled or waitMs has passed.
+void reportShown(QWidget *parent, const std::function<void(QWidget *)> &shown, int waitMs)
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible()
+            || !(qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top))) {
+            continue;
+        }
+        const auto *model = top->findChild<CreateClassServiceModel *>();
+        if (model && !model->isViewFilled() && waitMs > 0) {
+            QTimer::singleShot(FormFillPollMs, parent,
+                               [parent, shown, waitMs] { reportShown(parent, shown, waitMs - FormFillPollMs); });
+            return;
+        }
+        shown(top);
+        return;
+    }
+    shown(nullptr);
+}
+
+} // namespace
+
 void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown)
 {
-    // Long enough for the covers, the course heads and the classroom rules to arrive.
+    // Long enough for the covers, the course heads and the classroom rules to arrive; a class
+    // form is awaited until its model has filled it (its requests may take longer on a busy
+    // machine), for at most FormFillLimitMs.
     const int settleMs = 800;
     if (shown) {
-        QTimer::singleShot(settleMs, parent, [shown] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->isVisible()
-                    && (qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top))) {
-                    shown(top);
-                    return;
-                }
-            }
-            shown(nullptr);
-        });
+        QTimer::singleShot(settleMs, parent, [shown, parent] { reportShown(parent, shown, FormFillLimitMs); });
     }
     if (name == QLatin1String("create-class-form")) {
         openCreateClassForm(parent);
