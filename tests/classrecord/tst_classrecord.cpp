@@ -6,6 +6,7 @@
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 
 #include <QJsonArray>
@@ -131,7 +132,7 @@ void TestClassRecord::init()
 {
     m_service.clearRoutes();
     m_service.clearRequests();
-    NuvBaseUrls::setWebApiBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
 }
 
 void TestClassRecord::cleanupTestCase()

@@ -10,6 +10,7 @@
 #include "NuvWidgets/nuvwebview.h"
 #include "support/logcapture.h"
 #include "support/nuvwebenginetest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
@@ -121,8 +122,7 @@ void TestKeJianBanShuPage::initTestCase()
 {
     QVERIFY(m_service.start());
     QVERIFY(m_foreign.start());
-    NuvEngine::CoreEngine::instance()->setWebBase(m_service.baseUrl());
-    NuvEngine::CoreEngine::instance()->setDynamicCdnBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebBaseUrl | NuvTest::DynamicCdnBaseUrl);
     NuvSettings::instance()->setUiLang(QStringLiteral("es"));
     NuvNetworkUtil::setTimeoutMs(3000);
     m_mainWindow.resize(800, 600);

@@ -20,6 +20,7 @@
 #include "listenerlistwidget/listenerlistwidget.h"
 #include "publiclessondetaildialog/publiclessondetaildialog.h"
 #include "support/cardclicktable.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "support/paintwatcher.h"
@@ -35,7 +36,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <cmath>
@@ -165,7 +165,6 @@ private:
     // A tree with the model and the delegate only, for the delegate's own tests.
     void makeTree(int height = 600);
 
-    QTranslator m_catalogue;
     std::unique_ptr<QObject> m_utilsOwner;
     std::unique_ptr<CourseDetailWidget> m_page;
     std::unique_ptr<NuvTreeView> m_tree;
@@ -180,8 +179,7 @@ void TestCourseDetailWidget::initTestCase()
     ContactsEngine::registerMetaTypes();
     qRegisterMetaType<QSharedPointer<SnapshotLesson>>();
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCourseDetailWidget::init()

@@ -4,6 +4,7 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "listenerlistwidget/listenerlistwidget.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
@@ -13,7 +14,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QtTest>
 
 using namespace NuvEngine;
@@ -78,15 +78,13 @@ private slots:
 
 private:
     QPointer<ListenerListWidget> m_popup;
-    QTranslator m_catalogue;
 };
 
 void TestListenerListWidget::initTestCase()
 {
     CoreEngine::registerMetaTypes();
     ContactsEngine::registerMetaTypes();
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestListenerListWidget::init()

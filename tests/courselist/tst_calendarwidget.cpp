@@ -1,5 +1,6 @@
 #include "calendarwidget/calendarwidget.h"
 #include "editwidgets/recordingpaintdevice.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 #include "support/paintwatcher.h"
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -172,9 +172,6 @@ private slots:
     void weekdayHeaders_data();
     void weekdayHeaders();
     void screenshot();
-
-private:
-    QTranslator m_catalogue;
 };
 
 void TestCalendarWidget::initTestCase()
@@ -182,8 +179,7 @@ void TestCalendarWidget::initTestCase()
     NuvEngine::ContactsEngine::registerMetaTypes();
     NuvEngine::CoreEngine::registerMetaTypes();
     // Words as a user reads them: the counts then fit their cells.
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCalendarWidget::init()

@@ -1,5 +1,6 @@
 #include "courselistmodel/courselistmodel.h"
 #include "courselistwidget/courselistwidget.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
@@ -13,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -359,9 +359,7 @@ void TestCourseListWidget::coverAndBadgeArePainted()
 
 void TestCourseListWidget::screenshot()
 {
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     NuvEngine::SchoolInfo school = fixture.school(QStringLiteral("North Valley School"));
     courses()->setSchool(school, CourseEngine::EnSourceHeld);
     const QColor colours[] = {QColor(0x4f, 0x8a, 0xd9), QColor(0xe0, 0x8a, 0x3c), QColor(0x5a, 0xb5, 0x7a),
@@ -387,7 +385,7 @@ void TestCourseListWidget::screenshot()
     list.view->expand(list.model->index(1, 0));
     list.view->setCurrentIndex(courseIndex(*list.model, 101));
     NuvTest::saveScreenshot(list.widget.get(), QStringLiteral("courselistwidget"));
-    QCoreApplication::removeTranslator(&catalogue);
+    NuvTest::removeCatalogue();
 }
 
 NUV_TEST_MAIN(TestCourseListWidget)

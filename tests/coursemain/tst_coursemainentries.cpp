@@ -17,8 +17,10 @@
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 #include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "coursemainwidget/coursemainwidget.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "videolistdialog/videolistdialog.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
@@ -32,7 +34,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -164,7 +165,6 @@ private:
     void settle();
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     QTemporaryDir m_config;
     QTemporaryDir m_recordings;
     std::unique_ptr<CourseMainWidget> m_page;
@@ -181,12 +181,8 @@ void TestCourseMainEntries::initTestCase()
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
     qRegisterMetaType<RoomType>();
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setDynamicCdnBase(m_service.baseUrl());
-    CoreEngine::instance()->setResourceBase(m_service.baseUrl());
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    NuvTest::pointEnginesAt(m_service, NuvTest::AllBaseUrls);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCourseMainEntries::init()

@@ -13,8 +13,10 @@
 #include "coursemainwidget/coursemainwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "extensionsystem/extension.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvwebenginetest.h"
+#include "support/webservicebases.h"
 #include "lessonreportwidget/lessonreportwidget.h"
 #include "CefControl/qcefwebpage.h"
 #include "NuvWidgets/nuvwebview.h"
@@ -30,7 +32,6 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -170,7 +171,6 @@ private:
     void routeBus();
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     std::unique_ptr<CourseMainWidget> m_page;
     QList<QObject *> m_poolObjects;
 };
@@ -183,12 +183,8 @@ void TestCourseMainWidget::initTestCase()
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
     qRegisterMetaType<RoomType>();
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setDynamicCdnBase(m_service.baseUrl());
-    CoreEngine::instance()->setResourceBase(m_service.baseUrl());
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    NuvTest::pointEnginesAt(m_service, NuvTest::AllBaseUrls);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCourseMainWidget::init()

@@ -14,7 +14,9 @@
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/storagemanager.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
@@ -22,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -131,9 +132,8 @@ public:
         NuvEngine::ContactsEngine::registerMetaTypes();
         NuvEngine::CoreEngine::registerMetaTypes();
         // Words as a user reads them: the seat tips fill in their counts.
-        if (!m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")))
+        if (!NuvTest::installCatalogue())
             return false;
-        QCoreApplication::installTranslator(&m_catalogue);
         NuvNetworkUtil::setTimeoutMs(3000);
         return m_service.start();
     }
@@ -158,7 +158,7 @@ public:
         m_service.clearRoutes();
         m_service.clearRequests();
         WebRoutes::registerCreateClassRoutes(m_service);
-        NuvBaseUrls::setWebApiBase(m_service.baseUrl());
+        NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
 
         NuvTest::EngineFixture fixture(kSchool);
         NuvTest::EngineFixture::signIn(kMe);
@@ -214,7 +214,6 @@ public:
     LocalWebService &service() { return m_service; }
 
 private:
-    QTranslator m_catalogue;
     LocalWebService m_service;
 };
 

@@ -6,6 +6,7 @@
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -58,7 +59,7 @@ private slots:
     {
         m_fixture.reset();
         IconGroupPopupWidget::resetPackages();
-        NuvEngine::CoreEngine::instance()->setResourceBase(m_fixture.service().baseUrl());
+        NuvTest::pointEnginesAt(m_fixture.service(), NuvTest::ResourceBaseUrl);
     }
     void cleanup() { IconGroupPopupWidget::resetPackages(); }
     void cleanupTestCase() { NuvNetworkUtil::setTimeoutMs(30000); }

@@ -2,12 +2,12 @@
 
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/commonviewutils.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTranslator>
 
 // The foot bar of the create forms as a user meets it: which clicks report, the texts and widths
 // the buttons show, the look of a switched-off button; and the duration text of the forms.
@@ -34,14 +34,12 @@ private:
     QPushButton *button(const char *name) const { return m_bar->findChild<QPushButton *>(QLatin1String(name)); }
     QRgb fillColour(QWidget *button) const;
 
-    QTranslator m_catalogue;
     CreateClassBottomButtonGroup *m_bar = nullptr;
 };
 
 void TestCreateClassBottomBar::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCreateClassBottomBar::init()

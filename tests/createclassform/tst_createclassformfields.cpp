@@ -13,6 +13,7 @@
 #include "NuvWidgets/nuvclustomnormalwidget.h"
 #include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/qcustomtooltip.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QAbstractItemModelTester>
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTranslator>
 
 // The fields of the new-style class form as a teacher uses them: the name, the start and the
 // duration with the end time they give, the seat-number popup, the participant and unit fields
@@ -69,15 +69,13 @@ private:
     NuvClustomNormalWidget *seatPopup() const { return m_f->child<NuvClustomNormalWidget>("seatNumPopup"); }
     void expandAssistants() const;
 
-    QTranslator m_catalogue;
     std::unique_ptr<CreateClassFormFixture> m_f;
 };
 
 void TestCreateClassFormFields::initTestCase()
 {
     qRegisterMetaType<EnFromControl>();
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCreateClassFormFields::init()

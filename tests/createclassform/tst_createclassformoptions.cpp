@@ -12,6 +12,7 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/qcustomclicklabel.h"
 #include "NuvWidgets/togglebutton.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QCheckBox>
@@ -87,15 +88,13 @@ private:
     static QList<Report> reports(const QSignalSpy &spy);
     ArrowBubbleTextTipsWidget *bubble() const { return m_f->container->findChild<ArrowBubbleTextTipsWidget *>(); }
 
-    QTranslator m_catalogue;
     std::unique_ptr<CreateClassFormFixture> m_f;
 };
 
 void TestCreateClassFormOptions::initTestCase()
 {
     qRegisterMetaType<EnFromControl>();
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCreateClassFormOptions::makeForm()

@@ -4,6 +4,7 @@
 
 #include "NuvWidgets/iconbutton.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QLabel>
@@ -30,15 +31,11 @@ private slots:
     void containerParts();
     void spinnerOverTheForm();
     void pictures();
-
-private:
-    QTranslator m_catalogue;
 };
 
 void TestCreateClassFormView::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCreateClassFormView::formKinds_data()

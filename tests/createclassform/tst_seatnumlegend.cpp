@@ -5,6 +5,7 @@
 #include "NuvUtils/nuvsettings.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
-#include <QTranslator>
 #include <QWindow>
 
 #include <memory>
@@ -42,14 +42,11 @@ private:
     static QLabel *labelWithText(QWidget *legend, const char *id);
     static QList<QLabel *> pictureLabels(QWidget *legend);
     static std::unique_ptr<QWidget> makeLegend(bool newDesign, bool touchEnabled = true);
-
-    QTranslator m_catalogue;
 };
 
 void TestSeatNumLegend::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestSeatNumLegend::cleanup()

@@ -19,7 +19,9 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/nuvprofilephotowidget.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 
 #include <QBuffer>
@@ -31,7 +33,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -163,7 +164,6 @@ private:
     void pickCover(const QString &how);
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     QTemporaryDir m_files;
     std::unique_ptr<NuvModalTestResponder> m_responder;
     QPointer<NuvCustomNormalDialog> m_dialog;
@@ -178,16 +178,14 @@ void TestCreateCourse::initTestCase()
     QVERIFY(m_service.start());
     QVERIFY(m_files.isValid());
     NuvNetworkUtil::setTimeoutMs(3000);
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCreateCourse::init()
 {
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     core->reset();
-    core->setWebApiBase(m_service.baseUrl());
-    core->setResourceBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::ResourceBaseUrl);
     core->setServerDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 678)));
     NuvEngine::ContactsEngine::instance()->reset();
     Org::SchoolSettingManager::getInstance()->reset();

@@ -10,8 +10,10 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "support/catalogue.h"
 #include "support/logcapture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 
 #include <QJsonArray>
@@ -21,7 +23,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -90,7 +91,6 @@ private:
     QList<WebRequestRecord> creations() const { return m_service.requestsFor(kApi, QStringLiteral("createFreeMeeting")); }
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     std::unique_ptr<NuvModalTestResponder> m_responder;
     std::unique_ptr<TrialClassroomCreateDialog> m_dialog;
 };
@@ -103,15 +103,14 @@ void TestTrialClassroom::initTestCase()
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
     QVERIFY(m_service.start());
     NuvNetworkUtil::setTimeoutMs(5000);
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestTrialClassroom::init()
 {
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     core->reset();
-    core->setWebApiBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
     NuvEngine::CurrentUserPod me;
     me.uid = kMe;
     me.account = QStringLiteral("13800000000");

@@ -4,13 +4,13 @@
 #include "datelessonlistwidget/datelessondelegate.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "support/cardclicktable.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QHeaderView>
 #include <QImage>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -112,15 +112,13 @@ private:
     DateLessonDelegate *m_delegate = nullptr;
     QList<std::shared_ptr<QSignalSpy>> m_spies;
     QStringList m_spyNames;
-    QTranslator m_catalogue;
 };
 
 void TestDateLessonDelegate::initTestCase()
 {
     qRegisterMetaType<QSharedPointer<SnapshotLesson>>();
     // Words as a user reads them, in the pictures too.
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestDateLessonDelegate::init()

@@ -14,8 +14,10 @@
 #include "datelessonlistwidget/datelessonlistwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "extensionsystem/extension.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "wechatserveraccounttipwidget/wechatserveraccounttipwidget.h"
 
@@ -27,7 +29,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -133,7 +134,6 @@ private:
     QList<WebRequestRecord> noticeRequests() const { return m_service.requestsFor(CheckDisplay); }
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     std::unique_ptr<DateLessonListWidget> m_list;
     QList<QObject *> m_poolObjects;
 };
@@ -145,10 +145,8 @@ void TestDateLessonListWidget::initTestCase()
     qRegisterMetaType<QSharedPointer<SnapshotLesson>>();
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestDateLessonListWidget::init()

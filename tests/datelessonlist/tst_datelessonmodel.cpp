@@ -7,6 +7,7 @@
 #include "datelessonmodel/datelessonmodel.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
@@ -155,8 +156,7 @@ void TestDateLessonModel::initTestCase()
     qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
     QVERIFY(m_service.start());
     WebRoutes::registerWebApiRoutes(m_service);
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
 }
 
 void TestDateLessonModel::init()

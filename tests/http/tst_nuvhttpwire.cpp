@@ -8,6 +8,7 @@
 #include "NuvUtils/nuvnetworkutil.h"
 #include "support/logcapture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "NuvUtils/responsepod.h"
 #include "NuvUtils/uploadbytearrayparam.h"
 
@@ -144,7 +145,7 @@ private:
 void TestNuvHttpWire::initTestCase()
 {
     QVERIFY(m_service.start());
-    NuvBaseUrls::setWebApiBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
     NuvNetworkUtil::setTimeoutMs(kShortTimeoutMs);
     NuvNetworkUtil::setMaxReplyBytes(kMaxReplyBytes);
 }
@@ -153,7 +154,7 @@ void TestNuvHttpWire::init()
 {
     m_service.clearRoutes();
     m_service.clearRequests();
-    NuvBaseUrls::setWebApiBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
 }
 
 void TestNuvHttpWire::cleanupTestCase()

@@ -10,8 +10,10 @@
 #include "NuvUtils/nuvnetworkutil.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
@@ -27,7 +29,6 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -165,18 +166,15 @@ private:
     LessonDetailDialog *open(const SnapshotLessonPtr &lesson);
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     NuvTest::EngineFixture m_fixture{kSchoolId};
     QPointer<NuvCustomNormalDialog> m_frame;
 };
 
 void TestLessonDetailDialog::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
     NuvNetworkUtil::setTimeoutMs(3000);
 }
 

@@ -17,14 +17,15 @@
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/nuvwebview.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvwebenginetest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QTranslator>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -76,16 +77,13 @@ private slots:
 
 private:
     LocalWebService m_service;
-    QTranslator m_catalogue;
 };
 
 void TestLessonOpening::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
     NuvNetworkUtil::setTimeoutMs(3000);
 }
 

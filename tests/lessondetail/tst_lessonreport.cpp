@@ -11,7 +11,9 @@
 #include "NuvUtils/nuvtrack.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/nuvwebview.h"
+#include "support/catalogue.h"
 #include "support/nuvwebenginetest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 
 #include <QFile>
@@ -20,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 using namespace NuvEngine;
@@ -67,19 +68,16 @@ private slots:
 private:
     LocalWebService m_service;
     LocalWebService m_foreign;
-    QTranslator m_catalogue;
     QTemporaryDir m_folder;
 };
 
 void TestLessonReport::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     QVERIFY(m_service.start());
     QVERIFY(m_foreign.start());
     QVERIFY(m_folder.isValid());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
-    CoreEngine::instance()->setDynamicCdnBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebBaseUrl | NuvTest::DynamicCdnBaseUrl);
     NuvNetworkUtil::setTimeoutMs(3000);
 }
 

@@ -3,6 +3,7 @@
 #include "lessoncardpopupwidget/lessoncardpopuparrowwidget.h"
 #include "lessoncardpopupwidget/lessonreportpopupinterwidget.h"
 #include "lessoncardpopupwidget/lessonreportpopupwidget.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -407,9 +407,7 @@ void TestLessonPopups::screenshots()
 {
     if (NuvTest::screenshotFolder().isEmpty())
         QSKIP("NUVCOURSE_SCREENSHOTS is not set");
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 
     CourseArrowWidget tip;
     tip.showTextAt(QPoint(300, 300), qtTrId("ID_LessonCard_PlaybackVideoProgress") + QStringLiteral("40%"));
@@ -435,7 +433,7 @@ void TestLessonPopups::screenshots()
     report->setCutHeadYPos(report->width() - 80);
     report->popup(QPoint(640, 130));
     NuvTest::saveScreenshot(&parent, QStringLiteral("lessoncardpopups"));
-    QCoreApplication::removeTranslator(&catalogue);
+    NuvTest::removeCatalogue();
 }
 
 NUV_TEST_MAIN(TestLessonPopups)

@@ -12,6 +12,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/titlebarview.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
@@ -19,7 +20,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -70,7 +70,6 @@ private slots:
 private:
     NuvCustomNormalWindow *openWindow();
 
-    QTranslator m_catalogue;
     NuvTest::EngineFixture m_fixture{kSchoolId};
     std::unique_ptr<QWidget> m_mainWindow;
     std::unique_ptr<NuvModalTestResponder> m_responder;
@@ -78,8 +77,7 @@ private:
 
 void TestAddLessonWindow::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestAddLessonWindow::init()

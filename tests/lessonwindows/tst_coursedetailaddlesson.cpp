@@ -15,6 +15,7 @@
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
@@ -23,7 +24,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
-#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -102,7 +102,6 @@ private:
     // The texts of the message boxes answered so far (the windows only shown are not boxes).
     QStringList boxes() const;
 
-    QTranslator m_catalogue;
     NuvTest::EngineFixture m_fixture{kSchoolId};
     std::unique_ptr<QObject> m_utilsOwner;
     std::unique_ptr<CourseDetailWidget> m_page;
@@ -111,8 +110,7 @@ private:
 
 void TestCourseDetailAddLesson::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestCourseDetailAddLesson::init()

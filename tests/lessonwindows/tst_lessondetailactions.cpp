@@ -19,8 +19,10 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "Model/CreateClassModel/createclassservicemodel.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
@@ -29,7 +31,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(WebReply)
@@ -115,7 +116,6 @@ private:
     void addOwnCourse(bool held = true);
 
     LocalWebService m_service;
-    QTranslator m_catalogue;
     NuvTest::EngineFixture m_fixture{kSchoolId};
     QPointer<NuvCustomNormalDialog> m_frame;
 };
@@ -124,11 +124,9 @@ void TestLessonDetailActions::initTestCase()
 {
     qRegisterMetaType<QSharedPointer<SnapshotLesson>>();
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
-    CoreEngine::instance()->setWebBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
     NuvNetworkUtil::setTimeoutMs(3000);
 }
 

@@ -6,6 +6,7 @@
 #include "NuvWidgets/msgboxwithcheckboxview.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
 
@@ -21,7 +22,6 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -507,9 +507,7 @@ void TestLocalRecord::screenshots()
 {
     if (NuvTest::screenshotFolder().isEmpty())
         QSKIP("NUVCOURSE_SCREENSHOTS is not set");
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     addFolder(QStringLiteral("101"), true);
     QVERIFY(reload());
 
@@ -524,7 +522,7 @@ void TestLocalRecord::screenshots()
     });
     QFuture<bool> answer = model().tipLocalVideoIfNeed(101, true, {});
     QTRY_VERIFY_WITH_TIMEOUT(answer.isFinished(), 3000);
-    QCoreApplication::removeTranslator(&catalogue);
+    NuvTest::removeCatalogue();
 }
 
 NUV_TEST_MAIN(TestLocalRecord)

@@ -7,6 +7,7 @@
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvWidgets/wraplabel.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QButtonGroup>
@@ -109,15 +110,11 @@ private slots:
     void tipPictures_data();
     void tipPictures();
     void tipClosesOnPressOutside();
-
-private:
-    QTranslator m_catalogue;
 };
 
 void TestModeCards::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestModeCards::cleanup()

@@ -17,6 +17,7 @@
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/qcustomtooltip.h"
 #include "NuvWidgets/togglebutton.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QApplication>
@@ -158,14 +159,12 @@ private slots:
 
 private:
     QTemporaryDir m_configDir;
-    QTranslator m_catalogue;
 };
 
 void TestOldCreateClassForm::initTestCase()
 {
     qputenv("NUVCOURSE_CONFIG_DIR", m_configDir.path().toUtf8());
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestOldCreateClassForm::init()

@@ -5,10 +5,10 @@
 
 #include "NuvWidgets/nuvwebview.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "support/catalogue.h"
 #include "support/nuvwebenginetest.h"
 
 #include <QLabel>
-#include <QTranslator>
 
 #include <memory>
 
@@ -23,15 +23,11 @@ private slots:
     void readyAfterForm();
     void loading_data();
     void loading();
-
-private:
-    QTranslator m_catalogue;
 };
 
 void TestOldCreateClassView::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 }
 
 void TestOldCreateClassView::layoutAndParts()

@@ -22,6 +22,7 @@
 #include "NuvWidgets/togglebutton.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "support/nuvwebenginetest.h"
+#include "support/webservicebases.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -230,7 +231,7 @@ private slots:
     {
         m_fixture.reset();
         NuvSettings::instance()->setSetting(QStringLiteral("lessonLength"), QVariant());
-        NuvBaseUrls::setWebBase(m_fixture.service().baseUrl());
+        NuvTest::pointEnginesAt(m_fixture.service(), NuvTest::WebBaseUrl);
         m_fixture.service().setRoute(QLatin1String(kClassGroupPath), QString(),
                                      WebReply::raw("<html><head><title>class group</title></head><body>class group</body></html>", 200,
                                                    "text/html; charset=utf-8"));

@@ -5,6 +5,7 @@
 #include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvutils.h"
 #include "support/nuvtest.h"
+#include "support/webservicebases.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 #include "webservice/webroutes.h"
 
@@ -138,7 +139,7 @@ private:
 void TestRecordProgress::initTestCase()
 {
     QVERIFY(m_service.start());
-    CoreEngine::instance()->setWebApiBase(m_service.baseUrl());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
     NuvNetworkUtil::setTimeoutMs(HttpTimeoutMs);
     CurrentUserPod me;
     me.uid = Me;

@@ -4,13 +4,13 @@
 #include "wechatserveraccounttipwidget2/wechatserveraccounttipwidget2.h"
 #include "NuvCommon/imsignalobject.h"
 #include "NuvUtils/nuvtrack.h"
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -327,9 +327,7 @@ void TestWeChatTip::screenshots()
 {
     if (NuvTest::screenshotFolder().isEmpty())
         QSKIP("NUVCOURSE_SCREENSHOTS is not set");
-    QTranslator catalogue;
-    QVERIFY(catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&catalogue);
+    QVERIFY(NuvTest::installCatalogue());
 
     QWidget page;
     page.setAutoFillBackground(true);
@@ -355,7 +353,7 @@ void TestWeChatTip::screenshots()
     page.resize(760, 200);
     QCoreApplication::processEvents();
     NuvTest::saveScreenshot(&page, QStringLiteral("wechatserveraccounttips"));
-    QCoreApplication::removeTranslator(&catalogue);
+    NuvTest::removeCatalogue();
 }
 
 NUV_TEST_MAIN(TestWeChatTip)

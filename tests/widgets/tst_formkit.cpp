@@ -1,3 +1,4 @@
+#include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include "NuvCoreEngine/coreengine.h"
@@ -34,7 +35,6 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -158,14 +158,12 @@ private:
     // A 16 x 16 picture on disk, so that icons load as the form's resources do.
     QString icon(const QString &name, const QColor &colour);
 
-    QTranslator m_catalogue;
     QTemporaryDir m_icons;
 };
 
 void TestFormKit::initTestCase()
 {
-    QVERIFY(m_catalogue.load(QStringLiteral(":/translations/nuvcourse_en.qm")));
-    QCoreApplication::installTranslator(&m_catalogue);
+    QVERIFY(NuvTest::installCatalogue());
     QVERIFY(m_icons.isValid());
 }
 
