@@ -118,6 +118,17 @@ class TestHostDemo : public QObject
 {
     Q_OBJECT
 
+    // How many shades a picture has, on every third pixel of every third row.
+    static int shadesOf(const QImage &picture)
+    {
+        QSet<QRgb> shades;
+        for (int y = 0; y < picture.height(); y += 3) {
+            for (int x = 0; x < picture.width(); x += 3)
+                shades.insert(picture.pixel(x, y));
+        }
+        return shades.size();
+    }
+
     // Runs the program with the given arguments; answers its exit code and what it wrote.
     int runProgram(const QStringList &arguments, QString *errors)
     {
@@ -504,12 +515,7 @@ private slots:
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 600 && picture.height() >= 400);
         // Not a blank picture: text and rows give it many shades.
-        QSet<QRgb> shades;
-        for (int y = 0; y < picture.height(); y += 3) {
-            for (int x = 0; x < picture.width(); x += 3)
-                shades.insert(picture.pixel(x, y));
-        }
-        QVERIFY2(shades.size() > 8, qPrintable(QString::number(shades.size())));
+        QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
     }
 
     // The host's create buttons over the main page reach the page's create entries: the windows
@@ -552,6 +558,8 @@ private slots:
             QCOMPARE(picture.size(), size);
         else
             QVERIFY(picture.width() >= 400 && picture.height() >= 300);
+        // The window drawn, not an empty frame: its title, fields and buttons give it many shades.
+        QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
         if (const QByteArray shots = qgetenv("NUVCOURSE_SCREENSHOTS"); !shots.isEmpty())
             picture.save(QDir(QString::fromLocal8Bit(shots)).filePath("host-open-" + name + ".png"));
     }
