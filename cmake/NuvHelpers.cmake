@@ -1,17 +1,15 @@
-# Helpers shared by every folder: a library is the sources of its folder (globbed, so that new
-# files join without touching the build), a test is one Qt Test program registered with CTest.
+# Helpers shared by every folder: a library is the sources its call lists (scripts/check_includes.py
+# fails on a source file of its folder that the list misses), a test is one Qt Test program
+# registered with CTest.
 
-# nuv_add_library(<name> [SHARED|STATIC|INTERFACE] [RECURSE] [INCLUDE_ROOT <dir>] [DEPS <targets...>])
+# nuv_add_library(<name> [SHARED|STATIC|INTERFACE] [INCLUDE_ROOT <dir>] [DEPS <targets...>]
+#                 [SOURCES <files...>])
 function(nuv_add_library name)
-    cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE;RECURSE" "INCLUDE_ROOT" "DEPS" ${ARGN})
-    if(ARG_RECURSE)
-        set(glob GLOB_RECURSE)
-    else()
-        set(glob GLOB)
+    cmake_parse_arguments(ARG "SHARED;STATIC;INTERFACE" "INCLUDE_ROOT" "DEPS;SOURCES" ${ARGN})
+    if(NOT ARG_INTERFACE AND NOT ARG_SOURCES)
+        message(FATAL_ERROR "nuv_add_library(${name}): list its SOURCES")
     endif()
-    file(${glob} sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    set(sources ${ARG_SOURCES})
     # Other folders include a header with its folder ("NuvUtils/nuvutils.h"), so the folder's
     # parent is the public include path; the folder itself is only for its own sources.
     if(ARG_INCLUDE_ROOT)

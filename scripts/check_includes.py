@@ -6,7 +6,9 @@ Fails (exit 1, naming the files) when
 - the module includes a header of the host program,
 - two folders include each other, directly or through others (a cycle between units),
 - a library or the module includes a header of a library it does not link, directly or through
-  the libraries it links (the DEPS of its nuv_add_library call).
+  the libraries it links (the DEPS of its nuv_add_library call),
+- a source file (.cpp .h .ui .qrc) of a library's folder is missing from the SOURCES of its
+  nuv_add_library call (sub-folders without a CMakeLists.txt of their own belong to it).
 
 Usage: check_includes.py [source root]   (default: the folder above this script)
 """
@@ -72,6 +74,38 @@ def declared_dependencies(root):
     for name in direct:
         reach(name, {name})
     return closure
+
+
+SOURCE_ENDINGS = ('.cpp', '.h', '.ui', '.qrc')
+
+
+def unlisted_sources(root):
+    """Source files below a nuv_add_library folder that its SOURCES do not name."""
+    problems = []
+    for dirpath, dirnames, names in os.walk(root):
+        dirnames[:] = [d for d in dirnames if not d.startswith(('.', 'build'))]
+        if 'CMakeLists.txt' not in names:
+            continue
+        place = os.path.join(dirpath, 'CMakeLists.txt')
+        with open(place, encoding='utf-8') as f:
+            text = re.sub(r'#.*', '', f.read())
+        for name, args in DECLARATION.findall(text):
+            words = args.split()
+            if 'INTERFACE' in words or 'SOURCES' not in words:
+                continue
+            listed = set(words[words.index('SOURCES') + 1:])
+            for sub, subdirs, files in os.walk(dirpath):
+                if sub != dirpath and os.path.isfile(os.path.join(sub, 'CMakeLists.txt')):
+                    subdirs[:] = []
+                    continue
+                subdirs[:] = [d for d in subdirs if not d.startswith(('.', 'build'))]
+                for f in files:
+                    if f.endswith(SOURCE_ENDINGS):
+                        rel = os.path.relpath(os.path.join(sub, f), dirpath).replace(os.sep, '/')
+                        if rel not in listed:
+                            problems.append(f'{os.path.relpath(place, root)}: {name} does not list '
+                                            f'"{rel}" in its SOURCES')
+    return problems
 
 
 def collect(root):
@@ -165,12 +199,13 @@ def main():
             for b in sorted(edges[a] & members):
                 lines += ['    ' + w for w in why[(a, b)][:3]]
         problems.append('\n'.join(lines))
+    problems += unlisted_sources(root)
     for p in problems:
         print('include check: ' + p)
     if problems:
         return 1
     print('include check: no library includes the module or the host, every include is of a linked '
-          'library, no folders include each other')
+          'library, no folders include each other, every library lists its sources')
     return 0
 
 
