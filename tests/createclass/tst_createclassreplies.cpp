@@ -23,6 +23,8 @@ private slots:
     void classRecord();
     void classStudents_data();
     void classStudents();
+    void createdClass_data();
+    void createdClass();
     void serviceVersion_data();
     void serviceVersion();
 };
@@ -130,6 +132,38 @@ void TestCreateClassReplies::classStudents()
         networkError == kNoReply ? QSharedPointer<ResponsePod>() : NuvTest::responsePod(body, networkError));
     QTEST(students.loaded, "loaded");
     QTEST(students.studentUids, "students");
+}
+
+void TestCreateClassReplies::createdClass_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<quint64>("classId");
+    QTest::addColumn<int>("errorNo");
+
+    QTest::newRow("success, id above 2^53 exact") << NuvTest::apiReply(1, R"({"classId":"9007199254740993"})") << 0
+                                                   << quint64(9007199254740993ULL) << 1;
+    QTest::newRow("id as number") << NuvTest::apiReply(1, R"({"classId":77})") << 0 << quint64(77) << 1;
+    QTest::newRow("errno not 1") << NuvTest::apiReply(6, R"({"classId":"5"})") << 0 << quint64(5) << 6;
+    QTest::newRow("not json") << QByteArray("ok") << 0 << quint64(0) << int(NuvNetworkResult::ErrnoNotJson);
+    QTest::newRow("no data") << NuvTest::apiReply(1, QByteArray()) << 0 << quint64(0)
+                             << int(NuvNetworkResult::ErrnoMissingData);
+    QTest::newRow("missing id") << NuvTest::apiReply(1, "{}") << 0 << quint64(0) << 1;
+    QTest::newRow("id not a value") << NuvTest::apiReply(1, R"({"classId":{"id":5}})") << 0 << quint64(0) << 1;
+    QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::ConnectionRefusedError) << quint64(0)
+                                     << int(NuvNetworkResult::ErrnoNotRead);
+    QTest::newRow("no reply") << QByteArray() << kNoReply << quint64(0) << 0;
+}
+
+void TestCreateClassReplies::createdClass()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, networkError);
+    const LmsCreatedClass created = CreateClassRequests::readCreatedClass(
+        networkError == kNoReply ? QSharedPointer<ResponsePod>() : NuvTest::responsePod(body, networkError));
+    QTEST(created.classId, "classId");
+    QTEST(created.errorNo, "errorNo");
+    QCOMPARE(created.networkError, networkError);
 }
 
 void TestCreateClassReplies::serviceVersion_data()

@@ -77,6 +77,22 @@ LmsClassStudents CreateClassRequests::readClassStudents(const QSharedPointer<Res
     return students;
 }
 
+LmsCreatedClass CreateClassRequests::readCreatedClass(const QSharedPointer<ResponsePod> &reply)
+{
+    LmsCreatedClass created;
+    if (!reply) {
+        created.networkError = -1;
+        return created;
+    }
+    created.networkError = reply->m_networkError;
+    created.errorNo = reply->pareseErrorNo();
+    created.errorString = reply->m_errorString;
+    const QJsonObject data = reply->getDataJsonObject();
+    if (!data.isEmpty())
+        created.classId = readU64(data.value(QStringLiteral("classId")));
+    return created;
+}
+
 SchoolServiceVersion CreateClassRequests::readServiceVersion(const std::shared_ptr<NuvNetworkResult> &result)
 {
     SchoolServiceVersion version;

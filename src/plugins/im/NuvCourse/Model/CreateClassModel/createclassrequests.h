@@ -60,12 +60,23 @@ struct SchoolServiceVersion
     QString version;
 };
 
+// The reply to a created learning-management class: its id (0 when the reply has none) and the
+// error values; a missing reply is network error -1.
+struct LmsCreatedClass
+{
+    quint64 classId = 0;
+    int networkError = 0;
+    int errorNo = 0;
+    QString errorString;
+};
+
 // The class forms' requests and the readers of their replies.
 class CreateClassRequests
 {
 public:
     static LmsClassRecord readClassRecord(const QSharedPointer<ResponsePod> &reply);
     static LmsClassStudents readClassStudents(const QSharedPointer<ResponsePod> &reply);
+    static LmsCreatedClass readCreatedClass(const QSharedPointer<ResponsePod> &reply);
     // A null result counts as a failure. The version may be a number or a text.
     static SchoolServiceVersion readServiceVersion(const std::shared_ptr<NuvNetworkResult> &result);
 
