@@ -1,5 +1,6 @@
 #include "coursemainwidget.h"
 #include "ui_coursemainwidget.h"
+#include "coursemainrequests.h"
 #include "nuvcourselog.h"
 #include "LessonEval/summaryafterclassstudent.h"
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
@@ -26,21 +27,13 @@
 #include "NuvCourseEngine/lessoninfo.h"
 #include "NuvCourseEngine/lessonstudyreport.h"
 #include "NuvCourseEngine/snapshotlesson.h"
-#include "NuvUtils/commonpostparampod.h"
-#include "NuvUtils/coreengineutil.h"
 #include "NuvUtils/iclassroommgr.h"
 #include "NuvUtils/lessonrecordinfopod.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
-#include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/nuvnetworktask.h"
-#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include "NuvUtils/responsepod.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvdialog.h"
@@ -55,14 +48,11 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOption>
 #include <QTimer>
-
-#include <map>
+#include <QUrl>
 
 using namespace NuvEngine;
 
@@ -109,13 +99,6 @@ QString withoutQuery(const QUrl &url)
 // Milliseconds since the epoch of the last create click, on the core engine's clock.
 qint64 s_createClickTime = 0;
 
-const char kLessonRecordInfoPath[] = "/api/velunar.api.php?action=getLessonRecordInfo";
-const char kSecondCamera[] = "camera.3";
-// The only file status that plays.
-const int kPlayableStatus = 2;
-// "lessonCode" of a recording still being transcoded.
-const int kTranscodingCode = 3;
-
 // The summary actions accept these lesson types only.
 bool isSummaryLessonType(quint16 type)
 {
@@ -126,87 +109,6 @@ bool isSummaryLessonType(quint16 type)
 bool fetchesMissingNicknames(quint16 type)
 {
     return type != 1 && type != 7 && type != 8;
-}
-
-// What the recording information reply gives the playback window.
-struct PlaybackReply
-{
-    QVector<NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> videos;
-    bool avoidRecord = false;
-    bool antiRecord = false;
-    int userType = 0;
-    QString lessonType = QStringLiteral("0");
-    QString errorString;
-    QSharedPointer<LessonRecordInfoPod> recordInfo = QSharedPointer<LessonRecordInfoPod>::create();
-};
-
-PlaybackReply readPlaybackReply(const NuvNetworkResult &result)
-{
-    PlaybackReply reply;
-    if (result.qtNetworkError() != 0) {
-        // A failed transfer is said as such, not as "no playback".
-        reply.errorString = WebProxyError::networkErrorToString(result.qtNetworkError(),
-                                                                qtTrId("ID_WebProxy_RequestFailed"));
-        return reply;
-    }
-    if (result.getErrorNo() != 1) {
-        reply.errorString = WebProxyError::convertPlaybackVideoListError(0, result.getErrorNo(), QString());
-        return reply;
-    }
-    const QJsonObject data = result.getJsonObject().value(QLatin1String("data")).toObject();
-    reply.avoidRecord = data.value(QLatin1String("avoidRecordReplay")).toBool();
-    reply.antiRecord = data.value(QLatin1String("avoidRecordVideoRecorded")).toBool();
-    if (data.contains(QLatin1String("userType")))
-        reply.userType = data.value(QLatin1String("userType")).toInt();
-    if (data.contains(QLatin1String("lessonType")))
-        reply.lessonType = data.value(QLatin1String("lessonType")).toVariant().toString();
-    if (data.value(QLatin1String("showClassVideo")).toBool()) {
-        if (data.value(QLatin1String("lessonCode")).toInt() == kTranscodingCode) {
-            reply.errorString = qtTrId("ID_WebProxyEngine_VideoIsTranscoding");
-        } else {
-            // By start time, so that a later file of the same start replaces an earlier one.
-            std::map<QDateTime, NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> mainCamera;
-            std::map<QDateTime, NuvEngine::WebProxyEngine::VIDEO_DATA_INFO> secondCamera;
-            const QJsonArray files =
-                data.value(QLatin1String("lessonData")).toObject().value(QLatin1String("fileList")).toArray();
-            for (const QJsonValue &fileValue : files) {
-                const QJsonObject file = fileValue.toObject();
-                NuvEngine::WebProxyEngine::VIDEO_DATA_INFO video;
-                video.startTime = QDateTime::fromString(file.value(QLatin1String("StartTime")).toString(),
-                                                        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                video.fileId = file.value(QLatin1String("FileId")).toVariant().toString();
-                video.duration = file.value(QLatin1String("Duration")).toInt();
-                if (file.contains(QLatin1String("CIDExt")))
-                    video.cidExt = file.value(QLatin1String("CIDExt")).toString();
-                if (file.value(QLatin1String("Status")).toInt() != kPlayableStatus)
-                    continue;
-                for (const QJsonValue &renditionValue : file.value(QLatin1String("Playset")).toArray()) {
-                    const QJsonObject rendition = renditionValue.toObject();
-                    // Any text that does not read as another number counts as definition 0.
-                    if (rendition.value(QLatin1String("Definition")).toVariant().toString().toInt() != 0)
-                        continue;
-                    video.url = QUrl(rendition.value(QLatin1String("Url")).toString());
-                    video.pm3u8 = QUrl(rendition.value(QLatin1String("pm3u8")).toString());
-                    if (video.cidExt.isEmpty())
-                        mainCamera[video.startTime] = video;
-                    else if (video.cidExt == QLatin1String(kSecondCamera))
-                        secondCamera[video.startTime] = video;
-                }
-            }
-            for (const auto &entry : mainCamera)
-                reply.videos.append(entry.second);
-            for (const auto &entry : secondCamera)
-                reply.videos.append(entry.second);
-        }
-    }
-    const QJsonObject detail = data.value(QLatin1String("playbackDetail")).toObject();
-    if (!detail.isEmpty()) {
-        reply.recordInfo->limitCount = detail.value(QLatin1String("limitCount")).toInt();
-        reply.recordInfo->playCount = detail.value(QLatin1String("playCount")).toInt();
-        reply.recordInfo->canPlay = detail.value(QLatin1String("canPlay")).toInt();
-        reply.recordInfo->canShow = detail.value(QLatin1String("canShow")).toInt();
-    }
-    return reply;
 }
 
 } // namespace
@@ -703,22 +605,12 @@ void CourseMainWidget::onPlaybackClicked(const SnapshotLessonPtr &lesson, int fr
     if (!lesson)
         return;
     LocalRecordClassVideoModel::instance().classReplayClicked(lesson->lessonId);
-    const QString uid = QString::number(CoreEngine::instance()->getCurrentUid());
-    const QMap<QString, QVariant> fields{
-        {QStringLiteral("SID"), QString::number(lesson->schoolId)},
-        {QStringLiteral("clientCourseId"), QString::number(lesson->courseId)},
-        {QStringLiteral("clientClassId"), QString::number(lesson->lessonId)},
-        {QStringLiteral("memberUid"), uid},
-        {QStringLiteral("login_uid"), uid},
-        {QStringLiteral("flag"), QStringLiteral("1")},
-    };
     const quint64 schoolId = lesson->schoolId;
     const quint64 courseId = lesson->courseId;
     const quint64 lessonId = lesson->lessonId;
-    const QUrl url(CoreEngineUtil::formatUrl(QLatin1String(kLessonRecordInfoPath)));
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
-        this, [this, schoolId, courseId, lessonId, pod](const std::shared_ptr<NuvNetworkResult> &result) {
-            const PlaybackReply reply = result ? readPlaybackReply(*result) : PlaybackReply();
+    CourseMainRequests::requestPlayback(
+        schoolId, courseId, lessonId, CoreEngine::instance()->getCurrentUid(), this,
+        [this, schoolId, courseId, lessonId, pod](const CoursePlaybackReply &reply) {
             onPlaybackVideoListFinished(schoolId, courseId, lessonId, reply.videos, reply.avoidRecord,
                                         reply.antiRecord, reply.userType, reply.lessonType, reply.errorString, pod,
                                         reply.recordInfo);
@@ -833,17 +725,13 @@ void CourseMainWidget::getMySchoolList()
     startLoading(qtTrId("ID_Requesting"));
     const int sequence = m_createSequence;
     QPointer<CourseMainWidget> self(this);
-    NuvHttpManager::requestGetMySchoolList(
-        CoreEngine::instance()->getCurrentUid(),
-        [self, sequence](QSharedPointer<ResponsePod> response) {
-            NuvHttpResponseParser::parseRequestGetMySchoolList(
-                response, [self, sequence](const QVector<CommonPodsNs::SchoolItem> &schools, int networkError,
-                                           int errorNo, const QString &errorString) {
-                    if (self && self->m_createSequence == sequence)
-                        self->ongetSubSchoolListFinished(schools, networkError, errorNo, errorString);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    CourseMainRequests::requestSchoolList(
+        CoreEngine::instance()->getCurrentUid(), this,
+        [self, sequence](const QVector<CommonPodsNs::SchoolItem> &schools, int networkError, int errorNo,
+                         const QString &errorString) {
+            if (self && self->m_createSequence == sequence)
+                self->ongetSubSchoolListFinished(schools, networkError, errorNo, errorString);
+        });
 }
 
 void CourseMainWidget::ongetSubSchoolListFinished(QVector<CommonPodsNs::SchoolItem> schoolList, int networkError,
@@ -924,17 +812,12 @@ void CourseMainWidget::requestGetTopFolderId(quint64 schoolId)
     ++m_topFolderTries[schoolId];
     const int sequence = m_createSequence;
     QPointer<CourseMainWidget> self(this);
-    NuvHttpManager::requestGetTopFolderId(
-        schoolId,
-        [self, sequence, schoolId](QSharedPointer<ResponsePod> response) {
-            NuvHttpResponseParser::parseRequestGetTopFolderId(
-                response, [self, sequence, schoolId](quint64 topFolderId, int networkError, int errorNo,
-                                                     const QString &errorString) {
-                    if (self && self->m_createSequence == sequence)
-                        self->ongetTopFolderIdFinished(schoolId, topFolderId, networkError, errorNo, errorString);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    CourseMainRequests::requestTopFolderId(
+        schoolId, this,
+        [self, sequence, schoolId](quint64 topFolderId, int networkError, int errorNo, const QString &errorString) {
+            if (self && self->m_createSequence == sequence)
+                self->ongetTopFolderIdFinished(schoolId, topFolderId, networkError, errorNo, errorString);
+        });
 }
 
 void CourseMainWidget::ongetTopFolderIdFinished(quint64 schoolId, quint64 topFolderId, int networkError, int errorNo,

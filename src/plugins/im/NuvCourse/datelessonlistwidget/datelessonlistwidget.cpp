@@ -1,6 +1,7 @@
 #include "datelessonlistwidget.h"
 
 #include "datelessondelegate.h"
+#include "datelessonlistrequests.h"
 #include "nuvcourselog.h"
 #include "ui_datelessonlistwidget.h"
 
@@ -12,15 +13,11 @@
 #include "NuvCommon/imsignalobject.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/iclassroommgr.h"
-#include "NuvUtils/nuvnetworkresult.h"
-#include "NuvUtils/nuvnetworktask.h"
-#include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "extensionsystem/extension.h"
 
 #include <QEvent>
-#include <QJsonObject>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,8 +30,6 @@ constexpr int TopGap = 24;
 constexpr int WeChatTipHeight = 64;
 // The enter button of a lesson stays disabled while the host answers its start with this code.
 constexpr uint StartPending = 2;
-
-const char *const CheckDisplayPath = "/zero-user-wx/public/checkDisplay";
 
 } // namespace
 
@@ -218,26 +213,20 @@ void DateLessonListWidget::processWeChatAccountTip()
     if (!on)
         return;
 
-    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
-    const QUrl url(core->getWebBase() + QLatin1String(CheckDisplayPath));
-    const QMap<QString, QVariant> fields {
-        {QStringLiteral("UID"), QString::number(core->getCurrentUid())},
-        {QStringLiteral("source"), 1},
-    };
-    NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
-        this, [this](const std::shared_ptr<NuvNetworkResult> &result) { onWeChatAccountTipReply(*result); });
+    DateLessonListRequests::requestWeChatNotice(
+        NuvEngine::CoreEngine::instance()->getCurrentUid(), this,
+        [this](const DateLessonWeChatNotice &notice) { onWeChatAccountTipReply(notice); });
 }
 
-void DateLessonListWidget::onWeChatAccountTipReply(const NuvNetworkResult &result)
+void DateLessonListWidget::onWeChatAccountTipReply(const DateLessonWeChatNotice &notice)
 {
-    if (!result.isSuccess()) {
-        qCInfo(nuvCourseLog) << "wechat account notice check failed, errno" << result.getErrorNo()
-                             << "network error" << result.qtNetworkError();
+    if (!notice.ok) {
+        qCInfo(nuvCourseLog) << "wechat account notice check failed, errno" << notice.errorNo << "network error"
+                             << notice.networkError;
         return;
     }
-    const QJsonObject notice = result.getDataJsonObject();
-    const bool display = notice.value(QStringLiteral("display")).toVariant().toInt() == 1;
-    const QString content = notice.value(QStringLiteral("content")).toString();
+    const bool display = notice.display;
+    const QString content = notice.content;
     qCInfo(nuvCourseLog) << "wechat account notice display" << display << "content" << content;
     m_weChatTip->setContentTextValue(content);
     setWeChatTipVisible(display);

@@ -10,8 +10,8 @@
 
 class DateLessonDelegate;
 class DateLessonModel;
+struct DateLessonWeChatNotice;
 class LessonCardPopupArrowWidget;
-class NuvNetworkResult;
 class QLocale;
 class WeChatServerAccountTipWidget;
 
@@ -62,7 +62,7 @@ private slots:
 
 private:
     void processWeChatAccountTip();
-    void onWeChatAccountTipReply(const NuvNetworkResult &result);
+    void onWeChatAccountTipReply(const DateLessonWeChatNotice &notice);
     void fitWeChatAccountTip(const QString &content);
     void setWeChatTipVisible(bool visible);
     void updateDateHeader();

@@ -1,5 +1,6 @@
 #include "createclassservicemodel.h"
 
+#include "createclassrequests.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lastclassmodeselecthelper.h"
 #include "lessoneditbase/lastlessonlengthselecthelper.h"
@@ -12,9 +13,7 @@
 #include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
-#include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/cookiemanager.h"
-#include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/nuvjson.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
@@ -24,8 +23,6 @@
 #include "NuvUtils/responsepod.h"
 #include "NuvWidgets/nuvmessagebox.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -68,14 +65,6 @@ const char kOmoStationBroadcastKey[] = "omoStationBroadcast";
 bool isClassGroupLessonKind(int kind)
 {
     return kind == 1 || kind == 7 || kind == 8;
-}
-
-// An unsigned 64-bit value of a reply: a JSON number, or decimal text (servers send large ids so).
-quint64 readU64(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString().toULongLong();
-    return value.toVariant().toULongLong();
 }
 
 NuvEngine::ClusterInfoPtr courseCluster(quint64 courseId)
@@ -467,51 +456,43 @@ void CreateClassServiceModel::addMemberRoleParams(QVariantMap &params) const
     }
 }
 
-QFuture<QSharedPointer<ResponsePod>> CreateClassServiceModel::postLms(const char *path)
+QVariantMap CreateClassServiceModel::lmsFields() const
 {
-    AsyncFuture::Deferred<QSharedPointer<ResponsePod>> reply;
-    QVariantMap params {
+    QVariantMap fields {
         {QStringLiteral("activityId"), QString::number(isCopiedClass() ? m_copiedFromActivityId : m_activityId)},
         {QStringLiteral("identity"), QStringLiteral("1")},
         {QStringLiteral("SID"), QString::number(m_schoolId)},
         {QStringLiteral("courseId"), QString::number(m_courseId)},
     };
-    addMemberRoleParams(params);
-    NuvHttpManager::noSetHeaderCommonPost(
-        params, [reply](QSharedPointer<ResponsePod> response) mutable { reply.complete(response); },
-        QString::fromLatin1(path),
-        CommonPostParamPod::guardedBy(this));
-    return reply.future();
+    addMemberRoleParams(fields);
+    return fields;
 }
 
 QFuture<QSharedPointer<ResponsePod>> CreateClassServiceModel::requestLmsRarudOrfo()
 {
-    return postLms(kLmsClassGetPath);
+    return CreateClassRequests::postLms(QString::fromLatin1(kLmsClassGetPath), lmsFields(), this);
 }
 
 QFuture<QSharedPointer<ResponsePod>> CreateClassServiceModel::requestLmsClassStudents()
 {
-    return postLms(kLmsClassStudentsPath);
+    return CreateClassRequests::postLms(QString::fromLatin1(kLmsClassStudentsPath), lmsFields(), this);
 }
 
 void CreateClassServiceModel::readLmsClassRecord(const QSharedPointer<ResponsePod> &reply)
 {
-    if (!reply)
+    const LmsClassRecord record = CreateClassRequests::readClassRecord(reply);
+    if (!record.replied)
         return;
-    m_lastClassRecordText =
-        NuvUtils::jsonObjectToString(QJsonObject {{QStringLiteral("response"), reply->getJsonObject()}});
-    if (!reply->isOk() || reply->pareseErrorNo() != 1)
-        return;
-    const QJsonObject data = reply->getDataJsonObject();
-    if (data.isEmpty())
+    m_lastClassRecordText = record.responseText;
+    if (!record.loaded)
         return;
     m_classRecordLoaded = true;
 
-    const quint64 startTime = readU64(data.value(QStringLiteral("startTime")));
-    const quint64 endTime = readU64(data.value(QStringLiteral("endTime")));
+    const quint64 startTime = record.startTime;
+    const quint64 endTime = record.endTime;
     setStartTime(startTime, false);
-    m_classId = readU64(data.value(QStringLiteral("bizId")));
-    m_publishFlag = data.value(QStringLiteral("publishFlag")).toInt();
+    m_classId = record.bizId;
+    m_publishFlag = record.publishFlag;
     if (!isDraft())
         m_lesson = NuvEngine::CourseEngine::instance()->snapshotLesson(m_classId);
     if (startTime == 0 || endTime <= startTime) {
@@ -524,9 +505,9 @@ void CreateClassServiceModel::readLmsClassRecord(const QSharedPointer<ResponsePo
         m_startTimeMissing = true;
         setStartTime(static_cast<quint64>(getServerTimeSecs(false)), false);
     }
-    setName(data.value(QStringLiteral("name")).toString());
+    setName(record.name);
 
-    const quint64 recordTeacher = readU64(data.value(QStringLiteral("teacherUid")));
+    const quint64 recordTeacher = record.teacherUid;
     if (!isCopiedClass()) {
         setTeacherUid(recordTeacher);
     } else if (m_teacherTopIdentity) {
@@ -536,48 +517,39 @@ void CreateClassServiceModel::readLmsClassRecord(const QSharedPointer<ResponsePo
         m_controls[EnControlTeacher] = false;
     }
 
-    QList<quint64> assistants;
-    for (const QJsonValue &value : data.value(QStringLiteral("assistantUids")).toArray())
-        assistants.append(readU64(value));
-    loadAssistants(assistants);
-    setUnitName(data.value(QStringLiteral("unitName")).toString());
-    setCameraHide(data.value(QStringLiteral("cameraHide")).toInt() == 1 ? 0 : 1);
-    setResolutionFromLessonFlags(data.value(QStringLiteral("isDc")).toInt(), data.value(QStringLiteral("isHd")).toInt());
+    loadAssistants(record.assistantUids);
+    setUnitName(record.unitName);
+    setCameraHide(record.cameraHide == 1 ? 0 : 1);
+    setResolutionFromLessonFlags(record.isDc, record.isHd);
     // A record without a seat count keeps the seat option the form would choose anyway.
-    if (data.contains(QStringLiteral("seatNum"))) {
-        const int seatNum = data.value(QStringLiteral("seatNum")).toInt();
-        setSeatNum(seatNum - 1);
-        updateSeatNumText(seatNum - 1);
+    if (record.hasSeatNum) {
+        setSeatNum(record.seatNum - 1);
+        updateSeatNumText(record.seatNum - 1);
     }
-    const int recordType = data.value(QStringLiteral("recordType")).toInt();
-    const int recordState = data.value(QStringLiteral("recordState")).toInt();
+    const int recordType = record.recordType;
+    const int recordState = record.recordState;
     setRecordType(m_recordClassroomAllowed && isRecordClassroomOn(recordType, recordState) ? 1 : 0);
     setRecordState(m_recordSceneAllowed && isRecordSceneOn(recordType, recordState) ? 1 : 0);
-    const int liveState = data.value(QStringLiteral("liveState")).toInt();
-    const int openState = data.value(QStringLiteral("openState")).toInt();
+    const int liveState = record.liveState;
+    const int openState = record.openState;
     setLiveState(m_livePlaybackAllowed && liveState == 1 ? 1 : 0);
     setOpenState(m_livePlaybackAllowed && openState == 1 ? 1 : 0);
     m_loadedPlaybackState = openState == 1 ? 1 : 0;
-    setIsAllowCheck(data.value(QStringLiteral("isAllowCheck")).toInt());
-    setIsAutoOnstage(data.value(QStringLiteral("isAutoOnstage")).toInt() == 2 ? 1 : 0);
-    int omo = data.value(QStringLiteral("omoStationBroadcast")).toInt();
+    setIsAllowCheck(record.isAllowCheck);
+    setIsAutoOnstage(record.isAutoOnstage == 2 ? 1 : 0);
+    int omo = record.omoStationBroadcast;
     if ((isDraft() || isCopiedClass()) && (m_omoDefault == 0 || m_omoSchool == 0))
         omo = 0;
     setOmoStationBroadcast(omo);
-    m_allStudents = data.value(QStringLiteral("isAllStudent")).toInt() != 0;
+    m_allStudents = record.allStudents;
 }
 
 void CreateClassServiceModel::readLmsClassStudents(const QSharedPointer<ResponsePod> &reply)
 {
-    if (!reply || !reply->isOk() || reply->pareseErrorNo() != 1)
+    const LmsClassStudents students = CreateClassRequests::readClassStudents(reply);
+    if (!students.loaded)
         return;
-    const QJsonArray data = reply->getDataJsonArray();
-    if (data.isEmpty())
-        return;
-    QList<quint64> students;
-    for (const QJsonValue &value : data)
-        students.append(readU64(value.toObject().value(QStringLiteral("studentUid"))));
-    setStudents(students, false);
+    setStudents(students.studentUids, false);
     writeStudentPickerEntry(QVariant(m_allStudents), 0);
 }
 
@@ -1130,16 +1102,16 @@ QFuture<QString> CreateClassServiceModel::requestSchoolInfos(quint64 schoolId)
     const QMap<QString, QVariant> fields {{QStringLiteral("SID"), QString::number(schoolId)}};
     NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, fields)->run(
         QPointer<QObject>(this), [this, version](const std::shared_ptr<NuvNetworkResult> &result) mutable {
-            if (!result->isSuccess()) {
-                qCWarning(nuvCourseLog) << "school infos request failed, error" << result->getErrorNo();
+            const SchoolServiceVersion reply = CreateClassRequests::readServiceVersion(result);
+            if (!reply.ok) {
+                qCWarning(nuvCourseLog) << "school infos request failed, error" << reply.errorNo;
                 stopLoading();
                 version.complete(QString());
                 return;
             }
-            const QJsonObject data = result->getDataJsonObject();
-            if (!data.contains(QStringLiteral("serviceVersion")))
+            if (!reply.named)
                 qCWarning(nuvCourseLog) << "school infos without a service version";
-            version.complete(data.value(QStringLiteral("serviceVersion")).toVariant().toString());
+            version.complete(reply.version);
         });
     return version.future();
 }

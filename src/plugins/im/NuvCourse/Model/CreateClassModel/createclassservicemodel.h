@@ -151,7 +151,8 @@ protected:
     std::shared_ptr<void> m_subclassRecord;
 
 private:
-    QFuture<QSharedPointer<ResponsePod>> postLms(const char *path);
+    // The fields of both learning-management posts.
+    QVariantMap lmsFields() const;
     // Continues the load of one generation; later ones make earlier continuations void.
     void continueWithCourse(int generation, const QFuture<NuvEngine::CourseInfoPtr> &course,
                             const QSharedPointer<Org::SchoolSettingInfo> &setting);

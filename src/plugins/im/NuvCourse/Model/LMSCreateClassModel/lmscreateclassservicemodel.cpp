@@ -1,5 +1,6 @@
 #include "lmscreateclassservicemodel.h"
 
+#include "Model/CreateClassModel/createclassrequests.h"
 #include "lessoneditbase/lastclassmodeselecthelper.h"
 #include "lessoneditbase/lastlessonlengthselecthelper.h"
 #include "lessoneditbase/seatresolution.h"
@@ -24,7 +25,6 @@
 #include "NuvWidgets/nuvwebview.h"
 #include "WebProxyEngine/webproxyerror.h"
 
-#include <QJsonObject>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -58,14 +58,6 @@ const char kOmoStationBroadcastKey[] = "omoStationBroadcast";
 QString flag(bool on)
 {
     return QLatin1String(on ? kOn : kOff);
-}
-
-// A 64-bit id of a reply: decimal text exactly, a JSON number as far as it holds.
-quint64 readId(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString().toULongLong();
-    return value.toVariant().toULongLong();
 }
 
 // The unit name as the page writes it into its address: percent-encoded twice.
@@ -436,12 +428,9 @@ QFuture<bool> LMSCreateClassServiceModel::postCreateCourseClass(const QVariantMa
         [self, saved, params](QSharedPointer<ResponsePod> reply) mutable {
             if (!self)
                 return;
-            const int networkError = reply ? reply->m_networkError : -1;
-            const int errorNo = reply ? reply->pareseErrorNo() : 0;
-            const QString errorText = reply ? reply->m_errorString : QString();
-            const QJsonObject data = reply ? reply->getDataJsonObject() : QJsonObject();
-            const quint64 classId = data.isEmpty() ? 0 : readId(data.value(QStringLiteral("classId")));
-            saved.complete(self->onAddCourseClassFinished(classId, networkError, errorNo, errorText, params, reply));
+            const LmsCreatedClass created = CreateClassRequests::readCreatedClass(reply);
+            saved.complete(self->onAddCourseClassFinished(created.classId, created.networkError, created.errorNo,
+                                                          created.errorString, params, reply));
         },
         QString::fromLatin1(kCreatePath),
         CommonPostParamPod::guardedBy(this),
