@@ -813,6 +813,62 @@ private slots:
         QCOMPARE(CourseTrackUtil::getUserType(LessonRoleNone), QStringLiteral("学生"));
     }
 
+    // ---- The role and lesson-type sets the screens decide by ----
+
+    void roleSets_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("student");
+        QTest::addColumn<bool>("teaching");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("runsLesson");
+        QTest::addColumn<bool>("teachingReport");
+        QTest::addColumn<bool>("learnerOrTeacher");
+
+        //                                   student teaching manager runs  report learnerOrTeacher
+        QTest::newRow("0 none") << 0 << false << false << false << false << false << false;
+        QTest::newRow("1 student") << 1 << true << false << false << false << false << true;
+        QTest::newRow("2 auditor") << 2 << true << false << false << false << false << false;
+        QTest::newRow("3 teacher") << 3 << false << true << false << true << true << true;
+        QTest::newRow("4 assistant") << 4 << false << true << false << true << true << true;
+        QTest::newRow("129 student") << 129 << true << false << false << false << false << false;
+        QTest::newRow("130 student") << 130 << true << false << false << false << false << false;
+        QTest::newRow("193 manager") << 193 << false << false << true << true << true << false;
+        QTest::newRow("194 manager") << 194 << false << false << true << true << false << false;
+        QTest::newRow("255 manager") << 255 << false << false << true << false << false << false;
+        // Codes the enum does not name belong to no set.
+        for (int code : {-1, 5, 128, 131, 192, 195, 254, 256})
+            QTest::addRow("%d unknown", code) << code << false << false << false << false << false << false;
+    }
+
+    void roleSets()
+    {
+        QFETCH(int, code);
+        const LessonRole role = LessonRole(code);
+        QTEST(isStudentRole(role), "student");
+        QTEST(isTeachingRole(role), "teaching");
+        QTEST(isManagerRole(role), "manager");
+        QTEST(runsLessonRole(role), "runsLesson");
+        QTEST(readsTeachingReportRole(role), "teachingReport");
+        QTEST(isLearnerOrTeacherRole(role), "learnerOrTeacher");
+    }
+
+    void lessonTypesWithAStudyReport_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("hasReport");
+
+        const QList<int> withReport {1, 3, 4, 9};
+        for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 65535})
+            QTest::addRow("%d", type) << type << withReport.contains(type);
+    }
+
+    void lessonTypesWithAStudyReport()
+    {
+        QFETCH(int, type);
+        QTEST(ServerProxy::hasStudyReportType(quint16(type)), "hasReport");
+    }
+
     // ---- Meta-types and the plain records ----
 
     void recordInfoTypeKnownByName()

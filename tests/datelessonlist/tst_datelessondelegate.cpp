@@ -39,6 +39,7 @@ struct RowSetup
     bool redDot = false;
     bool lms = false;
     QString name = QStringLiteral("Algebra");
+    LessonRole role = LessonRoleStudent;
 };
 
 // The Part's geometry of a card in a row rectangle (left L, top T, right R, bottom less the gap).
@@ -98,6 +99,8 @@ private slots:
     void progressLine();
     void redDotOnPlayback();
     void hoverTipsFromThePointer();
+    void studyReportTipByRole_data();
+    void studyReportTipByRole();
 
 private:
     void setRows(const QList<RowSetup> &rows);
@@ -168,7 +171,7 @@ void TestDateLessonDelegate::setRows(const QList<RowSetup> &rows)
         lesson->schoolId = 1;
         lesson->courseId = 2;
         lesson->lessonId = 100 + quint64(i);
-        lesson->role = LessonRoleStudent;
+        lesson->role = setup.role;
         auto *item = new QStandardItem(QStringLiteral("Course %1").arg(i));
         item->setData(setup.name, DateLessonModel::LessonNameRole);
         item->setData(QStringLiteral("Tue 10 Mar 09:00"), DateLessonModel::StartTimeTextRole);
@@ -527,6 +530,36 @@ void TestDateLessonDelegate::hoverTipsFromThePointer()
     QCOMPARE(tips.last().at(2).toString(), qtTrId("ID_ClusterInfoDisplay_LearningReport"));
     QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, pointOf(geometry.body));
     QCOMPARE(tips.last().at(3).toBool(), true);
+}
+
+void TestDateLessonDelegate::studyReportTipByRole_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("tipId");
+
+    const QString teaching = QStringLiteral("ID_ClusterInfoDisplay_TeachingReport");
+    const QString learning = QStringLiteral("ID_ClusterInfoDisplay_LearningReport");
+    QTest::newRow("student") << int(LessonRoleStudent) << learning;
+    QTest::newRow("teacher") << int(LessonRoleTeacher) << teaching;
+    QTest::newRow("assistant") << int(LessonRoleAssistant) << teaching;
+    QTest::newRow("manager 193") << int(LessonRoleManager193) << teaching;
+    QTest::newRow("manager 194") << int(LessonRoleManager194) << learning;
+    QTest::newRow("manager 255") << int(LessonRoleManager255) << learning;
+}
+
+void TestDateLessonDelegate::studyReportTipByRole()
+{
+    QFETCH(int, role);
+    QFETCH(QString, tipId);
+    RowSetup row;
+    row.buttons = DateLessonModel::StudyReportButton;
+    row.role = LessonRole(role);
+    setRows({row});
+    NuvTest::saveScreenshot(m_view.get(), QStringLiteral("datelessondelegate-report-tip-%1").arg(role));
+    QSignalSpy tips(m_delegate, &DateLessonDelegate::hoverIndex);
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, pointOf(Geometry(rowRect(0)).slot[0].center()));
+    QCOMPARE(tips.count(), 1);
+    QCOMPARE(tips.last().at(2).toString(), qtTrId(tipId.toLatin1().constData()));
 }
 
 NUV_TEST_MAIN(TestDateLessonDelegate)

@@ -325,6 +325,10 @@ void TestLessonDetailDialog::studentCount_data()
     QTest::newRow("student") << int(LessonRoleStudent) << true << QStringLiteral("(7)");
     QTest::newRow("teacher with limit") << int(LessonRoleTeacher) << true << QStringLiteral("(7/50)");
     QTest::newRow("teacher before the setting") << int(LessonRoleTeacher) << false << QStringLiteral("(7/0)");
+    // The school's managers 193 and 194 run the lesson too; 255 does not.
+    QTest::newRow("manager 193") << int(LessonRoleManager193) << true << QStringLiteral("(7/50)");
+    QTest::newRow("manager 194") << int(LessonRoleManager194) << true << QStringLiteral("(7/50)");
+    QTest::newRow("manager 255") << int(LessonRoleManager255) << true << QStringLiteral("(7)");
 }
 
 void TestLessonDetailDialog::studentCount()

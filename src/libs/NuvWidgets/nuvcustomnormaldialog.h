@@ -20,6 +20,10 @@ class NuvCustomNormalDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The dialog type the course pages build their page frames with (the course wizard and the
+    // cover pickers); what it selects is this kit's.
+    static constexpr int PageDialogType = 5;
+
     explicit NuvCustomNormalDialog(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                                    ICustomedTitleBar *titleBar = nullptr);
     // The dialog type and the flag are kept for the pages that ask; the frame looks the same.

@@ -363,8 +363,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
         if (flags & CourseDetailModel::KeJianBanShuBubbleTip) {
             const SnapshotLessonPtr lesson
                 = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
-            const int role = lesson ? lesson->effectiveRole() : LessonRoleNone;
-            const bool teacherForLesson = role == LessonRoleTeacher || role == LessonRoleAssistant;
+            const bool teacherForLesson = lesson && isTeachingRole(lesson->effectiveRole());
             announceBubble(0, m_card.hoverIndex(), topCentre(g.keJianBanShuSlot),
                            qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), false, teacherForLesson);
         }
@@ -499,10 +498,8 @@ bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 
 QString CourseDetailDelegate::studyReportTip(const SnapshotLesson &lesson)
 {
-    const int role = lesson.effectiveRole();
     const CourseInfoPtr course = CourseEngine::instance()->courseInfo(lesson.courseId);
-    const bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant || role == LessonRoleManager193
-                          || (course && course->afterClassOpenToAll);
+    const bool teaching = readsTeachingReportRole(lesson.effectiveRole()) || (course && course->afterClassOpenToAll);
     return teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
                     : qtTrId("ID_ClusterInfoDisplay_LearningReport");
 }

@@ -33,16 +33,6 @@ constexpr int KeJianBanShuLogPeriodSecs = 300;
 
 using LessonBatch = QMap<quint64, QMap<quint64, QList<quint64>>>;
 
-bool isLearnerOrTeacher(int role)
-{
-    return role == LessonRoleStudent || role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
-bool isTeaching(int role)
-{
-    return role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
 // Class-group courses (lesson kinds 1, 7, 8) carry their members' nicknames with the group.
 bool fetchesNicknames(quint16 kind)
 {
@@ -259,8 +249,8 @@ CourseDetailModel::ButtonTypes CourseDetailModel::buttonTypes(const SnapshotLess
     if (engine->canEnterLesson(lessonId))
         flags |= EnterButton;
     const int status = engine->lessonStatusById(lessonId);
-    const int role = lesson->effectiveRole();
-    if (status == LessonStatusNotStarted && isTeaching(role))
+    const LessonRole role = lesson->effectiveRole();
+    if (status == LessonStatusNotStarted && isTeachingRole(role))
         flags |= PrepareButton;
 
     const bool show = KeJianBanShuModel::shouldShowIcon(info, lesson);
@@ -278,7 +268,7 @@ CourseDetailModel::ButtonTypes CourseDetailModel::buttonTypes(const SnapshotLess
         qCInfo(nuvCourseLog) << "should show kejian banshu" << text;
 
     const CourseInfoPtr course = engine->courseInfo(lesson->courseId);
-    if (isLearnerOrTeacher(role) || (course && course->afterClassOpenToAll)) {
+    if (isLearnerOrTeacherRole(role) || (course && course->afterClassOpenToAll)) {
         const bool generated = engine->isLessonGenerated(lessonId);
         bool shown = false;
         if (generated) {
@@ -301,7 +291,7 @@ CourseDetailModel::ButtonTypes CourseDetailModel::buttonTypes(const SnapshotLess
     const bool publicKind = lesson->lessonType == ServerProxy::ClassTypePublic
                             || (lesson->lessonType == ServerProxy::ClassTypeMeeting && course
                                 && course->classType == ServerProxy::ClassTypeMeeting);
-    if (status != LessonStatusEnded && publicKind && isTeaching(role) && info && info->canInvite())
+    if (status != LessonStatusEnded && publicKind && isTeachingRole(role) && info && info->canInvite())
         flags |= PublicJoinButton;
     return flags;
 }

@@ -35,11 +35,6 @@ bool isEnded(const SnapshotLessonPtr &lesson)
     return lesson->state >= NuvEngine::LessonStateEnded;
 }
 
-bool isTeachingRole(NuvEngine::LessonRole role)
-{
-    return role == NuvEngine::LessonRoleTeacher || role == NuvEngine::LessonRoleAssistant;
-}
-
 bool sortsBefore(const NuvEngine::SnapshotCourse &a, const NuvEngine::SnapshotCourse &b)
 {
     return NuvUtils::localeCompare(a.name, b.name) < 0;
@@ -87,7 +82,7 @@ bool CourseListModel::isCourseClosed(const SnapshotCoursePtr &course)
     if (lessons.isEmpty())
         return false;
     for (const SnapshotLessonPtr &lesson : lessons) {
-        if (isTeachingRole(lesson->role) || !isEnded(lesson))
+        if (NuvEngine::isTeachingRole(lesson->role) || !isEnded(lesson))
             return false;
     }
     return true;

@@ -870,7 +870,7 @@ void CourseMainWidget::openDialog()
                                      {QStringLiteral("$event_duration"), waited}});
         qCInfo(nuvCourseLog) << "NuvTrack Homepage-CreateClass LoadingTips:" << now << s_createClickTime;
         qCInfo(nuvCourseLog) << "-----------------------0";
-        auto *dialog = new NuvCustomNormalDialog(5, this, Qt::WindowFlags(), nullptr, false);
+        auto *dialog = new NuvCustomNormalDialog(NuvCustomNormalDialog::PageDialogType, this, Qt::WindowFlags(), nullptr, false);
         qCInfo(nuvCourseLog) << "-----------------------1";
         dialog->setCenterWidget(new CreateCourseWidget(dialog, true), true);
         qCInfo(nuvCourseLog) << "-----------------------2";

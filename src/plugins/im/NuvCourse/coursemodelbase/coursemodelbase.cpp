@@ -16,16 +16,6 @@ namespace {
 
 constexpr int TeacherAvatarSize = 18;
 
-bool isLearnerOrTeacher(int role)
-{
-    return role == LessonRoleStudent || role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
-bool isTeaching(int role)
-{
-    return role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
 bool managesCourse(const SnapshotCoursePtr &course)
 {
     return course && course->isManager;
@@ -140,15 +130,15 @@ QVariant CourseModelBase::lessonData(const SnapshotLessonPtr &lesson, const Less
     case ExtraRole:
         return QVariant::fromValue<quint64>(lesson->extra);
     case StudyReportEnabledRole: {
-        const int userRole = lesson->effectiveRole();
-        if (!isLearnerOrTeacher(userRole)
+        const LessonRole userRole = lesson->effectiveRole();
+        if (!isLearnerOrTeacherRole(userRole)
             && !managesCourse(CourseEngine::instance()->snapshotCourse(lesson->courseId))) {
             return false;
         }
         return CourseEngine::instance()->hasStudyReport(lesson->lessonId);
     }
     case AfterClassRoleAllowedRole:
-        return isLearnerOrTeacher(lesson->effectiveRole())
+        return isLearnerOrTeacherRole(lesson->effectiveRole())
                || managesCourse(CourseEngine::instance()->snapshotCourse(lesson->courseId));
     default:
         return QVariant();
@@ -159,19 +149,19 @@ int CourseModelBase::lessonButtons(const SnapshotLessonPtr &lesson, const Lesson
 {
     CourseEngine *engine = CourseEngine::instance();
     const quint64 lessonId = lesson->lessonId;
-    const int userRole = lesson->effectiveRole();
+    const LessonRole userRole = lesson->effectiveRole();
 
     int buttons = StudentButton;
     if (engine->canEnterLesson(lessonId))
         buttons |= EnterButton;
 
     const int state = engine->lessonStatusById(lessonId);
-    if (state == LessonStatusNotStarted && isTeaching(userRole))
+    if (state == LessonStatusNotStarted && isTeachingRole(userRole))
         buttons |= PrepareButton;
 
     const SnapshotCoursePtr course = engine->snapshotCourse(lesson->courseId);
     bool afterClass = false;
-    if ((isLearnerOrTeacher(userRole) || managesCourse(course)) && engine->isAfterClass(lessonId)) {
+    if ((isLearnerOrTeacherRole(userRole) || managesCourse(course)) && engine->isAfterClass(lessonId)) {
         if (engine->hasStudyReport(lessonId))
             buttons |= StudyReportButton;
         afterClass = true;
@@ -188,7 +178,7 @@ int CourseModelBase::lessonButtons(const SnapshotLessonPtr &lesson, const Lesson
     const bool publicStyle = lessonType == ServerProxy::ClassTypePublic
                              || (lessonType == ServerProxy::ClassTypeMeeting && course
                                  && course->classType == ServerProxy::ClassTypeMeeting);
-    if (state != LessonStatusEnded && publicStyle && isTeaching(userRole) && info
+    if (state != LessonStatusEnded && publicStyle && isTeachingRole(userRole) && info
         && info->canInvite()) {
         buttons |= PublicJoinButton;
     }

@@ -118,8 +118,7 @@ std::tuple<QString, bool> CourseUtils::getCourseRole(quint64 courseId, ClusterTy
         || identity == ClusterMemberInfo::IdentityTeacherCandidate
         || identity == ClusterMemberInfo::IdentityTop) {
         // A lesson identity above the member's own enum carries the manager lesson roles.
-        if (identity == ClusterMemberInfo::IdentityTop || lessonIdentity == LessonRoleManager193
-            || lessonIdentity == LessonRoleManager194 || lessonIdentity == LessonRoleManager255) {
+        if (identity == ClusterMemberInfo::IdentityTop || isManagerRole(LessonRole(lessonIdentity))) {
             role = QStringLiteral("manager");
         } else if (lessonIdentity == ClusterMemberInfo::LessonIdentityTeacher
                    || lessonIdentity == ClusterMemberInfo::LessonIdentityAssistant) {

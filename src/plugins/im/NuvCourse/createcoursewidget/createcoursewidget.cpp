@@ -794,7 +794,8 @@ void CreateCourseWidget::onPackagesLoadedFinished()
 void CreateCourseWidget::on_avatarOfPage1_clicked()
 {
     // On the heap: should the wizard go while the picker runs, it takes the picker with it.
-    QPointer<NuvCustomNormalDialog> dialog = new NuvCustomNormalDialog(5, this, Qt::WindowFlags(), nullptr, false);
+    QPointer<NuvCustomNormalDialog> dialog = new NuvCustomNormalDialog(
+        NuvCustomNormalDialog::PageDialogType, this, Qt::WindowFlags(), nullptr, false);
     dialog->setTitleTextFontSize(16);
     dialog->setTitleText(qtTrId("ID_SetCoverProfilePhoto"));
     auto *picker = new ConverLocalPageWidget(true, nullptr);

@@ -346,9 +346,7 @@ void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry
 
 QString DateLessonDelegate::studyReportTip(const SnapshotLesson &lesson) const
 {
-    const int role = lesson.effectiveRole();
-    bool teaching = role == LessonRoleTeacher || role == LessonRoleAssistant
-                    || role == LessonRoleManager193;
+    bool teaching = readsTeachingReportRole(lesson.effectiveRole());
     if (!teaching) {
         const SnapshotCoursePtr course = CourseEngine::instance()->snapshotCourse(lesson.courseId);
         teaching = course && course->isManager;

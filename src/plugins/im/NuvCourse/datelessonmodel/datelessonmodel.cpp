@@ -29,11 +29,6 @@ constexpr quintptr GroupIndexId = 0;
 constexpr qint64 TeacherLogPeriodSecs = 60;
 constexpr int MaxTeacherLogKeys = 4096;
 
-bool isTeaching(int role)
-{
-    return role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
 // Class-group courses (types 1, 7 and 8) have their members' names with the group.
 bool isClassGroupKind(quint16 kind)
 {
@@ -202,7 +197,7 @@ void DateLessonModel::setDate(QDate date)
         m_groups.append(Group {StudentGroup, byRole.value(LessonRoleStudent)});
     Group others {OtherGroup, {}};
     for (auto it = byRole.cbegin(); it != byRole.cend(); ++it) {
-        if (it.key() != LessonRoleStudent && !isTeaching(it.key()))
+        if (it.key() != LessonRoleStudent && !isTeachingRole(LessonRole(it.key())))
             others.lessons += it.value();
     }
     if (!others.lessons.isEmpty())
@@ -268,15 +263,15 @@ QVariant DateLessonModel::groupData(int groupRow, int role) const
     const Group &group = m_groups.at(groupRow);
     switch (role) {
     case Qt::DisplayRole: {
-        int userRole = group.kind == TeachingGroup ? LessonRoleTeacher
-                       : group.kind == StudentGroup ? LessonRoleStudent
-                                                    : LessonRoleNone;
+        LessonRole userRole = group.kind == TeachingGroup ? LessonRoleTeacher
+                              : group.kind == StudentGroup ? LessonRoleStudent
+                                                           : LessonRoleNone;
         if (!group.lessons.isEmpty()) {
             const SnapshotLessonPtr &first = group.lessons.first();
             const SnapshotLessonPtr current = CourseEngine::instance()->snapshotLesson(first->lessonId);
             userRole = (current ? current : first)->effectiveRole();
         }
-        const QString roleText = isTeaching(userRole) ? qtTrId("ID_teacher_teach1")
+        const QString roleText = isTeachingRole(userRole) ? qtTrId("ID_teacher_teach1")
                                  : userRole == LessonRoleStudent ? qtTrId("ID_student_studentCourses")
                                                                  : qtTrId("ID_auditor");
         return QStringLiteral("%1 (%2)").arg(roleText).arg(group.lessons.size());
@@ -309,8 +304,8 @@ QVariant DateLessonModel::lessonData(const SnapshotLessonPtr &stored, int role) 
             .arg(info->name.toHtmlEscaped(), teacherName(lesson, info).toHtmlEscaped());
     }
     case RoleColorRole: {
-        const int userRole = lesson.effectiveRole();
-        if (isTeaching(userRole))
+        const LessonRole userRole = lesson.effectiveRole();
+        if (isTeachingRole(userRole))
             return QColor(QStringLiteral("#FB845C"));
         if (userRole == LessonRoleStudent)
             return QColor(QStringLiteral("#F5B531"));
@@ -399,16 +394,16 @@ int DateLessonModel::buttonTypes(const SnapshotLesson &lesson) const
 {
     CourseEngine *engine = CourseEngine::instance();
     const quint64 lessonId = lesson.lessonId;
-    const int userRole = lesson.effectiveRole();
+    const LessonRole userRole = lesson.effectiveRole();
 
     int buttons = NoButton;
     if (engine->canEnterLesson(lessonId))
         buttons |= EnterButton;
-    if (engine->lessonStatusById(lessonId) == LessonStatusNotStarted && isTeaching(userRole))
+    if (engine->lessonStatusById(lessonId) == LessonStatusNotStarted && isTeachingRole(userRole))
         buttons |= PrepareButton;
 
     const SnapshotCoursePtr course = engine->snapshotCourse(lesson.courseId);
-    const bool mayAfterClass = userRole == LessonRoleStudent || isTeaching(userRole)
+    const bool mayAfterClass = userRole == LessonRoleStudent || isTeachingRole(userRole)
                                || (course && course->isManager);
     if (!mayAfterClass || !engine->isAfterClass(lessonId))
         return buttons;

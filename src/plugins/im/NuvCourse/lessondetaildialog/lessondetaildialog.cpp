@@ -61,14 +61,11 @@ const int kWebLiveLinkWidth = 240;
 const int kAvatarSize = 30;
 // Twenty minutes before its start the lesson can no longer be edited as not started.
 const qint64 kEditWindowSecs = 1200;
-const int kLessonTypeFixed = 9;
-const int kLessonTypePublic = 3;
 const int kClassStatusNotStarted = 1;
 const int kClassStatusInProgress = 2;
 const int kClassStatusEnded = 3;
 const int kLessonStateNotStarted = 1;
 const int kLessonStateEnded = 3;
-const int kRoleAssistant = 4;
 // The dialog's entries hand the lesson on with this bit added to the opener's from-type.
 const int kFromLessonDetail = 1;
 const int kFromCourseCalendar = 16;
@@ -76,16 +73,6 @@ const int kFromAllCourses = 8;
 const int kLessonFormWidth = 578;
 const int kLessonFormHeight = 720;
 const char kFrameClassName[] = "NuvCustomNormalDialog";
-
-bool isStudentRole(int role)
-{
-    return role == 1 || role == 2 || role == 129 || role == 130;
-}
-
-bool isTeachingRole(int role)
-{
-    return role == 3 || role == 4 || role == 193 || role == 194;
-}
 
 QWidget *frameOf(QWidget *widget)
 {
@@ -181,11 +168,9 @@ bool LessonDetailDialog::initLesson(const QSharedPointer<SnapshotLesson> &lesson
     m_okButton->setText(qtTrId("ID_Close"));
     m_okButtonMode = EnOkModeClose;
 
-    const int role = lesson->effectiveRole();
-    const int type = lesson->lessonType;
-    const bool roleMaySee = role == 1 || role == 3 || role == 4 || m_isCourseManager;
-    const bool typeMaySee = type == 1 || type == 3 || type == 4 || type == 9;
-    if (roleMaySee && typeMaySee && engine->hasStudyReport(m_lessonId)) {
+    const LessonRole role = lesson->effectiveRole();
+    const bool roleMaySee = isLearnerOrTeacherRole(role) || m_isCourseManager;
+    if (roleMaySee && ServerProxy::hasStudyReportType(lesson->lessonType) && engine->hasStudyReport(m_lessonId)) {
         m_showStudyReport = true;
         if (vod.isFinished() && !vod.isCanceled() && vod.resultCount() > 0) {
             const LessonVodPtr flags = vod.result();
@@ -215,7 +200,7 @@ void LessonDetailDialog::onLessonInfo(const LessonInfoPtr &info, const QFontMetr
         m_seatLabel->setText(QStringLiteral("1V%1").arg(seats));
 
     CourseEngine *engine = CourseEngine::instance();
-    if (m_lesson && isTeachingRole(m_lesson->role)) {
+    if (m_lesson && runsLessonRole(m_lesson->role)) {
         m_isLessonTeacher = true;
         updateMaxCourseMaxStudent();
     }
@@ -271,11 +256,11 @@ void LessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
     updateLiveSharedWidget();
 }
 
-void LessonDetailDialog::onEntries(const LessonInfoPtr &info, int role)
+void LessonDetailDialog::onEntries(const LessonInfoPtr &info, LessonRole role)
 {
     m_showBlackboard = KeJianBanShuModel::shouldShowIcon(info, m_lesson);
     qCInfo(nuvCourseLog) << "should show kejian banshu" << m_showBlackboard << (info ? info->lessonId : 0);
-    const QString reportText = (role == 3 || role == 4 || role == 193) ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
+    const QString reportText = readsTeachingReportRole(role) ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
                                                                       : qtTrId("ID_StudyReportNotice_LearningReport");
     m_recordItemsWidget->setVisible(initIconTextWidget(reportText) >= 1);
 }
@@ -459,7 +444,7 @@ void LessonDetailDialog::trackEditClassroom(const QString &tabName)
     QMap<QString, QVariant> params;
     params.insert(QStringLiteral("lesson_id"), QVariant::fromValue<quint64>(m_lesson->lessonId));
     params.insert(QStringLiteral("lesson_type"),
-                  m_lesson->lessonType == kLessonTypePublic ? QStringLiteral("公开课") : QStringLiteral("标准教室"));
+                  m_lesson->lessonType == ServerProxy::ClassTypePublic ? QStringLiteral("公开课") : QStringLiteral("标准教室"));
     const int state = m_lesson->state;
     params.insert(QStringLiteral("lesson_state"), state == kLessonStateEnded        ? QStringLiteral("已结束")
                                                   : state == kLessonStateNotStarted ? QStringLiteral("未开始")
@@ -468,7 +453,7 @@ void LessonDetailDialog::trackEditClassroom(const QString &tabName)
     const bool owner = cluster && cluster->ownerUID() == CoreEngine::instance()->getCurrentUid();
     params.insert(QStringLiteral("class_role"), owner ? QStringLiteral("班主任") : QStringLiteral("老师"));
     params.insert(QStringLiteral("user_type"),
-                  m_lesson->effectiveRole() == kRoleAssistant ? QStringLiteral("助教") : QStringLiteral("老师"));
+                  m_lesson->effectiveRole() == LessonRoleAssistant ? QStringLiteral("助教") : QStringLiteral("老师"));
     if (m_fromType & kFromCourseCalendar)
         params.insert(QStringLiteral("forward_page"), QStringLiteral("课程日历"));
     else if (m_fromType & kFromAllCourses)
@@ -503,7 +488,7 @@ void LessonDetailDialog::onSchoolInfoFinished(const LessonDetailSchoolAuth &auth
 
 bool LessonDetailDialog::applyEditRule()
 {
-    const bool type9 = m_lesson && m_lesson->lessonType == kLessonTypeFixed;
+    const bool type9 = m_lesson && m_lesson->lessonType == ServerProxy::ClassTypeFixed;
     if (m_okButtonMode == EnOkModeEditNotStarted || !m_allowLiveAndPlayback || type9)
         return false;
     if (!(m_isCourseManager || (m_isLessonTeacher && m_teacherCanAddLesson)))
@@ -688,7 +673,7 @@ void LessonDetailDialog::updateButtons()
     const qint64 secs = CourseEngine::instance()->secondsUntilStart(m_lesson, 0);
     const bool notStarted = secs > 0;
     const bool beforeEditWindow = secs > kEditWindowSecs;
-    const bool type9 = m_lesson && m_lesson->lessonType == kLessonTypeFixed;
+    const bool type9 = m_lesson && m_lesson->lessonType == ServerProxy::ClassTypeFixed;
     const bool mayManage = m_isCourseManager ? !type9
                                              : (m_isLessonTeacher && m_teacherCanAddLesson && notStarted && !type9);
     m_deleteButton->setVisible(notStarted && mayManage);

@@ -125,7 +125,7 @@ private:
     void onLessonInfo(const QSharedPointer<NuvEngine::LessonInfo> &info, const QFontMetrics &metrics);
     void onCourseInfo(const NuvEngine::CourseInfoPtr &course);
     void onLessonVod(const QSharedPointer<NuvEngine::LessonVod> &vod);
-    void onEntries(const QSharedPointer<NuvEngine::LessonInfo> &info, int role);
+    void onEntries(const QSharedPointer<NuvEngine::LessonInfo> &info, NuvEngine::LessonRole role);
     int initIconTextWidget(const QString &reportText);
     void addIconTextItem(int row, int column, const QString &objectName, const QString &text,
                          const std::function<void()> &action);

@@ -25,19 +25,10 @@ PageRole pageRole(const SnapshotLesson &lesson)
 {
     PageRole result{QStringLiteral("student"), QStringLiteral("false")};
     if (!lesson.roleInvalid) {
-        switch (static_cast<int>(lesson.role)) {
-        case 3:
-        case 4:
+        if (isTeachingRole(lesson.role))
             result = {QStringLiteral("teacher"), QStringLiteral("true")};
-            break;
-        case 193:
-        case 194:
-        case 255:
+        else if (isManagerRole(lesson.role))
             result = {QStringLiteral("manager"), QStringLiteral("true")};
-            break;
-        default:
-            break;
-        }
     }
     const CourseInfoPtr course = CourseEngine::instance()->courseInfo(lesson.courseId);
     if (course && course->isManager)

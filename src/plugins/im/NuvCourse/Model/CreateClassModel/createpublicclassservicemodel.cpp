@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kIconPopupWidth = 340;
 constexpr int kIconPopupHeight = 380;
-constexpr int kCoverDialogType = 5;
 constexpr int kCoverDialogTitleFontSize = 16;
 constexpr int kShortestPictureAddress = 5;
 
@@ -69,8 +68,8 @@ QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
 {
     // On the heap and watched: the form (the dialog's parent) or this model may be closed while
     // the dialog runs its event loop.
-    QPointer<NuvCustomNormalDialog> dialog =
-        new NuvCustomNormalDialog(kCoverDialogType, getOnlyUseAsParentView(), Qt::WindowFlags(), nullptr, false);
+    QPointer<NuvCustomNormalDialog> dialog = new NuvCustomNormalDialog(
+        NuvCustomNormalDialog::PageDialogType, getOnlyUseAsParentView(), Qt::WindowFlags(), nullptr, false);
     dialog->setTitleTextFontSize(kCoverDialogTitleFontSize);
     dialog->setTitleText(qtTrId("ID_SetCoverProfilePhoto"));
     auto *page = new ConverLocalPageWidget(true, nullptr);

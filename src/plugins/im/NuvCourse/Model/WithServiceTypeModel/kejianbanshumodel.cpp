@@ -99,13 +99,5 @@ bool KeJianBanShuModel::shouldTipYiChuStuCannotWatch(const QSharedPointer<NuvEng
     if (!member)
         return false;
     // The member's lesson identity is a lesson role code; only the student side is told.
-    switch (static_cast<NuvEngine::LessonRole>(member->lessonIdentity())) {
-    case NuvEngine::LessonRoleStudent:
-    case NuvEngine::LessonRoleAuditor:
-    case NuvEngine::LessonRoleStudent129:
-    case NuvEngine::LessonRoleStudent130:
-        return true;
-    default:
-        return false;
-    }
+    return NuvEngine::isStudentRole(static_cast<NuvEngine::LessonRole>(member->lessonIdentity()));
 }

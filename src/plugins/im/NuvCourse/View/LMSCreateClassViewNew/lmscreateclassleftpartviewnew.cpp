@@ -227,7 +227,7 @@ LMSCreateClassLeftPartViewNew::LMSCreateClassLeftPartViewNew(int formKind, QWidg
     , m_pageMargin(24)
     , m_gap(8)
     , m_halfWidth(261)
-    , m_formKind(formKind)
+    , m_formKind(FormKind(formKind))
 {
     m_ui = new Form;
     initLayout();
@@ -927,7 +927,7 @@ void LMSCreateClassLeftPartViewNew::initToggleButtons()
 void LMSCreateClassLeftPartViewNew::updateScrollAreaHeight(int formKind)
 {
     Form &ui = *m_ui;
-    m_formKind = formKind;
+    m_formKind = FormKind(formKind);
     const bool classForm = formKind == ClassForm;
     ui.teachersExpandBtn->setVisible(classForm);
     ui.listViewUnit->setVisible(classForm);
@@ -1071,7 +1071,7 @@ void LMSCreateClassLeftPartViewNew::showDurationBottomLimitedTip(bool show)
 
 void LMSCreateClassLeftPartViewNew::setTeacherText(const QString &name, const QPixmap &avatar)
 {
-    setFieldPod(m_ui->teacherItem, OpaqueCommonPod(int(DisplayTeacher), name, avatar, m_formKind));
+    setFieldPod(m_ui->teacherItem, OpaqueCommonPod(int(DisplayTeacher), name, avatar, int(m_formKind)));
 }
 
 void LMSCreateClassLeftPartViewNew::setAssistantText(const QStringList &names, const QList<QPixmap> &avatars)
@@ -1116,11 +1116,11 @@ void LMSCreateClassLeftPartViewNew::setSeatNumList(const QVector<Org::SeatDetail
         appendSeatItem(ClassCreateUtils::seatItemTranslationString(seat).first, SeatRowUnusable);
 }
 
-void LMSCreateClassLeftPartViewNew::appendSeatItem(const QString &text, int kind)
+void LMSCreateClassLeftPartViewNew::appendSeatItem(const QString &text, SeatRowKind kind)
 {
     m_seatRowKeys.append(text);
     auto *item = new QStandardItem;
-    item->setData(podValue(OpaqueCommonPod(text, kind)), Qt::DisplayRole);
+    item->setData(podValue(OpaqueCommonPod(text, int(kind))), Qt::DisplayRole);
     m_ui->seatModel->appendRow(item);
     m_seatRowItems.append(item);
 }
@@ -1162,7 +1162,7 @@ void LMSCreateClassLeftPartViewNew::resizeSeatNumPopup(bool omoShown)
     updateSeatRowTexts();
 }
 
-QString LMSCreateClassLeftPartViewNew::liveAndPlaybackTipText(int formKind) const
+QString LMSCreateClassLeftPartViewNew::liveAndPlaybackTipText(FormKind formKind) const
 {
     switch (formKind) {
     case LessonForm:
@@ -1401,7 +1401,7 @@ void LMSCreateClassLeftPartViewNew::showSeatNumLegendDialog()
 
 // User actions ------------------------------------------------------------------------------
 
-int LMSCreateClassLeftPartViewNew::formKind() const
+LMSCreateClassLeftPartViewNew::FormKind LMSCreateClassLeftPartViewNew::formKind() const
 {
     return m_formKind;
 }

@@ -143,7 +143,7 @@ signals:
     void signalUnitChanged(QString unitName);
 
 protected:
-    int formKind() const;
+    FormKind formKind() const;
     // The width to which field texts (the unit name) are elided.
     static int fieldTextMaxWidth();
     // The picker's date and time as local time, in seconds since the epoch.
@@ -172,7 +172,7 @@ private:
     void applyOptionLabelRule(int width, const QList<QCustomClickLabel *> &labels, const QStringList &texts,
                               const QList<QWidget *> &boxes, int *lineCount);
 
-    void appendSeatItem(const QString &text, int kind);
+    void appendSeatItem(const QString &text, SeatRowKind kind);
     void onSeatRowClicked(const QModelIndex &index);
     void onTeacherFieldClicked();
     void onAssistantFieldClicked();
@@ -189,7 +189,7 @@ private:
     void showSeatNumLegendDialog();
     void showOptionTipDialog(int kind);
     void showInvalidTip(QWidget *field, const QString &text);
-    QString liveAndPlaybackTipText(int formKind) const;
+    QString liveAndPlaybackTipText(FormKind formKind) const;
 
     Form *m_ui = nullptr;
 
@@ -204,7 +204,7 @@ private:
     const int m_gap;
     const int m_halfWidth;
 
-    int m_formKind = ClassForm;
+    FormKind m_formKind = ClassForm;
     QString m_currentSeatText;
     int m_recordLabelLineCount = 1;
     quint64 m_lastDuration = 0;
