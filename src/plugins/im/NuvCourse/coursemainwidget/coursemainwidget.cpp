@@ -85,11 +85,6 @@ QString lessonStateText(quint8 state)
     return QStringLiteral("进行中");
 }
 
-bool isTeachingRole(int role)
-{
-    return role == LessonRoleTeacher || role == LessonRoleAssistant;
-}
-
 // Report addresses carry the user's ticket in their query: logged without it.
 QString withoutQuery(const QUrl &url)
 {
@@ -303,8 +298,8 @@ void CourseMainWidget::onStudyReportClicked(const SnapshotLessonPtr &lesson, int
     // A later click may change m_lessonRole before this report arrives: the reply keeps this one.
     const int lessonRole = m_lessonRole;
     QMap<QString, QVariant> params;
-    params.insert(QStringLiteral("report_type"),
-                  isTeachingRole(lessonRole) ? QStringLiteral("教学报告") : QStringLiteral("学习报告"));
+    const bool teaching = NuvEngine::isTeachingRole(static_cast<LessonRole>(lessonRole));
+    params.insert(QStringLiteral("report_type"), teaching ? QStringLiteral("教学报告") : QStringLiteral("学习报告"));
     params.insert(QStringLiteral("user_type"), CourseTrackUtil::getUserType(static_cast<LessonRole>(lessonRole)));
     params.insert(QStringLiteral("lesson_id"), QVariant::fromValue<quint64>(lesson->lessonId));
     params.insert(QStringLiteral("lesson_type"), lessonTypeText(lesson->lessonType));
@@ -355,7 +350,7 @@ void CourseMainWidget::showStudyReport(const SnapshotLessonPtr &lesson, const Le
     auto *window = new LessonReportWidget(lesson, nullptr, false);
     window->loadUrl(url);
     window->showCentered(this->window());
-    const bool teaching = isTeachingRole(lessonRole);
+    const bool teaching = NuvEngine::isTeachingRole(static_cast<LessonRole>(lessonRole));
     window->setWindowTitle(teaching ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
                                     : qtTrId("ID_ClusterInfoDisplay_LearningReport"));
     NuvTrack::instance()->track(QStringLiteral("BrowseCourseSchedulePageView"),
