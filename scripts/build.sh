@@ -3,7 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="$1"; shift
-jobs="$(nproc 2>/dev/null || echo 4)"
+# NUV_JOBS caps the parallel jobs (default: every core).
+jobs="${NUV_JOBS:-$(nproc 2>/dev/null || echo 4)}"
 echo "build: configuring $dir"
 cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
 echo "build: compiling with $jobs jobs"
