@@ -26,7 +26,6 @@ using namespace NuvEngine;
 namespace {
 
 constexpr qreal CardRadius = 4;
-constexpr qreal RedDotRadius = 3;
 constexpr int BlockWidth = 94;
 constexpr int SlotWidth = 28;
 constexpr int SlotGap = 12;
@@ -57,7 +56,6 @@ const QColor BlockHover(QStringLiteral("#0C8962"));
 const QColor BlockPressed(QStringLiteral("#00835A"));
 const QColor GreyText(QStringLiteral("#999"));
 const QColor Divider(QStringLiteral("#f0f0f0"));
-const QColor RedDot(QStringLiteral("#ff4a27"));
 const QColor ProgressIdle(QStringLiteral("#666666"));
 
 std::unique_ptr<QPushButton> templateButton(const char *styleSheet)
@@ -65,13 +63,6 @@ std::unique_ptr<QPushButton> templateButton(const char *styleSheet)
     auto button = std::make_unique<QPushButton>();
     button->setStyleSheet(QString::fromUtf8(styleSheet));
     return button;
-}
-
-void setPixelSize(QPainter *painter, int pixels)
-{
-    QFont font = painter->font();
-    font.setPixelSize(pixels);
-    painter->setFont(font);
 }
 
 int textWidth12(const QString &text)
@@ -233,7 +224,7 @@ void CourseDetailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 void CourseDetailDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const
 {
-    setPixelSize(painter, 14);
+    LessonCardInteraction::setPixelSize(painter, 14);
     painter->setPen(GroupTitle);
     painter->drawText(QRectF(option.rect.adjusted(22, 0, -12, 0)), Qt::AlignLeft | Qt::AlignVCenter,
                       index.data(Qt::DisplayRole).toString());
@@ -252,7 +243,7 @@ void CourseDetailDelegate::paintLesson(QPainter *painter, const QStyleOptionView
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->fillPath(rightRounded(g.numberTab), Accent);
     painter->setPen(Qt::white);
-    setPixelSize(painter, 12);
+    LessonCardInteraction::setPixelSize(painter, 12);
     painter->drawText(g.numberTab, Qt::AlignCenter, index.data(CourseDetailModel::IndexRole).toString());
 
     // The learning-management tag takes room from the name.
@@ -265,7 +256,7 @@ void CourseDetailDelegate::paintLesson(QPainter *painter, const QStyleOptionView
         tagWidth = int(QFontMetricsF(tagFont).horizontalAdvance(tagText) + 8 + 4);
     }
     const QRectF nameRect(g.name.topLeft(), QPointF(g.nameRight - tagWidth, g.name.bottom()));
-    setPixelSize(painter, 14);
+    LessonCardInteraction::setPixelSize(painter, 14);
     painter->setPen(QColor(QStringLiteral("#000")));
     const QString name = painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
                                                            Qt::ElideRight, int(nameRect.width()));
@@ -274,17 +265,10 @@ void CourseDetailDelegate::paintLesson(QPainter *painter, const QStyleOptionView
         const qreal x = int(painter->fontMetrics().horizontalAdvance(name)) + g.name.left() + 4;
         const QRectF tag = QRectF(QPointF(x, g.name.top()), QPointF(x + tagWidth - 4, g.name.bottom()))
                                .adjusted(0, 4, 0, -4);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Accent);
-        painter->setOpacity(0.05);
-        painter->drawRoundedRect(tag, CardRadius, CardRadius);
-        painter->setOpacity(1);
-        painter->setPen(Accent);
-        setPixelSize(painter, 11);
-        painter->drawText(tag, Qt::AlignCenter, tagText);
+        LessonCardInteraction::drawTag(painter, tag, tagText);
     }
 
-    setPixelSize(painter, 12);
+    LessonCardInteraction::setPixelSize(painter, 12);
     painter->setPen(GreyText);
     painter->drawText(g.time, Qt::AlignVCenter,
                       QStringLiteral("%1 %2").arg(index.data(CourseDetailModel::StartTimeRole).toString(),
@@ -325,13 +309,13 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
         const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_Coursedetail_Prepare");
         const QString tick = index.data(CourseDetailModel::TickRole).toString();
         painter->setPen(Qt::white);
-        setPixelSize(painter, 18);
+        LessonCardInteraction::setPixelSize(painter, 18);
         if (tick.isEmpty()) {
             painter->drawText(g.block, Qt::AlignCenter, label);
             return;
         }
         painter->drawText(g.block.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
-        setPixelSize(painter, 10);
+        LessonCardInteraction::setPixelSize(painter, 10);
         painter->drawText(g.block.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
         return;
     }
@@ -393,29 +377,7 @@ void CourseDetailDelegate::drawButton(QPainter *painter, const QRectF &rect, con
                                       bool enabled, int hitCode, QPushButton *button,
                                       const QModelIndex &index, bool redDot) const
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.rect = rect.toRect();
-    option.text = text;
-    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken
-                      | QStyle::State_HasFocus);
-    if (enabled) {
-        option.state |= QStyle::State_Enabled;
-        if (m_card.isHoverRow(index)) {
-            if (m_card.pressedArea() == hitCode)
-                option.state |= QStyle::State_Sunken;
-            if (m_card.hoveredArea() == hitCode)
-                option.state |= QStyle::State_MouseOver;
-        }
-    }
-    button->style()->drawControl(QStyle::CE_PushButton, &option, painter, button);
-    if (redDot) {
-        painter->setRenderHint(QPainter::Antialiasing, true);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(RedDot);
-        painter->drawEllipse(QRectF(option.rect).topRight() + QPointF(-RedDotRadius, RedDotRadius),
-                             RedDotRadius, RedDotRadius);
-    }
+    m_card.drawButton(painter, rect, text, button, enabled, hitCode, index, redDot);
 }
 
 void CourseDetailDelegate::announceBubble(int callerKey, const QModelIndex &index, const QPoint &pos,
@@ -449,12 +411,7 @@ void CourseDetailDelegate::announceBubble(int callerKey, const QModelIndex &inde
 bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                        const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::Leave) {
-        // Off the cards: nothing is hovered any more.
-        m_card.clearHover();
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-    if (!LessonCardInteraction::isCardMouseEvent(event))
+    if (m_card.leavesToBase(event))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const SnapshotLessonPtr lesson = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
     if (!lesson)

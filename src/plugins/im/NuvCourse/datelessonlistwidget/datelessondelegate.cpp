@@ -26,7 +26,6 @@ constexpr qreal CardRadius = 4;
 constexpr qreal ActionColumnWidth = 94;
 constexpr qreal IconSlotWidth = 28;
 constexpr qreal IconSlotGap = 12;
-constexpr qreal RedDotRadius = 3;
 
 const char *const ForwardPage = "课程日历页面";
 
@@ -36,15 +35,7 @@ const QColor GreyText(QStringLiteral("#999"));
 const QColor Accent(QStringLiteral("#009265"));
 const QColor EnterHover(QStringLiteral("#0C8962"));
 const QColor EnterPressed(QStringLiteral("#00835A"));
-const QColor RedDot(QStringLiteral("#ff4a27"));
 const QColor ProgressIdle(QStringLiteral("#666666"));
-
-void setPixelSize(QPainter *painter, int pixels)
-{
-    QFont font = painter->font();
-    font.setPixelSize(pixels);
-    painter->setFont(font);
-}
 
 qreal advanceAt(const QFont &base, int pixels, const QString &text)
 {
@@ -160,7 +151,7 @@ void DateLessonDelegate::paintGroup(QPainter *painter, const QStyleOptionViewIte
                                     const QModelIndex &index) const
 {
     painter->fillRect(option.rect, Qt::transparent);
-    setPixelSize(painter, 14);
+    LessonCardInteraction::setPixelSize(painter, 14);
     painter->setPen(GroupTitleColor);
     painter->drawText(option.rect.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                       index.data(Qt::DisplayRole).toString());
@@ -182,7 +173,7 @@ void DateLessonDelegate::paintLesson(QPainter *painter, const QStyleOptionViewIt
     const int tagWidth = lms ? int(advanceAt(painter->font(), 11, tagText) + 8 + 4) : 0;
     QRectF titleBand = geometry.title;
     titleBand.setRight(titleBand.right() - tagWidth);
-    setPixelSize(painter, 14);
+    LessonCardInteraction::setPixelSize(painter, 14);
     painter->setPen(QColor(QStringLiteral("#000")));
     const QFontMetricsF titleMetrics(painter->font());
     const QString title = titleMetrics.elidedText(index.data(DateLessonModel::LessonNameRole).toString(),
@@ -194,19 +185,10 @@ void DateLessonDelegate::paintLesson(QPainter *painter, const QStyleOptionViewIt
         const QRectF tag = QRectF(QPointF(left, geometry.title.top()),
                                   QPointF(left - 4 + tagWidth, geometry.title.bottom()))
                                .adjusted(0, 4, 0, -4);
-        painter->save();
-        setPixelSize(painter, 11);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(Accent);
-        painter->setOpacity(0.05);
-        painter->drawRoundedRect(tag, CardRadius, CardRadius);
-        painter->setOpacity(1);
-        painter->setPen(Accent);
-        painter->drawText(tag, Qt::AlignCenter, tagText);
-        painter->restore();
+        LessonCardInteraction::drawTag(painter, tag, tagText);
     }
 
-    setPixelSize(painter, 12);
+    LessonCardInteraction::setPixelSize(painter, 12);
     painter->setPen(GreyText);
     painter->drawText(geometry.time, Qt::AlignLeft | Qt::AlignVCenter,
                       QStringLiteral("%1 %2").arg(index.data(DateLessonModel::StartTimeTextRole).toString(),
@@ -230,8 +212,8 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     }
     const int state = index.data(DateLessonModel::LessonStateRole).toInt();
     if (state == LessonStatusNotStarted) {
-        paintPushButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false,
-                        NoPart, false, false);
+        m_card.drawButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false, NoPart,
+                          index);
         return;
     }
     if (state != LessonStatusEnded)
@@ -239,23 +221,21 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     const int afterClass = DateLessonModel::StudyReportButton | DateLessonModel::PlaybackButton
                            | DateLessonModel::EvaluateButton;
     if (!(buttons & afterClass)) {
-        paintPushButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false,
-                        NoPart, false, false);
+        m_card.drawButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false, NoPart,
+                          index);
         return;
     }
-    const bool hovered = m_card.isHoverRow(index);
     if (buttons & DateLessonModel::StudyReportButton) {
-        paintPushButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
-                        StudyReportPart, hovered, false);
+        m_card.drawButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
+                          StudyReportPart, index);
     }
     if (buttons & DateLessonModel::EvaluateButton) {
-        paintPushButton(painter, geometry.evaluateSlot, QString(), m_evaluateButton.get(), true,
-                        EvaluatePart, hovered, false);
+        m_card.drawButton(painter, geometry.evaluateSlot, QString(), m_evaluateButton.get(), true, EvaluatePart,
+                          index);
     }
     if (buttons & DateLessonModel::PlaybackButton) {
-        paintPushButton(painter, geometry.playbackSlot, QString(), m_playbackButton.get(), true,
-                        PlaybackPart, hovered,
-                        index.data(DateLessonModel::LocalRecordRedDotRole).toBool());
+        m_card.drawButton(painter, geometry.playbackSlot, QString(), m_playbackButton.get(), true, PlaybackPart,
+                          index, index.data(DateLessonModel::LocalRecordRedDotRole).toBool());
         paintProgressLine(painter, geometry, index);
     }
 }
@@ -283,42 +263,14 @@ void DateLessonDelegate::paintGreenButton(QPainter *painter, const CardGeometry 
     const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_datelesson_Prepare");
     const QString tick = index.data(DateLessonModel::TickTextRole).toString();
     painter->setPen(Qt::white);
-    setPixelSize(painter, 18);
+    LessonCardInteraction::setPixelSize(painter, 18);
     if (tick.isEmpty()) {
         painter->drawText(geometry.action, Qt::AlignCenter, label);
         return;
     }
     painter->drawText(geometry.action.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
-    setPixelSize(painter, 10);
+    LessonCardInteraction::setPixelSize(painter, 10);
     painter->drawText(geometry.action.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
-}
-
-void DateLessonDelegate::paintPushButton(QPainter *painter, const QRectF &rect, const QString &text,
-                                         QPushButton *style, bool enabled, int part, bool hovered,
-                                         bool redDot) const
-{
-    QStyleOptionButton option;
-    option.initFrom(style);
-    option.rect = rect.toRect();
-    option.text = text;
-    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken
-                      | QStyle::State_HasFocus);
-    if (enabled) {
-        option.state |= QStyle::State_Enabled;
-        if (hovered && m_card.pressedArea() == part)
-            option.state |= QStyle::State_Sunken;
-        if (hovered && m_card.hoveredArea() == part)
-            option.state |= QStyle::State_MouseOver;
-    }
-    style->style()->drawControl(QStyle::CE_PushButton, &option, painter, style);
-    if (redDot) {
-        const QPointF centre = QRectF(option.rect).topRight() + QPointF(-RedDotRadius, RedDotRadius);
-        painter->save();
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(RedDot);
-        painter->drawEllipse(centre, RedDotRadius, RedDotRadius);
-        painter->restore();
-    }
 }
 
 void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry &geometry,
@@ -358,11 +310,7 @@ QString DateLessonDelegate::studyReportTip(const SnapshotLesson &lesson) const
 bool DateLessonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                      const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (event->type() == QEvent::Leave) {
-        m_card.clearHover();
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    }
-    if (!LessonCardInteraction::isCardMouseEvent(event))
+    if (m_card.leavesToBase(event))
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const SnapshotLessonPtr lesson = index.data(DateLessonModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
     if (!lesson)

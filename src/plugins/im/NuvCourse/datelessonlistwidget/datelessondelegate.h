@@ -82,9 +82,6 @@ private:
                          const QModelIndex &index) const;
     void paintGreenButton(QPainter *painter, const CardGeometry &geometry, const QModelIndex &index,
                           bool enter) const;
-    void paintPushButton(QPainter *painter, const QRectF &rect, const QString &text,
-                         QPushButton *style, bool enabled, int part, bool hovered,
-                         bool redDot) const;
     void paintProgressLine(QPainter *painter, const CardGeometry &geometry,
                            const QModelIndex &index) const;
     QString studyReportTip(const NuvEngine::SnapshotLesson &lesson) const;

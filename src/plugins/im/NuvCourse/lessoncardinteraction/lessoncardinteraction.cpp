@@ -1,8 +1,13 @@
 #include "lessoncardinteraction.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPoint>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +35,69 @@ bool LessonCardInteraction::isCardMouseEvent(const QEvent *event)
     const QEvent::Type type = event->type();
     return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
            || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+}
+
+bool LessonCardInteraction::leavesToBase(const QEvent *event)
+{
+    if (event->type() == QEvent::Leave)
+        clearHover();
+    return !isCardMouseEvent(event);
+}
+
+void LessonCardInteraction::drawButton(QPainter *painter, const QRectF &rect, const QString &text,
+                                       QPushButton *style, bool enabled, int area, const QModelIndex &index,
+                                       bool redDot) const
+{
+    static const QColor RedDot(QStringLiteral("#ff4a27"));
+    constexpr qreal RedDotRadius = 3;
+    QStyleOptionButton option;
+    option.initFrom(style);
+    option.rect = rect.toRect();
+    option.text = text;
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken
+                      | QStyle::State_HasFocus);
+    if (enabled) {
+        option.state |= QStyle::State_Enabled;
+        if (isHoverRow(index)) {
+            if (m_pressedArea == area)
+                option.state |= QStyle::State_Sunken;
+            if (m_hoveredArea == area)
+                option.state |= QStyle::State_MouseOver;
+        }
+    }
+    style->style()->drawControl(QStyle::CE_PushButton, &option, painter, style);
+    if (redDot) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(RedDot);
+        painter->drawEllipse(QRectF(option.rect).topRight() + QPointF(-RedDotRadius, RedDotRadius), RedDotRadius,
+                             RedDotRadius);
+        painter->restore();
+    }
+}
+
+void LessonCardInteraction::setPixelSize(QPainter *painter, int pixels)
+{
+    QFont font = painter->font();
+    font.setPixelSize(pixels);
+    painter->setFont(font);
+}
+
+void LessonCardInteraction::drawTag(QPainter *painter, const QRectF &tag, const QString &text)
+{
+    static const QColor Accent(QStringLiteral("#009265"));
+    constexpr qreal TagRadius = 4;
+    painter->save();
+    setPixelSize(painter, 11);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Accent);
+    painter->setOpacity(0.05);
+    painter->drawRoundedRect(tag, TagRadius, TagRadius);
+    painter->setOpacity(1);
+    painter->setPen(Accent);
+    painter->drawText(tag, Qt::AlignCenter, text);
+    painter->restore();
 }
 
 void LessonCardInteraction::mouseEvent(const QMouseEvent &event, const QModelIndex &index, const QRect &card,

@@ -10,7 +10,9 @@
 
 class QEvent;
 class QMouseEvent;
+class QPainter;
 class QPoint;
+class QPushButton;
 
 // The pointer on the lesson cards of a list: the row and the card area under it, the area
 // pressed, the area's tip, and when a press and a release make a click. Only the left button
@@ -56,6 +58,18 @@ public:
 
     // The events a card takes: presses, double clicks, releases and moves.
     static bool isCardMouseEvent(const QEvent *event);
+    // Whether a delegate leaves the event to its base class: anything but an event a card takes.
+    // A Leave forgets the hover first (the pointer is off the cards).
+    bool leavesToBase(const QEvent *event);
+
+    // Paints a push button of the row index's card as style's style sheet draws it: hovered and
+    // pressed while the pointer is on area of that row; with the red dot of a new local recording
+    // at its top-right corner.
+    void drawButton(QPainter *painter, const QRectF &rect, const QString &text, QPushButton *style,
+                    bool enabled, int area, const QModelIndex &index, bool redDot = false) const;
+    static void setPixelSize(QPainter *painter, int pixels);
+    // Paints the small green tag beside a lesson's name (the learning-management tag).
+    static void drawTag(QPainter *painter, const QRectF &tag, const QString &text);
 
     // Takes one of those events on the row index, whose card lies in card: the first of the
     // areas that holds the pointer takes it, and cardClick is what a click elsewhere does.
