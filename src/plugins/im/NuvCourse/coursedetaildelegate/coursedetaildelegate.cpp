@@ -1,6 +1,7 @@
 #include "coursedetaildelegate.h"
 
 #include "coursedetailmodel/coursedetailmodel.h"
+#include "lessoncardinteraction/lessoncardstyle.h"
 
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCourseEngine/courseengine.h"
@@ -22,13 +23,10 @@
 #include <cmath>
 
 using namespace NuvEngine;
+using namespace LessonCardStyle;
 
 namespace {
 
-constexpr qreal CardRadius = 4;
-constexpr int BlockWidth = 94;
-constexpr int SlotWidth = 28;
-constexpr int SlotGap = 12;
 constexpr int BubbleWithdrawnY = 100000;
 
 const char *const ForwardPage = "班级课程页面";
@@ -49,14 +47,7 @@ const char *const KeJianBanShuButtonStyle
     = "QPushButton {    image: url(:/course/images/course/KeJianBanShu_normal.svg);    border: none;}"
       "QPushButton:hover, QPushButton:pressed {    image: url(:/course/images/course/KeJianBanShu_hover.svg);}";
 
-const QColor CardBorder(QStringLiteral("#e8e8e8"));
-const QColor GroupTitle(QStringLiteral("#232323"));
-const QColor Accent(QStringLiteral("#009265"));
-const QColor BlockHover(QStringLiteral("#0C8962"));
-const QColor BlockPressed(QStringLiteral("#00835A"));
-const QColor GreyText(QStringLiteral("#999"));
 const QColor Divider(QStringLiteral("#f0f0f0"));
-const QColor ProgressIdle(QStringLiteral("#666666"));
 
 std::unique_ptr<QPushButton> templateButton(const char *styleSheet)
 {
@@ -102,15 +93,15 @@ CourseDetailDelegate::CardGeometry::CardGeometry(const QRect &rowRect, const QMo
     const qreal x1 = x0 + 47;
     const qreal x17 = r.right() - 10;
     const qreal x8 = x17;
-    const qreal x7 = x8 - BlockWidth;
+    const qreal x7 = x8 - ActionColumnWidth;
     const qreal x2 = x7 - 8;
     const qreal x3 = x1;
     const qreal x10 = x17 - 16;
-    const qreal x9 = x10 - SlotWidth;
-    const qreal x16 = x9 - SlotGap;
-    const qreal x15 = x16 - SlotWidth;
-    const qreal x14 = x15 - SlotGap;
-    const qreal x13 = x14 - SlotWidth;
+    const qreal x9 = x10 - IconSlotWidth;
+    const qreal x16 = x9 - IconSlotGap;
+    const qreal x15 = x16 - IconSlotWidth;
+    const qreal x14 = x15 - IconSlotGap;
+    const qreal x13 = x14 - IconSlotWidth;
     const qreal y0 = r.top();
     const qreal y1 = y0 + 5;
     const qreal y2 = y1 + 28;
@@ -301,22 +292,14 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
         QColor fill = Accent;
         if (m_card.isHoverRow(index)) {
             if (m_card.pressedArea() == EnterHit || m_card.pressedArea() == PrepareHit)
-                fill = BlockPressed;
+                fill = EnterPressed;
             else if (m_card.hoveredArea() == EnterHit || m_card.hoveredArea() == PrepareHit)
-                fill = BlockHover;
+                fill = EnterHover;
         }
         painter->fillPath(rightRounded(g.block), fill);
         const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_Coursedetail_Prepare");
-        const QString tick = index.data(CourseDetailModel::TickRole).toString();
-        painter->setPen(Qt::white);
-        LessonCardInteraction::setPixelSize(painter, 18);
-        if (tick.isEmpty()) {
-            painter->drawText(g.block, Qt::AlignCenter, label);
-            return;
-        }
-        painter->drawText(g.block.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
-        LessonCardInteraction::setPixelSize(painter, 10);
-        painter->drawText(g.block.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
+        LessonCardInteraction::drawEnterLabel(painter, g.block, label,
+                                              index.data(CourseDetailModel::TickRole).toString());
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "datelessondelegate.h"
 
 #include "datelessonmodel/datelessonmodel.h"
+#include "lessoncardinteraction/lessoncardstyle.h"
 
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvtrack.h"
@@ -17,25 +18,15 @@
 #include <cmath>
 
 using namespace NuvEngine;
+using namespace LessonCardStyle;
 
 namespace {
 
 // Below each card a gap of this height separates it from the next row.
 constexpr int CardGap = 10;
-constexpr qreal CardRadius = 4;
-constexpr qreal ActionColumnWidth = 94;
-constexpr qreal IconSlotWidth = 28;
-constexpr qreal IconSlotGap = 12;
 
 const char *const ForwardPage = "课程日历页面";
 
-const QColor CardBorder(QStringLiteral("#e8e8e8"));
-const QColor GroupTitleColor(QStringLiteral("#232323"));
-const QColor GreyText(QStringLiteral("#999"));
-const QColor Accent(QStringLiteral("#009265"));
-const QColor EnterHover(QStringLiteral("#0C8962"));
-const QColor EnterPressed(QStringLiteral("#00835A"));
-const QColor ProgressIdle(QStringLiteral("#666666"));
 
 qreal advanceAt(const QFont &base, int pixels, const QString &text)
 {
@@ -152,7 +143,7 @@ void DateLessonDelegate::paintGroup(QPainter *painter, const QStyleOptionViewIte
 {
     painter->fillRect(option.rect, Qt::transparent);
     LessonCardInteraction::setPixelSize(painter, 14);
-    painter->setPen(GroupTitleColor);
+    painter->setPen(GroupTitle);
     painter->drawText(option.rect.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                       index.data(Qt::DisplayRole).toString());
 }
@@ -261,16 +252,8 @@ void DateLessonDelegate::paintGreenButton(QPainter *painter, const CardGeometry 
     painter->fillPath(shape, fill);
 
     const QString label = enter ? qtTrId("ID_datelesson_Enter") : qtTrId("ID_datelesson_Prepare");
-    const QString tick = index.data(DateLessonModel::TickTextRole).toString();
-    painter->setPen(Qt::white);
-    LessonCardInteraction::setPixelSize(painter, 18);
-    if (tick.isEmpty()) {
-        painter->drawText(geometry.action, Qt::AlignCenter, label);
-        return;
-    }
-    painter->drawText(geometry.action.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
-    LessonCardInteraction::setPixelSize(painter, 10);
-    painter->drawText(geometry.action.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
+    LessonCardInteraction::drawEnterLabel(painter, geometry.action, label,
+                                          index.data(DateLessonModel::TickTextRole).toString());
 }
 
 void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry &geometry,

@@ -84,6 +84,20 @@ void LessonCardInteraction::setPixelSize(QPainter *painter, int pixels)
     painter->setFont(font);
 }
 
+void LessonCardInteraction::drawEnterLabel(QPainter *painter, const QRectF &block, const QString &label,
+                                           const QString &tick)
+{
+    painter->setPen(Qt::white);
+    setPixelSize(painter, 18);
+    if (tick.isEmpty()) {
+        painter->drawText(block, Qt::AlignCenter, label);
+        return;
+    }
+    painter->drawText(block.adjusted(0, 0, 0, -18), Qt::AlignCenter, label);
+    setPixelSize(painter, 10);
+    painter->drawText(block.adjusted(0, 20, 0, 0), Qt::AlignCenter, tick);
+}
+
 void LessonCardInteraction::drawTag(QPainter *painter, const QRectF &tag, const QString &text)
 {
     static const QColor Accent(QStringLiteral("#009265"));

@@ -68,6 +68,9 @@ public:
     void drawButton(QPainter *painter, const QRectF &rect, const QString &text, QPushButton *style,
                     bool enabled, int area, const QModelIndex &index, bool redDot = false) const;
     static void setPixelSize(QPainter *painter, int pixels);
+    // Paints the label of a card's green enter block in white, with the running time under it
+    // when there is one.
+    static void drawEnterLabel(QPainter *painter, const QRectF &block, const QString &label, const QString &tick);
     // Paints the small green tag beside a lesson's name (the learning-management tag).
     static void drawTag(QPainter *painter, const QRectF &tag, const QString &text);
 
