@@ -151,7 +151,7 @@ CourseDetailDelegate::CardGeometry::CardGeometry(const QRect &rowRect, const QMo
 }
 
 CourseDetailDelegate::CourseDetailDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : LessonListDelegate(parent)
     , m_textButton(templateButton(TextButtonStyle))
     , m_playbackButton(templateButton(PlaybackButtonStyle))
     , m_studentButton(templateButton(StudentButtonStyle))
@@ -199,17 +199,6 @@ QSize CourseDetailDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
 {
     Q_UNUSED(option)
     return index.parent().isValid() ? QSize(100, LessonRowHeight) : QSize(100, GroupRowHeight);
-}
-
-void CourseDetailDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
-{
-    painter->save();
-    if (index.parent().isValid())
-        paintLesson(painter, option, index);
-    else
-        paintGroup(painter, option, index);
-    painter->restore();
 }
 
 void CourseDetailDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,

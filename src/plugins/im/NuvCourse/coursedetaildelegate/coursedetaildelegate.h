@@ -1,13 +1,13 @@
 #pragma once
 
 #include "lessoncardinteraction/lessoncardinteraction.h"
+#include "lessoncardinteraction/lessonlistdelegate.h"
 
 #include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
 #include <memory>
 #include <set>
@@ -21,7 +21,7 @@ class QTreeView;
 // icons of an ended lesson). Left-button clicks on a card become signals. It keeps only the hover
 // and press state (a LessonCardInteraction) and where the courseware bubble was last announced.
 // Mouse moves reach it only when the view forwards them (CourseDetailWidget does). GUI thread only.
-class CourseDetailDelegate : public QStyledItemDelegate
+class CourseDetailDelegate : public LessonListDelegate
 {
     Q_OBJECT
 public:
@@ -69,8 +69,6 @@ public:
     void setParentView(QTreeView *view);
     void resetBubbleTipPosition();
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
@@ -98,8 +96,10 @@ signals:
                                          const QString &text, bool isHide);
 
 private:
-    void paintGroup(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
-    void paintLesson(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    void paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
+                    const QModelIndex &index) const override;
+    void paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) const override;
     void paintRightArea(QPainter *painter, const CardGeometry &geometry, const QModelIndex &index) const;
     void drawButton(QPainter *painter, const QRectF &rect, const QString &text, bool enabled,
                     int hitCode, QPushButton *button, const QModelIndex &index, bool redDot = false) const;

@@ -90,7 +90,7 @@ DateLessonDelegate::CardGeometry::CardGeometry(const QRect &rowRect, int buttonT
 }
 
 DateLessonDelegate::DateLessonDelegate(QObject *parent)
-    : QStyledItemDelegate(parent)
+    : LessonListDelegate(parent)
     , m_textButton(std::make_unique<QPushButton>())
     , m_playbackButton(std::make_unique<QPushButton>())
     , m_studyReportButton(std::make_unique<QPushButton>())
@@ -130,12 +130,7 @@ void DateLessonDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
                                const QModelIndex &index) const
 {
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->save();
-    if (index.parent().isValid())
-        paintLesson(painter, option, index);
-    else
-        paintGroup(painter, option, index);
-    painter->restore();
+    LessonListDelegate::paint(painter, option, index);
 }
 
 void DateLessonDelegate::paintGroup(QPainter *painter, const QStyleOptionViewItem &option,

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "lessoncardinteraction/lessoncardinteraction.h"
+#include "lessoncardinteraction/lessonlistdelegate.h"
 
 #include "NuvCourseEngine/snapshotlesson.h"
 
 #include <QPoint>
 #include <QRectF>
-#include <QStyledItemDelegate>
 
 #include <memory>
 
@@ -17,7 +17,7 @@ class QPushButton;
 // signals: enter, prepare, study report, evaluation, playback, or the card itself. It keeps the
 // hover and press state of the one row under the pointer (a LessonCardInteraction).
 // Mouse moves and leaves reach it only when the view forwards them (DateLessonListWidget does).
-class DateLessonDelegate : public QStyledItemDelegate
+class DateLessonDelegate : public LessonListDelegate
 {
     Q_OBJECT
 
@@ -75,9 +75,9 @@ signals:
 
 private:
     void paintGroup(QPainter *painter, const QStyleOptionViewItem &option,
-                    const QModelIndex &index) const;
+                    const QModelIndex &index) const override;
     void paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) const;
+                     const QModelIndex &index) const override;
     void paintActionArea(QPainter *painter, const CardGeometry &geometry,
                          const QModelIndex &index) const;
     void paintGreenButton(QPainter *painter, const CardGeometry &geometry, const QModelIndex &index,
