@@ -151,15 +151,17 @@ CourseDetailDelegate::CardGeometry::CardGeometry(const QRect &rowRect, const QMo
 }
 
 CourseDetailDelegate::CourseDetailDelegate(QObject *parent)
-    : LessonListDelegate(parent)
+    : LessonListDelegate(
+          CourseDetailModel::SnapshotLessonRole,
+          [this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
+              emit hoverIndex(index, pos, text, isHide);
+          },
+          parent)
     , m_textButton(templateButton(TextButtonStyle))
     , m_playbackButton(templateButton(PlaybackButtonStyle))
     , m_studentButton(templateButton(StudentButtonStyle))
     , m_studyReportButton(templateButton(StudyReportButtonStyle))
     , m_keJianBanShuButton(templateButton(KeJianBanShuButtonStyle))
-    , m_card([this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
-        emit hoverIndex(index, pos, text, isHide);
-    })
 {
 }
 
@@ -279,10 +281,10 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
     const bool enter = flags & CourseDetailModel::EnterButton;
     if (enter || (flags & CourseDetailModel::PrepareButton)) {
         QColor fill = Accent;
-        if (m_card.isHoverRow(index)) {
-            if (m_card.pressedArea() == EnterHit || m_card.pressedArea() == PrepareHit)
+        if (card().isHoverRow(index)) {
+            if (card().pressedArea() == EnterHit || card().pressedArea() == PrepareHit)
                 fill = EnterPressed;
-            else if (m_card.hoveredArea() == EnterHit || m_card.hoveredArea() == PrepareHit)
+            else if (card().hoveredArea() == EnterHit || card().hoveredArea() == PrepareHit)
                 fill = EnterHover;
         }
         painter->fillPath(rightRounded(g.block), fill);
@@ -320,7 +322,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
             const SnapshotLessonPtr lesson
                 = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
             const bool teacherForLesson = lesson && isTeachingRole(lesson->effectiveRole());
-            announceBubble(0, m_card.hoverIndex(), topCentre(g.keJianBanShuSlot),
+            announceBubble(0, card().hoverIndex(), topCentre(g.keJianBanShuSlot),
                            qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"), false, teacherForLesson);
         }
     }
@@ -331,7 +333,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
         const qreal y = g.playbackSlot.bottom() - 7;
         const QPointF from(g.playbackSlot.left() + 6, y);
         const QPointF to(g.playbackSlot.right() - 6, y);
-        const bool hot = m_card.isHoverRow(index) && m_card.hoveredArea() == PlaybackHit;
+        const bool hot = card().isHoverRow(index) && card().hoveredArea() == PlaybackHit;
         QPen pen(hot ? Accent : ProgressIdle);
         pen.setCapStyle(Qt::RoundCap);
         painter->setPen(pen);
@@ -349,7 +351,7 @@ void CourseDetailDelegate::drawButton(QPainter *painter, const QRectF &rect, con
                                       bool enabled, int hitCode, QPushButton *button,
                                       const QModelIndex &index, bool redDot) const
 {
-    m_card.drawButton(painter, rect, text, button, enabled, hitCode, index, redDot);
+    card().drawButton(painter, rect, text, button, enabled, hitCode, index, redDot);
 }
 
 void CourseDetailDelegate::announceBubble(int callerKey, const QModelIndex &index, const QPoint &pos,
@@ -380,15 +382,9 @@ void CourseDetailDelegate::announceBubble(int callerKey, const QModelIndex &inde
     });
 }
 
-bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                       const QStyleOptionViewItem &option, const QModelIndex &index)
+void CourseDetailDelegate::lessonMouseEvent(QMouseEvent &event, const SnapshotLessonPtr &lesson,
+                                            const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (m_card.leavesToBase(event))
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const SnapshotLessonPtr lesson = index.data(CourseDetailModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
-    if (!lesson)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-
     const int flags = buttonTypesOf(index);
     const CardGeometry g(option.rect, index, flags);
     const auto fromThisPage = [] {
@@ -420,9 +416,8 @@ bool CourseDetailDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         areas.append(Area(StudentsHit, g.studentsHit,
                           [&] { emit studentClicked(lesson, g.students.center().toPoint()); }));
     }
-    m_card.mouseEvent(*static_cast<QMouseEvent *>(event), index, option.rect.adjusted(12, 0, -12, -10), areas,
+    card().mouseEvent(event, index, option.rect.adjusted(12, 0, -12, -10), areas,
                       [&] { emit editLessonClicked(lesson); });
-    return true;
 }
 
 QString CourseDetailDelegate::studyReportTip(const SnapshotLesson &lesson)

@@ -70,8 +70,6 @@ public:
     void resetBubbleTipPosition();
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
     // The text of the student count of a row.
     static QString studentCountText(int count);
@@ -100,6 +98,8 @@ private:
                     const QModelIndex &index) const override;
     void paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
                      const QModelIndex &index) const override;
+    void lessonMouseEvent(QMouseEvent &event, const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                          const QStyleOptionViewItem &option, const QModelIndex &index) override;
     void paintRightArea(QPainter *painter, const CardGeometry &geometry, const QModelIndex &index) const;
     void drawButton(QPainter *painter, const QRectF &rect, const QString &text, bool enabled,
                     int hitCode, QPushButton *button, const QModelIndex &index, bool redDot = false) const;
@@ -116,7 +116,6 @@ private:
     std::unique_ptr<QPushButton> m_studyReportButton;
     std::unique_ptr<QPushButton> m_keJianBanShuButton;
     QPointer<QTreeView> m_view;
-    LessonCardInteraction m_card;
     // Painting announces the bubble: these change inside the const paint.
     mutable QString m_lastBubbleKey;
     mutable int m_bubbleY = 10000;

@@ -90,14 +90,16 @@ DateLessonDelegate::CardGeometry::CardGeometry(const QRect &rowRect, int buttonT
 }
 
 DateLessonDelegate::DateLessonDelegate(QObject *parent)
-    : LessonListDelegate(parent)
+    : LessonListDelegate(
+          DateLessonModel::SnapshotLessonRole,
+          [this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
+              emit hoverIndex(index, pos, text, isHide);
+          },
+          parent)
     , m_textButton(std::make_unique<QPushButton>())
     , m_playbackButton(std::make_unique<QPushButton>())
     , m_studyReportButton(std::make_unique<QPushButton>())
     , m_evaluateButton(std::make_unique<QPushButton>())
-    , m_card([this](const QModelIndex &index, const QPoint &pos, const QString &text, bool isHide) {
-        emit hoverIndex(index, pos, text, isHide);
-    })
 {
     m_textButton->setStyleSheet(QStringLiteral(
         "QPushButton {    border: none;    background-color: transparent;    color: #666;}"
@@ -198,7 +200,7 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     }
     const int state = index.data(DateLessonModel::LessonStateRole).toInt();
     if (state == LessonStatusNotStarted) {
-        m_card.drawButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false, NoPart,
+        card().drawButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false, NoPart,
                           index);
         return;
     }
@@ -207,20 +209,20 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     const int afterClass = DateLessonModel::StudyReportButton | DateLessonModel::PlaybackButton
                            | DateLessonModel::EvaluateButton;
     if (!(buttons & afterClass)) {
-        m_card.drawButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false, NoPart,
+        card().drawButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false, NoPart,
                           index);
         return;
     }
     if (buttons & DateLessonModel::StudyReportButton) {
-        m_card.drawButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
+        card().drawButton(painter, geometry.studyReportSlot, QString(), m_studyReportButton.get(), true,
                           StudyReportPart, index);
     }
     if (buttons & DateLessonModel::EvaluateButton) {
-        m_card.drawButton(painter, geometry.evaluateSlot, QString(), m_evaluateButton.get(), true, EvaluatePart,
+        card().drawButton(painter, geometry.evaluateSlot, QString(), m_evaluateButton.get(), true, EvaluatePart,
                           index);
     }
     if (buttons & DateLessonModel::PlaybackButton) {
-        m_card.drawButton(painter, geometry.playbackSlot, QString(), m_playbackButton.get(), true, PlaybackPart,
+        card().drawButton(painter, geometry.playbackSlot, QString(), m_playbackButton.get(), true, PlaybackPart,
                           index, index.data(DateLessonModel::LocalRecordRedDotRole).toBool());
         paintProgressLine(painter, geometry, index);
     }
@@ -238,10 +240,10 @@ void DateLessonDelegate::paintGreenButton(QPainter *painter, const CardGeometry 
 
     QColor fill = Accent;
     // A disabled enter button looks like an enabled one; it only takes no hover colour.
-    if (enter && m_card.isHoverRow(index)) {
-        if (m_card.pressedArea() == EnterPart)
+    if (enter && card().isHoverRow(index)) {
+        if (card().pressedArea() == EnterPart)
             fill = EnterPressed;
-        else if (m_card.hoveredArea() == EnterPart)
+        else if (card().hoveredArea() == EnterPart)
             fill = EnterHover;
     }
     painter->fillPath(shape, fill);
@@ -257,7 +259,7 @@ void DateLessonDelegate::paintProgressLine(QPainter *painter, const CardGeometry
     const qreal x1 = geometry.playbackSlot.left() + 6;
     const qreal x2 = geometry.playbackSlot.right() - 6;
     const qreal y = geometry.playbackSlot.bottom() - 7;
-    const bool hovered = m_card.isHoverRow(index) && m_card.hoveredArea() == PlaybackPart;
+    const bool hovered = card().isHoverRow(index) && card().hoveredArea() == PlaybackPart;
     QPen pen(hovered ? Accent : ProgressIdle);
     pen.setCapStyle(Qt::RoundCap);
     pen.setWidthF(2);
@@ -285,15 +287,9 @@ QString DateLessonDelegate::studyReportTip(const SnapshotLesson &lesson) const
                     : qtTrId("ID_ClusterInfoDisplay_LearningReport");
 }
 
-bool DateLessonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                     const QStyleOptionViewItem &option, const QModelIndex &index)
+void DateLessonDelegate::lessonMouseEvent(QMouseEvent &event, const SnapshotLessonPtr &lesson,
+                                          const QStyleOptionViewItem &option, const QModelIndex &index)
 {
-    if (m_card.leavesToBase(event))
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const SnapshotLessonPtr lesson = index.data(DateLessonModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
-    if (!lesson)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-
     const int buttons = buttonTypesOf(index);
     const CardGeometry geometry(option.rect, buttons);
     using Area = LessonCardInteraction::Area;
@@ -335,7 +331,6 @@ bool DateLessonDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
         areas << Area(icon.part, icon.slot, [this, clicked, &lesson] { (this->*clicked)(lesson); }, icon.tip,
                       icon.afterClick);
     }
-    m_card.mouseEvent(*static_cast<QMouseEvent *>(event), index, option.rect.adjusted(0, 0, 0, -CardGap), areas,
+    card().mouseEvent(event, index, option.rect.adjusted(0, 0, 0, -CardGap), areas,
                       [&] { emit editLessonClicked(lesson); });
-    return true;
 }

@@ -60,8 +60,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                     const QModelIndex &index) override;
 
 signals:
     void prepareClicked(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson);
@@ -78,6 +76,8 @@ private:
                     const QModelIndex &index) const override;
     void paintLesson(QPainter *painter, const QStyleOptionViewItem &option,
                      const QModelIndex &index) const override;
+    void lessonMouseEvent(QMouseEvent &event, const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
+                          const QStyleOptionViewItem &option, const QModelIndex &index) override;
     void paintActionArea(QPainter *painter, const CardGeometry &geometry,
                          const QModelIndex &index) const;
     void paintGreenButton(QPainter *painter, const CardGeometry &geometry, const QModelIndex &index,
@@ -90,5 +90,4 @@ private:
     std::unique_ptr<QPushButton> m_playbackButton;
     std::unique_ptr<QPushButton> m_studyReportButton;
     std::unique_ptr<QPushButton> m_evaluateButton;
-    LessonCardInteraction m_card;
 };
