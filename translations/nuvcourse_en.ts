@@ -963,8 +963,8 @@
         <translation>Creating public classes is not available in this version.</translation>
     </message>
     <message id="ID_WebProxy_PlaybackVideoListRefused">
-        <source>The recordings of the lesson could not be loaded (error %1).</source>
-        <translation>The recordings of the lesson could not be loaded (error %1).</translation>
+        <source>The recordings of the lesson could not be loaded. Please try again later.</source>
+        <translation>The recordings of the lesson could not be loaded. Please try again later.</translation>
     </message>
     <message id="ID_course_NoPlaybackAvailable">
         <source>This lesson has no playback yet.</source>

@@ -513,7 +513,8 @@ void TestCourseMainEntries::playbackReplies_data()
         << QList<int>();
     QTest::newRow("refused: the converted text, not the service's")
         << WebReply::error(27, QStringLiteral("<b>internal</b> refusal"))
-        << QStringLiteral("The recordings of the lesson could not be loaded (error 27).") << QStringList() << QList<int>();
+        << QStringLiteral("The recordings of the lesson could not be loaded. Please try again later.") << QStringList()
+        << QList<int>();
     QTest::newRow("network error is said as such")
         << WebReply::raw(QByteArray("down"), 503, "text/plain")
         << QStringLiteral("The service failed. Please try again later.") << QStringList() << QList<int>();

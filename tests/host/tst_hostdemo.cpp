@@ -425,10 +425,11 @@ private slots:
                 finished.wait(kWaitMs);
             return QJsonDocument::fromJson(reply->readAll()).object();
         };
+        // No recording is a record that shows no class video, so that the user reads "no playback
+        // yet"; a refusal would be said as a failure to load.
         const QJsonObject record = post("getLessonRecordInfo");
-        QCOMPARE(record.value("error_info").toObject().value("errno").toInt(), 40401);
-        QCOMPARE(record.value("error_info").toObject().value("error").toString(),
-                 QStringLiteral("This demo has no recordings."));
+        QCOMPARE(record.value("error_info").toObject().value("errno").toInt(), 1);
+        QCOMPARE(record.value("data").toObject().value("showClassVideo"), QJsonValue(false));
         QCOMPARE(post("addCourse").value("error_info").toObject().value("errno").toInt(), 1);
 
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);

@@ -5,12 +5,17 @@
 
 namespace {
 
-// A refusal of the service (the transfer worked), or the transport's text otherwise.
-QString convert(int networkError, int errorNo, const char *refusedId)
+// The refusal's text when the transfer worked, the transport's text otherwise.
+QString refusedOrTransport(int networkError, const QString &refusedText)
 {
     if (networkError != 0)
         return WebProxyError::networkErrorToString(networkError, qtTrId("ID_WebProxy_RequestFailed"));
-    return qtTrId(refusedId).arg(errorNo);
+    return refusedText;
+}
+
+QString convert(int networkError, int errorNo, const char *refusedId)
+{
+    return refusedOrTransport(networkError, qtTrId(refusedId).arg(errorNo));
 }
 
 } // namespace
@@ -70,6 +75,8 @@ QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
 
 QString WebProxyError::convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText)
 {
+    Q_UNUSED(errorNo)
     Q_UNUSED(errorText)
-    return convert(networkError, errorNo, "ID_WebProxy_PlaybackVideoListRefused");
+    // The caller logs the number: the user reads the sentence alone.
+    return refusedOrTransport(networkError, qtTrId("ID_WebProxy_PlaybackVideoListRefused"));
 }

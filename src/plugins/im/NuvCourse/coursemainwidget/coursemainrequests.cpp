@@ -1,4 +1,5 @@
 #include "coursemainrequests.h"
+#include "nuvcourselog.h"
 
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"
@@ -42,6 +43,7 @@ CoursePlaybackReply CourseMainRequests::readPlayback(const std::shared_ptr<NuvNe
         return reply;
     }
     if (result->getErrorNo() != 1) {
+        qCInfo(nuvCourseLog) << "the recording record was refused, errno" << result->getErrorNo();
         reply.errorString = WebProxyError::convertPlaybackVideoListError(0, result->getErrorNo(), QString());
         return reply;
     }
