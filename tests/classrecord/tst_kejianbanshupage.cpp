@@ -100,6 +100,8 @@ private slots:
     void cleanup();
 
     void firstOpening();
+    void pageNamesTheLesson_data();
+    void pageNamesTheLesson();
     void laterOpeningUsesTheCache();
     void failedRequestsShowNothing_data();
     void failedRequestsShowNothing();
@@ -203,6 +205,52 @@ void TestKeJianBanShuPage::firstOpening()
 
     QTest::qWait(200); // the spinner goes once the page said it has loaded
     NuvTest::saveScreenshot(window, QStringLiteral("kejianbanshu-page"));
+}
+
+void TestKeJianBanShuPage::pageNamesTheLesson_data()
+{
+    QTest::addColumn<bool>("known");       // the service knows the lesson's names
+    QTest::addColumn<QStringList>("shown"); // lines of the page's text, in order
+
+    QTest::newRow("known lesson") << true
+                                  << QStringList{"Courseware and blackboard", "Ohm's <b>law</b>", "Physics & <i>more</i>",
+                                                 "Courseware"};
+    QTest::newRow("unknown lesson") << false << QStringList{"Courseware and blackboard", "Courseware"};
+}
+
+// A person reads the lesson's and the course's names, as plain text, and never their ids.
+void TestKeJianBanShuPage::pageNamesTheLesson()
+{
+    QFETCH(bool, known);
+    QFETCH(QStringList, shown);
+
+    const quint64 lessonId = freshLessonId();
+    WebRoutes::registerCoursewareRoutes(m_service, [lessonId, known](const QString &classId) {
+        if (!known || classId != QString::number(lessonId))
+            return WebRoutes::CoursewareNames();
+        return WebRoutes::CoursewareNames{QStringLiteral("Ohm's <b>law</b>"), QStringLiteral("Physics & <i>more</i>")};
+    });
+    NuvModalTestResponder responder;
+    openPage(lessonId, &m_mainWindow);
+    QTRY_COMPARE_WITH_TIMEOUT(webWindows(responder).size(), 1, NuvTest::kPageWaitMs);
+    LMSWebWindow *window = webWindows(responder).first();
+    QSignalSpy configs(window, &LMSWebWindow::signalLoadConfigReceived);
+    QTRY_COMPARE_WITH_TIMEOUT(configs.size(), 1, NuvTest::kPageWaitMs);
+
+    QString text;
+    bool read = false;
+    window->webView()->page()->toPlainText([&text, &read](const QString &plain) {
+        text = plain;
+        read = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(read, NuvTest::kPageWaitMs);
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.trimmed();
+    QCOMPARE(lines.mid(0, shown.size()), shown);
+    QVERIFY2(!text.contains(QString::number(lessonId)) && !text.contains(QString::number(kCourseId)), qPrintable(text));
+    if (known)
+        NuvTest::saveScreenshot(window, QStringLiteral("kejianbanshu-page-names"));
 }
 
 void TestKeJianBanShuPage::laterOpeningUsesTheCache()

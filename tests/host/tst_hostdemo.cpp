@@ -5,6 +5,7 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 #include "support/nuvtest.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 
@@ -431,6 +432,14 @@ private slots:
         QCOMPARE(record.value("error_info").toObject().value("errno").toInt(), 1);
         QCOMPARE(record.value("data").toObject().value("showClassVideo"), QJsonValue(false));
         QCOMPARE(post("addCourse").value("error_info").toObject().value("errno").toInt(), 1);
+
+        // The courseware page names the lesson and its course from the data set.
+        std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(
+            QUrl(service.baseUrl() + WebRoutes::coursewarePagePath() + "?classId=" + QString::number(kSystemsOfEquations)))));
+        QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
+        QVERIFY(page->isFinished() || pageFinished.wait(kWaitMs));
+        const QByteArray html = page->readAll();
+        QVERIFY2(html.contains(R"({"course":"Algebra I","lesson":"Systems of equations"})"), html.constData());
 
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").first().fields.value("SID"),

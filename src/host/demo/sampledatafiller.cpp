@@ -15,6 +15,7 @@
 #include "webservice/webroutes.h"
 
 #include <QDir>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -195,6 +196,18 @@ void pushLessonRemoval(const WebRequestRecord &request)
     });
 }
 
+// The names of each lesson and of its course, by the lesson's decimal id, for the courseware page.
+WebRoutes::CoursewareNamesLookup coursewareNames(const SampleDataPod &data)
+{
+    QHash<quint64, QString> courseNames;
+    for (const SampleCoursePod &course : data.courses)
+        courseNames.insert(course.courseId, course.name);
+    auto names = std::make_shared<QHash<QString, WebRoutes::CoursewareNames>>();
+    for (const SampleLessonPod &lesson : data.lessons)
+        names->insert(QString::number(lesson.lessonId), {lesson.name, courseNames.value(lesson.courseId)});
+    return [names](const QString &classId) { return names->value(classId); };
+}
+
 } // namespace
 
 void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn)
@@ -208,7 +221,7 @@ void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPo
 void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebService &service)
 {
     WebRoutes::registerWebApiRoutes(service);
-    WebRoutes::registerCoursewareRoutes(service);
+    WebRoutes::registerCoursewareRoutes(service, coursewareNames(data));
     // A route "path?action=name" names the action itself.
     WebReply deleteAnswer = WebReply::ok();
     const QString deleteRoute = WebRoutes::webApiPath() + QStringLiteral("?action=") + DeleteLessonAction;

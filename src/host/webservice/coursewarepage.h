@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 // The courseware-and-blackboard page of a lesson as the local web service serves it: a small page
-// that shows the lesson of its "classId" query item and, inside the client, greets the client
-// through its "lmsWidget" bridge (course id read, look handed over, loading finished).
+// that names the lesson and its course and, inside the client, greets the client through its
+// "lmsWidget" bridge (course id read, look handed over, loading finished). The lesson of its
+// "classId" query item goes to the client; the names are what a person reads.
 namespace CoursewarePage {
 
-QByteArray html();
+// Empty names leave their line out.
+QByteArray html(const QString &lessonName = QString(), const QString &courseName = QString());
 
 } // namespace CoursewarePage

@@ -70,7 +70,7 @@ QString coursewarePagePath()
     return QStringLiteral("/client/kejianbanshu/index.html");
 }
 
-void registerCoursewareRoutes(LocalWebService &service)
+void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup namesOf)
 {
     service.setRouteHandler(shareUrlPath(), QString(), [](const WebRequestRecord &request) {
         const QString classId = request.json.object().value(QStringLiteral("classId")).toString();
@@ -81,8 +81,12 @@ void registerCoursewareRoutes(LocalWebService &service)
         return WebReply::ok(QJsonObject{
             {QStringLiteral("url"), coursewarePagePath() + QLatin1Char('?') + query.toString(QUrl::FullyEncoded)}});
     });
-    service.setRoute(coursewarePagePath(), QString(),
-                     WebReply::raw(CoursewarePage::html(), 200, "text/html; charset=utf-8"));
+    service.setRouteHandler(coursewarePagePath(), QString(), [namesOf](const WebRequestRecord &request) {
+        const CoursewareNames names =
+            namesOf ? namesOf(request.query.queryItemValue(QStringLiteral("classId"))) : CoursewareNames();
+        return WebReply::raw(CoursewarePage::html(names.lessonName, names.courseName), 200,
+                             "text/html; charset=utf-8");
+    });
 }
 
 QString lmsClassGetPath()

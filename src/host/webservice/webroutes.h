@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class LocalWebService;
 
 // The operations the client library addresses by name are form posts to
@@ -18,10 +20,17 @@ void registerWebApiRoutes(LocalWebService &service);
 
 // The lesson's courseware-and-blackboard page: the class-file share request
 // (JSON {"classId", "lang"}) answers {"url": "<coursewarePagePath>?classId=<classId>"}, a
-// path the client makes absolute against the web base; the page itself is served there.
+// path the client makes absolute against the web base; the page itself is served there, with the
+// names that namesOf gives for its "classId" (none without it, or for a lesson it does not know).
+struct CoursewareNames
+{
+    QString lessonName;
+    QString courseName;
+};
+using CoursewareNamesLookup = std::function<CoursewareNames(const QString &classId)>;
 QString shareUrlPath();             // "/classroom/app/classFile/getShareUrl"
 QString coursewarePagePath();       // "/client/kejianbanshu/index.html"
-void registerCoursewareRoutes(LocalWebService &service);
+void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup namesOf = {});
 
 // The create and edit class forms: form posts (fields activityId, identity "1", SID, courseId and,
 // for a member of the course, clusterRole and classRole) to the class record and its students
