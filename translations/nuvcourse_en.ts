@@ -226,22 +226,23 @@
         <source>Local picture</source>
         <translation>Local picture</translation>
     </message>
-    <!-- Lesson-card popups and the arrow tip -->
+    <!-- Lesson-card popups and the arrow tip. The popups join their parts with no blank between
+         them, as "Time left: " "30" " min" and "Watched: " "40%": the blanks belong to the texts. -->
     <message id="ID_LessonCard_ThePlaybackVideoIsBeingTranscoded">
-        <source>Video being transcoded</source>
-        <translation>Video being transcoded</translation>
+        <source>The video is being processed</source>
+        <translation>The video is being processed</translation>
     </message>
     <message id="ID_LessonCard_ExpectedToTake">
-        <source>Expected to take </source>
-        <translation>Expected to take </translation>
+        <source>Time left: </source>
+        <translation>Time left: </translation>
     </message>
     <message id="ID_minute">
         <source> min</source>
         <translation> min</translation>
     </message>
     <message id="ID_LessonCard_PlaybackVideoProgress">
-        <source>Playback video progress: </source>
-        <translation>Playback video progress: </translation>
+        <source>Watched: </source>
+        <translation>Watched: </translation>
     </message>
     <!-- Service-account tip -->
     <message id="ID_WeChat_PayAttentionTo">

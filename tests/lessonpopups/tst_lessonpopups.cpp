@@ -116,6 +116,8 @@ private slots:
     void popupsStartAtHalfWithEmptyLabels();
     void popupsShowTheExpectedMinutes_data();
     void popupsShowTheExpectedMinutes();
+    void popupsReadAsEnglish_data();
+    void popupsReadAsEnglish();
     void playbackPopupSwitchesPageAndBox_data();
     void playbackPopupSwitchesPageAndBox();
     void reportPopupBoxStaysFixed();
@@ -250,6 +252,49 @@ void TestLessonPopups::popupsShowTheExpectedMinutes()
     if (auto *playback = qobject_cast<LessonCardPopupArrowWidget *>(popup))
         QCOMPARE(playback->interWidget()->progressTextLabel()->text(),
                  QStringLiteral("ID_LessonCard_PlaybackVideoProgress%1%").arg(value));
+}
+
+void TestLessonPopups::popupsReadAsEnglish_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("transcoding");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("title");   // of the page shown; empty for the one-line page
+    QTest::addColumn<QString>("line");    // the expected time, or the one line
+
+    // The report's title is the source text that the popup translates in its own context.
+    QTest::newRow("report done") << int(ReportPopup) << false << 100 << "report data in progress ..."
+                                 << "Time left: 0 min";
+    QTest::newRow("report half") << int(ReportPopup) << false << 50 << "report data in progress ..."
+                                 << "Time left: 30 min";
+    QTest::newRow("playback transcoding") << int(PlaybackPopup) << true << 33 << "The video is being processed"
+                                          << "Time left: 40.2 min";
+    QTest::newRow("playback watched") << int(PlaybackPopup) << false << 67 << QString() << "Watched: 67%";
+}
+
+// With the English catalogue the popups' lines read as sentences.
+void TestLessonPopups::popupsReadAsEnglish()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, transcoding);
+    QFETCH(int, value);
+    QFETCH(QString, title);
+    QFETCH(QString, line);
+
+    QVERIFY(NuvTest::installCatalogue());
+    auto parent = makeParent();
+    NuvPointHandleWidget *popup = makePopup(PopupKind(kind), parent.get());
+    if (auto *playback = qobject_cast<LessonCardPopupArrowWidget *>(popup))
+        playback->setProgressVisible(transcoding);
+    setProgress(popup, value);
+    if (title.isEmpty()) {
+        QCOMPARE(qobject_cast<LessonCardPopupArrowWidget *>(popup)->interWidget()->progressTextLabel()->text(), line);
+    } else {
+        QCOMPARE(expectedTimeLabelOf(popup)->parentWidget()->findChild<QLabel *>(QStringLiteral("label_title"))->text(),
+                 title);
+        QCOMPARE(expectedTimeLabelOf(popup)->text(), line);
+    }
+    NuvTest::removeCatalogue();
 }
 
 void TestLessonPopups::playbackPopupSwitchesPageAndBox_data()

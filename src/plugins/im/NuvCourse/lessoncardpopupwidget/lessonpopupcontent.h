@@ -16,7 +16,7 @@ namespace LessonPopupContent {
 QWidget *createProgressPage(const QString &title, QProgressBar **progressBar, QLabel **expectedTimeLabel,
                             QWidget *parent = nullptr);
 
-// "Expected to take" followed by the minutes left for a progress value, and the minute unit:
+// The time-left label followed by the minutes left for a progress value, and the minute unit:
 // (100 - value) * 60 / 100 in the shortest general form (0 gives 60, 1 gives 59.4).
 QString expectedTimeText(int value);
 
