@@ -267,8 +267,8 @@
         <translation>View the class replay</translation>
     </message>
     <message id="ID_Iknow_know">
-        <source>I know</source>
-        <translation>I know</translation>
+        <source>Got it</source>
+        <translation>Got it</translation>
     </message>
     <!-- The course detail page: group titles, card buttons, tips, listener list, empty tip -->
     <message id="ID_InProgress_lesson">

@@ -126,6 +126,8 @@ private slots:
     void announcementsThatStartNothing();
     void reminderAnswersWhetherToPlay_data();
     void reminderAnswersWhetherToPlay();
+    void reminderButtonReadsAsEnglish_data();
+    void reminderButtonReadsAsEnglish();
     void reminderLinkOpensTheClassFolder();
     void reminderShowsOverTheGivenWidget();
     void screenshots();
@@ -452,6 +454,37 @@ void TestLocalRecord::reminderAnswersWhetherToPlay()
     }
     // The reminder's view and model are gone once it answered.
     QTRY_VERIFY(responder.last().m_window.isNull() || reply == NoBox);
+}
+
+void TestLocalRecord::reminderButtonReadsAsEnglish_data()
+{
+    QTest::addColumn<bool>("hasRemoteVideo");
+    QTest::addColumn<QString>("rightText");
+
+    QTest::newRow("replay on the service") << true << "View the class replay";
+    QTest::newRow("no replay on the service") << false << "Got it";
+}
+
+void TestLocalRecord::reminderButtonReadsAsEnglish()
+{
+    QFETCH(bool, hasRemoteVideo);
+    QFETCH(QString, rightText);
+
+    QVERIFY(NuvTest::installCatalogue());
+    addFolder(QStringLiteral("101"), true);
+    QVERIFY(reload());
+    NuvModalTestResponder responder;
+    QString shown;
+    responder.setAnswerFunc([&](QDialog *dialog) {
+        if (auto *box = dialog->findChild<MsgBoxWithCheckBoxView *>())
+            shown = box->rightButton()->text();
+        NuvTest::saveScreenshot(dialog, QStringLiteral("localrecordreminder-%1").arg(hasRemoteVideo ? "replay" : "no-replay"));
+        return int(QDialog::Rejected);
+    });
+    QFuture<bool> answer = model().tipLocalVideoIfNeed(101, hasRemoteVideo, {});
+    QTRY_VERIFY_WITH_TIMEOUT(answer.isFinished(), 3000);
+    NuvTest::removeCatalogue();
+    QCOMPARE(shown, rightText);
 }
 
 void TestLocalRecord::reminderLinkOpensTheClassFolder()
