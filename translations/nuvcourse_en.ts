@@ -481,9 +481,12 @@
         <source>%1's free classroom</source>
         <translation>%1's free classroom</translation>
     </message>
-    <message id="ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime">
-        <source>You can start another free classroom in %1 minutes.</source>
-        <translation>You can start another free classroom in %1 minutes.</translation>
+    <message id="ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime" numerus="yes">
+        <source>You can start another free classroom in %n minutes.</source>
+        <translation>
+            <numerusform>You can start another free classroom in %n minute.</numerusform>
+            <numerusform>You can start another free classroom in %n minutes.</numerusform>
+        </translation>
     </message>
     <!-- Failed web replies (WebProxyError) -->
     <message id="ID_WebProxy_RequestFailed">

@@ -352,10 +352,13 @@ void TestTrialClassroom::creationReplies_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("created") << QJsonObject() << QString();
+    // Whole minutes of "leftTime", counted in the words.
     QTest::newRow("too soon, 119 s") << replyWith(370, QJsonObject{{"leftTime", 119}})
-                                     << qtTrId("ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime").arg(1);
+                                     << QStringLiteral("You can start another free classroom in 1 minute.");
+    QTest::newRow("too soon, 600 s") << replyWith(370, QJsonObject{{"leftTime", 600}})
+                                     << QStringLiteral("You can start another free classroom in 10 minutes.");
     QTest::newRow("too soon, no time") << replyWith(370, QJsonObject())
-                                       << qtTrId("ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime").arg(0);
+                                       << QStringLiteral("You can start another free classroom in 0 minutes.");
     QTest::newRow("refused") << replyWith(9, QJsonObject()) << WebProxyError::convertCreateFreeMeetingError(0, 9);
 }
 

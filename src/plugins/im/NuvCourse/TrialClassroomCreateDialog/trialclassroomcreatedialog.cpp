@@ -337,8 +337,8 @@ void TrialClassroomCreateDialog::onCreateFreeMeetingClassroomFinished(const Tria
     }
     m_startButton->setEnabled(m_remaining > 0);
     const QString text = creation.errorNo == kErrNoTooSoon
-                             ? qtTrId("ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime")
-                                   .arg(creation.leftTimeSecs / 60)
+                             ? qtTrId("ID_CreateTrialClassroom_CreateFreeClassroomAgainAfterXTime",
+                                      creation.leftTimeSecs / 60)
                              : WebProxyError::convertCreateFreeMeetingError(creation.networkError, creation.errorNo);
     ThemeMessageBox<1>::information(this, qtTrId("ID_Information"), text, NuvMessageBox::Ok,
                                     NuvMessageBox::NoButton);
