@@ -426,8 +426,8 @@
         <translation>Students</translation>
     </message>
     <message id="ID_CreateTrialClassroom_SupportsMaximum">
-        <source>Up to %1 teacher and %2 students on stage</source>
-        <translation>Up to %1 teacher and %2 students on stage</translation>
+        <source>%1 teacher and up to %2 students on stage</source>
+        <translation>%1 teacher and up to %2 students on stage</translation>
     </message>
     <message id="ID_CreateTrialClassroom_Number">
         <source>%1 left</source>

@@ -179,7 +179,7 @@ void TestTrialClassroom::initialForm()
     open();
     QCOMPARE(label("timeLengthLabel")->text(), qtTrId("ID_XMin").arg(0));
     QCOMPARE(label("seatNumberLabel")->text(), QStringLiteral("1 V 5"));
-    QCOMPARE(label("seatNumberNoteLabel")->text(), qtTrId("ID_CreateTrialClassroom_SupportsMaximum").arg(1).arg(5));
+    QCOMPARE(label("seatNumberNoteLabel")->text(), QStringLiteral("1 teacher and up to 5 students on stage"));
     QCOMPARE(label("residueNumberLabel")->text(), qtTrId("ID_CreateTrialClassroom_Number").arg(0));
     QCOMPARE(label("residueNumberNoteLabel")->text(), qtTrId("ID_CreateTrialClassroom_MonthUpLimmit"));
     QVERIFY(!startButton()->isEnabled());
