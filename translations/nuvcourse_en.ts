@@ -639,6 +639,10 @@
         <source>Online recording</source>
         <translation>Online recording</translation>
     </message>
+    <message id="ID_lesson_RecordingUnknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
     <message id="ID_lesson_StartTime">
         <source>Start time</source>
         <translation>Start time</translation>
