@@ -154,8 +154,8 @@
     </message>
     <!-- The dated lesson list: group titles, card buttons and icon tips -->
     <message id="ID_teacher_teach1">
-        <source>Lessons I teach</source>
-        <translation>Lessons I teach</translation>
+        <source>Lessons I teach or assist</source>
+        <translation>Lessons I teach or assist</translation>
     </message>
     <message id="ID_student_studentCourses">
         <source>Lessons I attend</source>
