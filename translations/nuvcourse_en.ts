@@ -154,8 +154,8 @@
     </message>
     <!-- The dated lesson list: group titles, card buttons and icon tips -->
     <message id="ID_teacher_teach1">
-        <source>Lessons I teach</source>
-        <translation>Lessons I teach</translation>
+        <source>Lessons I teach or assist</source>
+        <translation>Lessons I teach or assist</translation>
     </message>
     <message id="ID_student_studentCourses">
         <source>Lessons I attend</source>
@@ -642,6 +642,10 @@
     <message id="ID_lesson_OnlineRecord">
         <source>Online recording</source>
         <translation>Online recording</translation>
+    </message>
+    <message id="ID_lesson_RecordingUnknown">
+        <source>Unknown</source>
+        <translation>Unknown</translation>
     </message>
     <message id="ID_lesson_StartTime">
         <source>Start time</source>

@@ -72,6 +72,7 @@ private slots:
     void listHeights();
     void nicknameOrderAndLateNames();
     void lateAvatarsFillWaitingTiles();
+    void namesWiderThanATileWrap();
     void placementAgainstTheAnchor_data();
     void placementAgainstTheAnchor();
     void closingDeletes();
@@ -218,6 +219,41 @@ void TestListenerListWidget::lateAvatarsFillWaitingTiles()
     QVERIFY(centre(1) != QColor(Qt::red));
     // The tile is round: its corner stays clear.
     QCOMPARE(list->item(0)->icon().pixmap(44, 44).toImage().pixelColor(1, 1).alpha(), 0);
+}
+
+void TestListenerListWidget::namesWiderThanATileWrap()
+{
+    fixture.cluster(Course).member(41, QStringLiteral("Amira Kowal")).member(42, QStringLiteral("Al")).add();
+    m_popup->setUserList(Course, mapOf({{41, LessonRoleStudent}, {42, LessonRoleStudent}}));
+    m_popup->showWidget(QPoint(300, 200), ListenerListWidget::DirectionBelow);
+    QVERIFY(QTest::qWaitForWindowExposed(m_popup.data()));
+    NuvTest::saveScreenshot(m_popup.data(), QStringLiteral("listenerlist-long-names"));
+    auto *list = m_popup->findChild<QListWidget *>(QStringLiteral("listWidget_student"));
+    QCOMPARE(tileTexts(m_popup.data()), QStringList({QStringLiteral("Al"), QStringLiteral("Amira Kowal")}));
+    // Wider than its tile, the name is not cut on one line: it is written on two lines under
+    // the avatar, a short name on one.
+    QVERIFY(list->fontMetrics().horizontalAdvance(QStringLiteral("Amira Kowal")) > 60);
+    const QImage picture = list->viewport()->grab().toImage();
+    const int lineHeight = list->fontMetrics().height();
+    // The height the tile's writing takes (the avatar is light, the writing dark).
+    const auto writingHeight = [&](int row) {
+        const QRect tile = list->visualItemRect(list->item(row));
+        int top = -1;
+        int bottom = -1;
+        for (int y = tile.top(); y <= tile.bottom(); ++y) {
+            for (int x = tile.left(); x <= tile.right(); ++x) {
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    QVERIFY(writingHeight(0) > 0);
+    QVERIFY2(writingHeight(0) <= lineHeight, qPrintable(QString::number(writingHeight(0))));
+    QVERIFY2(writingHeight(1) > lineHeight, qPrintable(QString::number(writingHeight(1))));
 }
 
 void TestListenerListWidget::placementAgainstTheAnchor_data()

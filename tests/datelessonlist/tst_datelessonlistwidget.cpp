@@ -251,8 +251,9 @@ void TestDateLessonListWidget::datePages()
     NuvTest::saveScreenshot(m_list.get(), QStringLiteral("datelessonlist-empty"));
     showDate(Day);
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("page_lessons"));
-    // Every group is open.
+    // Every group is open. The first holds the lessons the user teaches and those she assists.
     QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(model()->index(0, 0).data().toString(), QStringLiteral("Lessons I teach or assist (2)"));
     for (int g = 0; g < model()->rowCount(); ++g)
         QVERIFY(view()->isExpanded(model()->index(g, 0)));
     // The style sheet's background shows around the list.

@@ -149,6 +149,9 @@ private slots:
     void lateNickname();
     void recordingFlagsWhileOpen_data();
     void recordingFlagsWhileOpen();
+    void recordingRows_data();
+    void recordingRows();
+    void studentListDrawsNoBox();
     void buttons_data();
     void buttons();
     void webLiveRequest_data();
@@ -288,6 +291,9 @@ void TestLessonDetailDialog::namesLabel_data()
                                        << alBo + etc(4) << alBo;
     QTest::newRow("markup is text") << QList<quint64>{11} << QStringList{"<b>Al</b>"} << QStringLiteral("<b>Al</b>")
                                     << QStringLiteral("<b>Al</b>");
+    // A lone teacher whose name has not come: no count of one.
+    QTest::newRow("one, name not known") << QList<quint64>{11} << QStringList{""} << QString() << QString();
+    QTest::newRow("none of two known") << QList<quint64>{11, 12} << QStringList{"", ""} << etc(2) << QString();
 }
 
 void TestLessonDetailDialog::namesLabel()
@@ -308,7 +314,9 @@ void TestLessonDetailDialog::namesLabel()
     }
     cluster.add();
     LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).listeners(listeners).add());
-    QTRY_COMPARE(labelText(dialog, "teacherLabel"), expected);
+    // Once the lesson's users are in, the label stands.
+    QVERIFY(handedOut(courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false)));
+    QCOMPARE(labelText(dialog, "teacherLabel"), expected);
     auto *label = dialog->findChild<QLabel *>(QStringLiteral("teacherLabel"));
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(toolTipShown(label->toolTip()), toolTip);
@@ -449,15 +457,26 @@ void TestLessonDetailDialog::studentsAfterUserChanges()
 void TestLessonDetailDialog::lateNickname_data()
 {
     QTest::addColumn<bool>("ownGroup"); // false: the name comes for the class group of another course
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("the course's class group") << true << QStringLiteral("Ann");
-    QTest::newRow("another course's group") << false << QString();
+    const int student = LessonRoleStudent;
+    QTest::newRow("the course's class group") << true << student << QStringLiteral("Ann");
+    QTest::newRow("another course's group") << false << student << QString();
+    QTest::newRow("a teacher") << true << int(LessonRoleTeacher) << QStringLiteral("Ann");
+    QTest::newRow("an assistant") << true << int(LessonRoleAssistant) << QStringLiteral("Ann");
+    QTest::newRow("a teacher, another course's group") << false << int(LessonRoleTeacher) << QString();
 }
 
 void TestLessonDetailDialog::lateNickname()
 {
     QFETCH(bool, ownGroup);
+    QFETCH(int, role);
     QFETCH(QString, expected);
+    // Where the user reads the name: the student list, or the teacher's or assistant's row.
+    const char *rowLabel = role == LessonRoleTeacher ? "teacherLabel" : "assistantLabel";
+    const auto shownName = [&](QWidget *dialog) {
+        return role == LessonRoleStudent ? studentNames(dialog) : QStringList(labelText(dialog, rowLabel));
+    };
     ContactsEngine *contacts = ContactsEngine::instance();
     contacts->fetchGate()->setHeld(true);
     m_fixture.course(kCourseId).add();
@@ -468,9 +487,12 @@ void TestLessonDetailDialog::lateNickname()
         m_fixture.cluster(kCourseId + 1).memberNicknameLater(100, QStringLiteral("Ann")).add();
     }
     LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
-                                          .listeners({NuvTest::EngineFixture::listener(100, LessonRoleStudent)})
+                                          .listeners({NuvTest::EngineFixture::listener(100, LessonRole(role))})
                                           .add());
-    QTRY_COMPARE(studentNames(dialog), QStringList(QString()));
+    QVERIFY(handedOut(courses()->getLessonListeners(kSchoolId, kCourseId, kLessonId, false)));
+    if (role != LessonRoleStudent)
+        QVERIFY(rowShown(dialog, rowLabel));
+    QCOMPARE(shownName(dialog), QStringList(QString()));
     const NuvEngine::ClusterID group(ownGroup ? kCourseId : kCourseId + 1, 0);
     if (!ownGroup) // another page asks for the name in its own course
         contacts->getClusterMemberNicknames(group, {100});
@@ -478,7 +500,7 @@ void TestLessonDetailDialog::lateNickname()
     contacts->fetchGate()->release();
     QCOMPARE(announced.size(), 1);
     QCOMPARE(announced.first().at(0).value<NuvEngine::ClusterID>(), group);
-    QCOMPARE(studentNames(dialog), QStringList(expected));
+    QCOMPARE(shownName(dialog), QStringList(expected));
 }
 
 void TestLessonDetailDialog::recordingFlagsWhileOpen_data()
@@ -530,6 +552,86 @@ void TestLessonDetailDialog::recordingFlagsWhileOpen()
         QVERIFY2(box->isChecked() == ticked.contains(QLatin1String(name)), name);
     }
     NuvTest::saveScreenshot(m_frame, pictureName("lessondetail-flags"));
+}
+
+void TestLessonDetailDialog::recordingRows_data()
+{
+    // How the lesson's recording record comes: "none" (the service has none), "cancelled" (its
+    // fetch never completes), or the flags.
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("recording"); // the online-recording row's value; empty: the row is hidden
+    QTest::addColumn<QString>("live");      // the shown live-and-playback row's value, likewise
+    QTest::addColumn<bool>("linkAsked");
+    const QString unknown = qtTrId("ID_lesson_RecordingUnknown");
+    const QString comma = qtTrId("ID_lesson_comm");
+    QTest::newRow("no record") << "none" << 0 << unknown << unknown << false;
+    QTest::newRow("record not loaded") << "cancelled" << 0 << unknown << unknown << false;
+    QTest::newRow("all off") << "flags" << 0 << QString() << QString() << false;
+    QTest::newRow("recording and live")
+        << "flags" << (FlagRecord | FlagCamera | FlagLive | FlagPlayback)
+        << qtTrId("ID_Classroom_Record") + comma + qtTrId("ID_lesson_OnTheSpotScene")
+        << qtTrId("ID_lesson_WebLive") + comma + qtTrId("ID_lesson_WebPlayback") << true;
+}
+
+void TestLessonDetailDialog::recordingRows()
+{
+    QFETCH(QString, record);
+    QFETCH(int, flags);
+    QFETCH(QString, recording);
+    QFETCH(QString, live);
+    QFETCH(bool, linkAsked);
+    addSetting({{"allowWebLiveReplay", true}, {"allowLiveAndPlayback", true}});
+    m_fixture.course(kCourseId).add();
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher);
+    if (record == QLatin1String("flags"))
+        builder.vod(vodOf(flags));
+    if (record == QLatin1String("cancelled"))
+        courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchLessonVod);
+    LessonDetailDialog *dialog = open(builder.add());
+    if (record == QLatin1String("cancelled")) {
+        QVERIFY(courses()->fetchGate()->pendingCount() > 0);
+        courses()->fetchGate()->cancel(CourseEngine::EnFetchLessonVod);
+        courses()->fetchGate()->setHeld(false);
+    }
+    QTRY_VERIFY(dialog->isEnabled());
+    QTRY_VERIFY(!rowShown(dialog, "livePlaybackLabel"));
+    QTRY_COMPARE(rowShown(dialog, "onlineRecordLabel"), !recording.isEmpty());
+    if (!recording.isEmpty())
+        QCOMPARE(labelText(dialog, "onlineRecordLabel"), recording);
+    QCOMPARE(rowShown(dialog, "livePlaybackTextLabel"), !live.isEmpty());
+    if (!live.isEmpty())
+        QCOMPARE(labelText(dialog, "livePlaybackTextLabel"), live);
+    // The tags under the name never claim a setting the dialog does not know.
+    QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("recordTagRow"))->isVisible());
+    for (const char *name : {"recordCheckBox", "liveCheckBox", "playbackCheckBox"})
+        QVERIFY2(dialog->findChild<QCheckBox *>(QString::fromLatin1(name))->isChecked() == bool(flags), name);
+    if (linkAsked) {
+        QTRY_VERIFY(!dialog->webLiveUrl().isEmpty());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(m_service.requestsFor(kWebLivePath).isEmpty());
+        QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("webLiveLinkRow"))->isVisible());
+    }
+    NuvTest::saveScreenshot(m_frame, pictureName("lessondetail-recording"));
+}
+
+void TestLessonDetailDialog::studentListDrawsNoBox()
+{
+    m_fixture.course(kCourseId).add();
+    QList<LessonListener> students;
+    for (quint64 uid = 100; uid < 103; ++uid)
+        students.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    LessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId).listeners(students).add());
+    auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentList"));
+    QTRY_COMPARE(list->model()->rowCount(), 3);
+    // The list reaches the dialog's right edge: it draws no frame and no background of its own,
+    // so the right edge of its area looks like the dialog around it.
+    QCOMPARE(list->frameWidth(), 0);
+    const QImage picture = m_frame->grab().toImage();
+    const QPoint inside = list->mapTo(m_frame.data(), QPoint(list->width() - 1, list->height() / 2));
+    const QPoint outside = list->mapTo(m_frame.data(), QPoint(list->width() - 1, -4));
+    QCOMPARE(picture.pixelColor(inside), picture.pixelColor(outside));
 }
 
 void TestLessonDetailDialog::buttons_data()

@@ -377,9 +377,12 @@ void TestLessonDetailActions::deleteAtTheWire()
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))
                             .remove(QLatin1Char(','));
     int boxes = 0;
-    responder.setAnswerFunc([&boxes, confirm, tag](QDialog *box) {
+    bool cancelHighlighted = false;
+    responder.setAnswerFunc([&boxes, &cancelHighlighted, confirm, tag](QDialog *box) {
         // The confirmation and, after a failure, the warning: pictures of both.
         ++boxes;
+        if (auto *message = qobject_cast<NuvMessageBox *>(box); message && boxes == 1)
+            cancelHighlighted = message->isRightButton(QMessageBox::Cancel);
         NuvTest::saveScreenshot(box, QStringLiteral("lessondetail-delete-box%1-%2").arg(boxes).arg(tag));
         return boxes == 1 ? confirm : int(QMessageBox::Ok);
     });
@@ -389,9 +392,10 @@ void TestLessonDetailActions::deleteAtTheWire()
     QVERIFY(responder.count() >= 1);
     const NuvModalRecordPod asked = responder.records().first();
     QCOMPARE(asked.m_text, qtTrId("ID_LessonDetail_DeleteLessonConfirm"));
-    QList<int> buttons = asked.m_buttons;
-    std::sort(buttons.begin(), buttons.end());
-    QCOMPARE(buttons, QList<int>({int(QMessageBox::Ok), int(QMessageBox::Cancel)}));
+    // The confirming button says what it does; Cancel, the default, is the highlighted one.
+    QCOMPARE(asked.m_buttons, QList<int>({int(QMessageBox::Ok), int(QMessageBox::Cancel)}));
+    QCOMPARE(asked.m_buttonTexts, QStringList({qtTrId("ID_Delete"), NuvMessageBox::tr("Cancel")}));
+    QVERIFY(cancelHighlighted);
 
     if (!sent) {
         QTest::qWait(100);

@@ -23,6 +23,8 @@
 #include <QStandardItemModel>
 #include <QTimer>
 
+Q_DECLARE_METATYPE(QMargins)
+
 namespace {
 
 class TestView : public ViewBase
@@ -93,6 +95,8 @@ private slots:
     void frameIsFoundByClassNameAndCloseButton_data();
     void frameIsFoundByClassNameAndCloseButton();
     void frameClosesWhenCenterWidgetDies();
+    void frameTitleKeepsClearOfTheEdges_data();
+    void frameTitleKeepsClearOfTheEdges();
     void titleBarButtons();
     void normalWindowShownAndRecorded();
     void spinnerStartsAndStops_data();
@@ -333,6 +337,38 @@ void TestNuvWidgetKit::frameClosesWhenCenterWidgetDies()
     QCOMPARE(rejected.count(), 1);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.centerWidget(), nullptr);
+}
+
+void TestNuvWidgetKit::frameTitleKeepsClearOfTheEdges_data()
+{
+    QTest::addColumn<bool>("setMargins");
+    QTest::addColumn<QMargins>("margins");
+    QTest::addColumn<QPoint>("titleAt"); // the title's top-left corner in the frame
+    QTest::newRow("the frame's own") << false << QMargins() << QPoint(16, 8);
+    // The lesson and public-class details ask for none on the left and the top.
+    QTest::newRow("none on the left and the top") << true << QMargins(0, 0, 10, 0) << QPoint(16, 8);
+    QTest::newRow("wider ones") << true << QMargins(24, 14, 16, 14) << QPoint(24, 14);
+}
+
+void TestNuvWidgetKit::frameTitleKeepsClearOfTheEdges()
+{
+    QFETCH(bool, setMargins);
+    QFETCH(QMargins, margins);
+    QFETCH(QPoint, titleAt);
+    NuvCustomNormalDialog dialog;
+    dialog.setTitleText(QStringLiteral("Lesson details"));
+    dialog.setCenterWidget(new QLabel(QStringLiteral("content")), true);
+    if (setMargins)
+        dialog.setCurrentTitleMargin(margins);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.getTitle5()->mapTo(&dialog, QPoint(0, 0)), titleAt);
+    const QPoint closeRight = dialog.closeButton()->mapTo(&dialog, QPoint(dialog.closeButton()->width(), 0));
+    QCOMPARE(dialog.width() - closeRight.x(), setMargins ? qMax(8, margins.right()) : 8);
+    NuvTest::saveScreenshot(&dialog, QStringLiteral("customnormaldialog-title-%1")
+                                         .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '),
+                                                                                                  QLatin1Char('-'))));
+    dialog.hide();
 }
 
 void TestNuvWidgetKit::titleBarButtons()

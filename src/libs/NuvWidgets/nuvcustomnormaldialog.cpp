@@ -8,6 +8,14 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+namespace {
+
+// The least room between the title bar's items and the frame's edges: a title never sits in the
+// frame's corner, whatever margins its page asks for.
+const QMargins kTitleInset(16, 8, 8, 8);
+
+} // namespace
+
 NuvCustomNormalDialog::NuvCustomNormalDialog(QWidget *parent, Qt::WindowFlags flags, ICustomedTitleBar *titleBar)
     : QDialog(parent, flags | Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -44,7 +52,7 @@ void NuvCustomNormalDialog::build(ICustomedTitleBar *titleBar)
     m_titleWidget = new QWidget(this);
     m_titleWidget->setObjectName(QStringLiteral("titleWidget5"));
     m_titleLayout = new QHBoxLayout(m_titleWidget);
-    m_titleLayout->setContentsMargins(16, 8, 8, 8);
+    m_titleLayout->setContentsMargins(kTitleInset);
     m_titleLayout->setSpacing(0);
 
     m_goBackButton = new QPushButton(QStringLiteral("<"), m_titleWidget);
@@ -169,7 +177,9 @@ void NuvCustomNormalDialog::setTitleTextLeftSpacing(int spacing)
 
 void NuvCustomNormalDialog::setCurrentTitleMargin(const QMargins &margins)
 {
-    m_titleLayout->setContentsMargins(margins);
+    m_titleLayout->setContentsMargins(
+        qMax(margins.left(), kTitleInset.left()), qMax(margins.top(), kTitleInset.top()),
+        qMax(margins.right(), kTitleInset.right()), qMax(margins.bottom(), kTitleInset.bottom()));
 }
 
 void NuvCustomNormalDialog::setCurrentTitleMargin(int left, int top, int right, int bottom)

@@ -42,6 +42,7 @@ public:
     void setTitleLabelHeight(int height);
     void setTileFixHeight(int height);
     void setTitleTextLeftSpacing(int spacing);
+    // Margins around the title bar's items; sides below the frame's own inset keep the inset.
     void setCurrentTitleMargin(const QMargins &margins);
     void setCurrentTitleMargin(int left, int top, int right, int bottom);
     void setCurrentMargin(const QMargins &margins);

@@ -73,6 +73,10 @@ const int kFromAllCourses = 8;
 const int kLessonFormWidth = 578;
 const int kLessonFormHeight = 720;
 const char kFrameClassName[] = "NuvCustomNormalDialog";
+// The look of the dialog's own style names: the student list is a borderless, see-through area,
+// so its tiles sit on the dialog rather than in a box that runs into its right edge.
+const char kDialogStyleSheet[] =
+    "QListView[globalStyleName=\"QListView_NoneBorderTransBg2\"]{border:none;background:transparent;}";
 
 QWidget *frameOf(QWidget *widget)
 {
@@ -153,7 +157,8 @@ bool LessonDetailDialog::initLesson(const QSharedPointer<SnapshotLesson> &lesson
         .subscribe(this, [this](const CourseInfoPtr &course) { onCourseInfo(course); });
 
     const QFuture<LessonVodPtr> vod = engine->getLessonVod(m_schoolId, m_courseId, m_lessonId);
-    AsyncFuture::observe(vod).subscribe(this, [this](const LessonVodPtr &result) { onLessonVod(result); });
+    AsyncFuture::observe(vod).subscribe(
+        this, [this](const LessonVodPtr &result) { onLessonVod(result); }, [this] { onLessonVod(LessonVodPtr()); });
 
     if (isStudentRole(lesson->role)) {
         for (QWidget *widget : {static_cast<QWidget *>(m_recordCheckBox), static_cast<QWidget *>(m_liveCheckBox),
@@ -228,8 +233,10 @@ void LessonDetailDialog::onCourseInfo(const CourseInfoPtr &course)
 
 void LessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
 {
-    if (!vod)
+    if (!vod) {
+        showRecordingUnknown();
         return;
+    }
     m_recordCheckBox->setChecked(vod->recordEnabled());
     m_liveCheckBox->setChecked(vod->liveEnabled());
     m_playbackCheckBox->setChecked(vod->playbackEnabled());
@@ -253,6 +260,22 @@ void LessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
     m_livePlaybackTextLabel->parentWidget()->setVisible(!liveKinds.isEmpty());
     if (!liveKinds.isEmpty())
         m_livePlaybackTextLabel->setText(liveKinds.join(qtTrId("ID_lesson_comm")));
+    m_liveOrPlaybackOn = !liveKinds.isEmpty();
+    updateLiveSharedWidget();
+}
+
+void LessonDetailDialog::showRecordingUnknown()
+{
+    // No record of the lesson's recordings: the rows say so instead of showing a setting as on
+    // or off, and there is no web-live address to offer.
+    m_webLiveTag->parentWidget()->hide();
+    const QString unknown = qtTrId("ID_lesson_RecordingUnknown");
+    m_onlineRecordLabel->setText(unknown);
+    m_onlineRecordLabel->parentWidget()->show();
+    m_livePlaybackLabel->parentWidget()->hide();
+    m_livePlaybackTextLabel->setText(unknown);
+    m_livePlaybackTextLabel->parentWidget()->show();
+    m_liveOrPlaybackOn = false;
     updateLiveSharedWidget();
 }
 
@@ -283,8 +306,10 @@ void LessonDetailDialog::setLessonListener(const QSharedPointer<SnapshotLesson> 
             const QList<LessonListenerPtr> students = map->values(LessonRoleStudent);
             m_studentCount = students.size();
             updateStudentNumber();
-            fillData(map->values(LessonRoleTeacher), m_teacherLabel);
-            fillData(map->values(LessonRoleAssistant), m_assistantLabel);
+            m_teachers = map->values(LessonRoleTeacher);
+            m_assistants = map->values(LessonRoleAssistant);
+            fillData(m_teachers, m_teacherLabel);
+            fillData(m_assistants, m_assistantLabel);
             m_studentList->clearStudents();
             fillData(students, m_studentList);
         });
@@ -336,6 +361,11 @@ void LessonDetailDialog::fillData(const QList<LessonListenerPtr> &listeners, QLa
         label->setText(metrics.elidedText(shortList.first(), Qt::ElideRight, kNamesWidth));
         return;
     }
+    // The count is for a group: a lone listener whose name has not come yet shows nothing.
+    if (listeners.size() == 1) {
+        label->clear();
+        return;
+    }
     const QString tail = qtTrId("ID_lesson_Etc").arg(listeners.size());
     const QString spaces = QStringLiteral("  ");
     const int room = kNamesWidth - metrics.horizontalAdvance(spaces + tail);
@@ -379,6 +409,16 @@ void LessonDetailDialog::updateListenerName(const ClusterID &id, const std::vect
     qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << m_courseId << "members:" << members.size();
     const ContactsEngine::NicknameMap names = ContactsEngine::instance()->getClusterMemberNicknames(
         id, members, {}, false, secondNicknameFlag(), false, false, false);
+    // A teacher's or an assistant's name that came late fills their row.
+    const auto named = [&names](const QList<LessonListenerPtr> &listeners) {
+        return std::any_of(listeners.cbegin(), listeners.cend(), [&names](const LessonListenerPtr &listener) {
+            return listener && names.find(listener->uid) != names.end();
+        });
+    };
+    if (named(m_teachers))
+        fillData(m_teachers, m_teacherLabel);
+    if (named(m_assistants))
+        fillData(m_assistants, m_assistantLabel);
     if (!m_studentList)
         return;
     for (const auto &entry : names)
@@ -554,11 +594,17 @@ void LessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo,
 
 void LessonDetailDialog::on_deleteButton_clicked()
 {
-    // A deleted lesson cannot be brought back: the user confirms first.
+    // A deleted lesson cannot be brought back: the user confirms first. The confirming button
+    // says what it does, and Cancel is the box's highlighted default.
     const QPointer<LessonDetailDialog> self(this);
-    const QMessageBox::StandardButton answer = ThemeMessageBox<1>::warning(
+    const auto buttons = QSharedPointer<CustomMessageBoxPod>::create(
+        QString(), QString(), QVector<int>{QMessageBox::Ok, QMessageBox::Cancel},
+        QVector<QString>{qtTrId("ID_Delete"), QString()}, QVector<bool>{false, true});
+    ThemeMessageBox<1> *box = ThemeMessageBox<1>::createMessageBox(
         this, NuvUtils::getMessageBoxTitle(QMessageBox::Question), qtTrId("ID_LessonDetail_DeleteLessonConfirm"),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, buttons);
+    // The box deletes itself when it ends.
+    const int answer = box->exec();
     if (!self || answer != QMessageBox::Ok)
         return;
     delLesson();
@@ -706,7 +752,8 @@ void LessonDetailDialog::updateSubjectDisplay()
 
 void LessonDetailDialog::updateLiveSharedWidget()
 {
-    const bool show = m_allowWebLiveReplay && m_livePlaybackTextLabel->parentWidget()->isVisible();
+    const bool show =
+        m_allowWebLiveReplay && m_liveOrPlaybackOn && m_livePlaybackTextLabel->parentWidget()->isVisible();
     m_webLiveLinkRow->setVisible(show);
     if (!show)
         return;
@@ -813,6 +860,7 @@ void LessonDetailDialog::addIconTextItem(int row, int column, const QString &obj
 void LessonDetailDialog::setupUi()
 {
     setObjectName(QStringLiteral("LessonDetailDialog"));
+    setStyleSheet(QString::fromLatin1(kDialogStyleSheet));
     setFixedSize(458, 600);
     setContentsMargins(0, 0, 0, 0);
     auto *mainLayout = new QVBoxLayout(this);

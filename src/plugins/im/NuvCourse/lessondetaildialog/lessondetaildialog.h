@@ -125,6 +125,7 @@ private:
     void onLessonInfo(const QSharedPointer<NuvEngine::LessonInfo> &info, const QFontMetrics &metrics);
     void onCourseInfo(const NuvEngine::CourseInfoPtr &course);
     void onLessonVod(const QSharedPointer<NuvEngine::LessonVod> &vod);
+    void showRecordingUnknown();
     void onEntries(const QSharedPointer<NuvEngine::LessonInfo> &info, NuvEngine::LessonRole role);
     int initIconTextWidget(const QString &reportText);
     void addIconTextItem(int row, int column, const QString &objectName, const QString &text,
@@ -186,6 +187,8 @@ private:
     QPushButton *m_okButton = nullptr;
     bool m_recordCameraEnabled = false;
     bool m_allowWebLiveReplay = false;
+    // The lesson's recording flags have come with web live or web playback on.
+    bool m_liveOrPlaybackOn = false;
     quint64 m_schoolId = 0;
     quint64 m_courseId = 0;
     quint64 m_lessonId = 0;
@@ -209,6 +212,9 @@ private:
     int m_loadingCount = 0;
     // The class status is known only once the lesson's record has come.
     bool m_lessonInfoArrived = false;
+    // The teachers and assistants last shown, for the names that come later.
+    QList<QSharedPointer<NuvEngine::LessonListener>> m_teachers;
+    QList<QSharedPointer<NuvEngine::LessonListener>> m_assistants;
     // The latest request for the lesson's users; the answers to earlier ones are dropped.
     int m_listenerRequest = 0;
 };

@@ -26,6 +26,7 @@ constexpr int EmptyPointerOffset = 30;
 constexpr int ListPointerOffset = 120;
 constexpr int PointerHalf = 7;
 const QSize TileSize(60, 80);
+constexpr int TileNamePixelSize = 12;
 
 // Escaped inside rich text: a nickname is another user's words.
 QString nicknameToolTip(const QString &nickname)
@@ -64,6 +65,12 @@ ListenerListWidget::ListenerListWidget(QWidget *parent)
     NuvGesture::grabScrollAreaScroller(list);
     list->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
     list->setFocusPolicy(Qt::NoFocus);
+    // A name wider than its tile goes on to a second line under the avatar rather than being cut:
+    // two lines of names fit under the avatar in the names' own size, not the caption's.
+    list->setWordWrap(true);
+    QFont names = list->font();
+    names.setPixelSize(TileNamePixelSize);
+    list->setFont(names);
 
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 1);
