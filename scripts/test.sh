@@ -6,6 +6,7 @@ bash "$root/scripts/setup.sh"
 python3 "$root/scripts/check_includes.py" "$root"
 dir="${NUV_TEST_BUILD_DIR:-$root/build-tests}"
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DNUV_SANITIZE=ON -DNUV_BUILD_BENCH=OFF
+. "$root/scripts/runtimedir.sh"
 export QT_QPA_PLATFORM=offscreen
 # Web views run headless and in the sanitizer build: no sandbox, no GPU. The engine keeps its
 # renderer in a process of its own: in one process its first page sometimes never loads.

@@ -130,16 +130,50 @@ class TestHostDemo : public QObject
         return shades.size();
     }
 
-    // Runs the program with the given arguments; answers its exit code and what it wrote.
-    int runProgram(const QStringList &arguments, QString *errors)
+    // The first row of the picture with a pixel of the colour; -1 when there is none.
+    static int firstRowWith(const QImage &picture, QRgb colour)
     {
-        QProcess program;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) == colour)
+                    return y;
+            }
+        }
+        return -1;
+    }
+
+    static int pixelsOf(const QImage &picture, QRgb colour)
+    {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                n += picture.pixel(x, y) == colour ? 1 : 0;
+        }
+        return n;
+    }
+
+    static void keepPicture(const QImage &picture, const QString &name)
+    {
+        if (const QByteArray shots = qgetenv("NUVCOURSE_SCREENSHOTS"); !shots.isEmpty())
+            picture.save(QDir(QString::fromLocal8Bit(shots)).filePath(name + ".png"));
+    }
+
+    static QProcessEnvironment programEnvironment()
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // Some cases read what the module logs at info level.
         env.insert("QT_LOGGING_RULES", "nuv.*.info=true");
+        return env;
+    }
+
+    // Runs a program; answers its exit code and what it wrote to stderr (and to stdout).
+    int run(const QString &path, const QStringList &arguments, const QProcessEnvironment &env, QString *errors,
+            QString *output = nullptr)
+    {
+        QProcess program;
         program.setProcessEnvironment(env);
-        program.start(QStringLiteral(NUV_DEMO_PROGRAM), arguments);
+        program.start(path, arguments);
         if (!program.waitForFinished(kProgramWaitMs)) {
             program.kill();
             program.waitForFinished(kWaitMs);
@@ -147,7 +181,15 @@ class TestHostDemo : public QObject
             return -1;
         }
         *errors = QString::fromUtf8(program.readAllStandardError());
+        if (output)
+            *output = QString::fromUtf8(program.readAllStandardOutput());
         return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+
+    // Runs the host program with the given arguments.
+    int runProgram(const QStringList &arguments, QString *errors)
+    {
+        return run(QStringLiteral(NUV_DEMO_PROGRAM), arguments, programEnvironment(), errors);
     }
 
     QTemporaryDir m_dir;
@@ -197,11 +239,12 @@ private slots:
         QTest::addColumn<int>("algebraRole");
         QTest::addColumn<int>("physicsRole");
         QTest::addColumn<bool>("managesAlgebra");
+        QTest::addColumn<bool>("learnsOnly");
 
         QTest::newRow("teacher") << "teacher" << kTeacher << int(LessonRoleTeacher)
-                                 << int(LessonRoleAssistant) << true;
+                                 << int(LessonRoleAssistant) << true << false;
         QTest::newRow("student") << "student" << kStudent << int(LessonRoleStudent)
-                                 << int(LessonRoleStudent) << false;
+                                 << int(LessonRoleStudent) << false << true;
     }
 
     void fillsEngines()
@@ -211,9 +254,11 @@ private slots:
         QFETCH(int, algebraRole);
         QFETCH(int, physicsRole);
         QFETCH(bool, managesAlgebra);
+        QFETCH(bool, learnsOnly);
 
         const SampleDataLoadResult loaded = loadBundled();
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        QCOMPARE(loaded.data.learnsOnly(uid), learnsOnly);
         SampleDataFiller::fillEngines(loaded.data, *loaded.data.user(userKey));
         CoreEngine::instance()->setServerDateTime(kNow);
 
@@ -259,6 +304,13 @@ private slots:
         QVERIFY(info.isFinished());
         QCOMPARE(info.result()->teacherUid, kOkafor);
         QCOMPARE(info.result()->length, qint64(60 * 60));
+
+        // A lesson marked as recorded has its recording flags held; the others have none.
+        const QFuture<LessonVodPtr> recorded = courses->getLessonVod(kSchool, kAlgebra, kSystemsOfEquations);
+        QVERIFY(recorded.isFinished() && recorded.result());
+        QVERIFY(recorded.result()->recordEnabled());
+        QVERIFY(courses->isLessonVodHeld(kSystemsOfEquations));
+        QVERIFY(!courses->isLessonVodHeld(kFactoring));
 
         Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
         const auto setting = settings->getShoolSettingInfo(kSchool);
@@ -338,6 +390,8 @@ private slots:
                                               << "bad.json: lessons[0].minutes: expected a whole number from 1 to 1440";
         QTest::newRow("minutes not whole") << minimalWith("lessons/0/minutes", 44.5)
                                            << "bad.json: lessons[0].minutes: expected a whole number";
+        QTest::newRow("recorded not true or false") << minimalWith("lessons/0/recorded", 1)
+                                                    << "bad.json: lessons[0].recorded: expected true or false";
         QTest::newRow("lesson not an object") << minimalWith("lessons/0", "x")
                                               << "bad.json: lessons[0]: expected an object";
         QTest::newRow("state 4") << minimalWith("lessons/0/state", 4)
@@ -501,17 +555,20 @@ private slots:
     {
         QTest::addColumn<QStringList>("extraArguments");
         QTest::addColumn<QString>("tab");
-        QTest::newRow("teacher") << QStringList() << "calendar";
-        QTest::newRow("student") << QStringList{"--user", "student"} << "calendar";
-        QTest::newRow("teacher, all courses") << QStringList{"--tab", "all"} << "all";
-        QTest::newRow("student, all courses") << QStringList{"--user", "student", "--tab", "all"} << "all";
+        QTest::addColumn<bool>("createBar"); // a student may create nothing: no create buttons
+        QTest::newRow("teacher") << QStringList() << "calendar" << true;
+        QTest::newRow("student") << QStringList{"--user", "student"} << "calendar" << false;
+        QTest::newRow("teacher, all courses") << QStringList{"--tab", "all"} << "all" << true;
+        QTest::newRow("student, all courses") << QStringList{"--user", "student", "--tab", "all"} << "all" << false;
     }
 
     void programScreenshot()
     {
         QFETCH(QStringList, extraArguments);
         QFETCH(QString, tab);
-        const QString file = m_dir.filePath(QStringLiteral("%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QFETCH(bool, createBar);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',');
+        const QString file = m_dir.filePath(name + ".png");
         QString errors;
         const int code = runProgram(QStringList{"--screenshot", file} + extraArguments, &errors);
         QVERIFY2(code == 0, qPrintable(errors));
@@ -521,11 +578,21 @@ private slots:
         // The course main page, not the host's data viewer, on the asked tab.
         QVERIFY2(errors.contains(QStringLiteral("showing the course main page on the %1 tab").arg(tab)),
                  qPrintable(errors));
+        // The window has the product's name as its title.
+        QVERIFY2(errors.contains("saved a picture of the window QWidget \"NuvCourse\""), qPrintable(errors));
         const QImage picture(file);
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() >= 600 && picture.height() >= 400);
         // Not a blank picture: text and rows give it many shades.
         QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
+        // The create buttons are outlined in the page's green at the top of the window; without
+        // them the first green is the tab's underline, right below the page's title bar.
+        const int firstGreen = firstRowWith(picture, qRgb(0x00, 0x92, 0x65));
+        if (createBar)
+            QVERIFY2(firstGreen >= 0 && firstGreen < 16, qPrintable(QString::number(firstGreen)));
+        else
+            QVERIFY2(firstGreen >= 30 && firstGreen < 60, qPrintable(QString::number(firstGreen)));
+        keepPicture(picture, "host-main-" + name);
     }
 
     // The host's create buttons over the main page reach the page's create entries: the windows
@@ -546,6 +613,9 @@ private slots:
         // The detail page's add-lesson button of the first course, which the teacher may add to.
         QTest::newRow("add lesson") << QStringList{"--open", "add-lesson", "--tab", "all"}
                                     << "NuvCustomNormalWindow \"Add lesson\"" << QSize(578, 720);
+        // The button is on the all-courses tab, which the program opens for it.
+        QTest::newRow("add lesson from the calendar tab") << QStringList{"--open", "add-lesson"}
+                                                          << "NuvCustomNormalWindow \"Add lesson\"" << QSize(578, 720);
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
     }
@@ -570,8 +640,67 @@ private slots:
             QVERIFY(picture.width() >= 400 && picture.height() >= 300);
         // The window drawn, not an empty frame: its title, fields and buttons give it many shades.
         QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
-        if (const QByteArray shots = qgetenv("NUVCOURSE_SCREENSHOTS"); !shots.isEmpty())
-            picture.save(QDir(QString::fromLocal8Bit(shots)).filePath("host-open-" + name + ".png"));
+        keepPicture(picture, "host-open-" + name);
+    }
+
+    // A lesson recorded on this computer, in the folder the option names, is marked on its
+    // playback button with the red dot; an empty folder marks nothing.
+    void programMarksLocalRecordings_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::newRow("recording in the folder") << true;
+        QTest::newRow("empty folder") << false;
+    }
+
+    void programMarksLocalRecordings()
+    {
+        QFETCH(bool, recording);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QTemporaryDir recordings;
+        QVERIFY(recordings.isValid());
+        const QString lessonFolder = QStringLiteral("%1/%2").arg(kTeacher).arg(kSystemsOfEquations);
+        QVERIFY(QDir(recordings.path()).mkpath(lessonFolder));
+        if (recording) {
+            QFile file(QDir(recordings.path()).filePath(lessonFolder + "/lesson.mp4"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("recording");
+        }
+        const QString file = m_dir.filePath("local-" + name + ".png");
+        QString errors;
+        const int code = runProgram(QStringList{"--tab", "all", "--local-record-dir", recordings.path(),
+                                                "--screenshot", file},
+                                    &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        // The program names the folder it reads, below the one given.
+        QVERIFY2(errors.contains(QStringLiteral("recordings made on this computer are read from %1/%2")
+                                     .arg(recordings.path()).arg(kTeacher)),
+                 qPrintable(errors));
+        const QImage picture(file);
+        QVERIFY(!picture.isNull());
+        const int redDot = pixelsOf(picture, qRgb(0xff, 0x4a, 0x27));
+        QVERIFY2(recording ? redDot > 0 : redDot == 0, qPrintable(QString::number(redDot)));
+        keepPicture(picture, "host-local-recording-" + name);
+    }
+
+    // The scripts give Qt a private runtime folder when the session has none, so that a run
+    // does not start with Qt's warning about it.
+    void scriptsGiveAPrivateRuntimeFolder()
+    {
+        QProcessEnvironment env = programEnvironment();
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", m_dir.path());
+        const QString file = m_dir.filePath("runtime.png");
+        const QString script = QStringLiteral(NUV_SOURCE_DIR "/scripts/runtimedir.sh");
+        QString errors;
+        QString output;
+        const int code = run(QStringLiteral("bash"),
+                             {"-c", ". \"$1\" && \"$2\" --screenshot \"$3\" && stat -c '%a %n' \"$XDG_RUNTIME_DIR\"",
+                              "runtimedir", script, QStringLiteral(NUV_DEMO_PROGRAM), file},
+                             env, &errors, &output);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(!errors.contains("XDG_RUNTIME_DIR"), qPrintable(errors));
+        QVERIFY2(output.startsWith("700 " + m_dir.path() + "/"), qPrintable(output));
+        QVERIFY(QFile::exists(file));
     }
 
     // A new class over the bundled school has seats to offer, the default "1V6" among them:
@@ -594,25 +723,41 @@ private slots:
         QTest::addColumn<QByteArray>("dataFile");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("picture"); // asked with --screenshot
 
         QTest::newRow("bad state") << QStringList() << minimalWith("lessons/0/state", 7) << 1
-                                   << ": lessons[0].state: expected 1, 2 or 3";
-        QTest::newRow("not JSON") << QStringList() << QByteArray("nope") << 1 << ": not valid JSON";
+                                   << ": lessons[0].state: expected 1, 2 or 3" << true;
+        QTest::newRow("not JSON") << QStringList() << QByteArray("nope") << 1 << ": not valid JSON" << true;
         QTest::newRow("missing file") << QStringList{"--data", m_dir.filePath("absent.json")}
-                                      << QByteArray() << 1 << "absent.json: cannot read the file";
+                                      << QByteArray() << 1 << "absent.json: cannot read the file" << true;
         QTest::newRow("unknown option") << QStringList{"--bogus"} << QByteArray() << 2
-                                        << "Unknown option 'bogus'";
+                                        << "Unknown option 'bogus'" << true;
         QTest::newRow("option without its value") << QStringList{"--data"} << QByteArray() << 2
-                                                  << "Missing value after '--data'";
+                                                  << "Missing value after '--data'" << true;
         QTest::newRow("stray argument") << QStringList{"extra"} << QByteArray() << 2
-                                        << "unexpected argument: extra";
+                                        << "unexpected argument: extra" << true;
         QTest::newRow("unknown tab") << QStringList{"--tab", "week"} << QByteArray() << 2
-                                     << "--tab: no tab \"week\" (calendar or all)";
+                                     << "--tab: no tab \"week\" (calendar or all)" << true;
         QTest::newRow("unknown user") << QStringList{"--user", "nobody"} << QByteArray() << 2
-                                      << "has no user \"nobody\" (it has: teacher, student)";
+                                      << "has no user \"nobody\" (it has: teacher, student)" << true;
         // Refused once the page has started its work: the program still ends.
         QTest::newRow("unknown entry") << QStringList{"--open", "bogus"} << QByteArray() << 2
-                                       << "--open: no entry \"bogus\"";
+                                       << "--open: no entry \"bogus\"" << true;
+        // Without a display nothing would be seen and the program would never end.
+        QTest::newRow("no display, no picture") << QStringList() << QByteArray() << 2
+                                                << "no display (the offscreen platform shows no window): add "
+                                                   "--screenshot FILE" << false;
+        // A student may create nothing: the create buttons are not there to press.
+        QTest::newRow("create entry as a student") << QStringList{"--open", "create-course", "--user", "student"}
+                                                   << QByteArray() << 2
+                                                   << "--open create-course: student only learns in the courses "
+                                                      "of sample.json and may create nothing, so the create "
+                                                      "buttons are not shown (try --user teacher)" << true;
+        QTest::newRow("add lesson as a student") << QStringList{"--open", "add-lesson", "--user", "student"}
+                                                 << QByteArray() << 1
+                                                 << "--open add-lesson: the dialog did not open: the course page "
+                                                    "shows student no add-lesson button, as only the course's "
+                                                    "teachers and managers add lessons (try --user teacher)" << true;
     }
 
     void programRefuses()
@@ -621,6 +766,7 @@ private slots:
         QFETCH(QByteArray, dataFile);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
+        QFETCH(bool, picture);
 
         QString expected = message;
         if (!dataFile.isEmpty()) {
@@ -632,13 +778,15 @@ private slots:
             arguments << "--data" << path;
             expected = path + message;
         }
-        const QString picture = m_dir.filePath("refused.png");
+        const QString pictureFile = m_dir.filePath(QStringLiteral("refused-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        if (picture)
+            arguments = QStringList{"--screenshot", pictureFile} + arguments;
         QString errors;
-        QCOMPARE(runProgram(QStringList{"--screenshot", picture} + arguments, &errors), exitCode);
+        QCOMPARE(runProgram(arguments, &errors), exitCode);
         QVERIFY2(errors.contains(expected), qPrintable(errors));
         if (exitCode == 2)
             QVERIFY2(errors.contains("Usage:"), qPrintable(errors));
-        QVERIFY(!QFile::exists(picture));
+        QVERIFY(!QFile::exists(pictureFile));
     }
 };
 

@@ -48,6 +48,38 @@ QPixmap presetPicture(const QColor &color, const QString &letter)
     return picture;
 }
 
+// The page's white, with its title bar's rule below, and buttons drawn as the page's own outlined
+// green ones (its "Today" button), not as the platform's.
+const char CreateBarStyleSheet[] =
+    "QWidget#demoCreateBar { background-color: white; border-bottom: 1px solid #EBEBEB; }\n"
+    "QWidget#demoCreateBar > QPushButton { color: #009265; background-color: white;"
+    " border: 1px solid #009265; border-radius: 4px; font-size: 14px; padding: 0px 16px; }\n"
+    "QWidget#demoCreateBar > QPushButton:hover { background-color: #199c74; border: none; color: white; }\n"
+    "QWidget#demoCreateBar > QPushButton:pressed { background-color: #008a5f; border: none; color: white; }";
+constexpr int CreateButtonHeight = 32;
+
+QWidget *newCreateBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("demoCreateBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QLatin1String(CreateBarStyleSheet));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(12);
+    return bar;
+}
+
+QPushButton *addCreateButton(QWidget *bar, const char *objectName, const char *textId)
+{
+    auto *button = new QPushButton(qtTrId(textId), bar);
+    button->setObjectName(QLatin1String(objectName));
+    button->setFixedHeight(CreateButtonHeight);
+    button->setCursor(Qt::PointingHandCursor);
+    bar->layout()->addWidget(button);
+    return button;
+}
+
 } // namespace
 
 void DemoCreateEntries::prepare(LocalWebService &service)
@@ -96,16 +128,10 @@ void DemoCreateEntries::prepare(LocalWebService &service)
 
 QWidget *DemoCreateEntries::makeBar(QWidget *parent)
 {
-    auto *bar = new QWidget(parent);
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 8, 8, 0);
-    auto *createCourse = new QPushButton(qtTrId("ID_createcourse_AddCourse"), bar);
-    createCourse->setObjectName(QStringLiteral("demoCreateCourseButton"));
-    auto *trial = new QPushButton(qtTrId("ID_course_FreeClassroom"), bar);
-    trial->setObjectName(QStringLiteral("demoTrialClassroomButton"));
-    layout->addWidget(createCourse);
-    layout->addWidget(trial);
-    layout->addStretch();
+    QWidget *bar = newCreateBar(parent);
+    QPushButton *createCourse = addCreateButton(bar, "demoCreateCourseButton", "ID_createcourse_AddCourse");
+    QPushButton *trial = addCreateButton(bar, "demoTrialClassroomButton", "ID_course_FreeClassroom");
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     QObject::connect(createCourse, &QPushButton::clicked, bar, [bar] { openCreateCourse(bar->window()); });
     QObject::connect(trial, &QPushButton::clicked, bar, [bar] { openTrialClassroom(bar->window()); });
     return bar;
@@ -113,10 +139,7 @@ QWidget *DemoCreateEntries::makeBar(QWidget *parent)
 
 QWidget *DemoCreateEntries::makeBar(QWidget *parent, CourseMainWidget *page)
 {
-    auto *bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("demoCreateBar"));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(8, 8, 8, 8);
+    QWidget *bar = newCreateBar(parent);
     const struct {
         const char *objectName;
         const char *textId;
@@ -127,12 +150,10 @@ QWidget *DemoCreateEntries::makeBar(QWidget *parent, CourseMainWidget *page)
         {"demoTrialClassroomButton", "ID_course_FreeClassroom", &CourseMainWidget::onCreateFreeMeeting},
     };
     for (const auto &entry : buttons) {
-        auto *button = new QPushButton(qtTrId(entry.textId), bar);
-        button->setObjectName(QLatin1String(entry.objectName));
-        layout->addWidget(button);
+        QPushButton *button = addCreateButton(bar, entry.objectName, entry.textId);
         QObject::connect(button, &QPushButton::clicked, page, entry.entry);
     }
-    layout->addStretch();
+    static_cast<QHBoxLayout *>(bar->layout())->addStretch();
     return bar;
 }
 
@@ -144,10 +165,27 @@ bool DemoCreateEntries::isEntry(const QString &name)
            || name == QLatin1String("add-lesson");
 }
 
+bool DemoCreateEntries::isCreateBarEntry(const QString &name)
+{
+    return name == QLatin1String("create-course") || name == QLatin1String("create-public-class")
+           || name == QLatin1String("free-classroom");
+}
+
 namespace {
 
 constexpr int FormFillLimitMs = 20000;
 constexpr int FormFillPollMs = 50;
+
+// The course detail page's own add-lesson button, when it shows one (on the all-courses tab, once
+// the course's record allowed it).
+QPushButton *visibleAddLessonButton(QWidget *window)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>(QStringLiteral("btn_addLesson"))) {
+        if (button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
 
 // Hands the window shown over the page to shown (null when none opened), once a class form in it
 // has been filled or waitMs has passed.
@@ -194,15 +232,10 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         return;
     }
     if (name == QLatin1String("add-lesson")) {
-        // The course detail page's own button (on the all-courses tab), pressed as a user would
-        // once the course's record has shown it.
+        // The page's own button, pressed as a user would once the course's record has shown it.
         QTimer::singleShot(300, parent, [parent] {
-            for (QPushButton *button : parent->findChildren<QPushButton *>(QStringLiteral("btn_addLesson"))) {
-                if (button->isVisible()) {
-                    button->click();
-                    return;
-                }
-            }
+            if (QPushButton *button = visibleAddLessonButton(parent))
+                button->click();
         });
         return;
     }
@@ -218,6 +251,11 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openCreateCourse(parent);
     else if (name == QLatin1String("free-classroom"))
         openTrialClassroom(parent);
+}
+
+bool DemoCreateEntries::offersAddLesson(QWidget *window)
+{
+    return visibleAddLessonButton(window) != nullptr;
 }
 
 void DemoCreateEntries::openCreateCourse(QWidget *parent)

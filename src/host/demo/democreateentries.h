@@ -37,11 +37,16 @@ public:
     static void openLmsCreateClass(QWidget *parent);
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",
-    // "create-class-form", "old-create-class-form", "lms-create-class"), for the command
+    // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson"), for the command
     // line; over the course main page they press its create buttons. When shown
     // is given, it gets the dialog once the dialog has had a moment to load what it shows.
     static bool isEntry(const QString &name);
+    // The entries that press a button of the create bar ("create-course",
+    // "create-public-class", "free-classroom").
+    static bool isCreateBarEntry(const QString &name);
     static void open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown);
+    // Whether the course page in the window shows the signed-in user an add-lesson button.
+    static bool offersAddLesson(QWidget *window);
 
 private:
     DemoCreateEntries() = delete;

@@ -24,6 +24,8 @@
 #if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget/coursemainwidget.h")
 #include "coursemainwidget/coursemainwidget.h"
 #include "coursedetailwidget/coursedetailwidget.h"
+#include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
+#include "asyncfuture/asyncfuture.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include <QAbstractButton>
 #define NUV_DEMO_COURSE_MAIN_PAGE 1
@@ -51,6 +53,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QTimer>
@@ -100,6 +103,17 @@ int saveScreenshot(QWidget *window, const QString &file)
                                      .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(),
                                           window->objectName(), file);
     return 0;
+}
+
+// Whom to sign in as instead, for a message to a user who only learns: " (try --user KEY)".
+QString teacherHint(const SampleDataPod &data)
+{
+    QStringList keys;
+    for (const SampleUserPod &u : data.users) {
+        if (!data.learnsOnly(u.uid))
+            keys << QStringLiteral("--user ") + u.key;
+    }
+    return keys.isEmpty() ? QString() : QStringLiteral(" (try %1)").arg(keys.join(QStringLiteral(" or ")));
 }
 
 void pointBaseAddressesAt(const QString &base)
@@ -165,9 +179,11 @@ void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QStrin
 #endif
 
 #ifdef NUV_DEMO_COURSE_MAIN_PAGE
+const char WindowTitle[] = "NuvCourse";
+
 // The course main page, with the lesson actions of the module's lists routed back to it as the
-// client's host does.
-std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab)
+// client's host does; the create bar above it only for a user who may create.
+std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab, bool createEntries)
 {
     auto page = std::make_unique<CourseMainWidget>();
     CourseMainWidget *main = page.get();
@@ -196,14 +212,17 @@ std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab)
     }
     // The host's create buttons above the page reach the page's create entries.
     auto window = std::make_unique<QWidget>();
+    window->setWindowTitle(QLatin1String(WindowTitle));
     auto *layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(DemoCreateEntries::makeBar(window.get(), main));
+    if (createEntries)
+        layout->addWidget(DemoCreateEntries::makeBar(window.get(), main));
     page->setParent(window.get());
     layout->addWidget(page.release(), 1);
     window->resize(1280, 800);
-    qCInfo(demoLog).noquote() << "demo: showing the course main page on the" << tab << "tab";
+    qCInfo(demoLog).noquote() << "demo: showing the course main page on the" << tab << "tab,"
+                              << (createEntries ? "with" : "without") << "the create entries";
     return window;
 }
 #endif
@@ -293,7 +312,8 @@ int main(int argc, char *argv[])
         QStringLiteral("Loads the data set from <file> instead of the built-in one."),
         QStringLiteral("file"));
     const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QStringLiteral("Renders the window offscreen into the PNG <file> and exits."),
+        QStringLiteral("Renders the window offscreen into the PNG <file> and exits (without a display, "
+                       "the only way to see it)."),
         QStringLiteral("file"));
     const QCommandLineOption userOption(QStringLiteral("user"),
         QStringLiteral("Signs in as the data set's user <key> (such as teacher or student)."),
@@ -303,7 +323,8 @@ int main(int argc, char *argv[])
                        "--screenshot, the picture is of that page)."));
     const QCommandLineOption localRecordOption(QStringLiteral("local-record-dir"),
         QStringLiteral("Looks for the classes recorded on this computer in <folder> (one folder "
-                       "per user id, below it one per class id)."),
+                       "per user id, below it one per lesson id); a recorded lesson with files there has a "
+                       "red dot on its playback button."),
         QStringLiteral("folder"));
     parser.addOptions({dataOption, screenshotOption, userOption, coursewareOption, localRecordOption});
     const QCommandLineOption createEntryOption(QStringLiteral("open"),
@@ -311,7 +332,7 @@ int main(int argc, char *argv[])
                        "dialog (free-classroom), the public-class form (create-public-class) or the "
                        "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
                        "learning-management create-class window over the sample data (lms-create-class) over the "
-                       "window, or presses the course page's add-lesson button (add-lesson, with --tab all); "
+                       "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
@@ -334,9 +355,26 @@ int main(int argc, char *argv[])
         return usageError(parser, QStringLiteral("unexpected argument: %1")
                                       .arg(parser.positionalArguments().first()));
 
-    const QString tab = parser.value(tabOption);
+    QString tab = parser.value(tabOption);
     if (tab != QLatin1String("calendar") && tab != QLatin1String("all"))
         return usageError(parser, QStringLiteral("--tab: no tab \"%1\" (calendar or all)").arg(tab));
+
+    // Without a display nothing would ever be seen, and the program would never end.
+    const QString platform = QGuiApplication::platformName();
+    if (!parser.isSet(screenshotOption)
+        && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))) {
+        return usageError(parser, QStringLiteral("no display (the %1 platform shows no window): add --screenshot "
+                                                 "FILE to save a picture of the window instead, or run where "
+                                                 "DISPLAY or WAYLAND_DISPLAY names a display")
+                                      .arg(platform));
+    }
+
+    const QString entry = parser.isSet(createEntryOption) ? parser.value(createEntryOption) : QString();
+    // The add-lesson button is on the all-courses tab only.
+    if (entry == QLatin1String("add-lesson") && tab != QLatin1String("all")) {
+        qCInfo(demoLog).noquote() << "demo: --open add-lesson: opening the all tab, which has the button";
+        tab = QStringLiteral("all");
+    }
 
     if (parser.isSet(localRecordOption))
         NuvUtils::setLocalRecordRoot(parser.value(localRecordOption));
@@ -362,6 +400,14 @@ int main(int argc, char *argv[])
         return usageError(parser, QStringLiteral("--user: %1 has no user \"%2\" (it has: %3)")
                                       .arg(data.sourceName, userKey, keys.join(QStringLiteral(", "))));
     }
+    [[maybe_unused]] const bool mayCreate = !data.learnsOnly(user->uid);
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    if (!mayCreate && DemoCreateEntries::isCreateBarEntry(entry)) {
+        return usageError(parser, QStringLiteral("--open %1: %2 only learns in the courses of %3 and may create "
+                                                 "nothing, so the create buttons are not shown%4")
+                                      .arg(entry, userKey, data.sourceName, teacherHint(data)));
+    }
+#endif
 
     LocalWebService service;
     service.setLimits(WebServiceLimits::longRunning()); // a long session keeps few records
@@ -380,9 +426,19 @@ int main(int argc, char *argv[])
     qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
                       << "courses," << data.lessons.size() << "lessons; signed in as" << user->key;
     qCInfo(demoLog).noquote() << "demo: local web service listening on" << service.baseUrl();
+    if (parser.isSet(localRecordOption)) {
+        qCInfo(demoLog).noquote() << "demo: recordings made on this computer are read from"
+                                  << NuvUtils::getFixLocalRecordPath(user->uid, 0)
+                                  << "(a folder per lesson id holding its files)";
+    }
 
 #ifdef NUV_DEMO_COURSE_MAIN_PAGE
-    std::unique_ptr<QWidget> window = makeCourseMainPage(tab);
+    std::unique_ptr<QWidget> window = makeCourseMainPage(tab, mayCreate);
+    // The lists mark the lessons recorded on this computer once the recording area has been read
+    // on the worker pool: the page is drawn again then, and a picture waits for it.
+    const QFuture<void> localRecordings = LocalRecordClassVideoModel::instance().getDataReadyFuture();
+    QWidget *shownWindow = window.get();
+    AsyncFuture::observe(localRecordings).subscribe(shownWindow, [shownWindow] { shownWindow->update(); });
 #elif defined(NUV_DEMO_COURSE_PAGES)
     std::unique_ptr<QWidget> window = makeCoursePages(new DemoWindow(dataSetName, service.baseUrl()));
 #else
@@ -421,22 +477,34 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
-        const QString entry = parser.value(createEntryOption);
         if (!DemoCreateEntries::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();
-        QTimer::singleShot(0, window.get(), [&window, entry, file] {
-            DemoCreateEntries::open(entry, window.get(), file.isEmpty() ? std::function<void(QWidget *)>()
-                                                                        : [file](QWidget *dialog) {
+        // A page that offers no add-lesson button is said so, with or without a picture.
+        const bool addLesson = entry == QLatin1String("add-lesson");
+        const QString noButton = QStringLiteral("the course page shows %1 no add-lesson button, as only the "
+                                                "course's teachers and managers add lessons%2")
+                                     .arg(userKey, teacherHint(data));
+        QTimer::singleShot(0, window.get(), [&window, entry, file, addLesson, noButton] {
+            QWidget *page = window.get();
+            if (file.isEmpty() && !addLesson) {
+                DemoCreateEntries::open(entry, page, {});
+                return;
+            }
+            DemoCreateEntries::open(entry, page, [page, entry, file, addLesson, noButton](QWidget *dialog) {
                 if (!dialog) {
-                    printError(QStringLiteral("the dialog did not open"));
-                    QCoreApplication::exit(kExitFailure);
+                    const bool offered = !addLesson || DemoCreateEntries::offersAddLesson(page);
+                    printError(QStringLiteral("--open %1: the dialog did not open%2")
+                                   .arg(entry, offered ? QString() : QStringLiteral(": ") + noButton));
+                    if (!file.isEmpty())
+                        QCoreApplication::exit(kExitFailure);
                     return;
                 }
-                QCoreApplication::exit(saveScreenshot(dialog, file));
+                if (!file.isEmpty())
+                    QCoreApplication::exit(saveScreenshot(dialog, file));
             });
         });
         return app.exec();
@@ -450,9 +518,15 @@ int main(int argc, char *argv[])
         // Laid out and painted as on screen, without appearing there.
         window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();
-        QTimer::singleShot(0, window.get(), [&window, file] {
-            QCoreApplication::exit(saveScreenshot(window.get(), file));
-        });
+        QWidget *shown = window.get();
+        auto grab = [shown, file] {
+            QTimer::singleShot(0, shown, [shown, file] { QCoreApplication::exit(saveScreenshot(shown, file)); });
+        };
+#ifdef NUV_DEMO_COURSE_MAIN_PAGE
+        AsyncFuture::observe(localRecordings).subscribe(shown, grab);
+#else
+        grab();
+#endif
         return app.exec();
     }
 

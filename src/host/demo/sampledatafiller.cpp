@@ -157,6 +157,12 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         detail.state = quint8(lesson.state);
         detail.seatCount = lesson.seatCount;
         engine->addLesson(snapshot, detail, CourseEngine::EnSourceHeld);
+        if (lesson.recorded) {
+            NuvEngine::LessonVod vod;
+            vod.record = true;
+            vod.playback = true;
+            engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
+        }
 
         QList<NuvEngine::LessonListener> listeners;
         for (const SampleMemberPod &m : course->members) {

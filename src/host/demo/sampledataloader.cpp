@@ -315,7 +315,8 @@ bool readLessons(Reader &r, const QJsonObject &root, const QDateTime &now, Sampl
             || !r.integer(o, f, QStringLiteral("minutes"), &minutes, 1, 24 * 60, true)
             || !r.integer(o, f, QStringLiteral("state"), &state, 1, 3, true,
                           QStringLiteral("expected 1, 2 or 3"))
-            || !r.integer(o, f, QStringLiteral("seats"), &seats, 0, 100000, false))
+            || !r.integer(o, f, QStringLiteral("seats"), &seats, 0, 100000, false)
+            || !r.boolean(o, f, QStringLiteral("recorded"), &lesson.recorded))
             return false;
         if (lesson.teacherUid == 0)
             lesson.teacherUid = course->ownerUid;

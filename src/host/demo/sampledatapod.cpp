@@ -1,5 +1,8 @@
 #include "sampledatapod.h"
 
+#include "NuvCommonEngine/clustermemberinfo.h"
+#include "NuvCourseEngine/courseenginetypes.h"
+
 const SampleMemberPod *SampleCoursePod::member(quint64 uid) const
 {
     for (const SampleMemberPod &m : members) {
@@ -25,4 +28,21 @@ const SampleCoursePod *SampleDataPod::course(quint64 courseId) const
             return &c;
     }
     return nullptr;
+}
+
+bool SampleDataPod::learnsOnly(quint64 uid) const
+{
+    bool member = false;
+    for (const SampleCoursePod &c : courses) {
+        if (c.ownerUid == uid)
+            return false;
+        const SampleMemberPod *m = c.member(uid);
+        if (!m)
+            continue;
+        if (m->identity == NuvEngine::ClusterMemberInfo::IdentityTop
+            || !NuvEngine::isStudentRole(static_cast<NuvEngine::LessonRole>(m->lessonIdentity)))
+            return false;
+        member = true;
+    }
+    return member;
 }

@@ -47,6 +47,7 @@ struct SampleLessonPod
     qint64 length = 0;      // seconds
     int state = 1;          // 1 not started, 2 in progress, 3 ended
     int seatCount = 0;
+    bool recorded = false;  // recorded in class: once ended, it offers its playback
 };
 
 struct SampleSchoolPod
@@ -74,6 +75,9 @@ struct SampleDataPod
 
     const SampleUserPod *user(const QString &key) const;
     const SampleCoursePod *course(quint64 courseId) const;
+    // Whether the user only learns here: a student or auditor in each course they belong to
+    // (at least one), owning and managing none. The host offers such a user nothing to create.
+    bool learnsOnly(quint64 uid) const;
 };
 
 // What loading a data set gave: the data, or the message that names the file and the field.
