@@ -506,24 +506,24 @@
         <translation>The service failed. Please try again later.</translation>
     </message>
     <message id="ID_WebProxy_AddCourseRefused">
-        <source>The course could not be created (error %1).</source>
-        <translation>The course could not be created (error %1).</translation>
+        <source>The course could not be created. Please try again later.</source>
+        <translation>The course could not be created. Please try again later.</translation>
     </message>
     <message id="ID_WebProxy_GetFreeMeetingSettingRefused">
-        <source>The rules of the free classroom could not be loaded (error %1).</source>
-        <translation>The rules of the free classroom could not be loaded (error %1).</translation>
+        <source>The rules of the free classroom could not be loaded. Please try again later.</source>
+        <translation>The rules of the free classroom could not be loaded. Please try again later.</translation>
     </message>
     <message id="ID_WebProxy_CreateFreeMeetingRefused">
-        <source>The free classroom could not be started (error %1).</source>
-        <translation>The free classroom could not be started (error %1).</translation>
+        <source>The free classroom could not be started. Please try again later.</source>
+        <translation>The free classroom could not be started. Please try again later.</translation>
     </message>
     <message id="ID_WebProxy_AddCourseClassRefused">
-        <source>The class could not be created (error %1).</source>
-        <translation>The class could not be created (error %1).</translation>
+        <source>The class could not be created. Please try again later.</source>
+        <translation>The class could not be created. Please try again later.</translation>
     </message>
     <message id="ID_WebProxy_EditCourseClassRefused">
-        <source>The class could not be saved (error %1).</source>
-        <translation>The class could not be saved (error %1).</translation>
+        <source>The class could not be saved. Please try again later.</source>
+        <translation>The class could not be saved. Please try again later.</translation>
     </message>
     <!-- Learning-management class form -->
     <message id="ID_LMS_COURSE_TIP_EXIT_EIDT_LOSE_CONTENT">
@@ -761,8 +761,8 @@
     </message>
     <!-- Lesson windows: adding, editing and deleting a lesson -->
     <message id="ID_WebProxy_DelCourseClassRefused">
-        <source>The lesson could not be deleted (error %1).</source>
-        <translation>The lesson could not be deleted (error %1).</translation>
+        <source>The lesson could not be deleted. Please try again later.</source>
+        <translation>The lesson could not be deleted. Please try again later.</translation>
     </message>
     <message id="ID_MeetingDetail_DeleteLesson">
         <source>Deleting the lesson...</source>

@@ -348,9 +348,9 @@ void TestLessonDetailActions::deleteAtTheWire_data()
     QTest::addColumn<QString>("warning");   // empty: the dialog closes (or stays without a box)
     QTest::newRow("confirmed, errno 1") << int(QMessageBox::Ok) << WebReply::ok() << true << QString();
     QTest::newRow("confirmed, errno 0") << int(QMessageBox::Ok) << WebReply::error(0, QStringLiteral("<b>no</b>"))
-                                        << true << qtTrId("ID_WebProxy_DelCourseClassRefused").arg(0);
+                                        << true << qtTrId("ID_WebProxy_DelCourseClassRefused");
     QTest::newRow("confirmed, errno 7") << int(QMessageBox::Ok) << WebReply::error(7, QStringLiteral("no")) << true
-                                        << qtTrId("ID_WebProxy_DelCourseClassRefused").arg(7);
+                                        << qtTrId("ID_WebProxy_DelCourseClassRefused");
     QTest::newRow("confirmed, connection lost")
         << int(QMessageBox::Ok) << WebReply::ok().withFault(WebReply::CloseBeforeReply) << true
         << qtTrId("ID_WebProxy_NoConnection");

@@ -1,5 +1,7 @@
 #include "webproxyerror.h"
 
+#include "webproxylog.h"
+
 #include <QCoreApplication>
 #include <QNetworkReply>
 
@@ -13,9 +15,12 @@ QString refusedOrTransport(int networkError, const QString &refusedText)
     return refusedText;
 }
 
+// A refusal's number is for the log: the user reads the sentence alone.
 QString convert(int networkError, int errorNo, const char *refusedId)
 {
-    return refusedOrTransport(networkError, qtTrId(refusedId).arg(errorNo));
+    if (networkError == 0)
+        qCInfo(webProxyLog) << refusedId << "errno" << errorNo;
+    return refusedOrTransport(networkError, qtTrId(refusedId));
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 // The user-facing texts of failed web replies. Each request has its converter, given the reply's
 // network error (0 when the transfer worked, else the QNetworkReply code) and the service's error
 // number ("errno", 1 being success): a transport failure gets the text of networkErrorToString,
-// a refusal of the service the request's own text, with the error number unless its converter
-// says otherwise. The texts are text ids looked up with qtTrId; none of them carries the server's
+// a refusal of the service the request's own text; the error number goes to the log
+// ("nuv.webproxy", info), not into the text. The texts are text ids looked up with qtTrId; none of them carries the server's
 // own words.
 class WebProxyError
 {
@@ -29,8 +29,7 @@ public:
     // Deleting a lesson of a course (action "delCourseClass").
     static QString convertDelCourseClassError(int networkError, int errorNo);
 
-    // The recordings of a lesson (action "getLessonRecordInfo"). Neither the service's text nor
-    // its error number is shown.
+    // The recordings of a lesson (action "getLessonRecordInfo"); its caller logs the number.
     static QString convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText);
 
 private:

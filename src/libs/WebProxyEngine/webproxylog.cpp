@@ -1,0 +1,3 @@
+#include "webproxylog.h"
+
+Q_LOGGING_CATEGORY(webProxyLog, "nuv.webproxy", QtWarningMsg)
