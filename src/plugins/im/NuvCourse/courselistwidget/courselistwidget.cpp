@@ -70,20 +70,12 @@ void CourseListWidget::markShownCourse()
 {
     if (m_shownCourseId == 0)
         return;
-    for (int group = 0; group < m_model->rowCount(); ++group) {
-        const QModelIndex parent = m_model->index(group, 0);
-        for (int row = 0; row < m_model->rowCount(parent); ++row) {
-            const QModelIndex course = m_model->index(row, 0, parent);
-            if (course.data(CourseListModel::CourseIdRole).toULongLong() != m_shownCourseId
-                || course.data(CourseListModel::SchoolIdRole).toULongLong() != m_shownSchoolId) {
-                continue;
-            }
-            m_marking = true;
-            m_ui->listView->setCurrentIndex(course);
-            m_marking = false;
-            return;
-        }
-    }
+    const QModelIndex course = m_model->findCourse(m_shownCourseId);
+    if (!course.isValid() || course.data(CourseListModel::SchoolIdRole).toULongLong() != m_shownSchoolId)
+        return;
+    m_marking = true;
+    m_ui->listView->setCurrentIndex(course);
+    m_marking = false;
 }
 
 void CourseListWidget::onModelReset()
