@@ -318,6 +318,7 @@ void TestCourseListWidget::shownCourseStaysMarked()
     QCOMPARE(QColor(viewImage(view).pixel(row.right() - 5, row.top() + 5)), QColor(0xec, 0xec, 0xec));
     QCOMPARE(selected.count(), 0);
     QVERIFY(NuvTrack::instance()->events().isEmpty());
+    NuvTest::saveScreenshot(widget.get(), QStringLiteral("courselistwidget-shown-course"));
 
     // A rebuild keeps it marked; the user's pick then takes the mark, also across a rebuild.
     courses()->completeSnapshot();
@@ -414,6 +415,7 @@ void TestCourseListWidget::courseWithoutCoverShowsDefaultCover()
     }
     QVERIFY2(coloured > 28 * 28 / 2, qPrintable(QString::number(coloured)));
     QVERIFY2(light > 10, "the initial is drawn");
+    NuvTest::saveScreenshot(list.widget.get(), QStringLiteral("courselistwidget-default-cover"));
     // A course's own picture still wins.
     const QRect own = list.view->visualRect(courseIndex(*list.model, 2));
     QCOMPARE(QColor(image.pixel(own.left() + 38, own.top() + 32)), QColor(Qt::blue));
