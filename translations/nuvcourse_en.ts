@@ -144,12 +144,12 @@
         <source>Today</source>
         <translation>Today</translation>
     </message>
-    <!-- The count has a 36-pixel cell: "cls" as timetables shorten classes -->
+    <!-- The count under a day: its letters narrow to fit the 36-pixel cell -->
     <message id="ID_innercalendarwidget_88_0" numerus="yes">
-        <source>%n cls</source>
+        <source>%n lesson(s)</source>
         <translation>
-            <numerusform>%n cls</numerusform>
-            <numerusform>%n cls</numerusform>
+            <numerusform>%n lesson</numerusform>
+            <numerusform>%n lessons</numerusform>
         </translation>
     </message>
     <!-- The dated lesson list: group titles, card buttons and icon tips -->
@@ -308,12 +308,12 @@
         <translation>OK</translation>
     </message>
     <message id="ID_coursedetail_progress">
-        <source>progress:</source>
-        <translation>progress:</translation>
+        <source>Progress: </source>
+        <translation>Progress: </translation>
     </message>
     <message id="ID_AddLesson">
-        <source>Add Lesson</source>
-        <translation>Add Lesson</translation>
+        <source>Add lesson</source>
+        <translation>Add lesson</translation>
     </message>
     <message id="ID_BanJiJieSanOrNiYiLiKaiCanNotViewContent">
         <source>The class was dissolved or you left it: its content can no longer be viewed.</source>
@@ -1123,8 +1123,8 @@
         <translation>(now)</translation>
     </message>
     <message id="ID_Start">
-        <source>start</source>
-        <translation>start</translation>
+        <source>(start)</source>
+        <translation>(start)</translation>
     </message>
     <message id="ID_lmsCreateCourse_EndTimeStrTemplateSameDay">
         <source>Ends at %1:%2</source>

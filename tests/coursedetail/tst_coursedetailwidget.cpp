@@ -139,6 +139,7 @@ private slots:
     // The row delegate on a tree of its own.
     void endedLessonSlots_data();
     void endedLessonSlots();
+    void stateTextsEndFlushRight();
     void pressAndReleaseOnDifferentRows();
     void buttonsOnEachArea_data();
     void buttonsOnEachArea();
@@ -362,6 +363,10 @@ void TestCourseDetailWidget::setCoursePages()
     QCOMPARE(progressLine->isVisible(), !progress.isEmpty());
     if (!progress.isEmpty()) {
         QCOMPARE(progressText(), progress);
+        // The words as a user reads them: a capital and a space before the numbers.
+        QCOMPARE(m_page->findChild<QLabel *>(QStringLiteral("label_progress"))->text(), QStringLiteral("Progress: "));
+        for (const char *name : {"btn_addLesson", "btn_addLesson_empty"})
+            QCOMPARE(m_page->findChild<QPushButton *>(QLatin1String(name))->text(), QStringLiteral("Add lesson"));
         auto *bar = m_page->findChild<QProgressBar *>(QStringLiteral("progressBar"));
         QCOMPARE(QStringLiteral("%1/%2").arg(bar->value()).arg(bar->maximum()), progress);
         QCOMPARE(model()->rowCount(), 3);
@@ -902,6 +907,31 @@ void TestCourseDetailWidget::endedLessonSlots()
                                                        .replace(QLatin1Char(' '), QLatin1Char('-'))
                                                        .remove(QLatin1Char(','))
                                                        .remove(QLatin1Char(':'))));
+}
+
+void TestCourseDetailWidget::stateTextsEndFlushRight()
+{
+    // A student's lesson to come and one that ended without after-class entries: two state texts
+    // of different lengths, both ending where the first icon slot ends.
+    fixture.course(Course).add();
+    fixture.lesson(Course, 610).startsIn(7200).add(CourseEngine::EnSourceHeld);
+    fixture.lesson(Course, 611).state(LessonStateEnded).startsIn(-Day).add(CourseEngine::EnSourceHeld);
+    makeTree();
+    const QImage image = m_tree->viewport()->grab().toImage();
+    for (quint64 lessonId : {610, 611}) {
+        const Card c = card(lessonId);
+        int right = -1;
+        for (int y = c.block.y() - 10; y <= c.block.y() + 10; ++y) {
+            // Short of the card's border at the block's right end.
+            for (int x = c.block.x() - 45; x <= c.block.x() + 44; ++x) {
+                if (image.pixelColor(x, y) != QColor(Qt::white))
+                    right = qMax(right, x);
+            }
+        }
+        QVERIFY2(qAbs(right - (c.slot[0].x() + 14)) <= 2,
+                 qPrintable(QStringLiteral("%1: %2 / %3").arg(lessonId).arg(right).arg(c.slot[0].x() + 14)));
+    }
+    NuvTest::saveScreenshot(m_tree.get(), QStringLiteral("coursedetail-state-texts"));
 }
 
 void TestCourseDetailWidget::pressAndReleaseOnDifferentRows()

@@ -119,6 +119,23 @@ QMap<int, QString> paintedCounts(QTableView *view)
     return counts;
 }
 
+// The count lines of the grid that, as painted, are wider than the selected day's background (the
+// cell less 4 pixels on either side).
+QStringList countsWiderThanACell(QTableView *view)
+{
+    RecordingPaintDevice device(view->viewport()->size());
+    view->viewport()->render(&device);
+    const int cellWidth = view->columnWidth(0) - 8;
+    QStringList wide;
+    for (const RecordingPaintEngine::TextPod &text : device.engine().texts) {
+        bool isDayNumber = false;
+        text.text.toInt(&isDayNumber);
+        if (!isDayNumber && QFontMetrics(text.font).horizontalAdvance(text.text) > cellWidth)
+            wide << text.text;
+    }
+    return wide;
+}
+
 QList<NuvTrackEventPod> calendarEvents()
 {
     QList<NuvTrackEventPod> events;
@@ -205,7 +222,7 @@ void TestCalendarWidget::todayComesFromTheEngineClock()
     QVERIFY(grid);
     QCOMPARE(grid->yearShown(), 2030);
     QCOMPARE(grid->monthShown(), 2);
-    QCOMPARE(calendar.findChild<QLabel *>(QStringLiteral("label_pageIndicator"))->text(), QStringLiteral("2030-02"));
+    QCOMPARE(calendar.findChild<QLabel *>(QStringLiteral("label_pageIndicator"))->text(), QStringLiteral("February 2030"));
     QCOMPARE(calendar.findChild<QPushButton *>(QStringLiteral("btn_today"))->text(), QStringLiteral("Today"));
     // Opening on the engine's today, another date than the local one, is nobody's pick.
     QVERIFY(QDate::currentDate() != QDate(2030, 2, 28));
@@ -237,9 +254,9 @@ void TestCalendarWidget::countCoversEveryRoleGroup_data()
 
     using namespace NuvEngine;
     QTest::newRow("two as a student, one as the teacher")
-        << QList<int>{LessonRoleStudent, LessonRoleTeacher, LessonRoleStudent} << "3 cls";
+        << QList<int>{LessonRoleStudent, LessonRoleTeacher, LessonRoleStudent} << "3 lessons";
     QTest::newRow("one in each role")
-        << QList<int>{LessonRoleAssistant, LessonRoleStudent, LessonRoleAuditor, LessonRoleTeacher} << "4 cls";
+        << QList<int>{LessonRoleAssistant, LessonRoleStudent, LessonRoleAuditor, LessonRoleTeacher} << "4 lessons";
 }
 
 void TestCalendarWidget::countCoversEveryRoleGroup()
@@ -261,7 +278,9 @@ void TestCalendarWidget::countCoversEveryRoleGroup()
     // The next day gets a lesson in each of two groups while the grid shows.
     fixture.lesson(7, 90).startsAt(at(QDate(2030, 2, 13), 9)).role(NuvEngine::LessonRoleTeacher).add();
     fixture.lesson(7, 91).startsAt(at(QDate(2030, 2, 13), 10)).add();
-    QCOMPARE(paintedCounts(shown.view), (QMap<int, QString>{{12, count}, {13, QStringLiteral("2 cls")}}));
+    QCOMPARE(paintedCounts(shown.view), (QMap<int, QString>{{12, count}, {13, QStringLiteral("2 lessons")}}));
+    // Whole words, narrowed to their cells rather than run into the next day's.
+    QCOMPARE(countsWiderThanACell(shown.view), QStringList());
     NuvTest::saveScreenshot(shown.widget.get(), QStringLiteral("calendarwidget-counts-%1").arg(roles.size()));
 }
 
@@ -326,7 +345,7 @@ void TestCalendarWidget::todayWhileTodayIsSelected()
     auto *label = shown.widget->findChild<QLabel *>(QStringLiteral("label_pageIndicator"));
     // Today stays selected while the user looks at another month.
     QTest::mouseClick(shown.widget->findChild<QPushButton *>(QStringLiteral("btn_nextMonth")), Qt::LeftButton);
-    QCOMPARE(label->text(), QStringLiteral("2030-03"));
+    QCOMPARE(label->text(), QStringLiteral("March 2030"));
     NuvTrack::instance()->clear();
     QSignalSpy changed(shown.widget.get(), &CalendarWidget::selectedDateChanged);
 
@@ -336,7 +355,7 @@ void TestCalendarWidget::todayWhileTodayIsSelected()
     QCOMPARE(shown.widget->selectedDate(), QDate(2030, 2, 15));
     // The page goes back to today's month.
     QCOMPARE(shown.grid->monthShown(), 2);
-    QCOMPARE(label->text(), QStringLiteral("2030-02"));
+    QCOMPARE(label->text(), QStringLiteral("February 2030"));
 }
 
 void TestCalendarWidget::swipes_data()

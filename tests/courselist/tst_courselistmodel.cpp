@@ -96,6 +96,7 @@ private slots:
     void noRecordIsClosed();
     void emptyListShowsTwoHeaders();
     void rebuildSortsByLocaleWithIdTieBreak();
+    void namesSortNaturally();
     void laterEqualNameGoesAbove();
     void lessonEndMovesRowToClosedGroup();
     void addedLessonMovesRowBetweenGroups_data();
@@ -241,6 +242,24 @@ void TestCourseListModel::rebuildSortsByLocaleWithIdTieBreak()
     // Rebuilt again, equal names keep their order.
     courses()->completeSnapshot();
     QCOMPARE(groupIds(*model, 0), (QList<quint64>{44, 43, 41, 12, 27, 42}));
+}
+
+void TestCourseListModel::namesSortNaturally()
+{
+    // Numbers by their value, and letters whatever their case: names differing in case alone are
+    // equal and keep the id order.
+    fixture.course(1).name(QStringLiteral("Algebra 10")).add();
+    fixture.course(2).name(QStringLiteral("algebra 2")).add();
+    fixture.course(3).name(QStringLiteral("Biology")).add();
+    fixture.course(4).name(QStringLiteral("Algebra 2")).add();
+    fixture.course(5).name(QStringLiteral("Algebra 1")).add();
+    const auto model = builtModel();
+    QAbstractItemModelTester tester(model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(groupIds(*model, 0), (QList<quint64>{5, 2, 4, 1, 3}));
+
+    // A course added later finds its place in the same order.
+    fixture.course(6).name(QStringLiteral("ALGEBRA 9")).add();
+    QCOMPARE(groupIds(*model, 0), (QList<quint64>{5, 2, 4, 6, 1, 3}));
 }
 
 void TestCourseListModel::laterEqualNameGoesAbove()

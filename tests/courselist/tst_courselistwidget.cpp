@@ -116,9 +116,11 @@ private slots:
     void pickingACourseTellsAndTracks_data();
     void pickingACourseTellsAndTracks();
     void headersCannotBePicked();
+    void shownCourseStaysMarked();
     void separators_data();
     void separators();
     void coverAndBadgeArePainted();
+    void courseWithoutCoverShowsDefaultCover();
     void screenshot();
 };
 
@@ -295,6 +297,40 @@ void TestCourseListWidget::headersCannotBePicked()
     QCOMPARE(NuvTrack::instance()->events().size(), 0);
 }
 
+void TestCourseListWidget::shownCourseStaysMarked()
+{
+    // The host shows course 2 before the list has its rows: once they come, its row is the picked
+    // one, painted as such, with nothing told or tracked.
+    addTwoGroups();
+    auto widget = std::make_unique<CourseListWidget>();
+    QSignalSpy selected(widget.get(), &CourseListWidget::signalCourseSelected);
+    widget->showCourse(School, 2);
+    widget->resize(330, 582);
+    widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
+    QCoreApplication::processEvents();
+    auto *view = widget->findChild<QTreeView *>(QStringLiteral("listView"));
+    QVERIFY(view);
+    const QModelIndex shown = courseIndex(*view->model(), 2);
+    QCOMPARE(view->currentIndex(), shown);
+    QVERIFY(view->selectionModel()->isSelected(shown));
+    const QRect row = view->visualRect(shown);
+    QCOMPARE(QColor(viewImage(view).pixel(row.right() - 5, row.top() + 5)), QColor(0xec, 0xec, 0xec));
+    QCOMPARE(selected.count(), 0);
+    QVERIFY(NuvTrack::instance()->events().isEmpty());
+    NuvTest::saveScreenshot(widget.get(), QStringLiteral("courselistwidget-shown-course"));
+
+    // A rebuild keeps it marked; the user's pick then takes the mark, also across a rebuild.
+    courses()->completeSnapshot();
+    QCOMPARE(view->currentIndex(), courseIndex(*view->model(), 2));
+    click(view, view->visualRect(courseIndex(*view->model(), 1)).center());
+    QCOMPARE(selected.count(), 1);
+    courses()->completeSnapshot();
+    QCOMPARE(view->currentIndex(), courseIndex(*view->model(), 1));
+    QVERIFY(view->selectionModel()->isSelected(view->currentIndex()));
+    QCOMPARE(selected.count(), 1);
+}
+
 void TestCourseListWidget::separators_data()
 {
     QTest::addColumn<QString>("row");
@@ -355,6 +391,34 @@ void TestCourseListWidget::coverAndBadgeArePainted()
     QVERIFY(outlined(withBadge));
     QVERIFY(!outlined(plain));
     QCOMPARE(QColor(image.pixel(withBadge.right() - 10, withBadge.center().y())), QColor(Qt::white));
+}
+
+void TestCourseListWidget::courseWithoutCoverShowsDefaultCover()
+{
+    // Without a picture of its own a course shows a coloured cover with its initial, never a gap.
+    fixture.course(1).name(QStringLiteral("Alpha")).add();
+    fixture.course(2).name(QStringLiteral("Beta")).add();
+    courses()->setCourseCover(2, coverPixmap(Qt::blue));
+    const ShownListPod list = showList();
+    QVERIFY(list.view);
+    const QImage image = viewImage(list.view);
+    const QRect plain = list.view->visualRect(courseIndex(*list.model, 1));
+    const QRect square(plain.left() + 20, plain.top() + 14, 36, 36);
+    int coloured = 0;
+    int light = 0;
+    for (int y = square.top() + 4; y < square.bottom() - 4; ++y) {
+        for (int x = square.left() + 4; x < square.right() - 4; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            coloured += pixel.saturation() > 100 ? 1 : 0;
+            light += pixel.lightness() > 200 ? 1 : 0;
+        }
+    }
+    QVERIFY2(coloured > 28 * 28 / 2, qPrintable(QString::number(coloured)));
+    QVERIFY2(light > 10, "the initial is drawn");
+    NuvTest::saveScreenshot(list.widget.get(), QStringLiteral("courselistwidget-default-cover"));
+    // A course's own picture still wins.
+    const QRect own = list.view->visualRect(courseIndex(*list.model, 2));
+    QCOMPARE(QColor(image.pixel(own.left() + 38, own.top() + 32)), QColor(Qt::blue));
 }
 
 void TestCourseListWidget::screenshot()

@@ -198,7 +198,8 @@ void TestCreateClassFormFields::startConfirmedAfterTexts()
     QVERIFY(!currentTime);
     QCOMPARE(durationSeen.second, qtTrId("ID_lmsCreateCourse_EndTimeStrTemplateNextDay").arg("00", "45"));
     QVERIFY(dateSeen.endsWith(qtTrId("ID_Start")));
-    QVERIFY(dateSeen.contains(QLatin1String("22:45")));
+    // The word after the time reads as a note on it, as "(now)" does after a date.
+    QVERIFY2(dateSeen.endsWith(QLatin1String("22:45 (start)")), qPrintable(dateSeen));
     QVERIFY(!picker()->isUseDefaultCurrentTime());
 
     // "Current time": the field names it instead of the time, and the picker knows.

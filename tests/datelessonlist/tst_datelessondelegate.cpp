@@ -444,6 +444,16 @@ void TestDateLessonDelegate::actionColumnLook()
     } else if (look == QLatin1String("text")) {
         QCOMPARE(green, 0);
         QVERIFY(other > 10);
+        // Every state's words end where the icons of an ended lesson end, whatever their length.
+        int right = -1;
+        for (int y = action.top(); y <= action.bottom(); ++y) {
+            for (int x = action.left(); x <= action.right(); ++x) {
+                if (image.pixelColor(x, y) != White)
+                    right = qMax(right, x);
+            }
+        }
+        QVERIFY2(qAbs(right - int(geometry.slot[0].right())) <= 2,
+                 qPrintable(QStringLiteral("%1 / %2").arg(right).arg(geometry.slot[0].right())));
     } else {
         QCOMPARE(white, all);
     }

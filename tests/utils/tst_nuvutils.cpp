@@ -273,19 +273,24 @@ private slots:
     {
         QTest::addColumn<int>("flags");
         QTest::addColumn<QString>("format");
-        QTest::newRow("date") << 7 << "yyyy-MM-dd";
-        QTest::newRow("date and time") << 31 << "yyyy-MM-dd HH:mm";
-        QTest::newRow("with weekday") << 95 << "yyyy-MM-dd ddd HH:mm";
-        QTest::newRow("month and day") << 6 << "MM-dd";
-        QTest::newRow("nothing") << 0 << "";
+        // With the month spelled out: a month heading names its month, other formats stay.
+        QTest::addColumn<QString>("spelled");
+        QTest::newRow("date") << 7 << "yyyy-MM-dd" << "yyyy-MM-dd";
+        QTest::newRow("date and time") << 31 << "yyyy-MM-dd HH:mm" << "yyyy-MM-dd HH:mm";
+        QTest::newRow("with weekday") << 95 << "yyyy-MM-dd ddd HH:mm" << "yyyy-MM-dd ddd HH:mm";
+        QTest::newRow("month and day") << 6 << "MM-dd" << "MM-dd";
+        QTest::newRow("year and month") << 3 << "yyyy-MM" << "MMMM yyyy";
+        QTest::newRow("nothing") << 0 << "" << "";
     }
 
     void dateTimeFormatByFlags()
     {
         QFETCH(int, flags);
         QFETCH(QString, format);
+        QFETCH(QString, spelled);
         QCOMPARE(NuvUtils::dateTimeFormat(flags, false), format);
         QCOMPARE(NuvUtils::dateTimeFormat(NuvUtils::DateTimeFlags(flags)), format);
+        QCOMPARE(NuvUtils::dateTimeFormat(flags, true), spelled);
         if (flags == 31) {
             const QString text = QLocale(QLocale::English).toString(
                 QDateTime(QDate(2024, 5, 6), QTime(14, 30)),

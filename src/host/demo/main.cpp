@@ -26,6 +26,7 @@
 #include "coursedetailwidget/coursedetailwidget.h"
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "asyncfuture/asyncfuture.h"
+#include "courselistwidget/courselistwidget.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include <QAbstractButton>
 #define NUV_DEMO_COURSE_MAIN_PAGE 1
@@ -205,6 +206,9 @@ std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab, bool createEntri
     if (detail && !all.isEmpty()) {
         detail->setCourse(all.first()->schoolId, all.first()->courseId);
         detail->updateCourseVideoPlaybackInfo();
+        // The list marks the course the detail page shows.
+        if (auto *list = main->findChild<CourseListWidget *>())
+            list->showCourse(all.first()->schoolId, all.first()->courseId);
     }
     if (tab == QLatin1String("all")) {
         if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("btn_all")))
@@ -267,8 +271,10 @@ std::unique_ptr<QWidget> makeCoursePages(QWidget *overview)
                          detail->updateCourseVideoPlaybackInfo();
                      });
     const QList<NuvEngine::SnapshotCoursePtr> all = NuvEngine::CourseEngine::instance()->allCourses();
-    if (!all.isEmpty())
+    if (!all.isEmpty()) {
         detail->setCourse(all.first()->schoolId, all.first()->courseId);
+        courses->showCourse(all.first()->schoolId, all.first()->courseId);
+    }
     layout->addWidget(detail, 2);
 #ifdef NUV_DEMO_CREATE_ENTRIES
     auto *column = new QWidget(window.get());

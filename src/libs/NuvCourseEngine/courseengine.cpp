@@ -5,7 +5,11 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/qfuturepromise.h"
 
+#include <QColor>
 #include <QDateTime>
+#include <QFont>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,6 +18,32 @@
 namespace NuvEngine {
 
 namespace {
+
+// Painted for every row that shows a course without a picture: made once per course and name.
+QPixmap defaultCover(quint64 courseId, const QString &name)
+{
+    static const QColor colours[] = {QColor(0x00, 0x92, 0x65), QColor(0x3d, 0x7e, 0xd6), QColor(0xe0, 0x8a, 0x3c),
+                                     QColor(0x8e, 0x5c, 0xc8), QColor(0xd9, 0x53, 0x5f), QColor(0x2a, 0x9d, 0xa8)};
+    constexpr int Side = 72;
+    const QString initial = name.trimmed().left(1).toUpper();
+    const QString key = QStringLiteral("CourseEngine::defaultCover/%1/%2").arg(courseId).arg(initial);
+    QPixmap cover;
+    if (QPixmapCache::find(key, &cover))
+        return cover;
+    cover = QPixmap(Side, Side);
+    cover.fill(colours[courseId % (sizeof(colours) / sizeof(colours[0]))]);
+    if (!initial.isEmpty()) {
+        QPainter painter(&cover);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font;
+        font.setPixelSize(Side / 2);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(cover.rect(), Qt::AlignCenter, initial);
+    }
+    QPixmapCache::insert(key, cover);
+    return cover;
+}
 
 void registerCourseEngineTypes()
 {
@@ -664,7 +694,12 @@ QString CourseEngine::courseName(quint64 courseId) const
 
 QPixmap CourseEngine::courseCover(quint64 courseId) const
 {
-    return m_courses.value(courseId).cover;
+    const auto course = m_courses.constFind(courseId);
+    if (course == m_courses.constEnd() || !course->snapshot)
+        return QPixmap();
+    if (!course->cover.isNull())
+        return course->cover;
+    return defaultCover(courseId, course->snapshot->name);
 }
 
 CourseInfoPtr CourseEngine::courseInfo(quint64 courseId) const

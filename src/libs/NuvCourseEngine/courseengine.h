@@ -204,7 +204,8 @@ public:
     SnapshotCoursePtr snapshotCourse(quint64 courseId) const;
     // Role "course name": empty when unknown.
     QString courseName(quint64 courseId) const;
-    // Role "course cover": null pixmap when none.
+    // Role "course cover": the course's own picture, or for a course without one a default cover
+    // (the first letter of its name on a colour of its own); null pixmap for an unknown course.
     QPixmap courseCover(quint64 courseId) const;
     // Role "cached course record": null while not held.
     CourseInfoPtr courseInfo(quint64 courseId) const;

@@ -90,17 +90,23 @@ QFuture<void> completedFuture()
     return promise.future();
 }
 
-int localeCompare(const QString &a, const QString &b)
+int localeCompare(const QString &a, const QString &b, EnCompareOrder order)
 {
-    // A collator is costly to make and not to be shared between threads: one per thread, made
-    // again when the language changes.
-    thread_local QString collatorLang;
-    thread_local std::unique_ptr<QCollator> collator;
+    // A collator is costly to make and not to be shared between threads: one per thread and
+    // order, made again when the language changes.
+    thread_local QString collatorLang[2];
+    thread_local std::unique_ptr<QCollator> collators[2];
+    const int slot = order == NaturalOrder ? 1 : 0;
+    std::unique_ptr<QCollator> &collator = collators[slot];
     NuvSettings *settings = NuvSettings::instance();
     const QString lang = settings->getUiLang();
-    if (!collator || collatorLang != lang) {
+    if (!collator || collatorLang[slot] != lang) {
         collator = std::make_unique<QCollator>(settings->getUiLocaleLang());
-        collatorLang = lang;
+        if (order == NaturalOrder) {
+            collator->setNumericMode(true);
+            collator->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        collatorLang[slot] = lang;
     }
     const int result = collator->compare(a, b);
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -178,9 +184,10 @@ bool isNumber(const QString &text)
     return true;
 }
 
-QString dateTimeFormat(DateTimeFlags flags, bool reserved)
+QString dateTimeFormat(DateTimeFlags flags, bool spelledMonth)
 {
-    Q_UNUSED(reserved)
+    if (spelledMonth && flags == (EnYear | EnMonth))
+        return QStringLiteral("MMMM yyyy");
     QStringList dateParts;
     if (flags & EnYear)
         dateParts << QStringLiteral("yyyy");
@@ -205,9 +212,9 @@ QString dateTimeFormat(DateTimeFlags flags, bool reserved)
     return pieces.join(QLatin1Char(' '));
 }
 
-QString dateTimeFormat(int flags, bool reserved)
+QString dateTimeFormat(int flags, bool spelledMonth)
 {
-    return dateTimeFormat(DateTimeFlags(flags), reserved);
+    return dateTimeFormat(DateTimeFlags(flags), spelledMonth);
 }
 
 QString toString(const QDate &date, const QString &format)

@@ -42,9 +42,16 @@ QFuture<void> completedFuture();
 
 // Texts --------------------------------------------------------------------------------------
 
+// How localeCompare orders: by the language's collation alone, or as a person orders names,
+// numbers by their value ("Algebra 2" before "Algebra 10") and letters without regard to case.
+enum EnCompareOrder {
+    CollationOrder,
+    NaturalOrder,
+};
+
 // Compares two texts by the collation of the user-interface language: negative when a sorts
 // before b, zero when they sort alike, positive otherwise.
-int localeCompare(const QString &a, const QString &b);
+int localeCompare(const QString &a, const QString &b, EnCompareOrder order = CollationOrder);
 
 // The text without the emoji presentation selector U+FE0F, which fonts often draw as a box.
 QString removeEmojiVariantSelector(const QString &text);
@@ -82,9 +89,10 @@ Q_DECLARE_FLAGS(DateTimeFlags, DateTimeFlag)
 
 // A QLocale::toString format with the parts the flags name: the date as "yyyy-MM-dd", the short
 // weekday "ddd", then the time as "HH:mm:ss", each with only the parts asked for (31 gives
-// "yyyy-MM-dd HH:mm"). The flag `reserved` selects nothing in this build.
-QString dateTimeFormat(DateTimeFlags flags, bool reserved = false);
-QString dateTimeFormat(int flags, bool reserved = false);
+// "yyyy-MM-dd HH:mm"). With spelledMonth, a year and month without a day name the month, as a
+// month heading reads: "MMMM yyyy" ("December 2026"); other flags are not changed by it.
+QString dateTimeFormat(DateTimeFlags flags, bool spelledMonth = false);
+QString dateTimeFormat(int flags, bool spelledMonth = false);
 
 // A date or time as text in the given format, with the user-interface locale's names.
 QString toString(const QDate &date, const QString &format);

@@ -24,6 +24,9 @@ const int kCountTop = 20;
 const int kSelectionInset = 4;
 const int kSelectionBottomInset = 5;
 const int kSelectionRadius = 3;
+// A count wider than the selected day's background narrows its letters, down to this share of
+// their width.
+const int kNarrowestCountStretch = 50;
 
 // The box of a one-line text, its top at top, centred on centreX.
 QRectF textBox(const QFontMetrics &metrics, const QString &text, qreal centreX, int top)
@@ -90,8 +93,16 @@ void InnerCalendarWidget::paintCell(QPainter *painter, const QRect &rect, const 
             lessons += group.size();
         painter->setPen(countColor);
         font.setPixelSize(kCountPixels);
-        painter->setFont(font);
         const QString count = qtTrId("ID_innercalendarwidget_88_0", lessons);
+        // The count is a word beside the number: it keeps within the selection's background, and so
+        // within its cell, rather than run into the next day's.
+        const int room = rect.width() - 2 * kSelectionInset;
+        for (int stretch = 100; stretch > kNarrowestCountStretch
+                                && QFontMetrics(font).horizontalAdvance(count) > room;) {
+            stretch -= 5;
+            font.setStretch(stretch);
+        }
+        painter->setFont(font);
         painter->drawText(textBox(QFontMetrics(font), count, centreX, rect.top() + kCountTop), Qt::AlignCenter, count);
     }
     painter->restore();

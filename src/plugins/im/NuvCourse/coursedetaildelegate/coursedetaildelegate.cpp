@@ -96,7 +96,7 @@ CourseDetailDelegate::CardGeometry::CardGeometry(const QRect &rowRect, const QMo
     const qreal x7 = x8 - ActionColumnWidth;
     const qreal x2 = x7 - 8;
     const qreal x3 = x1;
-    const qreal x10 = x17 - 16;
+    const qreal x10 = x17 - IconSlotRightInset;
     const qreal x9 = x10 - IconSlotWidth;
     const qreal x16 = x9 - IconSlotGap;
     const qreal x15 = x16 - IconSlotWidth;
@@ -296,10 +296,10 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
 
     switch (status) {
     case LessonStatusOvertime:
-        drawButton(painter, g.block, qtTrId("ID_InProgress"), false, NoHit, m_textButton.get(), index);
+        card().drawStateText(painter, g.block, qtTrId("ID_InProgress"), m_textButton.get(), index);
         return;
     case LessonStatusNotStarted:
-        drawButton(painter, g.block, qtTrId("ID_NotStart"), false, NoHit, m_textButton.get(), index);
+        card().drawStateText(painter, g.block, qtTrId("ID_NotStart"), m_textButton.get(), index);
         return;
     case LessonStatusEnded:
         break;
@@ -310,7 +310,7 @@ void CourseDetailDelegate::paintRightArea(QPainter *painter, const CardGeometry 
     const int icons = CourseDetailModel::StudyReportButton | CourseDetailModel::PlaybackButton
                       | CourseDetailModel::KeJianBanShuButton;
     if ((flags & icons) == 0) {
-        drawButton(painter, g.block, qtTrId("ID_Closed"), false, NoHit, m_textButton.get(), index);
+        card().drawStateText(painter, g.block, qtTrId("ID_Closed"), m_textButton.get(), index);
         return;
     }
     if (flags & CourseDetailModel::StudyReportButton)

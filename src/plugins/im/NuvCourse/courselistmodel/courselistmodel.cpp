@@ -35,9 +35,15 @@ bool isEnded(const SnapshotLessonPtr &lesson)
     return lesson->state >= NuvEngine::LessonStateEnded;
 }
 
+// Names in the order a person expects: "Algebra 2" before "Algebra 10", case aside.
+int compareNames(const NuvEngine::SnapshotCourse &a, const NuvEngine::SnapshotCourse &b)
+{
+    return NuvUtils::localeCompare(a.name, b.name, NuvUtils::NaturalOrder);
+}
+
 bool sortsBefore(const NuvEngine::SnapshotCourse &a, const NuvEngine::SnapshotCourse &b)
 {
-    return NuvUtils::localeCompare(a.name, b.name) < 0;
+    return compareNames(a, b) < 0;
 }
 
 } // namespace
@@ -99,7 +105,7 @@ void CourseListModel::init()
     courses.erase(std::remove(courses.begin(), courses.end(), SnapshotCoursePtr()), courses.end());
     // Stable with the id as tie-break, so that equal names keep one order from rebuild to rebuild.
     std::stable_sort(courses.begin(), courses.end(), [](const SnapshotCoursePtr &a, const SnapshotCoursePtr &b) {
-        const int order = NuvUtils::localeCompare(a->name, b->name);
+        const int order = compareNames(*a, *b);
         return order != 0 ? order < 0 : a->courseId < b->courseId;
     });
     for (const SnapshotCoursePtr &course : qAsConst(courses)) {

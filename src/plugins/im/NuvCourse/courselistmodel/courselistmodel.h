@@ -55,6 +55,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // The row of the course (the first, groups in order), or an invalid index.
+    QModelIndex findCourse(quint64 courseId) const;
+
 public slots:
     // Inserts the course at its sorted place in its group; a listed course is refreshed
     // instead, so that an announcement of a known course makes no second row.
@@ -70,7 +73,6 @@ private slots:
 private:
     CourseListItem *itemOf(const QModelIndex &index) const;
     CourseListItem *group(int row) const;
-    QModelIndex findCourse(quint64 courseId) const;
     // The row and its fresh record, or a warning and null when either is missing.
     NuvEngine::SnapshotCoursePtr listedCourse(const char *what, quint64 schoolId, quint64 courseId,
                                               QModelIndex *row) const;

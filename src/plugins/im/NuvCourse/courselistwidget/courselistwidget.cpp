@@ -43,11 +43,13 @@ void CourseListWidget::selectedCourseChanged(const QModelIndex &current, const Q
 {
     Q_UNUSED(previous)
     m_ui->listView->setCurrentIndex(current);
-    if (!current.isValid())
+    if (!current.isValid() || m_marking)
         return;
     const quint64 schoolId = current.data(CourseListModel::SchoolIdRole).toULongLong();
     const quint64 courseId = current.data(CourseListModel::CourseIdRole).toULongLong();
     const bool closed = current.data(CourseListModel::ClosedRole).toBool();
+    m_shownSchoolId = schoolId;
+    m_shownCourseId = courseId;
     emit signalCourseSelected(schoolId, courseId);
     NuvTrack::instance()->track(QStringLiteral("BrowseCourseSchedulePageView"),
                                 {{QStringLiteral("page_name"), QStringLiteral("课程详情")}});
@@ -57,11 +59,32 @@ void CourseListWidget::selectedCourseChanged(const QModelIndex &current, const Q
     qCInfo(nuvCourseLog) << "NuvTrack ClassScheduleCardAllCoursesClick courseElement" << closed;
 }
 
+void CourseListWidget::showCourse(quint64 schoolId, quint64 courseId)
+{
+    m_shownSchoolId = schoolId;
+    m_shownCourseId = courseId;
+    markShownCourse();
+}
+
+void CourseListWidget::markShownCourse()
+{
+    if (m_shownCourseId == 0)
+        return;
+    const QModelIndex course = m_model->findCourse(m_shownCourseId);
+    if (!course.isValid() || course.data(CourseListModel::SchoolIdRole).toULongLong() != m_shownSchoolId)
+        return;
+    m_marking = true;
+    m_ui->listView->setCurrentIndex(course);
+    m_marking = false;
+}
+
 void CourseListWidget::onModelReset()
 {
     const QModelIndex inProgress = m_model->index(0, 0);
     if (m_model->hasChildren(inProgress))
         m_ui->listView->expand(inProgress);
+    // A rebuild forgets the picked row; the detail page still shows its course.
+    markShownCourse();
 }
 
 void CourseListWidget::onParentIndicatorClicked(const QModelIndex &index)

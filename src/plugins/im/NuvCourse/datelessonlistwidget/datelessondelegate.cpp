@@ -51,7 +51,7 @@ DateLessonDelegate::CardGeometry::CardGeometry(const QRect &rowRect, int buttonT
     const qreal x4 = x11;
     const qreal x3 = x4 - ActionColumnWidth;
     const qreal x2 = x3 - 8;
-    const qreal x6 = x11 - 16;
+    const qreal x6 = x11 - IconSlotRightInset;
     const qreal x5 = x6 - IconSlotWidth;
     const qreal x8 = x5 - IconSlotGap;
     const qreal x7 = x8 - IconSlotWidth;
@@ -200,8 +200,7 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     }
     const int state = index.data(DateLessonModel::LessonStateRole).toInt();
     if (state == LessonStatusNotStarted) {
-        card().drawButton(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), false, NoPart,
-                          index);
+        card().drawStateText(painter, geometry.action, qtTrId("ID_NotStart"), m_textButton.get(), index);
         return;
     }
     if (state != LessonStatusEnded)
@@ -209,8 +208,7 @@ void DateLessonDelegate::paintActionArea(QPainter *painter, const CardGeometry &
     const int afterClass = DateLessonModel::StudyReportButton | DateLessonModel::PlaybackButton
                            | DateLessonModel::EvaluateButton;
     if (!(buttons & afterClass)) {
-        card().drawButton(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), false, NoPart,
-                          index);
+        card().drawStateText(painter, geometry.action, qtTrId("ID_Closed"), m_textButton.get(), index);
         return;
     }
     if (buttons & DateLessonModel::StudyReportButton) {

@@ -1,7 +1,9 @@
 #include "lessoncardinteraction.h"
+#include "lessoncardstyle.h"
 
 #include <QColor>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPoint>
@@ -10,6 +12,7 @@
 #include <QStyleOptionButton>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 LessonCardInteraction::Area::Area(int areaCode, const QRectF &areaRect, std::function<void()> onClick,
@@ -75,6 +78,16 @@ void LessonCardInteraction::drawButton(QPainter *painter, const QRectF &rect, co
                              RedDotRadius);
         painter->restore();
     }
+}
+
+void LessonCardInteraction::drawStateText(QPainter *painter, const QRectF &column, const QString &text,
+                                          QPushButton *style, const QModelIndex &index) const
+{
+    // A push button centres its words (in the painter's font): the button is only as wide as they are.
+    const qreal right = column.right() - LessonCardStyle::IconSlotRightInset;
+    const qreal width = std::ceil(QFontMetricsF(painter->font()).horizontalAdvance(text));
+    const QRectF rect(QPointF(qMax(column.left(), right - width), column.top()), QPointF(right, column.bottom()));
+    drawButton(painter, rect, text, style, false, NoArea, index);
 }
 
 void LessonCardInteraction::setPixelSize(QPainter *painter, int pixels)

@@ -67,6 +67,11 @@ public:
     // at its top-right corner.
     void drawButton(QPainter *painter, const QRectF &rect, const QString &text, QPushButton *style,
                     bool enabled, int area, const QModelIndex &index, bool redDot = false) const;
+    // Paints a lesson's state ("Not started", "Ended") in a card's action column as a disabled
+    // button in style's look, its words ending where the icons of an ended lesson end, so that
+    // every state text of a list stands flush right under the one before.
+    void drawStateText(QPainter *painter, const QRectF &column, const QString &text, QPushButton *style,
+                       const QModelIndex &index) const;
     static void setPixelSize(QPainter *painter, int pixels);
     // Paints the label of a card's green enter block in white, with the running time under it
     // when there is one.

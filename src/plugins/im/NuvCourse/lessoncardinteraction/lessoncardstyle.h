@@ -11,6 +11,8 @@ constexpr qreal CardRadius = 4;
 constexpr qreal ActionColumnWidth = 94;
 constexpr qreal IconSlotWidth = 28;
 constexpr qreal IconSlotGap = 12;
+// The first icon slot ends this far in from the card's right edge.
+constexpr qreal IconSlotRightInset = 16;
 
 inline const QColor CardBorder{0xe8, 0xe8, 0xe8};
 inline const QColor GroupTitle{0x23, 0x23, 0x23};
