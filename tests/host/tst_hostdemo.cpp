@@ -592,6 +592,13 @@ private slots:
             QVERIFY2(firstGreen >= 0 && firstGreen < 16, qPrintable(QString::number(firstGreen)));
         else
             QVERIFY2(firstGreen >= 30 && firstGreen < 60, qPrintable(QString::number(firstGreen)));
+        // A teacher's course detail ends in its "Add lesson" button, filled with the page's green
+        // by the host's theme (a platform button without it).
+        if (createBar && tab == QLatin1String("all")) {
+            const QImage bottom = picture.copy(0, picture.height() - 50, picture.width(), 50);
+            QVERIFY2(pixelsOf(bottom, qRgb(0x00, 0x92, 0x65)) > 2000,
+                     qPrintable(QString::number(pixelsOf(bottom, qRgb(0x00, 0x92, 0x65)))));
+        }
         keepPicture(picture, "host-main-" + name);
     }
 

@@ -2,6 +2,7 @@
 #include "sampledatafiller.h"
 #include "sampledataloader.h"
 #include "demolog.h"
+#include "demotheme.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -300,6 +301,7 @@ int main(int argc, char *argv[])
     prepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvcourse-demo"));
+    installDemoTheme(app);
 
     // The module shows text ids (qtTrId); the catalogue gives them their English words.
     QTranslator catalogue;
