@@ -19,6 +19,8 @@ enum EnFromControl : int {
     EnFromDuration = 14,
     // What signalBtnEnableStatusChanged stands for when no control is named.
     EnFromDefault = 15,
+    // The save-draft button of the bottom bar: the cancel button of the lesson and public-class forms.
+    EnFromSaveDraft = 16,
     EnFromOmoStationBroadcast = 18,
 };
 

@@ -1,5 +1,9 @@
 #include "lmscreatekejiemodel.h"
 
+#include "asyncfuture/asyncfuture.h"
+
+#include <QWidget>
+
 LMSCreateKeJieModel::LMSCreateKeJieModel(quint64 schoolId, quint64 courseId, quint64 classId, QObject *parent)
     : CreateClassServiceModel(parent)
 {
@@ -11,3 +15,17 @@ LMSCreateKeJieModel::LMSCreateKeJieModel(quint64 schoolId, quint64 courseId, qui
 }
 
 LMSCreateKeJieModel::~LMSCreateKeJieModel() = default;
+
+QFuture<void> LMSCreateKeJieModel::submit()
+{
+    // Saving comes with the lesson's requests; until then a press sends nothing.
+    AsyncFuture::Deferred<void> done;
+    done.complete();
+    return done.future();
+}
+
+void LMSCreateKeJieModel::closeWindow()
+{
+    if (QWidget *view = getOnlyUseAsParentView())
+        view->close();
+}
