@@ -946,6 +946,15 @@ void LMSCreateClassLeftPartViewNew::updateScrollAreaHeight(int formKind)
     ui.classroomSettingRootWidget->adjustSize();
 }
 
+void LMSCreateClassLeftPartViewNew::fitToHeight(int height)
+{
+    const int fitted = std::min(height, m_formHeight);
+    if (fitted <= 0 || fitted == this->height())
+        return;
+    setFixedHeight(fitted);
+    m_ui->scrollArea->setFixedHeight(fitted);
+}
+
 void LMSCreateClassLeftPartViewNew::ensurePopupVisible(int top, int height)
 {
     if (!m_ui || !m_ui->scrollArea || !m_ui->scrollAreaWidget)
