@@ -1055,12 +1055,12 @@
         <translation>Station broadcast</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordClassroom">
-        <source>Record the classroom</source>
-        <translation>Record the classroom</translation>
+        <source>Record class</source>
+        <translation>Record class</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordCamera">
-        <source>Record the camera</source>
-        <translation>Record the camera</translation>
+        <source>Record camera</source>
+        <translation>Record camera</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordingSetting">
         <source>Recording settings</source>
