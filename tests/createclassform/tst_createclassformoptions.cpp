@@ -298,6 +298,8 @@ void TestCreateClassFormOptions::recordRows()
     auto *cameraBtn = m_f->child<ToggleButton>("recGroupRecSceneToggleBtn");
     QCOMPARE(m_f->child("recGroupWidget")->height(), boxHeight);
     QCOMPARE(m_f->child("recClassroomLabel")->height(), boxHeight == 48 ? 20 : 40);
+    // The grey box the user sees fits its labels, also when the form showed before its style.
+    QCOMPARE(m_f->child("recGroupRootWidget")->height(), boxHeight);
     auto *area = m_f->child<QScrollArea>("scrollArea");
     QScrollBar *bar = area->verticalScrollBar();
     QSignalSpy checked(m_f->form(), &LMSCreateClassLeftPartViewNew::signalToggleBtnChecked);
