@@ -33,6 +33,7 @@ private slots:
     void nameTextAsLargeAsFields();
     void containerParts();
     void formEndsAboveTheBar();
+    void scrollBarBesideTheRows();
     void spinnerOverTheForm();
     void pictures();
 };
@@ -258,6 +259,29 @@ void TestCreateClassFormView::formEndsAboveTheBar()
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     QVERIFY(bottomOf(f.child("allowStudentViewReportWidget")) <= line);
     NuvTest::saveScreenshot(f.container.get(), QStringLiteral("createclassform-scrolled-to-end"));
+}
+
+void TestCreateClassFormView::scrollBarBesideTheRows()
+{
+    // Under the mouse the page's scroll bar shows, whole, beside the widest rows, not over them.
+    CreateClassFormFixture f;
+    QVERIFY(f.waitReady());
+    f.fillSample();
+    f.container->setFixedSize(578, 720);
+    auto *area = f.child<QScrollArea>("scrollArea");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(area, &enter);
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->mapTo(area, QPoint(0, 0)).y(), 0);
+    QCOMPARE(bar->height(), area->height());
+    for (const char *field : {"listViewCourseSpan", "seatNumRoot", "allowStudentViewReportWidget"}) {
+        QWidget *widget = f.child(field);
+        const int right = widget->mapTo(area, QPoint(widget->width(), 0)).x();
+        QVERIFY2(right <= bar->mapTo(area, QPoint(0, 0)).x(), field);
+        QVERIFY2(right <= area->viewport()->width(), field);
+    }
+    NuvTest::saveScreenshot(f.container.get(), QStringLiteral("createclassform-scroll-bar"));
 }
 
 void TestCreateClassFormView::spinnerOverTheForm()
