@@ -3,6 +3,7 @@
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 
 #include "NuvWidgets/iconbutton.h"
+#include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "support/catalogue.h"
 #include "support/nuvtest.h"
@@ -218,6 +219,9 @@ void TestCreateClassFormView::nameTextAsLargeAsFields()
     const int nameSize = QFontInfo(f.child("lineEditCourseName")->font()).pixelSize();
     for (const char *field : {"listViewDateTime", "listViewCourseSpan", "listViewStudent", "listViewTeacher"})
         QCOMPARE(QFontInfo(f.child(field)->font()).pixelSize(), nameSize);
+    // Its character count is a note beside it, not larger than the name.
+    QLabel *count = f.child<NuvCustomLineEditWithTip>("lineEditCourseName")->tipWidget();
+    QVERIFY(QFontInfo(count->font()).pixelSize() < nameSize);
 }
 
 void TestCreateClassFormView::containerParts()
