@@ -166,8 +166,8 @@
         <translation>Lessons I audit</translation>
     </message>
     <message id="ID_LMS_Class">
-        <source>LMS</source>
-        <translation>LMS</translation>
+        <source>Learning management</source>
+        <translation>Learning management</translation>
     </message>
     <message id="ID_NotStart">
         <source>Not started</source>
@@ -841,16 +841,16 @@
         <translation>For a class in the room that online students join</translation>
     </message>
     <message id="ID_classroommodewidget_15min">
-        <source>15min</source>
-        <translation>15min</translation>
+        <source>15 min</source>
+        <translation>15 min</translation>
     </message>
     <message id="ID_classroommodewidget_40min">
-        <source>40min</source>
-        <translation>40min</translation>
+        <source>40 min</source>
+        <translation>40 min</translation>
     </message>
     <message id="ID_min_minute">
-        <source>min</source>
-        <translation>min</translation>
+        <source> min</source>
+        <translation> min</translation>
     </message>
     <message id="ID_RecordTeacherCamerInfo_1">
         <source>Camera in the corner</source>
@@ -922,12 +922,12 @@
         <translation>The teacher's camera is recorded too, so the playback shows the room.</translation>
     </message>
     <message id="ID_WidgetKit_OmoBroadcastTitle">
-        <source>OMO station broadcast</source>
-        <translation>OMO station broadcast</translation>
+        <source>Station broadcast</source>
+        <translation>Station broadcast</translation>
     </message>
     <message id="ID_WidgetKit_OmoBroadcastTip">
-        <source>The class is broadcast to the school's OMO stations as it happens.</source>
-        <translation>The class is broadcast to the school's OMO stations as it happens.</translation>
+        <source>The class is shown live at the school's broadcast stations.</source>
+        <translation>The class is shown live at the school's broadcast stations.</translation>
     </message>
     <message id="ID_WidgetKit_GotIt">
         <source>Got it</source>
@@ -1063,12 +1063,12 @@
         <translation>Station broadcast</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordClassroom">
-        <source>Record the classroom</source>
-        <translation>Record the classroom</translation>
+        <source>Record class</source>
+        <translation>Record class</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordCamera">
-        <source>Record the camera</source>
-        <translation>Record the camera</translation>
+        <source>Record camera</source>
+        <translation>Record camera</translation>
     </message>
     <message id="ID_lmsCreateCourse_RecordingSetting">
         <source>Recording settings</source>

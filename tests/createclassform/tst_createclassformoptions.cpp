@@ -26,17 +26,17 @@
 
 namespace {
 
-// Short record labels, so that they fit on one line.
-class ShortRecordLabels : public QTranslator
+// Record labels too long for one line of the box.
+class LongRecordLabels : public QTranslator
 {
 public:
     QString translate(const char *, const char *sourceText, const char *, int) const override
     {
         const QByteArray id(sourceText);
         if (id == "ID_lmsCreateCourse_RecordClassroom")
-            return QStringLiteral("Class");
+            return QStringLiteral("Record the whole classroom");
         if (id == "ID_lmsCreateCourse_RecordCamera")
-            return QStringLiteral("Camera");
+            return QStringLiteral("Record the chosen camera");
         return QString();
     }
     bool isEmpty() const override { return false; }
@@ -267,36 +267,39 @@ void TestCreateClassFormOptions::displaySeatsCascade()
 
 void TestCreateClassFormOptions::recordRows_data()
 {
-    QTest::addColumn<bool>("shortLabels");
+    QTest::addColumn<bool>("longLabels");
     QTest::addColumn<bool>("classroom");
     QTest::addColumn<bool>("camera");
     QTest::addColumn<int>("boxHeight");
     QTest::addColumn<int>("h");
 
-    QTest::newRow("one line, classroom on") << true << true << false << 48 << 124;
-    QTest::newRow("one line, both on") << true << true << true << 48 << 124;
-    QTest::newRow("one line, on and off again") << true << false << false << 48 << 48;
-    QTest::newRow("two lines, camera on") << false << false << true << 72 << 148;
-    QTest::newRow("two lines, on and off again") << false << false << false << 72 << 72;
+    // The English labels fit on one line.
+    QTest::newRow("one line, classroom on") << false << true << false << 48 << 124;
+    QTest::newRow("one line, both on") << false << true << true << 48 << 124;
+    QTest::newRow("one line, on and off again") << false << false << false << 48 << 48;
+    QTest::newRow("two lines, camera on") << true << false << true << 72 << 148;
+    QTest::newRow("two lines, on and off again") << true << false << false << 72 << 72;
 }
 
 void TestCreateClassFormOptions::recordRows()
 {
-    QFETCH(bool, shortLabels);
+    QFETCH(bool, longLabels);
     QFETCH(bool, classroom);
     QFETCH(bool, camera);
     QFETCH(int, boxHeight);
     QFETCH(int, h);
 
-    ShortRecordLabels shortTexts;
-    if (shortLabels) {
-        QCoreApplication::installTranslator(&shortTexts);
+    LongRecordLabels longTexts;
+    if (longLabels) {
+        QCoreApplication::installTranslator(&longTexts);
         makeForm();
     }
     auto *classroomBtn = m_f->child<ToggleButton>("recGroupRecClassToggleBtn");
     auto *cameraBtn = m_f->child<ToggleButton>("recGroupRecSceneToggleBtn");
     QCOMPARE(m_f->child("recGroupWidget")->height(), boxHeight);
     QCOMPARE(m_f->child("recClassroomLabel")->height(), boxHeight == 48 ? 20 : 40);
+    // The grey box the user sees fits its labels, also when the form showed before its style.
+    QCOMPARE(m_f->child("recGroupRootWidget")->height(), boxHeight);
     auto *area = m_f->child<QScrollArea>("scrollArea");
     QScrollBar *bar = area->verticalScrollBar();
     QSignalSpy checked(m_f->form(), &LMSCreateClassLeftPartViewNew::signalToggleBtnChecked);
@@ -326,7 +329,7 @@ void TestCreateClassFormOptions::recordRows()
     const int wanted = y + h > viewport ? y + h - viewport : 0;
     if (!(camera && classroom))
         QCOMPARE(bar->value(), std::min(wanted, bar->maximum()));
-    if (shortLabels)
+    if (longLabels)
         m_f.reset();
 }
 

@@ -3,12 +3,15 @@
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 
 #include "NuvWidgets/iconbutton.h"
+#include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "support/catalogue.h"
 #include "support/nuvtest.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTranslator>
 
 // The new-style class form and its container as the course page gets them: which fields each
@@ -28,7 +31,10 @@ private slots:
     void twoColumnRowsNotCut_data();
     void twoColumnRowsNotCut();
     void seatRowSharesLineCount();
+    void nameTextAsLargeAsFields();
     void containerParts();
+    void formEndsAboveTheBar();
+    void scrollBarBesideTheRows();
     void spinnerOverTheForm();
     void pictures();
 };
@@ -205,6 +211,19 @@ void TestCreateClassFormView::seatRowSharesLineCount()
     QCOMPARE(plain.child("seatNumRoot")->height(), 48);
 }
 
+void TestCreateClassFormView::nameTextAsLargeAsFields()
+{
+    // The name is typed in the size the other fields show their values in.
+    CreateClassFormFixture f;
+    QVERIFY(f.waitReady());
+    const int nameSize = QFontInfo(f.child("lineEditCourseName")->font()).pixelSize();
+    for (const char *field : {"listViewDateTime", "listViewCourseSpan", "listViewStudent", "listViewTeacher"})
+        QCOMPARE(QFontInfo(f.child(field)->font()).pixelSize(), nameSize);
+    // Its character count is a note beside it, not larger than the name.
+    QLabel *count = f.child<NuvCustomLineEditWithTip>("lineEditCourseName")->tipWidget();
+    QVERIFY(QFontInfo(count->font()).pixelSize() < nameSize);
+}
+
 void TestCreateClassFormView::containerParts()
 {
     CreateClassFormFixture f;
@@ -224,6 +243,49 @@ void TestCreateClassFormView::containerParts()
     QVERIFY(f.waitReady());
     QCOMPARE(f.container->grab().toImage().pixelColor(10, y(top)), QColor(0xF2, 0xF2, 0xF2));
     QVERIFY(f.container->getWebView() == nullptr);
+}
+
+void TestCreateClassFormView::formEndsAboveTheBar()
+{
+    // The dialog leaves less than the form's height between the lines: the form and its scrolling
+    // page end at the bottom line, and the last row scrolls out above it.
+    CreateClassFormFixture f;
+    QVERIFY(f.waitReady());
+    f.fillSample();
+    f.container->setFixedSize(578, 720);
+    QCoreApplication::processEvents();
+    const auto bottomOf = [&](QWidget *w) { return w->mapTo(f.container.get(), QPoint(0, w->height())).y(); };
+    const int line = f.child("bottomSplitter")->mapTo(f.container.get(), QPoint(0, 0)).y();
+    QVERIFY(f.form()->height() <= 684);
+    QCOMPARE(bottomOf(f.form()), line);
+    auto *area = f.child<QScrollArea>("scrollArea");
+    QCOMPARE(bottomOf(area), line);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QVERIFY(bottomOf(f.child("allowStudentViewReportWidget")) <= line);
+    NuvTest::saveScreenshot(f.container.get(), QStringLiteral("createclassform-scrolled-to-end"));
+}
+
+void TestCreateClassFormView::scrollBarBesideTheRows()
+{
+    // Under the mouse the page's scroll bar shows, whole, beside the widest rows, not over them.
+    CreateClassFormFixture f;
+    QVERIFY(f.waitReady());
+    f.fillSample();
+    f.container->setFixedSize(578, 720);
+    auto *area = f.child<QScrollArea>("scrollArea");
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(area, &enter);
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->mapTo(area, QPoint(0, 0)).y(), 0);
+    QCOMPARE(bar->height(), area->height());
+    for (const char *field : {"listViewCourseSpan", "seatNumRoot", "allowStudentViewReportWidget"}) {
+        QWidget *widget = f.child(field);
+        const int right = widget->mapTo(area, QPoint(widget->width(), 0)).x();
+        QVERIFY2(right <= bar->mapTo(area, QPoint(0, 0)).x(), field);
+        QVERIFY2(right <= area->viewport()->width(), field);
+    }
+    NuvTest::saveScreenshot(f.container.get(), QStringLiteral("createclassform-scroll-bar"));
 }
 
 void TestCreateClassFormView::spinnerOverTheForm()

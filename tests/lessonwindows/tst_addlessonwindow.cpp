@@ -165,6 +165,9 @@ void TestAddLessonWindow::shownCentredOnceTheFormIsReady()
     QCOMPARE(window->titleBar()->titleText(), QStringLiteral("Add lesson"));
     QCOMPARE(window->centerWidget(), static_cast<QWidget *>(form));
     QVERIFY(form->testAttribute(Qt::WA_DeleteOnClose));
+    // The window leaves the form less than its height: it ends at the line above the bar.
+    QWidget *line = form->findChild<QWidget *>(QStringLiteral("bottomSplitter"));
+    QTRY_COMPARE(form->getTopPartView()->geometry().bottom() + 1, line->y());
 
     // The form adds a lesson to the course: class id 0, adding, no status.
     auto *model = form->findChild<LMSCreateKeJieModel *>();

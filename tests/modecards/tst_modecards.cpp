@@ -286,12 +286,12 @@ void TestModeCards::tagTexts_data()
 
     for (const bool newDesign : {false, true}) {
         const char *design = newDesign ? "second" : "first";
-        QTest::addRow("%s: 2400 s, 4 seats", design) << newDesign << ClassroomModeOnline << 2400 << 4 << "40min" << "1V3";
-        QTest::addRow("%s: 59 s, 1 seat", design) << newDesign << ClassroomModeSmart << 59 << 1 << "0min" << "1V0";
+        QTest::addRow("%s: 2400 s, 4 seats", design) << newDesign << ClassroomModeOnline << 2400 << 4 << "40 min" << "1V3";
+        QTest::addRow("%s: 59 s, 1 seat", design) << newDesign << ClassroomModeSmart << 59 << 1 << "0 min" << "1V0";
         // No seat at all shows "1V-1", as callers always count the teacher.
-        QTest::addRow("%s: 0 seats", design) << newDesign << ClassroomModeSmart << 60 << 0 << "1min" << "1V-1";
+        QTest::addRow("%s: 0 seats", design) << newDesign << ClassroomModeSmart << 60 << 0 << "1 min" << "1V-1";
         QTest::addRow("%s: mode 3 goes to the smart card", design)
-            << newDesign << ClassroomMode(3) << 900 << 2 << "15min" << "1V1";
+            << newDesign << ClassroomMode(3) << 900 << 2 << "15 min" << "1V1";
     }
 }
 
@@ -328,8 +328,9 @@ void TestModeCards::cardByMode_data()
 
     const QString online = qtTrId("ID_classroommodewidget_OnlineClassroom");
     const QString smart = qtTrId("ID_classroommodewidget_SmartClassroom");
-    const QString limit15 = qtTrId("ID_classroommodewidget_15min");
-    const QString limit40 = qtTrId("ID_classroommodewidget_40min");
+    // The time limits as the English catalogue words them, a blank before the unit.
+    const QString limit15 = QStringLiteral("15 min");
+    const QString limit40 = QStringLiteral("40 min");
     const QString chat = QStringLiteral(":/im/images/chat/");
     QTest::newRow("first, online, zh") << false << ClassroomModeOnline << "zh" << 1 << online << limit15 << "1V3"
                                        << chat + "online_classroom.png";

@@ -155,6 +155,7 @@ private slots:
     void seatNumPopup();
     void legendPlacementAndReopenGuard();
     void dropDownScrollsIntoView();
+    void scrollBarPlace();
     void picture();
 
 private:
@@ -838,6 +839,33 @@ void TestOldCreateClassForm::dropDownScrollsIntoView()
     bar->setValue(0);
     QTest::mouseClick(dateField->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, dateField->height() / 2));
     QCOMPARE(bar->value(), 0);
+}
+
+void TestOldCreateClassForm::scrollBarPlace()
+{
+    // The page is narrower than the scroll area by the place of its scroll bar: that place reads
+    // as page while the bar is away, and holds the whole bar, with its handle, under the mouse.
+    FormHost host = makeForm();
+    QTRY_VERIFY(host.form->getUIInitializedFuture().isFinished());
+    auto *area = host.child<QScrollArea>("scrollArea");
+    QWidget *page = host.child("scrollAreaWidget");
+    const int place = area->width() - page->width();
+    QVERIFY(place > 0);
+    QCoreApplication::processEvents();
+    const QImage away = area->grab().toImage();
+    for (int y : {10, area->height() / 2, area->height() - 10})
+        QCOMPARE(away.pixelColor(area->width() - place / 2 - 1, y), QColor(Qt::white));
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(area, &enter);
+    QCoreApplication::processEvents();
+    QScrollBar *bar = area->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    QVERIFY(bar->maximum() > 0);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    QCOMPARE(bar->mapTo(area, QPoint(0, 0)).x(), page->width());
+    QCOMPARE(bar->height(), area->height());
+    NuvTest::saveScreenshot(host.window.get(), QStringLiteral("oldcreateclassform-scrollbar"));
 }
 
 void TestOldCreateClassForm::picture()

@@ -153,6 +153,33 @@ private slots:
         }
     }
 
+    // Words an English reader would stumble over: the client's abbreviations, a number glued to
+    // its unit.
+    void englishReadsPlainly_data()
+    {
+        QTest::addColumn<QString>("pattern");
+
+        QTest::newRow("learning-management abbreviation") << QStringLiteral("\\bLMS\\b");
+        QTest::newRow("online-merge-offline abbreviation") << QStringLiteral("\\bOMO\\b");
+        QTest::newRow("number glued to its unit") << QStringLiteral("\\d(min|h|s)\\b");
+    }
+
+    void englishReadsPlainly()
+    {
+        QFETCH(QString, pattern);
+
+        const QRegularExpression odd(pattern);
+        QStringList found;
+        const auto uses = m_code.uses();
+        for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+            const QByteArray key = it.key().toUtf8();
+            const QString shown = qtTrId(key.constData());
+            if (odd.match(shown).hasMatch())
+                found << it.key() + QStringLiteral(": \"") + shown + QLatin1Char('"');
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    }
+
 private:
     QTranslator m_catalogue;
     TextIdScanner m_code;

@@ -9,7 +9,6 @@
 #include "asyncfuture/asyncfuture.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 
@@ -72,14 +71,8 @@ void LMSCreateKeJieViewNew::fitFormHeight()
 {
     if (!m_topPartView)
         return;
-    const int room = height() - m_topSplitter->height() - m_bottomSplitter->height()
-                     - m_bottomButtonGroup->sizeHint().height();
-    if (room <= 0 || room == m_topPartView->height())
-        return;
-    m_topPartView->setFixedHeight(room);
-    // The form's own scrolling page keeps the height it was built with unless told.
-    if (auto *page = m_topPartView->findChild<QScrollArea *>(QStringLiteral("scrollArea")))
-        page->setFixedHeight(room);
+    m_topPartView->fitToHeight(height() - m_topSplitter->height() - m_bottomSplitter->height()
+                               - m_bottomButtonGroup->minimumHeight());
 }
 
 void LMSCreateKeJieViewNew::onPublishClicked()

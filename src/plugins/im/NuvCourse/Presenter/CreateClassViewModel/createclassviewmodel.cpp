@@ -424,9 +424,12 @@ void CreateClassViewModel::onTeacherButtonClicked()
     std::sort(chosen.begin(), chosen.end());
     const quint64 teacher = chosen.front();
     m_model->setTeacherUid(teacher);
-    const QVector<NuvEngine::ClusterMemberInfoPtr> record {NuvEngine::ClusterMemberInfoPtr::create(
+    // Built on its own, not inside the braced list: there the compiler cannot tell that create()
+    // has set the pointer before the list's clean-up could destroy it.
+    const NuvEngine::ClusterMemberInfoPtr chosenTeacher = NuvEngine::ClusterMemberInfoPtr::create(
         teacher, QString(), NuvEngine::ClusterMemberInfo::IdentityNone,
-        NuvEngine::ClusterMemberInfo::LessonIdentityTeacher)};
+        NuvEngine::ClusterMemberInfo::LessonIdentityTeacher);
+    const QVector<NuvEngine::ClusterMemberInfoPtr> record {chosenTeacher};
     const QStringList names = m_model->getMemberNames(record);
     if (m_view)
         m_view->setTeacherText(names.value(0), m_model->getTeacherAvatar());

@@ -721,9 +721,12 @@ void LMSCreateClassLeftPartViewNew::loadStyleSheet()
                 if (!guard)
                     return;
                 guard->setStyleSheet(QString::fromUtf8(sheet));
-                // The sheet's fonts change the labels' lines and the sections' heights.
+                // The sheet's fonts change the labels' lines and the sections' heights; the
+                // settings section takes its new height before the page is measured, or a shown
+                // form keeps the height its labels had before.
                 guard->applyOptionLabels();
                 guard->updateSeatRowTexts();
+                guard->m_ui->classroomSettingRootWidget->adjustSize();
                 guard->m_ui->scrollAreaWidget->adjustSize();
                 guard->finishUIInitialized();
             });
@@ -944,6 +947,15 @@ void LMSCreateClassLeftPartViewNew::updateScrollAreaHeight(int formKind)
     ui.scrollAreaWidget->adjustSize();
     ui.scrollArea->adjustSize();
     ui.classroomSettingRootWidget->adjustSize();
+}
+
+void LMSCreateClassLeftPartViewNew::fitToHeight(int height)
+{
+    const int fitted = std::min(height, m_formHeight);
+    if (fitted <= 0 || fitted == this->height())
+        return;
+    setFixedHeight(fitted);
+    m_ui->scrollArea->setFixedHeight(fitted);
 }
 
 void LMSCreateClassLeftPartViewNew::ensurePopupVisible(int top, int height)

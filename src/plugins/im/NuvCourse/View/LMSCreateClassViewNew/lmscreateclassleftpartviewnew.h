@@ -116,6 +116,9 @@ public:
     // Layout ------------------------------------------------------------------------------
     // Applies a form kind: which participant fields show, the unit spacer, the section sizes.
     void updateScrollAreaHeight(int formKind);
+    // The form's window may leave it less than the height it is built with between its lines and
+    // its bottom bar: the form and its page take that room (never more than built), and scroll.
+    void fitToHeight(int height);
     // Scrolls the form so that a popup from top (scroll-area widget coordinates) with the height
     // fits in the viewport.
     void ensurePopupVisible(int top, int height);

@@ -69,6 +69,14 @@ void LMSCreateClassViewNew::initReadiness()
     AsyncFuture::observe(m_leftPartView->getUIInitializedFuture()).subscribe(this, [this] { finishUIInitialized(); });
 }
 
+void LMSCreateClassViewNew::resizeEvent(QResizeEvent *event)
+{
+    ViewBase::resizeEvent(event);
+    // The dialog leaves the form less than its height above the bar: the bar must not cover it.
+    m_leftPartView->fitToHeight(height() - m_topSplitter->height() - m_bottomSplitter->height()
+                                - m_bottomButtonGroup->minimumHeight());
+}
+
 LMSCreateClassLeftPartViewNew *LMSCreateClassViewNew::getLeftPartView() const
 {
     return m_leftPartView;

@@ -9,6 +9,7 @@ class LMSCreateClassLeftPartViewNew;
 class NuvWebView;
 class QHBoxLayout;
 class QLabel;
+class QResizeEvent;
 class QVBoxLayout;
 class WaitingSpinnerWidget;
 
@@ -29,6 +30,9 @@ public:
 
     void showLoading(const QString &text);
     void stopLoading();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void initLayout();
