@@ -321,6 +321,9 @@ void TestCreateClassFormOptions::recordRows()
     QCOMPARE(m_f->child("line")->isVisible(), anyOn);
     QVERIFY(!checked.isEmpty());
     QCOMPARE(reports(checked).last(), Report(camera ? 6 : 4, anyOn));
+    // Turned off again, the grey box is as small as before.
+    if (!anyOn)
+        QTRY_COMPARE(m_f->child("recGroupRootWidget")->height(), boxHeight);
 
     // The form scrolled so that the record group of height h fits: its point (0, h) in the
     // page, plus h, ends at the viewport's foot (or the page's end).
