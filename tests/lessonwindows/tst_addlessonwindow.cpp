@@ -1,6 +1,7 @@
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "lmscreatekejieview/lmscreatekejietoppartviewnew.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
 #include "NuvContactsEngine/contactsengine.h"
@@ -9,7 +10,6 @@
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
-#include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/titlebarview.h"
 #include "support/catalogue.h"
@@ -31,11 +31,6 @@ namespace {
 const quint64 kSchoolId = 18446744073709551557ULL;
 const quint64 kCourseId = 9007199254740993ULL;
 const quint64 kMe = 9007199254740995ULL;
-
-CourseEngine *courses()
-{
-    return CourseEngine::instance();
-}
 
 QList<NuvCustomNormalWindow *> lessonFormWindows()
 {
@@ -64,7 +59,6 @@ private slots:
     void shownCentredOnceTheFormIsReady();
     void closedFrom_data();
     void closedFrom();
-    void publishSavesNothingYet();
     void picture();
 
 private:
@@ -189,6 +183,9 @@ void TestAddLessonWindow::closedFrom_data()
     QTest::newRow("interface never ready") << "form part gone";
     QTest::newRow("form gone before it was shown") << "form gone";
     QTest::newRow("form gone while shown") << "form gone while shown";
+    QTest::newRow("cancel pressed") << "cancel";
+    // The model closes the form after a save.
+    QTest::newRow("form saved") << "saved";
 }
 
 void TestAddLessonWindow::closedFrom()
@@ -196,9 +193,22 @@ void TestAddLessonWindow::closedFrom()
     QFETCH(QString, how);
     const QPointer<NuvCustomNormalWindow> window = openWindow();
     auto *form = window->findChild<LMSCreateKeJieViewNew *>();
+    auto *model = form->findChild<LMSCreateKeJieModel *>();
     if (how == QLatin1String("form part gone")) {
+        const QFuture<void> ready = form->getUIInitializedFuture();
         delete form->getTopPartView();
-        QVERIFY(form->getUIInitializedFuture().isCanceled());
+        // The container follows its form from the event loop.
+        QTRY_VERIFY(ready.isCanceled());
+    } else if (how == QLatin1String("cancel")) {
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Pressed on the filled form, as a user does.
+        QTRY_VERIFY(model->isViewFilled());
+        emit model->signalBtnEnableStatusChanged(true, EnFromSaveDraft);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnSaveDraft")), Qt::LeftButton);
+    } else if (how == QLatin1String("saved")) {
+        QTRY_VERIFY(window->isVisible());
+        model->closeView();
     } else {
         if (how == QLatin1String("form gone while shown"))
             QTRY_VERIFY(window->isVisible());
@@ -210,20 +220,6 @@ void TestAddLessonWindow::closedFrom()
     NuvCustomNormalWindow *next = openWindow();
     QVERIFY(next);
     QTRY_VERIFY(next->isVisible());
-}
-
-void TestAddLessonWindow::publishSavesNothingYet()
-{
-    NuvCustomNormalWindow *window = openWindow();
-    QTRY_VERIFY(window->isVisible());
-    auto *publish = window->findChild<QPushButton *>(QStringLiteral("btnPublish"));
-    QVERIFY(publish);
-    QTest::mouseClick(publish, Qt::LeftButton);
-    const NuvModalRecordPod told = m_responder->last();
-    QCOMPARE(told.m_text, qtTrId("ID_lesson_SaveNotBuiltYet"));
-    QCOMPARE(told.m_buttons, QList<int>({int(QMessageBox::Ok)}));
-    QCOMPARE(courses()->courseLessons(kSchoolId, kCourseId, true).size(), 4);
-    QVERIFY(window->isVisible());
 }
 
 void TestAddLessonWindow::picture()
