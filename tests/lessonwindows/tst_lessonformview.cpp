@@ -281,13 +281,18 @@ void TestLessonFormView::firstDraftVisibleShowsCancelAndPublish()
 void TestLessonFormView::cancelClosesTheForm_data()
 {
     QTest::addColumn<bool>("add");
-    QTest::newRow("add: the window") << true;
-    QTest::newRow("edit: the view") << false;
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("add, cancel: the window") << true << false;
+    QTest::newRow("edit, cancel: the view") << false << false;
+    // The model closes the form after a save.
+    QTest::newRow("add, saved: the window") << true << true;
+    QTest::newRow("edit, saved: the view") << false << true;
 }
 
 void TestLessonFormView::cancelClosesTheForm()
 {
     QFETCH(bool, add);
+    QFETCH(bool, saved);
     const QPointer<LMSCreateKeJieViewNew> form = openForm(add);
     QVERIFY(form);
     QTRY_VERIFY(m_window->isVisible());
@@ -295,13 +300,17 @@ void TestLessonFormView::cancelClosesTheForm()
     auto *model = form->findChild<LMSCreateKeJieModel *>();
     QTRY_VERIFY(model->isViewFilled());
     QCOMPARE(model->getOnlyUseAsParentView(), add ? static_cast<QWidget *>(m_window) : form.data());
-    // As the lesson model's loading does, for an edit too.
-    emit model->signalSaveDraftBtnVisible(true);
-    emit model->signalBtnEnableStatusChanged(true, EnFromSaveDraft);
-    QPushButton *cancel = barButton(form, "btnSaveDraft");
-    QVERIFY(cancel->isVisible());
-    QVERIFY(cancel->width() >= 88);
-    QTest::mouseClick(cancel, Qt::LeftButton);
+    if (saved) {
+        model->closeView();
+    } else {
+        // As the lesson model's loading does, for an edit too.
+        emit model->signalSaveDraftBtnVisible(true);
+        emit model->signalBtnEnableStatusChanged(true, EnFromSaveDraft);
+        QPushButton *cancel = barButton(form, "btnSaveDraft");
+        QVERIFY(cancel->isVisible());
+        QVERIFY(cancel->width() >= 88);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
     QTRY_VERIFY(form.isNull());
     QTRY_VERIFY(m_window.isNull());
     QVERIFY(!currentAddLessonWindow());
