@@ -1,11 +1,11 @@
+#include "lessonformsetup.h"
+
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "lessoneditbase/lessonformwindows.h"
 #include "lmscreatekejieview/lmscreatekejietoppartviewnew.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvutilswidgets.h"
@@ -17,7 +17,6 @@
 #include "support/nuvtest.h"
 
 #include <QApplication>
-#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -76,24 +75,15 @@ void TestAddLessonWindow::initTestCase()
 
 void TestAddLessonWindow::init()
 {
-    CourseEngine::instance()->clear();
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    LessonFormSetup::resetEngines();
     NuvTest::EngineFixture::signIn(kMe);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     m_fixture.course(kCourseId).name(QStringLiteral("Maths")).add();
     for (quint64 lesson = 1; lesson <= 4; ++lesson)
         m_fixture.lesson(kCourseId, lesson).role(LessonRoleTeacher).add();
-    m_fixture.cluster(kCourseId, kMe)
-        .member(kMe, QStringLiteral("Ms Rivera"), ClusterMemberInfo::IdentityTop, ClusterMemberInfo::LessonIdentityTeacher)
-        .add();
-    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
-        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowClientAddClass", true}}));
+    LessonFormSetup::teachCourse(m_fixture, kSchoolId, kCourseId, kMe);
     m_responder = std::make_unique<NuvModalTestResponder>();
-    m_mainWindow = std::make_unique<QWidget>();
-    m_mainWindow->setGeometry(60, 40, 1280, 900);
-    m_mainWindow->show();
-    NuvUtils::setSettledMainWindow(m_mainWindow.get());
+    m_mainWindow = LessonFormSetup::showMainWindow();
 }
 
 void TestAddLessonWindow::cleanup()

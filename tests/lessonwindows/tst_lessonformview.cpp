@@ -1,3 +1,5 @@
+#include "lessonformsetup.h"
+
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 #include "lessoneditbase/lessonformwindows.h"
@@ -6,8 +8,6 @@
 #include "lmscreatekejieview/lmscreatekejieview.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/lmscomposelineeditdelegate.h"
@@ -21,7 +21,6 @@
 #include "support/nuvtest.h"
 
 #include <QApplication>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -94,9 +93,7 @@ void TestLessonFormView::initTestCase()
 
 void TestLessonFormView::init()
 {
-    CourseEngine::instance()->clear();
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    LessonFormSetup::resetEngines();
     NuvTest::EngineFixture::signIn(kMe);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     m_fixture.course(kCourseId).name(QStringLiteral("Maths")).add();
@@ -106,16 +103,9 @@ void TestLessonFormView::init()
         .role(LessonRoleTeacher)
         .teacher(kMe)
         .add();
-    m_fixture.cluster(kCourseId, kMe)
-        .member(kMe, QStringLiteral("Ms Rivera"), ClusterMemberInfo::IdentityTop, ClusterMemberInfo::LessonIdentityTeacher)
-        .add();
-    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
-        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowClientAddClass", true}}));
+    LessonFormSetup::teachCourse(m_fixture, kSchoolId, kCourseId, kMe);
     m_responder = std::make_unique<NuvModalTestResponder>();
-    m_mainWindow = std::make_unique<QWidget>();
-    m_mainWindow->setGeometry(60, 40, 1280, 900);
-    m_mainWindow->show();
-    NuvUtils::setSettledMainWindow(m_mainWindow.get());
+    m_mainWindow = LessonFormSetup::showMainWindow();
 }
 
 void TestLessonFormView::cleanup()
