@@ -784,9 +784,17 @@
         <source>Teachers of this course may not add lessons. Please ask the course owner.</source>
         <translation>Teachers of this course may not add lessons. Please ask the course owner.</translation>
     </message>
-    <message id="ID_lesson_SaveNotBuiltYet">
-        <source>Saving a lesson is not available yet. Nothing has been saved.</source>
-        <translation>Saving a lesson is not available yet. Nothing has been saved.</translation>
+    <message id="ID_KeJieNameEdit_InputName">
+        <source>Lesson name, up to 50 characters</source>
+        <translation>Lesson name, up to 50 characters</translation>
+    </message>
+    <message id="ID_Create">
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message id="ID_Cancle">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
     <message id="ID_ClusterInfo_NotAvailableOnYourSchool">
         <source>Your school does not allow adding lessons from the client.</source>

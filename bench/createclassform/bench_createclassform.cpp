@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTest>
 #include <QTextStream>
 
 #include <algorithm>
@@ -76,21 +75,10 @@ int main(int argc, char *argv[])
         view->repaint();
         form.add(timer.nsecsElapsed() / 1e6);
 
-        auto *edit = view->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName"));
-        edit->setFocus();
-        edit->clear();
-        QCoreApplication::processEvents();
-        double keyTotal = 0;
-        for (int i = 0; i < Keystrokes; ++i) {
-            QElapsedTimer key;
-            key.start();
-            QTest::keyClick(edit, char('a' + i % 26));
-            edit->repaint();
-            const double ms = key.nsecsElapsed() / 1e6;
-            keyTotal += ms;
-            keyWorst = std::max(keyWorst, ms);
-        }
-        keystroke.add(keyTotal / Keystrokes);
+        const NuvBench::KeystrokeTiming keys = NuvBench::timeKeystrokes(
+            view->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName")), Keystrokes);
+        keyWorst = std::max(keyWorst, keys.slowest);
+        keystroke.add(keys.mean);
     }
     out << "bench_createclassform: container built, shown, ready and filled: first "
         << QString::number(form.first, 'f', 2) << " ms, best of " << passes << " " << QString::number(form.best, 'f', 2)

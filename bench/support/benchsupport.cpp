@@ -8,7 +8,9 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -78,6 +80,26 @@ Timing timeRuns(int passes, const std::function<void()> &run)
         run();
         timing.add(double(timer.nsecsElapsed()) / 1e6);
     }
+    return timing;
+}
+
+KeystrokeTiming timeKeystrokes(QLineEdit *edit, int keystrokes)
+{
+    KeystrokeTiming timing;
+    edit->setFocus();
+    edit->clear();
+    QCoreApplication::processEvents();
+    double total = 0;
+    for (int i = 0; i < keystrokes; ++i) {
+        QElapsedTimer key;
+        key.start();
+        QTest::keyClick(edit, char('a' + i % 26));
+        edit->repaint();
+        const double ms = key.nsecsElapsed() / 1e6;
+        total += ms;
+        timing.slowest = std::max(timing.slowest, ms);
+    }
+    timing.mean = keystrokes > 0 ? total / keystrokes : 0;
     return timing;
 }
 

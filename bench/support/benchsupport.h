@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QLineEdit;
 class QWidget;
 
 // The scaffolding every benchmark program shares, so that each one holds only its data and its
@@ -40,5 +41,14 @@ struct Timing
 };
 
 Timing timeRuns(int passes, const std::function<void()> &run);
+
+// Keystrokes typed into an emptied, focused field, each handled and painted, in milliseconds.
+struct KeystrokeTiming
+{
+    double mean = 0;
+    double slowest = 0;
+};
+
+KeystrokeTiming timeKeystrokes(QLineEdit *edit, int keystrokes);
 
 } // namespace NuvBench

@@ -623,6 +623,9 @@ private slots:
         // The button is on the all-courses tab, which the program opens for it.
         QTest::newRow("add lesson from the calendar tab") << QStringList{"--open", "add-lesson"}
                                                           << "NuvCustomNormalWindow \"Add lesson\"" << QSize(578, 720);
+        // The edit form of the first lesson not started yet, as the lesson detail dialog opens it.
+        QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
+                                     << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
     }

@@ -1,15 +1,15 @@
+#include "lessonformsetup.h"
+
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "lmscreatekejieview/lmscreatekejietoppartviewnew.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
-#include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/titlebarview.h"
 #include "support/catalogue.h"
@@ -17,7 +17,6 @@
 #include "support/nuvtest.h"
 
 #include <QApplication>
-#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -31,11 +30,6 @@ namespace {
 const quint64 kSchoolId = 18446744073709551557ULL;
 const quint64 kCourseId = 9007199254740993ULL;
 const quint64 kMe = 9007199254740995ULL;
-
-CourseEngine *courses()
-{
-    return CourseEngine::instance();
-}
 
 QList<NuvCustomNormalWindow *> lessonFormWindows()
 {
@@ -64,7 +58,6 @@ private slots:
     void shownCentredOnceTheFormIsReady();
     void closedFrom_data();
     void closedFrom();
-    void publishSavesNothingYet();
     void picture();
 
 private:
@@ -82,24 +75,15 @@ void TestAddLessonWindow::initTestCase()
 
 void TestAddLessonWindow::init()
 {
-    CourseEngine::instance()->clear();
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    LessonFormSetup::resetEngines();
     NuvTest::EngineFixture::signIn(kMe);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     m_fixture.course(kCourseId).name(QStringLiteral("Maths")).add();
     for (quint64 lesson = 1; lesson <= 4; ++lesson)
         m_fixture.lesson(kCourseId, lesson).role(LessonRoleTeacher).add();
-    m_fixture.cluster(kCourseId, kMe)
-        .member(kMe, QStringLiteral("Ms Rivera"), ClusterMemberInfo::IdentityTop, ClusterMemberInfo::LessonIdentityTeacher)
-        .add();
-    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
-        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowClientAddClass", true}}));
+    LessonFormSetup::teachCourse(m_fixture, kSchoolId, kCourseId, kMe);
     m_responder = std::make_unique<NuvModalTestResponder>();
-    m_mainWindow = std::make_unique<QWidget>();
-    m_mainWindow->setGeometry(60, 40, 1280, 900);
-    m_mainWindow->show();
-    NuvUtils::setSettledMainWindow(m_mainWindow.get());
+    m_mainWindow = LessonFormSetup::showMainWindow();
 }
 
 void TestAddLessonWindow::cleanup()
@@ -192,6 +176,9 @@ void TestAddLessonWindow::closedFrom_data()
     QTest::newRow("interface never ready") << "form part gone";
     QTest::newRow("form gone before it was shown") << "form gone";
     QTest::newRow("form gone while shown") << "form gone while shown";
+    QTest::newRow("cancel pressed") << "cancel";
+    // The model closes the form after a save.
+    QTest::newRow("form saved") << "saved";
 }
 
 void TestAddLessonWindow::closedFrom()
@@ -199,9 +186,22 @@ void TestAddLessonWindow::closedFrom()
     QFETCH(QString, how);
     const QPointer<NuvCustomNormalWindow> window = openWindow();
     auto *form = window->findChild<LMSCreateKeJieViewNew *>();
+    auto *model = form->findChild<LMSCreateKeJieModel *>();
     if (how == QLatin1String("form part gone")) {
+        const QFuture<void> ready = form->getUIInitializedFuture();
         delete form->getTopPartView();
-        QVERIFY(form->getUIInitializedFuture().isCanceled());
+        // The container follows its form from the event loop.
+        QTRY_VERIFY(ready.isCanceled());
+    } else if (how == QLatin1String("cancel")) {
+        QTRY_VERIFY(window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Pressed on the filled form, as a user does.
+        QTRY_VERIFY(model->isViewFilled());
+        emit model->signalBtnEnableStatusChanged(true, EnFromSaveDraft);
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("btnSaveDraft")), Qt::LeftButton);
+    } else if (how == QLatin1String("saved")) {
+        QTRY_VERIFY(window->isVisible());
+        model->closeView();
     } else {
         if (how == QLatin1String("form gone while shown"))
             QTRY_VERIFY(window->isVisible());
@@ -213,20 +213,6 @@ void TestAddLessonWindow::closedFrom()
     NuvCustomNormalWindow *next = openWindow();
     QVERIFY(next);
     QTRY_VERIFY(next->isVisible());
-}
-
-void TestAddLessonWindow::publishSavesNothingYet()
-{
-    NuvCustomNormalWindow *window = openWindow();
-    QTRY_VERIFY(window->isVisible());
-    auto *publish = window->findChild<QPushButton *>(QStringLiteral("btnPublish"));
-    QVERIFY(publish);
-    QTest::mouseClick(publish, Qt::LeftButton);
-    const NuvModalRecordPod told = m_responder->last();
-    QCOMPARE(told.m_text, qtTrId("ID_lesson_SaveNotBuiltYet"));
-    QCOMPARE(told.m_buttons, QList<int>({int(QMessageBox::Ok)}));
-    QCOMPARE(courses()->courseLessons(kSchoolId, kCourseId, true).size(), 4);
-    QVERIFY(window->isVisible());
 }
 
 void TestAddLessonWindow::picture()

@@ -1,9 +1,12 @@
 #include "democreateentries.h"
 
 #include "coursemainwidget/coursemainwidget.h"
+#include "Model/CreateClassModel/enclassstatus.h"
 #include "Model/LMSCreateClassModel/lmscreateclassservicemodel.h"
 #include "Presenter/CreateClassViewModel/lmscreateclassviewmodel.h"
 #include "createcoursewidget/createcoursewidget.h"
+#include "lessoneditbase/classcreateutils.h"
+#include "lessoneditbase/lessonformwindows.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
 #include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
 #include "View/LMSCreateClassView/lmscreateclassview.h"
@@ -14,6 +17,7 @@
 #include "NuvContactsEngine/courseheadmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/courseenginetypes.h"
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
@@ -162,7 +166,7 @@ bool DemoCreateEntries::isEntry(const QString &name)
     return name == QLatin1String("create-course") || name == QLatin1String("free-classroom")
            || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
            || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
-           || name == QLatin1String("add-lesson");
+           || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson");
 }
 
 bool DemoCreateEntries::isCreateBarEntry(const QString &name)
@@ -231,6 +235,10 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openLmsCreateClass(parent);
         return;
     }
+    if (name == QLatin1String("edit-lesson")) {
+        openEditLesson(parent);
+        return;
+    }
     if (name == QLatin1String("add-lesson")) {
         // The page's own button, pressed as a user would once the course's record has shown it.
         QTimer::singleShot(300, parent, [parent] {
@@ -256,6 +264,29 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
 bool DemoCreateEntries::offersAddLesson(QWidget *window)
 {
     return visibleAddLessonButton(window) != nullptr;
+}
+
+bool DemoCreateEntries::openEditLesson(QWidget *parent)
+{
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    NuvEngine::SnapshotLessonPtr chosen;
+    for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+            if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted
+                || !NuvEngine::runsLessonRole(lesson->effectiveRole())) {
+                continue;
+            }
+            if (!chosen || lesson->startTime < chosen->startTime)
+                chosen = lesson;
+        }
+    }
+    if (!chosen)
+        return false;
+    // As the lesson detail dialog opens it.
+    NuvCustomNormalWindow *window = ClassCreateUtils::composeCustomNormalWindow(parent, qtTrId("ID_lesson_EditLesson"));
+    window->setFixedSize(578, 720);
+    showLessonFormWindow(window, createLmsEditLessonView(chosen, EnClassStatusNotStarted, window));
+    return true;
 }
 
 void DemoCreateEntries::openCreateCourse(QWidget *parent)

@@ -35,9 +35,12 @@ public:
     // as the course pages build it (container, service model, view model); saving reaches the
     // local web service.
     static void openLmsCreateClass(QWidget *parent);
+    // The edit-lesson window of the earliest lesson not started yet that the signed-in user runs,
+    // as the lesson detail dialog opens it; false when there is none.
+    static bool openEditLesson(QWidget *parent);
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",
-    // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson"), for the command
+    // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson", "edit-lesson"), for the command
     // line; over the course main page they press its create buttons. When shown
     // is given, it gets the dialog once the dialog has had a moment to load what it shows.
     static bool isEntry(const QString &name);

@@ -13,6 +13,7 @@
 #include "asyncfuture/asyncfuture.h"
 
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -23,6 +24,14 @@ QPointer<NuvCustomNormalWindow> &addLessonWindowGuard()
 {
     static QPointer<NuvCustomNormalWindow> guard;
     return guard;
+}
+
+// Nothing else listens when the model closes the form after a save: the view it serves closes
+// then (the add window, or the edit view, whose going closes its window).
+void closeParentViewWithModel(LMSCreateKeJieModel *model)
+{
+    if (QWidget *parentView = model->getOnlyUseAsParentView())
+        QObject::connect(model, &ServiceBase::signalViewClosed, parentView, &QWidget::close);
 }
 
 } // namespace
@@ -56,6 +65,7 @@ LMSCreateKeJieViewNew *createLmsAddLessonView(quint64 schoolId, quint64 courseId
     view->setAttribute(Qt::WA_DeleteOnClose);
     auto *model = new LMSCreateKeJieModel(schoolId, courseId, 0, view);
     model->setOnlyUseAsParentView(parentWindow);
+    closeParentViewWithModel(model);
     auto *viewModel = new LMSCreateKeJieViewModel(view, model, view);
     viewModel->initByEditContext(schoolId, courseId, 0, 0, true, false, EnClassStatusNone, false, 0);
     return view;
@@ -70,6 +80,7 @@ LMSCreateKeJieViewNew *createLmsEditLessonView(const QSharedPointer<NuvEngine::S
     view->setAttribute(Qt::WA_DeleteOnClose);
     auto *model = new LMSCreateKeJieModel(lesson->schoolId, lesson->courseId, lesson->lessonId, view);
     model->setOnlyUseAsParentView(view);
+    closeParentViewWithModel(model);
     auto *viewModel = new LMSCreateKeJieViewModel(view, model, view);
     viewModel->initByEditContext(lesson->schoolId, lesson->courseId, lesson->lessonId, 0, false, false,
                                  EnClassStatus(classStatus), false, 0);

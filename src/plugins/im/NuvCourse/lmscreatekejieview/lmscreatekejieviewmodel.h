@@ -2,11 +2,14 @@
 
 #include "Presenter/CreateClassViewModel/createclassviewmodel.h"
 
+#include <QPointer>
+
+class LMSCreateKeJieModel;
 class LMSCreateKeJieViewNew;
 
 // The view model of the add and edit lesson form: the create-class presenter bound to the lesson
-// form inside the view (its top part). Saving is not built yet; the form is filled and edited as
-// the presenter does it.
+// body of the view, plus the bottom bar (publish, cancel, their states) and the loading overlay
+// wired to the lesson model.
 class LMSCreateKeJieViewModel : public CreateClassViewModel
 {
     Q_OBJECT
@@ -17,5 +20,9 @@ public:
     LMSCreateKeJieViewNew *lessonView() const;
 
 private:
+    void wireBottomButtons();
+    void wireLoading();
+
     QPointer<LMSCreateKeJieViewNew> m_lessonView;
+    QPointer<LMSCreateKeJieModel> m_lessonModel;
 };
