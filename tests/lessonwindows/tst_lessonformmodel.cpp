@@ -631,10 +631,11 @@ void TestLessonFormModel::settingsWrittenBeforeTheRequest()
             atRequest.insert(QLatin1String(key), storedSetting(QLatin1String(key)));
     });
     QVERIFY(finishes(model->submit()));
-    QCOMPARE(atRequest.value("displaySeats").toInt(), 0);
-    QCOMPARE(atRequest.value("studentsAutoStage").toInt(), 0);
-    QCOMPARE(atRequest.value("allowStudentsViewReports").toInt(), 1);
-    QCOMPARE(atRequest.value("omoStationBroadcast").toInt(), 1);
+    // As texts: a setting not written reads as empty, not as 0.
+    QCOMPARE(atRequest.value("displaySeats").toString(), QStringLiteral("0"));
+    QCOMPARE(atRequest.value("studentsAutoStage").toString(), QStringLiteral("0"));
+    QCOMPARE(atRequest.value("allowStudentsViewReports").toString(), QStringLiteral("1"));
+    QCOMPARE(atRequest.value("omoStationBroadcast").toString(), QStringLiteral("1"));
     const QString lengths = atRequest.value("lessonLength2Version").toString();
     QVERIFY2(lengths.contains(QString::number(kMe)) && lengths.contains(QStringLiteral("3300")), qPrintable(lengths));
 }
