@@ -416,6 +416,8 @@ void TestLessonFormModel::recordAtTheWire_data()
                                                     << 6 << locked;
     QJsonObject ended = optionsOnly;
     ended.insert("teacherUid", "0");
+    // Its playback can still be switched (it was recorded), and the name was typed.
+    ended.insert("recordOptionsEditable", true);
     QTest::newRow("edit ended") << int(EnClassStatusEnded) << qint64(-7200) << QString("1V6") << 6 << ended;
 }
 

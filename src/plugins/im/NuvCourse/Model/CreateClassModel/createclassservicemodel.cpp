@@ -265,6 +265,15 @@ void CreateClassServiceModel::loadCourseMembers()
     }
 }
 
+void CreateClassServiceModel::saveOptionChoices() const
+{
+    NuvSettings *settings = NuvSettings::instance(QString());
+    settings->setSetting(QLatin1String(kDisplaySeatsKey), getCameraHide());
+    settings->setSetting(QLatin1String(kAutoStageKey), getIsAutoOnstage());
+    settings->setSetting(QLatin1String(kAllowReportsKey), getIsAllowCheck());
+    settings->setSetting(QLatin1String(kOmoStationBroadcastKey), getOmoStationBroadcast());
+}
+
 void CreateClassServiceModel::continueWithCourse(int generation, const QFuture<NuvEngine::CourseInfoPtr> &course,
                                                  const QSharedPointer<Org::SchoolSettingInfo> &setting)
 {

@@ -147,6 +147,8 @@ protected:
     void startLastSelectionsLoad();
     // The course's members (picker and identity tables) and the signed-in user as teacher.
     void loadCourseMembers();
+    // The class options as the defaults of the next new class (initializeOptions reads them).
+    void saveOptionChoices() const;
     // The student picker's initial selection under kStudentPickerStorageKey.
     void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
 

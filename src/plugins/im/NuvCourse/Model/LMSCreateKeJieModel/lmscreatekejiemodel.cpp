@@ -9,7 +9,6 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/courserarudorfo.h"
-#include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
@@ -28,11 +27,6 @@
 #include <memory>
 
 namespace {
-
-const char kDisplaySeatsKey[] = "displaySeats";
-const char kAutoStageKey[] = "studentsAutoStage";
-const char kAllowReportsKey[] = "allowStudentsViewReports";
-const char kOmoStationBroadcastKey[] = "omoStationBroadcast";
 
 // The reply's error number of an accepted request.
 constexpr int kAccepted = 1;
@@ -346,11 +340,7 @@ QFuture<QVariant> LMSCreateKeJieModel::addKeJie()
     m_lastLessonLength->setLastTimeLength(length);
     m_lastLessonLength->save();
     saveSeatNumberConfigAsync(getSeatNumCode());
-    NuvSettings *settings = NuvSettings::instance(QString());
-    settings->setSetting(QLatin1String(kDisplaySeatsKey), getCameraHide());
-    settings->setSetting(QLatin1String(kAutoStageKey), getIsAutoOnstage());
-    settings->setSetting(QLatin1String(kAllowReportsKey), getIsAllowCheck());
-    settings->setSetting(QLatin1String(kOmoStationBroadcastKey), getOmoStationBroadcast());
+    saveOptionChoices();
 
     m_sentName = name;
     m_sentStart = start;
