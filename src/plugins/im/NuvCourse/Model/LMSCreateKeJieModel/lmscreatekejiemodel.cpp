@@ -230,7 +230,10 @@ void LMSCreateKeJieModel::applyListeners(const NuvEngine::LessonListenerMap &lis
 {
     if (!listeners)
         return;
-    // Past the setters: the was-set flags stay as they are.
+    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
+    m_teachers.clear();
+    m_assistants.clear();
+    m_students.clear();
     for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
         m_teacherUid = teacher->uid;
         m_teachers.append(teacher->uid);
