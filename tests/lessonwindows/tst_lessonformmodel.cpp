@@ -325,8 +325,8 @@ void TestLessonFormModel::publishButton()
         return;
     }
     if (status == EnClassStatusEnded) {
-        form.model->setOpenState(1);
-        form.model->onInputChanged();
+        // The playback toggle, as the form sets it.
+        form.model->setOptionByControl(EnFromWebPlayback, true);
     } else {
         form.model->setName(typed);
     }
@@ -515,11 +515,12 @@ void TestLessonFormModel::addedLessonIsTrackedAndAnnounced()
     LMSCreateKeJieModel *model = form.model;
     model->setName(QStringLiteral(" Algebra  one "));
     model->setLessonDuration(2730);
-    model->setRecordState(scene ? 1 : 0);
-    model->setRecordType(window ? 1 : 0);
-    model->setOpenState(playback ? 1 : 0);
-    model->setLiveState(0);
-    model->setCameraHide(0);
+    // The toggles, as the form sets them.
+    model->setOptionByControl(EnFromRecordScene, scene);
+    model->setOptionByControl(EnFromRecordClassroom, window);
+    model->setOptionByControl(EnFromWebPlayback, playback);
+    model->setOptionByControl(EnFromWebLive, false);
+    model->setOptionByControl(EnFromDisplaySeats, false);
 
     QList<NuvEngine::LessonInfo> lessons;
     QObject listener;
@@ -567,7 +568,8 @@ void TestLessonFormModel::acceptedWithoutIdClosesQuietly()
     NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("rarudOrfo array is empty")));
     const OpenedForm form = open(0);
     QVERIFY(form.model);
-    form.model->setOpenState(1);
+    form.model->setOptionByControl(EnFromRecordClassroom, true);
+    form.model->setOptionByControl(EnFromWebPlayback, true);
     int announced = 0;
     QObject listener;
     connect(courses(), &CourseEngine::signalCreateClassAndKejieOk, &listener, [&announced] { ++announced; });
@@ -619,10 +621,10 @@ void TestLessonFormModel::settingsWrittenBeforeTheRequest()
     const OpenedForm form = open(0);
     QVERIFY(form.model);
     LMSCreateKeJieModel *model = form.model;
-    model->setCameraHide(0);
-    model->setIsAutoOnstage(0);
-    model->setIsAllowCheck(1);
-    model->setOmoStationBroadcast(1);
+    model->setOptionByControl(EnFromDisplaySeats, false);
+    model->setOptionByControl(EnFromAutoOnstage, false);
+    model->setOptionByControl(EnFromAllowReportViewing, true);
+    model->setOptionByControl(EnFromOmoStationBroadcast, true);
     model->setLessonDuration(3300);
     // Read at the wire, before the reply is handled.
     QMap<QString, QVariant> atRequest;
