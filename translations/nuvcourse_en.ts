@@ -776,6 +776,10 @@
         <source>Edit lesson</source>
         <translation>Edit lesson</translation>
     </message>
+    <message id="ID_Course_KeJie_DataFailedPleaseRetry">
+        <source>The lesson could not be loaded. Please try again.</source>
+        <translation>The lesson could not be loaded. Please try again.</translation>
+    </message>
     <message id="ID_AddLesson_Title">
         <source>Add lesson</source>
         <translation>Add lesson</translation>

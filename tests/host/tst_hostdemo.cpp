@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QSize>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 
 #include <limits>
 #include <memory>
@@ -45,6 +46,8 @@ const quint64 kAlgebra = 8800000000000000101ULL;
 const quint64 kPhysics = 8800000000000000104ULL;
 const quint64 kSystemsOfEquations = 8800000000000010003ULL; // 3 days ago at 09:00, ended
 const quint64 kFactoring = 8800000000000010004ULL;          // began 20 minutes ago, 60 minutes
+const quint64 kQuadraticFormula = 8800000000000010005ULL;   // in 4 days, recorded, two assistants
+const quint64 kIto = 7205759403792793611ULL;
 const quint64 kPendulums = 8800000000000010032ULL;          // began 70 minutes ago, 60 minutes
 
 // Noon of a fixed day: relative times in the data are counted from here.
@@ -311,6 +314,22 @@ private slots:
         QVERIFY(recorded.result()->recordEnabled());
         QVERIFY(courses->isLessonVodHeld(kSystemsOfEquations));
         QVERIFY(!courses->isLessonVodHeld(kFactoring));
+        // The first lesson to come records both ways and goes live, with a teacher and the two
+        // assistants of its own.
+        const QFuture<LessonVodPtr> planned = courses->getLessonVod(kSchool, kAlgebra, kQuadraticFormula);
+        QVERIFY(planned.isFinished() && planned.result());
+        QVERIFY(planned.result()->recordEnabled() && planned.result()->recordCameraEnabled());
+        QVERIFY(planned.result()->liveEnabled());
+        const QFuture<LessonListenerMap> listeners = courses->getLessonListeners(kSchool, kAlgebra, kQuadraticFormula, true);
+        QTRY_VERIFY(listeners.isFinished());
+        const LessonListenerMap people = listeners.result();
+        QVERIFY(people);
+        QCOMPARE(people->values(LessonRoleTeacher).size(), 1);
+        QCOMPARE(people->values(LessonRoleTeacher).first()->uid, kTeacher);
+        QSet<quint64> assistants;
+        for (const LessonListenerPtr &assistant : people->values(LessonRoleAssistant))
+            assistants.insert(assistant->uid);
+        QCOMPARE(assistants, (QSet<quint64>{kOkafor, kIto}));
 
         Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
         const auto setting = settings->getShoolSettingInfo(kSchool);
@@ -329,7 +348,7 @@ private slots:
         ContactsEngine *contacts = ContactsEngine::instance();
         const ClusterID algebra(kAlgebra, ClusterTypeCourse);
         QCOMPARE(contacts->getClusterList().size(), size_t(4));
-        QCOMPARE(contacts->getClusterInfo(algebra)->vaildMmembers().size(), 6);
+        QCOMPARE(contacts->getClusterInfo(algebra)->vaildMmembers().size(), 7);
         QVERIFY(contacts->isClusterTeacher(kTeacher, algebra));
         QVERIFY(!contacts->isClusterTeacher(kStudent, algebra));
         QCOMPARE(contacts->getUserInfo(kTeacher)->displayName(), QStringLiteral("Lena Hart"));
@@ -549,6 +568,82 @@ private slots:
         QCOMPARE(removals.count(), removed ? 1 : 0);
         if (removed)
             QCOMPARE(removals.first(), (QVariantList{kSchool, kAlgebra, kSystemsOfEquations}));
+    }
+
+    // A lesson saved from a form: answered as done (an added one with its new id), then the
+    // engine has it as saved.
+    void savedLessonReachesTheEngine_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<quint64>("classId"); // 0: added
+        QTest::newRow("added") << "addCourseClass" << quint64(0);
+        QTest::newRow("edited") << "editCourseClass" << kQuadraticFormula;
+    }
+
+    void savedLessonReachesTheEngine()
+    {
+        QFETCH(QString, action);
+        QFETCH(quint64, classId);
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        SampleDataFiller::fillEngines(loaded.data, *loaded.data.user("teacher"));
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        CourseEngine *courses = CourseEngine::instance();
+        const int lessonsBefore = courses->courseLessons(kSchool, kAlgebra).size();
+
+        const qint64 start = kNow.toSecsSinceEpoch() + 86400;
+        const QJsonObject classJson{{"classId", QString::number(classId)},
+                                    {"className", "Completing the square"},
+                                    {"startTime", start},
+                                    {"endTime", start + 2700},
+                                    {"teacherUid", QString::number(kTeacher)},
+                                    {"includeAssistants", true},
+                                    {"assistantUids", QJsonArray{QString::number(kOkafor)}},
+                                    {"seatCount", 7},
+                                    {"displaySeats", 0},
+                                    {"recordWindowEnabled", true},
+                                    {"playbackEnabled", true}};
+        QUrlQuery form;
+        form.addQueryItem("SID", QString::number(kSchool));
+        form.addQueryItem("clientCourseId", QString::number(kAlgebra));
+        form.addQueryItem("classJson", QString::fromUtf8(QJsonDocument(classJson).toJson(QJsonDocument::Compact)));
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(QUrl(service.baseUrl() + "/api/velunar.api.php?action=" + action));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, form.toString(QUrl::FullyEncoded).toLatin1()));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(kWaitMs));
+        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        QCOMPARE(body.value("error_info").toObject().value("errno").toInt(), 1);
+        quint64 lessonId = classId;
+        if (classId == 0) {
+            const QJsonArray data = body.value("data").toArray();
+            QCOMPARE(data.size(), 1);
+            QCOMPARE(data.first().toObject().value("errno").toInt(), 1);
+            lessonId = data.first().toObject().value("clientClassId").toString().toULongLong();
+            QVERIFY(lessonId != 0);
+        }
+
+        QTRY_VERIFY(courses->heldLessonInfo(lessonId)
+                    && courses->heldLessonInfo(lessonId)->name == QStringLiteral("Completing the square"));
+        QCOMPARE(courses->courseLessons(kSchool, kAlgebra).size(), lessonsBefore + (classId == 0 ? 1 : 0));
+        const LessonInfoPtr info = courses->heldLessonInfo(lessonId);
+        QCOMPARE(info->startTime, start);
+        QCOMPARE(info->length, qint64(2700));
+        QCOMPARE(info->seatCount, 7);
+        // The record's 0 hides the seats: the engine reads the lesson as closed.
+        QCOMPARE(courses->displaySeats(*info), 1);
+        const QFuture<LessonVodPtr> vod = courses->getLessonVod(kSchool, kAlgebra, lessonId);
+        QVERIFY(vod.isFinished() && vod.result());
+        QVERIFY(vod.result()->recordEnabled() && vod.result()->playbackEnabled());
+        QVERIFY(!vod.result()->liveEnabled());
+        const LessonListenerMap people = courses->cachedLessonListeners(lessonId);
+        QVERIFY(people);
+        QCOMPARE(people->values(LessonRoleAssistant).size(), 1);
+        QCOMPARE(people->values(LessonRoleAssistant).first()->uid, kOkafor);
     }
 
     void programScreenshot_data()

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -157,18 +158,24 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         detail.state = quint8(lesson.state);
         detail.seatCount = lesson.seatCount;
         engine->addLesson(snapshot, detail, CourseEngine::EnSourceHeld);
-        if (lesson.recorded) {
+        if (lesson.recorded || lesson.recordCamera || lesson.live) {
             NuvEngine::LessonVod vod;
-            vod.record = true;
-            vod.playback = true;
+            vod.record = lesson.recorded;
+            vod.playback = lesson.recorded;
+            vod.recordCamera = lesson.recordCamera;
+            vod.live = lesson.live;
             engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
         }
 
         QList<NuvEngine::LessonListener> listeners;
         for (const SampleMemberPod &m : course->members) {
-            if (m.lessonIdentity != 0)
+            const bool replacedAssistant =
+                !lesson.assistants.isEmpty() && m.lessonIdentity == NuvEngine::LessonRoleAssistant;
+            if (m.lessonIdentity != 0 && !replacedAssistant)
                 listeners.append({m.uid, static_cast<NuvEngine::LessonRole>(m.lessonIdentity)});
         }
+        for (quint64 uid : lesson.assistants)
+            listeners.append({uid, NuvEngine::LessonRoleAssistant});
         engine->setLessonListeners(lesson.lessonId, listeners);
     }
     engine->completeSnapshot();
@@ -199,6 +206,86 @@ void pushLessonRemoval(const WebRequestRecord &request)
         const NuvEngine::SnapshotLessonPtr lesson = engine->snapshotLesson(lessonId);
         if (lesson && lesson->courseId == courseId)
             engine->removeLesson(lessonId);
+    });
+}
+
+const QString AddLessonAction = QStringLiteral("addCourseClass");
+const QString EditLessonAction = QStringLiteral("editCourseClass");
+// The ids the host gives the lessons it adds; above the sample data's.
+constexpr quint64 kFirstAddedLessonId = 8800000000000090001ULL;
+
+// Puts the lesson a saved "classJson" describes into the course engine, from the event loop, as
+// the real service's push would: an added lesson as new, an edited one over the engine's record.
+// An edit of a started lesson carries no name, times or seats: only its options change.
+void pushSavedLesson(const WebRequestRecord &request, quint64 lessonId)
+{
+    bool schoolOk = false;
+    bool courseOk = false;
+    const quint64 schoolId = request.fields.value(QStringLiteral("SID")).toULongLong(&schoolOk);
+    const quint64 courseId = request.fields.value(QStringLiteral("clientCourseId")).toULongLong(&courseOk);
+    const QJsonObject json =
+        QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
+    if (!schoolOk || !courseOk || lessonId == 0 || json.isEmpty())
+        return;
+    NuvEngine::CourseEngine *engine = NuvEngine::CourseEngine::instance();
+    QTimer::singleShot(0, engine, [engine, schoolId, courseId, lessonId, json] {
+        const NuvEngine::SnapshotLessonPtr known = engine->snapshotLesson(lessonId);
+        if (known && known->courseId != courseId)
+            return;
+        const quint64 me = NuvEngine::CoreEngine::instance()->getCurrentUid();
+        const quint64 teacherUid = json.value(QStringLiteral("teacherUid")).toString().toULongLong();
+        QList<quint64> assistants;
+        for (const QJsonValue &uid : json.value(QStringLiteral("assistantUids")).toArray())
+            assistants.append(uid.toString().toULongLong());
+
+        const QString name = json.value(QStringLiteral("className")).toString();
+        if (!known || !name.isEmpty()) {
+            NuvEngine::SnapshotLesson snapshot = known ? *known : NuvEngine::SnapshotLesson();
+            NuvEngine::LessonInfo detail = known && engine->heldLessonInfo(lessonId)
+                                               ? *engine->heldLessonInfo(lessonId)
+                                               : NuvEngine::LessonInfo();
+            snapshot.schoolId = schoolId;
+            snapshot.courseId = courseId;
+            snapshot.lessonId = lessonId;
+            snapshot.startTime = json.value(QStringLiteral("startTime")).toVariant().toLongLong();
+            snapshot.endTime = json.value(QStringLiteral("endTime")).toVariant().toLongLong();
+            if (!known) {
+                snapshot.state = NuvEngine::LessonStateNotStarted;
+                snapshot.role = teacherUid == me ? NuvEngine::LessonRoleTeacher : NuvEngine::LessonRoleAssistant;
+                if (const NuvEngine::SnapshotCoursePtr course = engine->snapshotCourse(courseId))
+                    snapshot.lessonType = quint16(course->classType);
+            }
+            detail.lessonId = lessonId;
+            detail.name = name;
+            detail.startTime = snapshot.startTime;
+            detail.length = snapshot.endTime - snapshot.startTime;
+            detail.seatCount = json.value(QStringLiteral("seatCount")).toInt();
+            detail.resolutionCode = json.value(QStringLiteral("resolution")).toInt();
+            detail.secondaryResolutionCode = json.value(QStringLiteral("secondaryResolution")).toInt();
+            // The record's 1 shows the seats; the engine's 1 closes them.
+            detail.seatDisplay = json.value(QStringLiteral("displaySeats")).toInt() == 1 ? 0 : 1;
+            detail.autoOnStage = json.value(QStringLiteral("autoOnstage")).toBool();
+            if (teacherUid != 0)
+                detail.teacherUid = teacherUid;
+            detail.lessonType = snapshot.lessonType;
+            detail.state = snapshot.state;
+            engine->addLesson(snapshot, detail, NuvEngine::CourseEngine::EnSourceHeld);
+        }
+
+        NuvEngine::LessonVod vod;
+        vod.record = json.value(QStringLiteral("recordWindowEnabled")).toBool();
+        vod.recordCamera = json.value(QStringLiteral("recordSceneEnabled")).toBool();
+        vod.live = json.value(QStringLiteral("liveEnabled")).toBool();
+        vod.playback = json.value(QStringLiteral("playbackEnabled")).toBool();
+        engine->setLessonVod(lessonId, vod, NuvEngine::CourseEngine::EnSourceHeld);
+        if (!known || json.value(QStringLiteral("includeAssistants")).toBool()) {
+            QList<NuvEngine::LessonListener> listeners;
+            if (teacherUid != 0)
+                listeners.append({teacherUid, NuvEngine::LessonRoleTeacher});
+            for (quint64 uid : qAsConst(assistants))
+                listeners.append({uid, NuvEngine::LessonRoleAssistant});
+            engine->setLessonListeners(lessonId, listeners, NuvEngine::CourseEngine::EnSourceHeld);
+        }
     });
 }
 
@@ -244,4 +331,20 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
                                     pushLessonRemoval(request);
                                 return deleteAnswer;
                             });
+    // A lesson added or edited from a form: answered as done (an added one with its new id), and
+    // then pushed to the engine.
+    auto nextLessonId = std::make_shared<quint64>(kFirstAddedLessonId);
+    service.setRouteHandler(WebRoutes::webApiPath(), AddLessonAction, [nextLessonId](const WebRequestRecord &request) {
+        const quint64 lessonId = (*nextLessonId)++;
+        pushSavedLesson(request, lessonId);
+        return WebReply::ok(QJsonArray{QJsonObject{{QStringLiteral("errno"), 1},
+                                                   {QStringLiteral("error"), QString()},
+                                                   {QStringLiteral("clientClassId"), QString::number(lessonId)}}});
+    });
+    service.setRouteHandler(WebRoutes::webApiPath(), EditLessonAction, [](const WebRequestRecord &request) {
+        const QJsonObject json =
+            QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
+        pushSavedLesson(request, json.value(QStringLiteral("classId")).toString().toULongLong());
+        return WebReply::ok();
+    });
 }

@@ -286,6 +286,31 @@ bool readLessonStart(Reader &r, const QJsonObject &o, const QString &f, const QD
     return true;
 }
 
+// "assistants": ids of members of the lesson's course.
+bool readLessonAssistants(Reader &r, const QJsonObject &o, const QString &f, const SampleCoursePod &course,
+                          QList<quint64> *out)
+{
+    const QJsonValue v = o.value(QStringLiteral("assistants"));
+    if (v.isUndefined())
+        return true;
+    const QString field = f + QStringLiteral(".assistants");
+    if (!v.isArray())
+        return r.fail(field, QStringLiteral("expected an array of ids"));
+    const QJsonArray ids = v.toArray();
+    for (int i = 0; i < ids.size(); ++i) {
+        const QString key = QString::number(i);
+        quint64 uid = 0;
+        if (!r.id(QJsonObject{{key, ids.at(i)}}, field, key, &uid))
+            return false;
+        if (!course.member(uid))
+            return r.fail(field, QStringLiteral("%1 is not a member of course %2")
+                                     .arg(Reader::quoted(QString::number(uid)),
+                                          Reader::quoted(QString::number(course.courseId))));
+        out->append(uid);
+    }
+    return true;
+}
+
 bool readLessons(Reader &r, const QJsonObject &root, const QDateTime &now, SampleDataPod *data)
 {
     QVector<QJsonObject> list;
@@ -316,7 +341,10 @@ bool readLessons(Reader &r, const QJsonObject &root, const QDateTime &now, Sampl
             || !r.integer(o, f, QStringLiteral("state"), &state, 1, 3, true,
                           QStringLiteral("expected 1, 2 or 3"))
             || !r.integer(o, f, QStringLiteral("seats"), &seats, 0, 100000, false)
-            || !r.boolean(o, f, QStringLiteral("recorded"), &lesson.recorded))
+            || !r.boolean(o, f, QStringLiteral("recorded"), &lesson.recorded)
+            || !r.boolean(o, f, QStringLiteral("recordCamera"), &lesson.recordCamera)
+            || !r.boolean(o, f, QStringLiteral("live"), &lesson.live)
+            || !readLessonAssistants(r, o, f, *course, &lesson.assistants))
             return false;
         if (lesson.teacherUid == 0)
             lesson.teacherUid = course->ownerUid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QVector>
 
@@ -48,6 +49,9 @@ struct SampleLessonPod
     int state = 1;          // 1 not started, 2 in progress, 3 ended
     int seatCount = 0;
     bool recorded = false;  // recorded in class: once ended, it offers its playback
+    bool recordCamera = false; // the scene is recorded with the camera as well
+    bool live = false;      // shown live on the web
+    QList<quint64> assistants; // when given, the lesson's assistants in place of the course's
 };
 
 struct SampleSchoolPod

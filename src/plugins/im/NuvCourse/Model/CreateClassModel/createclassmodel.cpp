@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 kCurrentTimeLeadSecs = 120;
@@ -407,4 +409,11 @@ void CreateClassModel::setResolutionFromLessonFlags(int isDc, int isHd)
         m_resolution = SeatResolutionFullHd;
         m_cameraCode = CameraDual;
     }
+}
+
+bool CreateClassModel::isRecordOptionsEditable() const
+{
+    if (!isEditOngoingClass() && !isEditEndedClass())
+        return false;
+    return std::any_of(m_options.cbegin(), m_options.cend(), [](bool enabled) { return enabled; });
 }

@@ -296,6 +296,9 @@ public:
     bool isWebLiveEnabled() const { return m_options[EnOptionWebLive]; }
     bool isWebPlaybackEnabled() const { return m_options[EnOptionWebPlayback]; }
     bool isDurationBottomLimitTipShown() const { return m_durationLowerLimitTip; }
+    // An ongoing or ended edit whose recording, live or playback options can still be changed
+    // (any of their toggles enabled by initializeControlStates).
+    bool isRecordOptionsEditable() const;
 
     // When adding, the seat number can be chosen once something was edited.
     void onInputChangedInAddMode();

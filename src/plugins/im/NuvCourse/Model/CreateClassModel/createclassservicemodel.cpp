@@ -180,38 +180,8 @@ QFuture<void> CreateClassServiceModel::requestRequiredData()
 
     emit signalSaveDraftBtnVisible(isAddClass() || isDraft());
 
-    // Last selections, read on the worker pool. Each load has helpers of its own, so that a job
-    // still running for an earlier load never shares one with the GUI thread.
-    m_lastClassMode = std::make_shared<LastClassModeSelectHelper>();
-    m_lastLessonLength = std::make_shared<LastLessonLengthSelectHelper>();
-    AsyncFuture::Deferred<void> selections;
-    m_lastSelectionsLoaded = selections.future();
-    NuvUtils::runInNoThreadCountLimitWorkThreadPool(
-        [mode = m_lastClassMode, length = m_lastLessonLength, selections]() mutable {
-            mode->load();
-            length->load();
-            selections.complete();
-        },
-        QPointer<QObject>(this));
-
-    // Course members and the user's identities in the course.
-    const quint64 uid = currentUid();
-    if (const NuvEngine::ClusterInfoPtr cluster = courseCluster(m_courseId)) {
-        m_members = cluster->vaildMmembers();
-        if (const NuvEngine::ClusterMemberInfoPtr own = cluster->getMember(uid)) {
-            m_ownCourseIdentity = own->identity();
-            m_ownLessonIdentity = own->lessonIdentity();
-        }
-    }
-    setTeacherUid(uid);
-    for (const NuvEngine::ClusterMemberInfoPtr &member : qAsConst(m_members)) {
-        if (member->id() == m_teacherUid)
-            m_teacherTopIdentity = member->identity() == NuvEngine::ClusterMemberInfo::IdentityTop;
-        if (member->identity() == NuvEngine::ClusterMemberInfo::IdentityTop)
-            m_topIdentityMembers.insert(member->id());
-        else if (member->identity() == NuvEngine::ClusterMemberInfo::IdentityTeacherCandidate)
-            m_teacherCandidates.insert(member->id());
-    }
+    startLastSelectionsLoad();
+    loadCourseMembers();
 
     m_classRecordLoaded = false;
     m_lmsRequested = isEditClass() || isCopiedClass();
@@ -254,6 +224,54 @@ QFuture<void> CreateClassServiceModel::requestRequiredData()
         },
         failed);
     return m_requiredDeferred.future();
+}
+
+void CreateClassServiceModel::startLastSelectionsLoad()
+{
+    // Each load has helpers of its own, so that a job still running for an earlier load never
+    // shares one with the GUI thread.
+    m_lastClassMode = std::make_shared<LastClassModeSelectHelper>();
+    m_lastLessonLength = std::make_shared<LastLessonLengthSelectHelper>();
+    AsyncFuture::Deferred<void> selections;
+    m_lastSelectionsLoaded = selections.future();
+    NuvUtils::runInNoThreadCountLimitWorkThreadPool(
+        [mode = m_lastClassMode, length = m_lastLessonLength, selections]() mutable {
+            mode->load();
+            length->load();
+            selections.complete();
+        },
+        QPointer<QObject>(this));
+}
+
+void CreateClassServiceModel::loadCourseMembers()
+{
+    // Course members and the user's identities in the course.
+    const quint64 uid = currentUid();
+    if (const NuvEngine::ClusterInfoPtr cluster = courseCluster(m_courseId)) {
+        m_members = cluster->vaildMmembers();
+        if (const NuvEngine::ClusterMemberInfoPtr own = cluster->getMember(uid)) {
+            m_ownCourseIdentity = own->identity();
+            m_ownLessonIdentity = own->lessonIdentity();
+        }
+    }
+    setTeacherUid(uid);
+    for (const NuvEngine::ClusterMemberInfoPtr &member : qAsConst(m_members)) {
+        if (member->id() == m_teacherUid)
+            m_teacherTopIdentity = member->identity() == NuvEngine::ClusterMemberInfo::IdentityTop;
+        if (member->identity() == NuvEngine::ClusterMemberInfo::IdentityTop)
+            m_topIdentityMembers.insert(member->id());
+        else if (member->identity() == NuvEngine::ClusterMemberInfo::IdentityTeacherCandidate)
+            m_teacherCandidates.insert(member->id());
+    }
+}
+
+void CreateClassServiceModel::saveOptionChoices() const
+{
+    NuvSettings *settings = NuvSettings::instance(QString());
+    settings->setSetting(QLatin1String(kDisplaySeatsKey), getCameraHide());
+    settings->setSetting(QLatin1String(kAutoStageKey), getIsAutoOnstage());
+    settings->setSetting(QLatin1String(kAllowReportsKey), getIsAllowCheck());
+    settings->setSetting(QLatin1String(kOmoStationBroadcastKey), getOmoStationBroadcast());
 }
 
 void CreateClassServiceModel::continueWithCourse(int generation, const QFuture<NuvEngine::CourseInfoPtr> &course,

@@ -142,6 +142,13 @@ signals:
 
 protected:
     void addMemberRoleParams(QVariantMap &params) const;
+    // Starts reading the last class mode and lesson length on the worker pool, into helpers of
+    // this load's own; lastSelectionsLoaded() finishes once both are read.
+    void startLastSelectionsLoad();
+    // The course's members (picker and identity tables) and the signed-in user as teacher.
+    void loadCourseMembers();
+    // The class options as the defaults of the next new class (initializeOptions reads them).
+    void saveOptionChoices() const;
     // The student picker's initial selection under kStudentPickerStorageKey.
     void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
 

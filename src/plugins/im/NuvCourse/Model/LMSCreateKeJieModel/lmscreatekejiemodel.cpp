@@ -1,31 +1,561 @@
 #include "lmscreatekejiemodel.h"
 
+#include "lessoneditbase/classcreateutils.h"
+#include "lessoneditbase/lastlessonlengthselecthelper.h"
+#include "nuvcourselog.h"
+
+#include "NuvContactsEngine/schoolsettinginfo.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/courserarudorfo.h"
+#include "NuvUtils/nuvtrack.h"
+#include "NuvUtils/nuvutils.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvWidgets/nuvmessagebox.h"
+#include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+
+namespace {
+
+// The reply's error number of an accepted request.
+constexpr int kAccepted = 1;
+// The course engine's seat-display field of a lesson whose seats are hidden, and its
+// evaluation that the seats are closed.
+constexpr qint64 kSeatDisplayClosed = 1;
+// The form's display-seats value of shown seats.
+constexpr int kSeatsShown = 1;
+constexpr qint64 kSecsPerMinute = 60;
+
+bool isAccepted(int networkError, int errorNo)
+{
+    return networkError == 0 && errorNo == kAccepted;
+}
+
+QList<QVariant> uidVariants(const QList<quint64> &uids)
+{
+    QList<QVariant> list;
+    for (quint64 uid : uids)
+        list.append(QVariant::fromValue<quint64>(uid));
+    return list;
+}
+
+} // namespace
 
 LMSCreateKeJieModel::LMSCreateKeJieModel(quint64 schoolId, quint64 courseId, quint64 classId, QObject *parent)
     : CreateClassServiceModel(parent)
+    , m_loadTimer(new QTimer(this))
 {
     m_schoolId = schoolId;
     m_courseId = courseId;
     m_classId = classId;
-    // The form is told its kind by the edit context, not here.
+    // The lesson form is neither a learning-management class nor a public class.
     m_classType = EnClassTypeNone;
+    m_loadTimer->setSingleShot(true);
+    connect(m_loadTimer, &QTimer::timeout, this, [this] { failLoading(m_loadGeneration); });
 }
 
-LMSCreateKeJieModel::~LMSCreateKeJieModel() = default;
+LMSCreateKeJieModel::~LMSCreateKeJieModel()
+{
+    qCInfo(nuvCourseLog) << "destroy" << m_schoolId << m_courseId << m_classId;
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+QFuture<void> LMSCreateKeJieModel::requestRequiredData()
+{
+    const int generation = ++m_loadGeneration;
+    m_loadDone = false;
+    resetDataReady();
+    m_loaded.cancel();
+    m_loaded = AsyncFuture::Deferred<void>();
+
+    emit signalSaveDraftBtnVisible(true);
+    emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
+    emit signalBtnEnableStatusChanged(true, EnFromSaveDraft);
+
+    startLastSelectionsLoad();
+    loadCourseMembers();
+
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
+    courses->getSchoolInfo(m_schoolId, false);
+    settings->getShoolSettingInfoAsync(m_schoolId, false);
+    qCInfo(nuvCourseLog) << " GetCourseInfoRequest request ";
+    const QFuture<NuvEngine::CourseInfoPtr> course = courses->getCourseInfo(m_schoolId, m_courseId, false);
+    QFuture<NuvEngine::LessonInfoPtr> info;
+    QFuture<NuvEngine::LessonVodPtr> vod;
+    QFuture<NuvEngine::LessonListenerMap> listeners;
+    if (m_classId != 0) {
+        auto lesson = NuvEngine::SnapshotLessonPtr::create();
+        lesson->schoolId = m_schoolId;
+        lesson->courseId = m_courseId;
+        lesson->lessonId = m_classId;
+        m_lesson = lesson;
+        info = courses->getLessonInfo(lesson);
+        vod = courses->getLessonVod(m_schoolId, m_courseId, m_classId);
+        listeners = courses->getLessonListeners(m_schoolId, m_courseId, m_classId, false);
+    }
+    const QFuture<NuvEngine::SchoolInfoPtr> school = courses->getSchoolInfo(m_schoolId, false);
+    const QFuture<QSharedPointer<Org::SchoolSettingInfo>> setting =
+        settings->getShoolSettingInfoAsync(m_schoolId, false);
+
+    // An engine that never answers would leave the form loading for good.
+    m_loadTimer->start(loadTimeoutMs());
+
+    const auto current = [this, generation] { return generation == m_loadGeneration && !m_loadDone; };
+    AsyncFuture::observe(school).subscribe(this, [=](const NuvEngine::SchoolInfoPtr &record) {
+        if (!current())
+            return;
+        setSchoolInfo(record);
+        AsyncFuture::observe(setting).subscribe(this, [=](const QSharedPointer<Org::SchoolSettingInfo> &value) {
+            if (!current())
+                return;
+            AsyncFuture::observe(course).subscribe(this, [=](const NuvEngine::CourseInfoPtr &courseRecord) {
+                if (!current())
+                    return;
+                setCourseInfo(courseRecord);
+                updateStateFromSchoolSettingInfo(value);
+                if (isEditClass())
+                    continueWithLesson(generation, info, vod, listeners);
+                else
+                    finishLoading(generation);
+            });
+        });
+    });
+    return m_loaded.future();
+}
+
+void LMSCreateKeJieModel::continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
+                                             const QFuture<NuvEngine::LessonVodPtr> &vod,
+                                             const QFuture<NuvEngine::LessonListenerMap> &listeners)
+{
+    AsyncFuture::Combinator all = AsyncFuture::combine();
+    all << info << vod << listeners;
+    AsyncFuture::observe(all.future())
+        .subscribe(
+            this,
+            [=] {
+                if (generation != m_loadGeneration || m_loadDone)
+                    return;
+                applyLessonInfo(info.result());
+                applyLessonVod(vod.result());
+                applyListeners(listeners.result());
+                finishLoading(generation);
+            },
+            [this, generation] { failLoading(generation); });
+}
+
+void LMSCreateKeJieModel::finishLoading(int generation)
+{
+    AsyncFuture::Combinator inputs = AsyncFuture::combine();
+    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
+    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
+        if (generation != m_loadGeneration || m_loadDone)
+            return;
+        m_loadDone = true;
+        m_loadTimer->stop();
+        onRequiredDataReady();
+        m_loaded.complete();
+        finishDataReady();
+    });
+}
+
+void LMSCreateKeJieModel::failLoading(int generation)
+{
+    if (generation != m_loadGeneration || m_loadDone)
+        return;
+    m_loadDone = true;
+    m_loadTimer->stop();
+    qCWarning(nuvCourseLog) << "lesson form: the lesson did not load, schoolId:" << m_schoolId
+                            << "courseId:" << m_courseId << "classId:" << m_classId;
+    auto *box = ThemeMessageBox<1>::createMessageBox(getOnlyUseAsParentView(), qtTrId("ID_Information"),
+                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
+                                                     NuvMessageBox::Ok);
+    // However the box ends (its OK, or closed): the form cannot go on without the lesson.
+    connect(box, &QDialog::finished, this, [this] { closeView(); });
+    box->open();
+}
+
+void LMSCreateKeJieModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
+{
+    if (!info)
+        return;
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    if (const NuvEngine::SnapshotLessonPtr cached = courses->snapshotLesson(m_classId))
+        m_lesson = cached;
+    else
+        m_lesson->startTime = info->startTime;
+    m_name = info->name;
+    setStartTime(static_cast<quint64>(info->startTime), false);
+    setLessonDuration(info->length);
+    // The engine's 1 closes the seat display; the form's 1 shows the seats. Not the setters:
+    // loaded values are no choice of the user's.
+    m_displaySeats = courses->displaySeats(*info) == kSeatDisplayClosed ? 0 : kSeatsShown;
+    m_autoOnstage = info->autoOnStage ? 1 : 0;
+    m_loadedResolution = info->resolution();
+    m_loadedSecondaryResolution = info->secondaryResolution();
+    // The form's seat choice starts from the lesson's cameras.
+    m_resolution = m_loadedResolution;
+    m_cameraCode = m_loadedSecondaryResolution;
+    const int seatNum = info->seatCount - 1;
+    setSeatNum(seatNum);
+    updateSeatNumText(seatNum);
+}
+
+void LMSCreateKeJieModel::applyLessonVod(const NuvEngine::LessonVodPtr &vod)
+{
+    if (!vod)
+        return;
+    setRecordType(isRecordClassroomAllowed() && vod->recordEnabled() ? 1 : 0);
+    setRecordState(isRecordTeacherCameraAllowed() && vod->recordCameraEnabled() ? 1 : 0);
+    const bool recording = getRecordType() != 0 || getRecordState() != 0;
+    m_webLive = vod->liveEnabled() && recording ? 1 : 0;
+    m_webPlayback = vod->playbackEnabled() && recording ? 1 : 0;
+    m_loadedPlaybackState = vod->playbackEnabled() ? 1 : 0;
+    m_omoStationBroadcast = vod->omoStationBoradcastEnabled() ? 1 : 0;
+}
+
+void LMSCreateKeJieModel::applyListeners(const NuvEngine::LessonListenerMap &listeners)
+{
+    if (!listeners)
+        return;
+    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
+    m_teachers.clear();
+    m_assistants.clear();
+    m_students.clear();
+    for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
+        m_teacherUid = teacher->uid;
+        m_teachers.append(teacher->uid);
+    }
+    for (const NuvEngine::LessonListenerPtr &assistant : listeners->values(NuvEngine::LessonRoleAssistant))
+        m_assistants.append(assistant->uid);
+    for (const NuvEngine::LessonListenerPtr &student : listeners->values(NuvEngine::LessonRoleStudent))
+        m_students.append(student->uid);
+}
+
+void LMSCreateKeJieModel::onInputChanged()
+{
+    CreateClassModel::onInputChanged();
+    const bool named = !getName().simplified().isEmpty();
+    if (isAddClass())
+        emit signalBtnEnableStatusChanged(named, EnFromDefault);
+    else if (isEditEndedClass())
+        emit signalBtnEnableStatusChanged(getOpenState() != getLoadedPlaybackState() || isModified(), EnFromDefault);
+    else
+        emit signalBtnEnableStatusChanged(isModified() && named, EnFromDefault);
+    onInputChangedInAddMode();
+}
+
+// ---- Publishing ---------------------------------------------------------------------------
 
 QFuture<void> LMSCreateKeJieModel::submit()
 {
-    // Saving comes with the lesson's requests; until then a press sends nothing.
+    if (m_publishing)
+        return m_publish;
     AsyncFuture::Deferred<void> done;
-    done.complete();
-    return done.future();
+    m_publishing = true;
+    m_publish = done.future();
+    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
+                                              [this] { m_publishing = false; });
+
+    if (isAddClass() || isEditNotStartedClass()) {
+        checkInputValid();
+        if (!isInputValid()) {
+            done.complete();
+            return done.future();
+        }
+    }
+    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
+        done.complete();
+        return done.future();
+    }
+
+    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
+    AsyncFuture::observe(school).subscribe(
+        this,
+        [this, done]() mutable {
+            QFuture<QVariant> sent;
+            if (isAddClass())
+                sent = addKeJie();
+            else if (!isEndedClass() && !isEditOngoingClass() && !isEditRestrictedBeforeStart())
+                sent = editKeJie();
+            else
+                sent = editKeJiePlayback();
+            AsyncFuture::observe(sent).subscribe(this, [done]() mutable { done.complete(); },
+                                                 [done]() mutable { done.complete(); });
+        },
+        [this, done]() mutable {
+            // Nothing was sent: the publish ends, so that a later press can try again.
+            qCWarning(nuvCourseLog) << "lesson form: the school lookup was cancelled, nothing sent";
+            done.complete();
+            stopLoading();
+            const int networkError = QNetworkReply::UnknownNetworkError;
+            showSaveError(isAddClass() ? WebProxyError::convertAddCourseClassError(networkError, 0, QString())
+                                       : WebProxyError::convertEditCourseClassError(networkError, 0, QString()));
+        });
+    return m_publish;
 }
 
 void LMSCreateKeJieModel::closeWindow()
 {
     if (QWidget *view = getOnlyUseAsParentView())
         view->close();
+}
+
+QFuture<QVariant> LMSCreateKeJieModel::addKeJie()
+{
+    const QString name = getName().simplified();
+    const qint64 start = getStartTimeSecs();
+    const qint64 length = getLessonDuration();
+
+    CommonPodsNs::_tagCourseRarudOrfo record;
+    record.className = name;
+    record.startTime = start;
+    record.endTime = start + length;
+    record.teacherAccount = ClassCreateUtils::getTelAccount(getTeacherUid());
+    record.teacherUid = getTeacherUid();
+    record.assistantUids = uidVariants(getAssistants());
+    ClassCreateUtils::applySeatChoice(record, getSeatNum(), getSeatNumCode());
+    record.liveEnabled = getLiveState() != 0;
+    record.recordWindowEnabled = getRecordType() != 0;
+    record.playbackEnabled = getOpenState() != 0;
+    record.recordSceneEnabled = getRecordState() != 0;
+    record.reservedFlag2 = false;
+    record.displaySeatsChanged = true;
+    record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
+    record.autoOnstageChanged = true;
+    record.autoOnstage = getIsAutoOnstage() != 0;
+    record.omoStationBroadcastChanged = true;
+    record.omoStationBroadcast = getOmoStationBroadcast();
+
+    // Written before the request: the next new lesson starts from them, also when this one fails.
+    m_lastLessonLength->setLastTimeLength(length);
+    m_lastLessonLength->save();
+    saveSeatNumberConfigAsync(getSeatNumCode());
+    saveOptionChoices();
+
+    m_sentName = name;
+    m_sentStart = start;
+    m_sentLength = length;
+    showLoading(qtTrId("ID_AddLesson"));
+
+    AsyncFuture::Deferred<QVariant> handled;
+    const QPointer<LMSCreateKeJieModel> self(this);
+    ClassCreateUtils::requestAddCourseClass(
+        m_schoolId, m_courseId, record,
+        [self, handled](int networkError, int, const QString &, const QJsonObject &reply) mutable {
+            if (self)
+                self->readAddReply(networkError, reply);
+            handled.complete(QVariant(0));
+        },
+        QPointer<QObject>(this));
+    return handled.future();
+}
+
+void LMSCreateKeJieModel::readAddReply(int networkError, const QJsonObject &reply)
+{
+    // The numbers of the reply itself: its "error_info", then the one element of its "data".
+    const QJsonObject errorInfo = reply.value(QStringLiteral("error_info")).toObject();
+    int errorNo = errorInfo.value(QStringLiteral("errno")).toInt();
+    QString errorText = errorInfo.value(QStringLiteral("error")).toString();
+    quint64 classId = 0;
+    if (errorNo == kAccepted) {
+        const QJsonValue data = reply.value(QStringLiteral("data"));
+        if (!data.isArray() || data.toArray().size() != 1) {
+            qCWarning(nuvCourseLog) << "exception: rarudOrfo array is empty";
+        } else {
+            const QJsonObject created = data.toArray().first().toObject();
+            errorNo = created.value(QStringLiteral("errno")).toInt();
+            errorText = created.value(QStringLiteral("error")).toString();
+            classId = created.value(QStringLiteral("clientClassId")).toString().toULongLong();
+        }
+    }
+    onAddCourseClassFinished(classId, networkError, errorNo, errorText);
+}
+
+void LMSCreateKeJieModel::onAddCourseClassFinished(quint64 classId, int networkError, int errorNo,
+                                                   const QString &errorText)
+{
+    stopLoading();
+    if (!isAccepted(networkError, errorNo)) {
+        showSaveError(WebProxyError::convertAddCourseClassError(networkError, errorNo, errorText));
+        return;
+    }
+    closeView();
+    // The service took the lesson but named no id: tracking it, or handing a lesson 0 to the
+    // engine, would be wrong; the pages learn of it from the engine.
+    if (classId == 0)
+        return;
+    trackAddedLesson(classId);
+    announceAddedLesson(classId);
+}
+
+void LMSCreateKeJieModel::trackAddedLesson(quint64 classId)
+{
+    NuvTrack *track = NuvTrack::instance();
+    track->track(QStringLiteral("ClickToolsOnTheChatPage"),
+                 {{QStringLiteral("class_name"), m_sentName},
+                  {QStringLiteral("school_id"), QString::number(m_schoolId)},
+                  {QStringLiteral("class_id"), QString::number(classId)},
+                  {QStringLiteral("tool_name"), QStringLiteral("添加课节")}});
+
+    QMap<QString, QVariant> params{
+        {QStringLiteral("course_id"), QString::number(m_courseId)},
+        {QStringLiteral("lesson_id"), QString::number(classId)},
+        {QStringLiteral("lesson_name"), m_sentName},
+        {QStringLiteral("lesson_type"), QStringLiteral("标准课节")},
+        {QStringLiteral("seat_num_str"), getSeatNumCode()},
+        {QStringLiteral("set_duration"), QVariant::fromValue<quint64>(static_cast<quint64>(m_sentLength / kSecsPerMinute))},
+        {QStringLiteral("teach_mode"), isOnlineClassroomMode() ? QStringLiteral("在线教室") : QStringLiteral("智慧教室")},
+        {QStringLiteral("start_time"), QDateTime::fromSecsSinceEpoch(m_sentStart)},
+        {QStringLiteral("is_live"), getLiveState() != 0},
+        {QStringLiteral("is_playback"), getOpenState() != 0},
+    };
+    const bool scene = getRecordState() != 0;
+    const bool window = getRecordType() != 0;
+    if (scene && window)
+        params.insert(QStringLiteral("record_type"), QStringLiteral("录制现场、录制窗口"));
+    else if (scene)
+        params.insert(QStringLiteral("record_type"), QStringLiteral("录制现场"));
+    else if (window)
+        params.insert(QStringLiteral("record_type"), QStringLiteral("录制窗口"));
+    track->track(QStringLiteral("CreateClassroomSuccess"), params);
+}
+
+void LMSCreateKeJieModel::announceAddedLesson(quint64 classId)
+{
+    const std::shared_ptr<Org::SchoolSettingInfo> setting =
+        Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false);
+    if (!setting || !setting->isAllowWebLiveReplay() || (getLiveState() == 0 && getOpenState() == 0))
+        return;
+    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
+    NuvEngine::LessonInfo lesson;
+    lesson.lessonId = classId;
+    lesson.name = m_sentName;
+    lesson.startTime = m_sentStart;
+    lesson.length = m_sentLength;
+    lesson.teacherUid = core->getCurrentUid();
+    lesson.teacherName = core->getDisplayName();
+    lesson.seatDisplay = getCameraHide() == kSeatsShown ? 0 : kSeatDisplayClosed;
+    emit NuvEngine::CourseEngine::instance()->signalCreateClassAndKejieOk(m_schoolId, m_courseId, lesson, true, true);
+}
+
+QFuture<QVariant> LMSCreateKeJieModel::editKeJie()
+{
+    CommonPodsNs::_tagCourseRarudOrfo record;
+    ClassCreateUtils::applySeatChoice(record, getSeatNum(), getSeatNumCode());
+    // Continued from the event loop: the engine answers from there, so a wait here would hang.
+    const QFuture<NuvEngine::LessonInfoPtr> info = NuvEngine::CourseEngine::instance()->getLessonInfo(m_lesson);
+    AsyncFuture::Deferred<QVariant> handled;
+    auto send = [this, record, handled](const NuvEngine::LessonInfoPtr &lesson) mutable {
+        // Without the lesson's record the seats count as changed.
+        record.seatChanged = !lesson || record.seatCount != lesson->seatCount
+                             || record.resolution != m_loadedResolution
+                             || record.secondaryResolution != m_loadedSecondaryResolution;
+        showLoading(qtTrId("ID_lesson_EditLesson"));
+        const qint64 start = getStartTimeSecs();
+        record.className = getName();
+        record.startTime = start;
+        record.endTime = start + getLessonDuration();
+        record.displaySeatsChanged = isDisplaySeatsChanged();
+        record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
+        record.autoOnstageChanged = isAutoOnstageChanged();
+        record.autoOnstage = getIsAutoOnstage() != 0;
+        record.omoStationBroadcastChanged = isOmoStationBroadcastChanged();
+        record.omoStationBroadcast = getOmoStationBroadcast();
+        record.reservedFlag2 = false;
+        if (isTeacherChanged()) {
+            record.teacherAccount = ClassCreateUtils::getTelAccount(getTeacherUid());
+            record.teacherUid = getTeacherUid();
+        }
+        record.includeAssistants = isAssistantsChanged();
+        if (isAssistantsChanged()) {
+            record.assistantUids = uidVariants(getAssistants());
+            record.assistantsChanged = true;
+        }
+        record.liveEnabled = getLiveState() != 0;
+        record.recordWindowEnabled = getRecordType() != 0;
+        record.playbackEnabled = getOpenState() != 0;
+        record.recordSceneEnabled = getRecordState() != 0;
+        record.settingsChanged = isModified();
+        AsyncFuture::observe(sendEdit(record)).subscribe(this, [handled]() mutable { handled.complete(QVariant(0)); });
+    };
+    auto sendShared = std::make_shared<decltype(send)>(std::move(send));
+    AsyncFuture::observe(info).subscribe(
+        this, [sendShared](const NuvEngine::LessonInfoPtr &lesson) { (*sendShared)(lesson); },
+        [sendShared] { (*sendShared)(NuvEngine::LessonInfoPtr()); });
+    return handled.future();
+}
+
+QFuture<QVariant> LMSCreateKeJieModel::editKeJiePlayback()
+{
+    showLoading(qtTrId("ID_lesson_EditLesson"));
+    CommonPodsNs::_tagCourseRarudOrfo record;
+    record.settingsChanged = getOpenState() != getLoadedPlaybackState();
+    record.liveEnabled = getLiveState() != 0;
+    record.recordWindowEnabled = getRecordType() != 0;
+    record.playbackEnabled = getOpenState() != 0;
+    record.recordSceneEnabled = getRecordState() != 0;
+    record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
+    record.autoOnstage = getIsAutoOnstage() != 0;
+    record.reservedFlag1 = false;
+    record.seatChanged = false;
+    record.recordOptionsEditable = isModified() && isRecordOptionsEditable();
+    record.includeAssistants = false;
+    if (isModified() && !isEndedClass()) {
+        if (isTeacherChanged()) {
+            record.teacherAccount = ClassCreateUtils::getTelAccount(getTeacherUid());
+            record.teacherUid = getTeacherUid();
+        }
+        if (isAssistantsChanged()) {
+            record.assistantsChanged = true;
+            record.assistantUidsText = getAssistantUidsText();
+            record.assistantUids = uidVariants(getAssistants());
+            record.includeAssistants = true;
+        }
+    }
+    return sendEdit(record);
+}
+
+QFuture<QVariant> LMSCreateKeJieModel::sendEdit(const CommonPodsNs::_tagCourseRarudOrfo &record)
+{
+    AsyncFuture::Deferred<QVariant> handled;
+    const QPointer<LMSCreateKeJieModel> self(this);
+    ClassCreateUtils::requestEditCourseClass(
+        m_schoolId, m_courseId, m_classId, record,
+        [self, handled](int networkError, int errorNo, const QString &errorText) mutable {
+            if (self)
+                self->onEditCourseClassFinished(networkError, errorNo, errorText);
+            handled.complete(QVariant(0));
+        },
+        QPointer<QObject>(this));
+    return handled.future();
+}
+
+void LMSCreateKeJieModel::onEditCourseClassFinished(int networkError, int errorNo, const QString &errorText)
+{
+    stopLoading();
+    if (isAccepted(networkError, errorNo))
+        closeView();
+    else
+        showSaveError(WebProxyError::convertEditCourseClassError(networkError, errorNo, errorText));
+}
+
+bool LMSCreateKeJieModel::showSaveError(const QString &text)
+{
+    const QPointer<LMSCreateKeJieModel> self(this);
+    ThemeMessageBox<1>::warning(getOnlyUseAsParentView(), NuvUtils::getMessageBoxTitle(QMessageBox::Warning), text,
+                                NuvMessageBox::Ok, NuvMessageBox::NoButton);
+    return !self.isNull();
 }
