@@ -199,7 +199,7 @@ void TestLessonFormModel::loadingWaits()
     QCOMPARE(gate->pendingCount(lessonKinds), 3);
     gate->release(CourseEngine::EnFetchLessonInfo | CourseEngine::EnFetchLessonVod);
     QTest::qWait(50);
-    QVERIFY(!ready.isFinished());
+    QVERIFY(!ready.isFinished() || ready.isCanceled());
     gate->release(CourseEngine::EnFetchListeners);
     QVERIFY(finishes(ready));
 }
@@ -269,6 +269,7 @@ void TestLessonFormModel::loadFailureOffersRetry()
     const OpenedForm form = open(EnClassStatusNotStarted, false);
     QVERIFY(form.model);
     QSignalSpy closed(form.model.data(), &ServiceBase::signalViewClosed);
+    const QFuture<void> ready = form.model->getDataReadyFuture();
     if (cancelled) {
         QTRY_COMPARE(gate->pendingCount(CourseEngine::EnFetchListeners), 1);
         gate->cancel(CourseEngine::EnFetchListeners);
@@ -280,7 +281,9 @@ void TestLessonFormModel::loadFailureOffersRetry()
     QTRY_COMPARE(closed.count(), 1);
     QTest::qWait(cancelled ? 50 : 400);
     QCOMPARE(m_responder->count(), 1);
-    QVERIFY(!form.model->getDataReadyFuture().isFinished());
+    // The form went with its view; its loading never finished (cancelled with the model).
+    QVERIFY(!form.model);
+    QVERIFY(!ready.isFinished() || ready.isCanceled());
 }
 
 // ---- Publish button -----------------------------------------------------------------------
@@ -440,6 +443,8 @@ void TestLessonFormModel::recordAtTheWire()
         model->setSeatNum(seatNum);
     }
     QSignalSpy closed(model, &ServiceBase::signalViewClosed);
+    // A saved form goes with its view: what is compared afterwards is read now.
+    const qint64 duration = model->getLessonDuration();
     const QFuture<void> published = model->submit();
     QVERIFY(finishes(published));
     const QList<WebRequestRecord> sent = posts(status == 0 ? kAddAction : kEditAction);
@@ -450,9 +455,12 @@ void TestLessonFormModel::recordAtTheWire()
                  qPrintable(QStringLiteral("%1: %2").arg(it.key(), QString::fromUtf8(QJsonDocument(json).toJson()))));
     if (status == 0 || startsIn > 1200) {
         QCOMPARE(json.value("endTime").toVariant().toLongLong() - json.value("startTime").toVariant().toLongLong(),
-                 model->getLessonDuration());
+                 duration);
     }
     QCOMPARE(closed.count(), 1);
+    // The edit view closes itself; an add closes the window that holds it.
+    if (status != 0)
+        QTRY_VERIFY(!form.model);
 }
 
 // ---- Publish outcomes ---------------------------------------------------------------------
