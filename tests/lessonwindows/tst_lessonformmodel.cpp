@@ -1,15 +1,20 @@
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
 #include "createclass/createclassfixture.h"
+#include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessonformwindows.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
 #include "NuvUtils/nuvtrack.h"
 #include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
+#include "NuvWidgets/togglebutton.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "support/nuvtest.h"
 
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -90,6 +95,7 @@ private slots:
     void settingsWrittenBeforeTheRequest_data();
     void settingsWrittenBeforeTheRequest();
     void editWaitsWithoutBlocking();
+    void recordedLessonOpensAtTheTop();
 
 private:
     // status 0 opens the add form.
@@ -676,4 +682,28 @@ void TestLessonFormModel::editWaitsWithoutBlocking()
 }
 
 NUV_TEST_MAIN(TestLessonFormModel)
+// The loaded recording turns the record switch on while the form fills: the page stays at its
+// top (the lesson's name), it does not scroll to the recording rows as a user's switch does.
+void TestLessonFormModel::recordedLessonOpensAtTheTop()
+{
+    addLesson(7200);
+    const QPointer<NuvCustomNormalWindow> window
+        = ClassCreateUtils::composeCustomNormalWindow(nullptr, QStringLiteral("Edit lesson"));
+    window->setFixedSize(578, 720);
+    const QPointer<LMSCreateKeJieViewNew> view
+        = createLmsEditLessonView(courses()->snapshotLesson(kLesson), EnClassStatusNotStarted, window);
+    showLessonFormWindow(window, view);
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *model = view->findChild<LMSCreateKeJieModel *>();
+    QTRY_VERIFY(model->isViewFilled());
+    auto *recordClass = view->findChild<ToggleButton *>(QStringLiteral("recGroupRecClassToggleBtn"));
+    QVERIFY(recordClass && recordClass->isToggledOn());
+    auto *page = view->findChild<QScrollArea *>(QStringLiteral("scrollArea"));
+    QVERIFY(page && page->verticalScrollBar()->maximum() > 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->verticalScrollBar()->value(), 0);
+    delete window.data();
+}
+
 #include "tst_lessonformmodel.moc"

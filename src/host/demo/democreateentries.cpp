@@ -268,18 +268,28 @@ bool DemoCreateEntries::offersAddLesson(QWidget *window)
 
 bool DemoCreateEntries::openEditLesson(QWidget *parent)
 {
+    // The form locks a lesson's name, time and seats in its last 20 minutes before the start:
+    // the earliest lesson past that window shows the whole form, else the earliest of all.
+    constexpr qint64 FullEditLeadSecs = 1200;
     NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
     NuvEngine::SnapshotLessonPtr chosen;
+    NuvEngine::SnapshotLessonPtr earliest;
     for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
         for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
             if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted
                 || !NuvEngine::runsLessonRole(lesson->effectiveRole())) {
                 continue;
             }
-            if (!chosen || lesson->startTime < chosen->startTime)
+            if (!earliest || lesson->startTime < earliest->startTime)
+                earliest = lesson;
+            if (courses->secondsUntilStart(lesson) > FullEditLeadSecs
+                && (!chosen || lesson->startTime < chosen->startTime)) {
                 chosen = lesson;
+            }
         }
     }
+    if (!chosen)
+        chosen = earliest;
     if (!chosen)
         return false;
     // As the lesson detail dialog opens it.

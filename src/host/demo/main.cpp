@@ -341,7 +341,7 @@ int main(int argc, char *argv[])
                        "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
                        "learning-management create-class window over the sample data (lms-create-class) over the "
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
-                       "opens the edit form of the earliest lesson not started yet that the user runs (edit-lesson); "
+                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);

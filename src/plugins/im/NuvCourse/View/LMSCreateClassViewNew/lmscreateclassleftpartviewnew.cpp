@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -1287,11 +1288,13 @@ void LMSCreateClassLeftPartViewNew::setWebPlaybackToggleEnabled(bool usable)
 
 void LMSCreateClassLeftPartViewNew::setRecordClassroomChecked(bool checked)
 {
+    const QScopedValueRollback<bool> setting(m_settingRecordSwitch, true);
     m_ui->recClassToggleBtn->setChecked(checked, true);
 }
 
 void LMSCreateClassLeftPartViewNew::setRecordSceneChecked(bool checked)
 {
+    const QScopedValueRollback<bool> setting(m_settingRecordSwitch, true);
     m_ui->recSceneToggleBtn->setChecked(checked, true);
 }
 
@@ -1557,6 +1560,10 @@ void LMSCreateClassLeftPartViewNew::onRecordToggled(EnFromControl from, bool on)
     ui.line->setVisible(anyOn);
     updateScrollAreaHeight(m_formKind);
     emit signalToggleBtnChecked(from, on);
+    // A filled-in value leaves the page where it is (at its top when the form opens); the
+    // user's own switch brings the rows it opened into view.
+    if (m_settingRecordSwitch)
+        return;
     const int top = ui.recGroupRootWidget->mapTo(ui.scrollAreaWidget, QPoint(0, height)).y();
     ensurePopupVisible(top, height);
 }

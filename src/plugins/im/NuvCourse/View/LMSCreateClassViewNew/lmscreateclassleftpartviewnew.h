@@ -210,6 +210,8 @@ private:
     FormKind m_formKind = ClassForm;
     QString m_currentSeatText;
     int m_recordLabelLineCount = 1;
+    // While the presenter sets a record switch: the page does not scroll to its rows.
+    bool m_settingRecordSwitch = false;
     quint64 m_lastDuration = 0;
     bool m_durationShown = false;
     QStringList m_seatRowKeys;
