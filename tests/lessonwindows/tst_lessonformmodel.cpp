@@ -6,6 +6,7 @@
 
 #include "NuvUtils/nuvtrack.h"
 #include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/togglebutton.h"
@@ -13,6 +14,7 @@
 #include "support/nuvtest.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -96,6 +98,7 @@ private slots:
     void settingsWrittenBeforeTheRequest();
     void editWaitsWithoutBlocking();
     void recordedLessonOpensAtTheTop();
+    void publishButtonSendsTheTypedLesson();
 
 private:
     // status 0 opens the add form.
@@ -704,6 +707,30 @@ void TestLessonFormModel::recordedLessonOpensAtTheTop()
     QCoreApplication::processEvents();
     QCOMPARE(page->verticalScrollBar()->value(), 0);
     delete window.data();
+}
+
+// The whole add window, as a user drives it: a typed name and a press on the bar's publish
+// button reach the service as one add with that name, and the window goes.
+void TestLessonFormModel::publishButtonSendsTheTypedLesson()
+{
+    showAddLessonWindow(kSchool, kCourse, QString());
+    const QPointer<NuvCustomNormalWindow> window = currentAddLessonWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto *model = window->findChild<LMSCreateKeJieModel *>();
+    QTRY_VERIFY(model->isViewFilled());
+    auto *name = window->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName"));
+    QVERIFY(name);
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Vectors"));
+    auto *publish = window->findChild<QPushButton *>(QStringLiteral("btnPublish"));
+    QVERIFY(publish);
+    QTRY_VERIFY(publish->isEnabled());
+    QTest::mouseClick(publish, Qt::LeftButton);
+    QTRY_COMPARE(posts(kAddAction).size(), 1);
+    QCOMPARE(classJsonOf(posts(kAddAction).first()).value("className").toString(), QStringLiteral("Vectors"));
+    QTRY_VERIFY(!window);
 }
 
 #include "tst_lessonformmodel.moc"
