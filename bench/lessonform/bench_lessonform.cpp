@@ -71,8 +71,7 @@ int main(int argc, char *argv[])
     const NuvEngine::SnapshotLessonPtr lesson = NuvEngine::CourseEngine::instance()->snapshotLesson(Lesson);
 
     NuvBench::Timing form;
-    NuvBench::Timing keystroke;
-    double keyWorst = 0;
+    NuvBench::KeystrokeRuns keystroke(Keystrokes);
     for (int pass = 0; pass < passes; ++pass) {
         QElapsedTimer timer;
         timer.start();
@@ -91,17 +90,11 @@ int main(int argc, char *argv[])
         view->repaint();
         form.add(timer.nsecsElapsed() / 1e6);
 
-        const NuvBench::KeystrokeTiming keys = NuvBench::timeKeystrokes(
-            view->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName")), Keystrokes);
-        keyWorst = std::max(keyWorst, keys.slowest);
-        keystroke.add(keys.mean);
+        keystroke.time(view->findChild<NuvCustomLineEditWithTip *>(QStringLiteral("lineEditCourseName")));
     }
     out << "bench_lessonform: edit form made, shown, ready and filled: first " << QString::number(form.first, 'f', 2)
         << " ms, best of " << passes << " " << QString::number(form.best, 'f', 2) << " ms (target <= "
         << FormTargetMs << " ms on the first pass)\n";
-    out << "bench_lessonform: keystroke in the name field, handled and painted: mean of " << Keystrokes
-        << " first " << QString::number(keystroke.first, 'f', 3) << " ms, best "
-        << QString::number(keystroke.best, 'f', 3) << " ms, slowest single " << QString::number(keyWorst, 'f', 3)
-        << " ms (target <= " << KeyTargetMs << " ms)\n";
-    return form.first <= FormTargetMs && keystroke.best <= KeyTargetMs ? 0 : 2;
+    out << "bench_lessonform: " << keystroke.figures(KeyTargetMs) << "\n";
+    return form.first <= FormTargetMs && keystroke.mean.best <= KeyTargetMs ? 0 : 2;
 }

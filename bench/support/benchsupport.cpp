@@ -103,4 +103,22 @@ KeystrokeTiming timeKeystrokes(QLineEdit *edit, int keystrokes)
     return timing;
 }
 
+void KeystrokeRuns::time(QLineEdit *edit)
+{
+    const KeystrokeTiming run = timeKeystrokes(edit, keystrokes);
+    slowest = std::max(slowest, run.slowest);
+    mean.add(run.mean);
+}
+
+QString KeystrokeRuns::figures(double targetMs) const
+{
+    return QStringLiteral("keystroke in the name field, handled and painted: mean of %1 first %2 ms, best %3 ms, "
+                          "slowest single %4 ms (target <= %5 ms)")
+        .arg(keystrokes)
+        .arg(mean.first, 0, 'f', 3)
+        .arg(mean.best, 0, 'f', 3)
+        .arg(slowest, 0, 'f', 3)
+        .arg(targetMs);
+}
+
 } // namespace NuvBench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QModelIndex>
+#include <QString>
 #include <QVector>
 
 #include <functional>
@@ -50,5 +51,20 @@ struct KeystrokeTiming
 };
 
 KeystrokeTiming timeKeystrokes(QLineEdit *edit, int keystrokes);
+
+// Runs of keystrokes in a form's name field: the mean of each run, first and best, and the
+// slowest single keystroke of them all.
+struct KeystrokeRuns
+{
+    explicit KeystrokeRuns(int keystrokesPerRun) : keystrokes(keystrokesPerRun) {}
+
+    void time(QLineEdit *edit);
+    // "keystroke in the name field, handled and painted: mean of ... (target <= ... ms)"
+    QString figures(double targetMs) const;
+
+    int keystrokes;
+    Timing mean;
+    double slowest = 0;
+};
 
 } // namespace NuvBench
