@@ -339,9 +339,45 @@
         <source>No students</source>
         <translation>No students</translation>
     </message>
-    <message id="ID_publiclessondetail_NotBuiltYet">
-        <source>The details of public classes are not available in this version.</source>
-        <translation>The details of public classes are not available in this version.</translation>
+    <message id="ID_PublicLesson_DualCamera">
+        <source>Dual camera</source>
+        <translation>Dual camera</translation>
+    </message>
+    <message id="ID_PublicLesson_OnlineRecord">
+        <source>Online recording</source>
+        <translation>Online recording</translation>
+    </message>
+    <message id="ID_Loading_Ellipsis">
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message id="ID_lesson_ScanShared">
+        <source>Scan to share</source>
+        <translation>Scan to share</translation>
+    </message>
+    <message id="ID_VelLink">
+        <source>Class link</source>
+        <translation>Class link</translation>
+    </message>
+    <message id="ID_lesson_MailInvitation">
+        <source>Invite by e-mail</source>
+        <translation>Invite by e-mail</translation>
+    </message>
+    <message id="ID_Join">
+        <source>Join</source>
+        <translation>Join</translation>
+    </message>
+    <message id="ID_Enter_StartClass">
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
+    <message id="ID_MeetingDetail_ended">
+        <source>Ended</source>
+        <translation>Ended</translation>
+    </message>
+    <message id="ID_MeetingDetail_Joined">
+        <source>Joined</source>
+        <translation>Joined</translation>
     </message>
     <message id="ID_coursedetail_student" numerus="yes">
         <source>%n students</source>

@@ -32,6 +32,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -346,6 +347,9 @@ void TestCourseDetailWidget::setCoursePages()
             .add(CourseEngine::EnSourceHeld);
     }
     courses()->completeSnapshot();
+    // The embedded detail asks for the user's schools; this page's test has no server to answer.
+    if (publicFromType != 0)
+        NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("onGetMySchoolListFinished networkError")));
     QVERIFY(makePage(objectName));
     QCOMPARE(page(), QStringLiteral("page_velunar"));
     if (call == QLatin1String("course 0"))
@@ -375,10 +379,14 @@ void TestCourseDetailWidget::setCoursePages()
     QCOMPARE(detail != nullptr, publicFromType != 0);
     if (detail) {
         QCOMPARE(detail->fromType(), publicFromType);
-        QCOMPARE(detail->scene(), PublicLessonDetailDialog::SceneCourseDetail);
+        QCOMPARE(detail->scene(), PublicLessonDetailDialog::EmbeddedScene);
         // The first lesson of the course, in the engine's order.
         QCOMPARE(detail->lessonId(), quint64(302));
-        QVERIFY(detail->calls().contains(QStringLiteral("changeContentStyle")));
+        QCOMPARE(detail->contentWidget()->property("globalStyleName").toString(),
+                 QStringLiteral("QWidget_NormalWhiteBg_NoneBorder2"));
+        // Embedded, the dialog is a child of the page, never a window of its own.
+        QVERIFY(!detail->isWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->isLoading(), 10000);
         QVERIFY(detail->isVisible());
     }
     NuvTest::saveScreenshot(m_page.get(), QStringLiteral("coursedetail-%1").arg(QString::fromLatin1(QTest::currentDataTag())

@@ -1,4 +1,4 @@
-#include "lessondetaildialog/lessondetailrequests.h"
+#include "lessoneditbase/lessondetailrequests.h"
 #include "support/fixtures/rawreply.h"
 #include "support/nuvtest.h"
 

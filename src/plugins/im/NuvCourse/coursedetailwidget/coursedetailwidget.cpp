@@ -331,7 +331,7 @@ void CourseDetailWidget::setCourseLessonList(quint64 schoolId, quint64 courseId)
         auto *detail = qobject_cast<PublicLessonDetailDialog *>(m_publicLessonDetail.data());
         if (!detail) {
             detail = qobject_cast<PublicLessonDetailDialog *>(PublicLessonDetailDialog::createDetailDialog(
-                lessons.first(), PublicLessonDetailDialog::SceneCourseDetail, this));
+                lessons.first(), PublicLessonDetailDialog::EmbeddedScene, this));
             m_publicLessonDetail = detail;
             detail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             detail->changeContentStyle();

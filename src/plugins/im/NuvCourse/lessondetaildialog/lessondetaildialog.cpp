@@ -1,11 +1,11 @@
 #include "lessondetaildialog.h"
-#include "lessondetailrequests.h"
 
 #include "nuvcourselog.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "lessoneditbase/lessondetailrequests.h"
 #include "lessoneditbase/lessonformwindows.h"
 
 #include "NuvContactsEngine/contactsengine.h"

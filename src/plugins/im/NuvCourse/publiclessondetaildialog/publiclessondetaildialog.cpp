@@ -1,96 +1,1327 @@
 #include "publiclessondetaildialog.h"
 
-#include "NuvCourseEngine/courseengine.h"
-#include "NuvUtils/globalstyle.h"
+#include "nuvcourselog.h"
 
+#include "Model/WithServiceTypeModel/kejianbanshumodel.h"
+#include "coursemainwidget/coursemainrequests.h"
+#include "lessoneditbase/lessondetailrequests.h"
+#include "lessoneditbase/cinterbutton.h"
+#include "lessoneditbase/cstudentlistwidget.h"
+
+#include "NuvCommon/imsignalobject.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCoreEngine/userschoolpod.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvCourseEngine/lessonvod.h"
+#include "NuvCourseEngine/schoolinfo.h"
+#include "NuvUtils/clickeventfilter.h"
+#include "NuvUtils/globalstyle.h"
+#include "NuvUtils/imageop.h"
+#include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/nuvutils.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvUtils/opaquecommonpod.h"
+#include "NuvWidgets/icontextview.h"
+#include "NuvWidgets/simplemessagepopup.h"
+#include "NuvWidgets/waitingspinnerwidget.h"
+#include "asyncfuture/asyncfuture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidgetItem>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
-PublicLessonDetailDialog::PublicLessonDetailDialog(DialogScene scene, QWidget *parent)
-    : QWidget(parent)
-    , m_scene(scene)
-{
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_content = new QWidget(this);
-    m_content->setObjectName(QStringLiteral("widget_content"));
-    outer->addWidget(m_content);
+#include <algorithm>
 
-    auto *layout = new QVBoxLayout(m_content);
-    layout->setContentsMargins(40, 40, 40, 40);
-    layout->addStretch(1);
-    auto *notBuilt = new QLabel(qtTrId("ID_publiclessondetail_NotBuiltYet"), m_content);
-    notBuilt->setObjectName(QStringLiteral("label_notBuilt"));
-    notBuilt->setTextFormat(Qt::PlainText);
-    notBuilt->setAlignment(Qt::AlignCenter);
-    notBuilt->setWordWrap(true);
-    notBuilt->setStyleSheet(QStringLiteral("color: #666; font-size: 14px;"));
-    layout->addWidget(notBuilt);
-    m_nameLabel = new QLabel(m_content);
-    m_nameLabel->setObjectName(QStringLiteral("label_lessonName"));
-    // A lesson's name is the server's text.
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setAlignment(Qt::AlignCenter);
-    m_nameLabel->setStyleSheet(QStringLiteral("color: #232323; font-size: 16px;"));
-    layout->addWidget(m_nameLabel);
-    layout->addStretch(2);
+using namespace NuvEngine;
+
+namespace {
+
+const int kLessonNameWidth = 370;
+const int kAvatarSize = 30;
+// Twenty minutes before its start a class can no longer be edited as not started.
+const qint64 kEditWindowSecs = 1200;
+const int kLessonStatusEnded = 3;
+// Without the button bar the scene needs this much less height.
+const int kButtonBarRoom = 90;
+const int kBlockIndent = 5;
+// The icon buttons hand the lesson on with this bit added to the opener's from-type.
+const int kFromLessonDetail = 1;
+const char kFrameClassName[] = "NuvCustomNormalDialog";
+const int kIdentityUnauthorized = 2;
+const int kIdentityNone = 255;
+
+struct SceneGeometry
+{
+    int width;
+    int height;
+    int barSpacer;
+};
+
+SceneGeometry geometryOf(PublicLessonDetailDialog::DialogScene scene)
+{
+    switch (scene) {
+    case PublicLessonDetailDialog::SearchScene: return {478, 500, 14};
+    case PublicLessonDetailDialog::EmbeddedScene: return {478, 528, 24};
+    case PublicLessonDetailDialog::PopupScene: break;
+    }
+    return {465, 538, 0};
+}
+
+QLabel *valueLabel(QWidget *parent, const char *objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    // Every value is the server's or a user's text.
+    label->setTextFormat(Qt::PlainText);
+    GlobalStyle::getInstance()->applyCurrentStyle(label, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
+    return label;
+}
+
+// The dialog's own three answers the buttons wait for, per load.
+struct ButtonsWait
+{
+    SchoolInfoPtr school;
+    LessonInfoPtr lesson;
+    int arrived = 0;
+};
+
+} // namespace
+
+PublicLessonDetailDialog::PublicLessonDetailDialog(QWidget *parent, DialogScene scene)
+    : QDialog(parent)
+    , m_dialogScene(scene)
+{
+    const SceneGeometry geometry = geometryOf(scene);
+    m_dialogWidth = geometry.width;
+    m_dialogHeight = geometry.height;
+    // A dialog made with a parent is a window of its own until a layout takes it: embedded, it is
+    // a plain child from the start.
+    if (scene == EmbeddedScene)
+        setWindowFlags(Qt::Widget);
+    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setupUi();
+    m_spinner = new WaitingSpinnerWidget(this, true, true);
+
+    CourseEngine *courseEngine = CourseEngine::instance();
+    connect(courseEngine, &CourseEngine::signalLessonVodChanged, this, &PublicLessonDetailDialog::onLessonVodChanged);
+    connect(ContactsEngine::instance(), &ContactsEngine::updateUserInfo, this,
+            &PublicLessonDetailDialog::updateListenerName);
+    connect(courseEngine, &CourseEngine::signalRemoveLesson, this, &PublicLessonDetailDialog::onRemoveLesson);
+    connect(courseEngine, &CourseEngine::signalLessonInfoChanged, this, &PublicLessonDetailDialog::onUpdateLessonInfo);
+    connect(courseEngine, &CourseEngine::signalLessonsInfoChanged, this, [this](const LessonKeyList &lessons) {
+        for (const auto &key : lessons)
+            onUpdateLessonInfo(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    });
+    connect(Org::SchoolSettingManager::getInstance(), &Org::SchoolSettingManager::getSchoolSettingFinished, this,
+            &PublicLessonDetailDialog::onGetSchoolSettingFinished);
+    connect(courseEngine, &CourseEngine::signalCourseUserChanged, this, &PublicLessonDetailDialog::onLessonUserChanged);
 }
 
 PublicLessonDetailDialog::~PublicLessonDetailDialog() = default;
 
-QWidget *PublicLessonDetailDialog::createDetailDialog(
-    const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, QWidget *parent)
+QWidget *PublicLessonDetailDialog::createDetailDialog(const QSharedPointer<SnapshotLesson> &lesson, QWidget *parent)
 {
-    return createDetailDialog(lesson, SceneDialog, parent);
+    return createDetailDialog(lesson, PopupScene, parent);
 }
 
-QWidget *PublicLessonDetailDialog::createDetailDialog(const NuvEngine::PublicCourseSearchResult &hit,
+QWidget *PublicLessonDetailDialog::createDetailDialog(const QSharedPointer<SnapshotLesson> &lesson, DialogScene scene,
                                                       QWidget *parent)
 {
-    auto *dialog = new PublicLessonDetailDialog(SceneSearch, parent);
-    dialog->m_calls << QStringLiteral("initSearchHit:%1").arg(hit.lesson.lessonId);
-    dialog->showLesson(hit.lesson.lessonId, hit.lesson.name);
-    return dialog;
-}
-
-QWidget *PublicLessonDetailDialog::createDetailDialog(
-    const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, DialogScene scene, QWidget *parent)
-{
-    auto *dialog = new PublicLessonDetailDialog(scene, parent);
+    auto *dialog = new PublicLessonDetailDialog(parent, scene);
     dialog->initLesson(lesson);
     return dialog;
 }
 
-void PublicLessonDetailDialog::changeContentStyle()
+QWidget *PublicLessonDetailDialog::createDetailDialog(const PublicCourseSearchResult &result, QWidget *parent)
 {
-    m_calls << QStringLiteral("changeContentStyle");
-    GlobalStyle::getInstance()->applyCurrentStyle(m_content,
-                                                  QStringLiteral("QWidget_NormalWhiteBg_NoneBorder2"),
-                                                  true);
+    auto *dialog = new PublicLessonDetailDialog(parent, SearchScene);
+    dialog->initLesson(result);
+    qCDebug(nuvCourseLog) << "ClassSN:" << result.searchKey << "Lesson Role:" << result.role
+                          << "Course Id :" << result.course.courseId << "Course Name:" << result.course.name;
+    return dialog;
 }
 
 void PublicLessonDetailDialog::initFromType(int fromType)
 {
-    m_calls << QStringLiteral("initFromType:%1").arg(fromType);
     m_fromType = fromType;
 }
 
-bool PublicLessonDetailDialog::initLesson(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson)
+void PublicLessonDetailDialog::changeContentStyle()
 {
-    m_calls << QStringLiteral("initLesson:%1").arg(lesson ? lesson->lessonId : 0);
+    GlobalStyle::getInstance()->applyCurrentStyle(m_contentWidget, QStringLiteral("QWidget_NormalWhiteBg_NoneBorder2"),
+                                                  true);
+}
+
+bool PublicLessonDetailDialog::initLesson(const QSharedPointer<SnapshotLesson> &lesson)
+{
     if (!lesson)
-        return false;
-    // The name, when the engine holds the record now; nothing waits for it.
-    QString name;
-    const QFuture<NuvEngine::LessonInfoPtr> info = NuvEngine::CourseEngine::instance()->getLessonInfo(lesson);
-    if (info.isResultReadyAt(0) && info.resultAt(0))
-        name = info.resultAt(0)->name;
-    showLesson(lesson->lessonId, name);
+        return true;
+    const int serial = ++m_loadSerial;
+    m_schoolId = lesson->schoolId;
+    m_courseId = lesson->courseId;
+    m_lessonId = lesson->lessonId;
+    m_lesson = lesson;
+    CourseEngine *engine = CourseEngine::instance();
+
+    const QFuture<LessonInfoPtr> info = engine->getLessonInfo(lesson);
+    AsyncFuture::observe(info).subscribe(this, [this, serial](const LessonInfoPtr &result) {
+        if (serial == m_loadSerial && result)
+            setLessonInfo(*result);
+    });
+
+    // The buttons wait for the school, the lesson and the user's school list.
+    auto wait = QSharedPointer<ButtonsWait>::create();
+    const auto arrive = [this, serial, wait] {
+        if (++wait->arrived < 3 || serial != m_loadSerial)
+            return;
+        m_schoolServiceType = wait->school ? static_cast<int>(wait->school->serviceType()) : 0;
+        const LessonInfo lessonRecord = wait->lesson ? *wait->lesson : LessonInfo();
+        m_lessonStatus = CourseEngine::instance()->lessonStatusById(lessonRecord.lessonId);
+        setButtons(wait->school ? *wait->school : SchoolInfo(), lessonRecord);
+        updateSubjectDisplay();
+    };
+    AsyncFuture::observe(engine->getSchoolInfo(m_schoolId, false))
+        .subscribe(this, [wait, arrive](const SchoolInfoPtr &school) {
+            wait->school = school;
+            arrive();
+        });
+    AsyncFuture::observe(info).subscribe(this, [wait, arrive](const LessonInfoPtr &result) {
+        wait->lesson = result;
+        arrive();
+    });
+    auto *listGot = new QMetaObject::Connection;
+    *listGot = connect(this, &PublicLessonDetailDialog::signalSubSchoolListGet, this, [listGot, arrive] {
+        QObject::disconnect(*listGot);
+        delete listGot;
+        arrive();
+    });
+
+    qCInfo(nuvCourseLog) << " GetCourseInfoRequest request ";
+    AsyncFuture::observe(engine->getCourseInfo(m_schoolId, m_courseId, false))
+        .subscribe(this, [this, serial](const CourseInfoPtr &course) {
+            if (serial == m_loadSerial && course)
+                setCourseInfo(*course);
+        });
+
+    setLessonVod(m_schoolId, m_courseId, m_lessonId);
+    setLessonRole(lesson->role);
+    setLessonListener();
+    updateMaxCourseMaxStudent();
+
+    const LessonRole role = lesson->effectiveRole();
+    m_showPlayBackBtn = false;
+    m_showStudyReportBtn = false;
+    const CourseInfoPtr course = engine->courseInfo(m_courseId);
+    const bool afterClassOpen = course && course->afterClassOpenToAll;
+    if ((isLearnerOrTeacherRole(role) || afterClassOpen) && engine->isAfterClass(m_lessonId)) {
+        m_showStudyReportBtn = engine->hasStudyReport(m_lessonId);
+        const QFuture<LessonVodPtr> vod = engine->getLessonVod(m_schoolId, m_courseId, m_lessonId);
+        if (vod.isResultReadyAt(0) && vod.resultAt(0) && vod.resultAt(0)->recordEnabled())
+            m_showPlayBackBtn = true;
+    }
+    AsyncFuture::observe(info).subscribe(this, [this, serial, role](const LessonInfoPtr &result) {
+        if (serial != m_loadSerial)
+            return;
+        m_showKeJianBanShuBtn = KeJianBanShuModel::shouldShowIcon(result, m_lesson);
+        const QString report = readsTeachingReportRole(role) ? qtTrId("ID_ClusterInfoDisplay_TeachingReport")
+                                                             : qtTrId("ID_StudyReportNotice_LearningReport");
+        m_recordButtonWidget->setVisible(initIconTextWidget(report) >= 1);
+    });
+
+    const bool noShare = engine->lessonStatusById(m_lessonId) == kLessonStatusEnded || role == LessonRoleStudent;
+    m_bottomSharedButtonWidget->setVisible(!noShare);
+    if (m_bottomSharedSpacer)
+        m_bottomSharedSpacer->changeSize(1, noShare ? 0 : 21, QSizePolicy::Minimum, QSizePolicy::Minimum);
+
+    CourseMainRequests::requestSchoolList(
+        CoreEngine::instance()->getCurrentUid(), this,
+        [this, serial](const QVector<CommonPodsNs::SchoolItem> &schools, int networkError, int errorNo,
+                       const QString &errorString) {
+            if (serial != m_loadSerial) {
+                stopLoading();
+                return;
+            }
+            onGetSubSchoolListFinished(schools, networkError, errorNo, errorString);
+        });
+    showLoading(qtTrId("ID_Loading_Ellipsis"));
     return true;
 }
 
-void PublicLessonDetailDialog::showLesson(quint64 lessonId, const QString &name)
+bool PublicLessonDetailDialog::initLesson(const PublicCourseSearchResult &result)
 {
-    m_lessonId = lessonId;
-    m_nameLabel->setText(name);
+    ++m_loadSerial;
+    m_lessonInfo = result;
+    m_schoolId = result.school.schoolId;
+    m_courseId = result.course.courseId;
+    m_lessonId = result.lesson.lessonId;
+    GlobalStyle::getInstance()->applyCurrentStyle(m_contentWidget, QStringLiteral("QWidget_LessonInfoWidget"));
+    setLessonInfo(result.lesson);
+    setCourseInfo(result.course);
+    setLessonVod(m_schoolId, m_courseId, m_lessonId);
+    setLessonRole(static_cast<LessonRole>(result.role));
+    setLessonListener();
+    updateMaxCourseMaxStudent();
+    m_bottomSharedButtonWidget->hide();
+    if (m_bottomSharedSpacer)
+        m_bottomSharedSpacer->changeSize(1, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    updateEnterButton();
+    return true;
+}
+
+void PublicLessonDetailDialog::onGetSubSchoolListFinished(const QVector<CommonPodsNs::SchoolItem> &schoolList,
+                                                          int networkError, int errorNo, const QString &errorString)
+{
+    stopLoading();
+    if (networkError != 0 || errorNo != 1) {
+        qCWarning(nuvCourseLog) << "PublicLessonDetailDialog::onGetMySchoolListFinished networkError:" << networkError
+                                << errorNo << errorString;
+        // The buttons still decide, on the schools already known.
+        emit signalSubSchoolListGet();
+        return;
+    }
+    QVector<UserSchoolPod> schools;
+    schools.reserve(schoolList.size());
+    for (const CommonPodsNs::SchoolItem &item : schoolList) {
+        UserSchoolPod pod;
+        pod.schoolId = item.schoolId;
+        pod.name = item.name;
+        pod.secondText = item.secondText;
+        pod.kind = item.thirdNumber;
+        schools.append(pod);
+    }
+    CoreEngine::instance()->setSchoolList(schools);
+    emit signalSubSchoolListGet();
+}
+
+// ---- Filling ----
+
+void PublicLessonDetailDialog::setLessonInfo(LessonInfo lesson)
+{
+    m_lessonName = lesson.name;
+    updateLessonName();
+    m_startTimeLabel->setText(lesson.startTimeText(1 | 2 | 4 | 8 | 16));
+    m_durationLabel->setText(lesson.lengthText());
+    const int seats = lesson.seatCount - 1;
+    QString seatText = QStringLiteral("1V%1").arg(seats);
+    if (lesson.haveSecondaryCamera() && seats == 1)
+        seatText = QStringLiteral("1V%1(%2)").arg(seats).arg(qtTrId("ID_PublicLesson_DualCamera"));
+    else if (lesson.resolution() == 1)
+        seatText = QStringLiteral("1V%1(%2)").arg(seats).arg(qtTrId("ID_lesson_HD"));
+    else if (lesson.resolution() == 2)
+        seatText = QStringLiteral("1V%1(%2)").arg(seats).arg(qtTrId("ID_lesson_FHD"));
+    m_seatNumberLabel->setText(seatText);
+    CourseEngine *engine = CourseEngine::instance();
+    m_defaultSeatLabel->setText(engine->displaySeats(lesson.seatDisplay) == 1 ? qtTrId("ID_Display_Seats_Close")
+                                                                               : qtTrId("ID_Display_Seats_Open"));
+    m_subjectId = engine->subjectId(lesson);
+    updateSubjectDisplay();
+}
+
+void PublicLessonDetailDialog::setCourseInfo(CourseInfo course)
+{
+    // Only the never-shown grid section would take the course's name, cover and brief.
+    Q_UNUSED(course)
+}
+
+void PublicLessonDetailDialog::setLessonVod(quint64 schoolId, quint64 courseId, quint64 lessonId)
+{
+    const int serial = m_loadSerial;
+    AsyncFuture::observe(CourseEngine::instance()->getLessonVod(schoolId, courseId, lessonId))
+        .subscribe(this, [this, serial](const LessonVodPtr &vod) {
+            if (serial == m_loadSerial)
+                onLessonVod(vod);
+        });
+}
+
+void PublicLessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
+{
+    if (!vod)
+        return;
+    m_recordCheckBox->setChecked(vod->recordEnabled());
+    m_liveCheckBox->setChecked(vod->liveEnabled());
+    m_playbackCheckBox->setChecked(vod->playbackEnabled());
+    m_recordCameraEnabled = vod->recordCameraEnabled();
+    m_webLiveTagLabel->parentWidget()->hide();
+    const QString comma = qtTrId("ID_lesson_comm");
+    QStringList kinds;
+    if (vod->recordEnabled())
+        kinds << qtTrId("ID_Classroom_Record");
+    if (m_recordCameraEnabled)
+        kinds << qtTrId("ID_lesson_OnTheSpotScene");
+    m_onlineRecordLabel->parentWidget()->setVisible(!kinds.isEmpty());
+    m_onlineRecordLabel->setText(kinds.join(comma));
+    m_livePlaybackLabel->parentWidget()->hide();
+    QStringList web;
+    if (vod->liveEnabled())
+        web << qtTrId("ID_lesson_WebLive");
+    if (vod->playbackEnabled())
+        web << qtTrId("ID_lesson_WebPlayback");
+    m_webLiveAndPlaybackLabel->parentWidget()->setVisible(!web.isEmpty());
+    if (!web.isEmpty())
+        m_webLiveAndPlaybackLabel->setText(web.join(comma));
+    updateLiveSharedWidget();
+}
+
+void PublicLessonDetailDialog::setLessonRole(LessonRole role)
+{
+    m_isTeachingRole = runsLessonRole(role);
+    if (m_isTeachingRole)
+        updateStudentNumber();
+    if (isStudentRole(role)) {
+        for (QWidget *widget : {static_cast<QWidget *>(m_liveUrlLabel), static_cast<QWidget *>(m_copyLiveUrlButton),
+                                static_cast<QWidget *>(m_recordCheckBox), static_cast<QWidget *>(m_liveCheckBox),
+                                static_cast<QWidget *>(m_playbackCheckBox)})
+            widget->hide();
+    }
+}
+
+void PublicLessonDetailDialog::setLessonListener()
+{
+    m_pendingListenerItems.clear();
+    m_assistantLabel->setText(QString());
+    const int serial = m_loadSerial;
+    AsyncFuture::observe(CourseEngine::instance()->getLessonListeners(m_schoolId, m_courseId, m_lessonId, false))
+        .subscribe(this, [this, serial](const LessonListenerMap &map) {
+            if (!map || serial != m_loadSerial)
+                return;
+            const QList<LessonListenerPtr> students = map->values(LessonRoleStudent);
+            m_studentCount = students.size();
+            updateStudentNumber();
+            fillData(map->values(LessonRoleTeacher), m_teacherLabel);
+            fillData(map->values(LessonRoleAssistant), m_assistantLabel);
+            if (m_studentListWidget) {
+                m_studentListWidget->clearStudents();
+                fillData(students, m_studentListWidget);
+            }
+        });
+}
+
+QString PublicLessonDetailDialog::shortNames(const QStringList &names, const QFontMetrics &metrics, int width)
+{
+    width = std::max(0, width);
+    if (names.size() == 1)
+        return metrics.elidedText(names.first(), Qt::ElideRight, width);
+    const QString count = qtTrId("ID_lesson_Etc").arg(names.size());
+    const QString tail = QStringLiteral("  ") + count;
+    const QString two = names.mid(0, 2).join(qtTrId("ID_comma1"));
+    return metrics.elidedText(two, Qt::ElideRight, width - metrics.horizontalAdvance(tail)) + tail;
+}
+
+void PublicLessonDetailDialog::fillData(const QList<LessonListenerPtr> &listeners, QLabel *label)
+{
+    if (listeners.isEmpty()) {
+        label->parentWidget()->hide();
+        return;
+    }
+    label->parentWidget()->show();
+    QList<LessonListenerPtr> sorted = listeners;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const LessonListenerPtr &a, const LessonListenerPtr &b) { return a->uid < b->uid; });
+    CoreEngine *core = CoreEngine::instance();
+    QStringList names;
+    for (const LessonListenerPtr &listener : qAsConst(sorted)) {
+        if (listener->uid == core->getCurrentUid()) {
+            names << core->getDisplayName();
+            continue;
+        }
+        const QSharedPointer<UserInfo> user = ContactsEngine::instance()->getUserInfo(listener->uid);
+        names << (user ? user->displayName() : QString());
+    }
+    const QString comma = qtTrId("ID_comma1");
+    label->setTextFormat(Qt::PlainText);
+    label->setToolTip(names.join(comma).toHtmlEscaped());
+    if (label == m_assistantLabel) {
+        m_assistantNames = names;
+        label->setText(shortNames(names, label->fontMetrics(), label->width()));
+        return;
+    }
+    label->setText(names.join(comma));
+}
+
+void PublicLessonDetailDialog::fillData(const QList<LessonListenerPtr> &listeners, CStudentListWidget *list)
+{
+    if (listeners.isEmpty())
+        return;
+    list->show();
+    std::vector<quint64> uids;
+    uids.reserve(listeners.size());
+    for (const LessonListenerPtr &listener : listeners)
+        uids.push_back(listener->uid);
+    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << m_courseId << "targets:" << uids.size();
+    const CourseInfoPtr course = CourseEngine::instance()->courseInfo(m_courseId);
+    const bool firstFlag = course && course->courseType == 1 && m_lesson && m_lesson->role == LessonRoleStudent;
+    const ContactsEngine::NicknameMap names = ContactsEngine::instance()->getClusterMemberNicknames(
+        ClusterID(m_courseId, 0), uids, {}, firstFlag, true, false, false, false);
+    const qreal ratio = NuvUtils::screenDeviceRatio(this);
+    for (const LessonListenerPtr &listener : listeners) {
+        const auto found = names.find(listener->uid);
+        QString name;
+        if (found != names.end())
+            name = found->second;
+        else
+            m_pendingListenerItems.insert(listener->uid, nullptr);
+        const QPixmap avatar = ImageOp::magicAvatarSvg(AvatarManager::instance()->getUserAvatar(listener->uid),
+                                                       QSize(kAvatarSize, kAvatarSize), ratio);
+        // One sort after the last student, not one per student.
+        list->addStudent(listener->uid, avatar, name, false);
+    }
+    list->sortStudents();
+}
+
+void PublicLessonDetailDialog::updateStudentNumber()
+{
+    m_studentNumberLabel->setText(m_isTeachingRole
+                                      ? QStringLiteral("(%1/%2)").arg(m_studentCount).arg(m_courseStudentLimit)
+                                      : QStringLiteral("(%1)").arg(m_studentCount));
+    m_studentNumberLabel->parentWidget()->show();
+}
+
+void PublicLessonDetailDialog::setButtons(SchoolInfo school, LessonInfo lesson)
+{
+    CoreEngine *core = CoreEngine::instance();
+    const quint64 uid = core->getCurrentUid();
+    const bool inSchool = uid == m_schoolId || core->getSchools().contains(m_schoolId);
+    const bool isGroupOwner = inSchool && uid == lesson.teacherUid;
+    const bool haveAuthorized = school.identityCode != kIdentityUnauthorized && school.identityCode != kIdentityNone;
+    const bool canManage = isGroupOwner && haveAuthorized;
+    qCInfo(nuvCourseLog) << "isGroupOwner" << isGroupOwner << "haveAuthorized" << haveAuthorized << "canManage"
+                         << canManage << " theme: " << m_dialogScene;
+
+    m_deleteButton->hide();
+    m_deleteIconButton->hide();
+    m_lessonEditType = LessonEditCloseOnly;
+    const qint64 remaining = lesson.startTime - core->getServerTimeSecs();
+    const bool beforeStart = remaining > 0;
+    const bool editWindow = remaining > kEditWindowSecs;
+    m_deleteButton->setVisible(beforeStart && canManage);
+    m_deleteIconButton->setVisible(beforeStart && canManage);
+    setButtonGroupVisible(m_dialogScene == SearchScene);
+    m_okButton->show();
+    m_editIconButton->show();
+
+    const bool ended = m_lessonStatus == kLessonStatusEnded;
+    const bool records = m_recordCheckBox->isChecked() || m_recordCameraEnabled;
+    if (canManage && editWindow) {
+        m_okButton->setText(qtTrId("ID_Edit"));
+        m_lessonEditType = LessonEditNotStarted;
+    } else if (canManage && !ended && (m_allowLiveAndPlayback || m_allowAddAssistant)) {
+        m_okButton->setText(qtTrId("ID_Edit"));
+        m_lessonEditType = LessonEditEnded;
+    } else if (canManage && ended && m_allowAddAssistant && records) {
+        m_okButton->setText(qtTrId("ID_Edit"));
+        m_lessonEditType = LessonEditEnded;
+    } else {
+        m_okButton->setText(qtTrId("ID_Close"));
+        m_lessonEditType = LessonEditCloseOnly;
+        m_editIconButton->hide();
+        if (m_dialogScene == EmbeddedScene)
+            m_okButton->hide();
+        if (!m_deleteButton->isVisibleTo(this))
+            setButtonGroupVisible(false);
+    }
+}
+
+// ---- Loading and state ----
+
+void PublicLessonDetailDialog::showLoading(const QString &text)
+{
+    ++m_loadingCount;
+    setEnabled(false);
+    m_spinner->setText(text);
+    m_spinner->start();
+}
+
+void PublicLessonDetailDialog::stopLoading()
+{
+    if (m_loadingCount > 0)
+        --m_loadingCount;
+    if (m_loadingCount > 0)
+        return;
+    if (m_spinner)
+        m_spinner->stop();
+    setEnabled(true);
+}
+
+bool PublicLessonDetailDialog::isDialogParentWidget() const
+{
+    return qstrcmp(window()->metaObject()->className(), kFrameClassName) == 0;
+}
+
+void PublicLessonDetailDialog::onClose()
+{
+    if (m_closed || !isDialogParentWidget())
+        return;
+    m_closed = true;
+    // The frame would stay on screen, empty: it goes first, its opener ends it.
+    window()->hide();
+    close();
+}
+
+void PublicLessonDetailDialog::closeIfPopupUIScene()
+{
+    if (m_dialogScene == PopupScene)
+        close();
+}
+
+void PublicLessonDetailDialog::setButtonGroupVisible(bool visible)
+{
+    m_buttonGroupWidget->setVisible(visible);
+    if (m_buttonGroupSpacer) {
+        m_buttonGroupSpacer->changeSize(1, visible ? 18 : 0, QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout()->invalidate();
+    }
+    if (m_dialogScene == PopupScene)
+        setFixedSize(m_dialogWidth, m_dialogHeight);
+    else
+        setMinimumSize(m_dialogWidth, visible ? m_dialogHeight : m_dialogHeight - kButtonBarRoom);
+}
+
+void PublicLessonDetailDialog::updateMaxCourseMaxStudent()
+{
+    disposeShoolSettingInfo(Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false));
+}
+
+void PublicLessonDetailDialog::onGetSchoolSettingFinished(quint64 schoolId, int networkError, int errorNo,
+                                                          const QString &errorString)
+{
+    Q_UNUSED(errorString)
+    if (schoolId == m_schoolId && networkError == 0 && errorNo == 1)
+        updateMaxCourseMaxStudent();
+}
+
+void PublicLessonDetailDialog::disposeShoolSettingInfo(const std::shared_ptr<Org::SchoolSettingInfo> &info)
+{
+    if (!info)
+        return;
+    m_allowLiveAndPlayback = info->isAllowLiveAndPlayback();
+    m_allowAddAssistant = info->isAllowAddAssistant();
+    m_courseStudentLimit = info->getCourseStudentNum();
+    updateStudentNumber();
+    m_allowWebLiveReplay = info->isAllowWebLiveReplay();
+    updateLiveSharedWidget();
+    m_subjectInfos = info->getSubjectInfos();
+    updateSubjectDisplay();
+}
+
+void PublicLessonDetailDialog::updateSubjectDisplay()
+{
+    m_subjectLabel->parentWidget()->hide();
+    if (m_schoolServiceType != 5 || m_subjectId < 0)
+        return;
+    for (const Org::SchoolSettingInfo::SubjectInfo &subject : qAsConst(m_subjectInfos)) {
+        if (subject.id == m_subjectId) {
+            m_subjectLabel->setText(subject.name);
+            return;
+        }
+    }
+}
+
+void PublicLessonDetailDialog::updateLessonName()
+{
+    if (!m_lessonNameLabel)
+        return;
+    const int width = std::max(m_lessonNameLabel->width(), kLessonNameWidth);
+    m_lessonNameLabel->setText(m_lessonNameLabel->fontMetrics().elidedText(m_lessonName, Qt::ElideRight, width));
+}
+
+void PublicLessonDetailDialog::updateAssistantName()
+{
+    if (m_assistantNames.isEmpty())
+        return;
+    m_assistantLabel->setText(shortNames(m_assistantNames, m_assistantLabel->fontMetrics(), m_assistantLabel->width()));
+}
+
+void PublicLessonDetailDialog::updateLiveSharedWidget()
+{
+    const bool visible = m_allowWebLiveReplay && m_webLiveAndPlaybackLabel->parentWidget()->isVisibleTo(this);
+    m_liveSharedWidget->setVisible(visible);
+    if (!visible)
+        return;
+    // The overlay belongs to the school list: this answer leaves it alone.
+    LessonDetailRequests::requestWebLive(m_lessonId, this, [this](const LessonDetailWebLive &live) {
+        if (!live.ok) {
+            m_liveSharedWidget->hide();
+            return;
+        }
+        m_liveUrl = live.url;
+        const QString shown =
+            m_liveUrlLabel->fontMetrics().elidedText(m_liveUrl, Qt::ElideRight, m_liveUrlLabel->width());
+        m_liveUrlLabel->setText(shown);
+        if (shown.isEmpty())
+            m_liveSharedWidget->hide();
+    });
+}
+
+void PublicLessonDetailDialog::copyLiveUrl()
+{
+    if (m_liveUrl.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(m_liveUrl, QClipboard::Clipboard);
+    SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_Copied"), this, 0);
+}
+
+// ---- Engine events ----
+
+void PublicLessonDetailDialog::onRemoveLesson(quint64 schoolId, quint64 courseId, quint64 lessonId)
+{
+    if (schoolId == m_schoolId && courseId == m_courseId && lessonId == m_lessonId)
+        onClose();
+}
+
+void PublicLessonDetailDialog::reloadLesson()
+{
+    const SnapshotLessonPtr lesson = CourseEngine::instance()->snapshotLesson(m_lessonId);
+    if (lesson && m_dialogScene != SearchScene)
+        initLesson(lesson);
+}
+
+void PublicLessonDetailDialog::onUpdateLessonInfo(quint64 schoolId, quint64 courseId, quint64 lessonId)
+{
+    if (schoolId == m_schoolId && courseId == m_courseId && lessonId == m_lessonId)
+        reloadLesson();
+}
+
+void PublicLessonDetailDialog::onLessonVodChanged(quint64 schoolId, quint64 courseId, quint64 lessonId)
+{
+    if (lessonId != m_lessonId)
+        return;
+    AsyncFuture::observe(CourseEngine::instance()->getLessonVod(schoolId, courseId, lessonId))
+        .subscribe(this, [this, schoolId, courseId, lessonId](const LessonVodPtr &vod) {
+            if (vod && schoolId == m_schoolId && courseId == m_courseId && lessonId == m_lessonId)
+                reloadLesson();
+        });
+}
+
+void PublicLessonDetailDialog::onLessonUserChanged(quint64 schoolId, quint64 courseId)
+{
+    if (schoolId != m_schoolId || courseId != m_courseId)
+        return;
+    setLessonListener();
+    updateMaxCourseMaxStudent();
+}
+
+void PublicLessonDetailDialog::updateListenerName(const std::vector<quint64> &users)
+{
+    for (const quint64 uid : users) {
+        const auto pending = m_pendingListenerItems.find(uid);
+        if (pending == m_pendingListenerItems.end())
+            continue;
+        const QSharedPointer<UserInfo> user = ContactsEngine::instance()->getUserInfo(uid);
+        if (!user) {
+            qCInfo(nuvCourseLog) << "can not find user info:" << uid;
+            continue;
+        }
+        if (pending.value())
+            pending.value()->setText(user->displayName());
+        else if (m_studentListWidget)
+            m_studentListWidget->updateStudentName(uid, user->displayName());
+        m_pendingListenerItems.erase(pending);
+    }
+}
+
+// ---- Enter ----
+
+bool PublicLessonDetailDialog::isOrder() const
+{
+    const int role = m_lessonInfo.role;
+    return role == LessonRoleStudent || role == LessonRoleAuditor || role == LessonRoleTeacher
+           || role == LessonRoleAssistant;
+}
+
+bool PublicLessonDetailDialog::isCanEnter() const
+{
+    return CourseEngine::instance()->canEnterLesson(m_lessonInfo.lesson, m_lessonInfo.role);
+}
+
+bool PublicLessonDetailDialog::isEnded() const
+{
+    return m_lessonInfo.lesson.isEnded();
+}
+
+void PublicLessonDetailDialog::updateEnterButton()
+{
+    if (m_dialogScene != SearchScene)
+        return;
+    const int role = m_lessonInfo.role;
+    QString text = qtTrId("ID_Join");
+    bool enabled = true;
+    if (isCanEnter()) {
+        text = qtTrId("ID_Enter_StartClass");
+    } else if (isEnded()) {
+        text = qtTrId("ID_MeetingDetail_ended");
+        enabled = false;
+    } else if (role == LessonRoleTeacher || role == LessonRoleAssistant) {
+        text = qtTrId("ID_NotStart");
+        enabled = false;
+    } else if (isOrder()) {
+        text = qtTrId("ID_MeetingDetail_Joined");
+        enabled = false;
+    }
+    m_enterButton->setText(text);
+    m_enterButton->setEnabled(enabled);
+    m_enterButton->show();
+}
+
+// ---- Actions filled in later ----
+
+void PublicLessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)
+{
+    Q_UNUSED(errorString)
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onDelCourseClassFinished" << networkError << errorNo;
+}
+
+void PublicLessonDetailDialog::on_deleteButton_clicked()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::on_deleteButton_clicked";
+}
+
+void PublicLessonDetailDialog::on_okButton_clicked()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::on_okButton_clicked" << m_lessonEditType;
+    onClose();
+}
+
+void PublicLessonDetailDialog::onEnterButtonClicked()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onEnterButtonClicked";
+}
+
+void PublicLessonDetailDialog::onClickedInviteToJoinButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedInviteToJoinButton";
+}
+
+void PublicLessonDetailDialog::onSearchPublicCourseOK(const PublicCourseSearchResult &result)
+{
+    Q_UNUSED(result)
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onSearchPublicCourseOK";
+}
+
+void PublicLessonDetailDialog::onSearchPublicCourseFail(const QString &serialNumber, const QString &errorString)
+{
+    Q_UNUSED(serialNumber)
+    Q_UNUSED(errorString)
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onSearchPublicCourseFail";
+}
+
+void PublicLessonDetailDialog::onTimeout()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onTimeout";
+}
+
+void PublicLessonDetailDialog::onClickedRecordButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedRecordButton" << (m_fromType | kFromLessonDetail);
+}
+
+void PublicLessonDetailDialog::onClicedReportButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedReportButton";
+}
+
+void PublicLessonDetailDialog::onClicedKeJianBanShuBtn()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedKeJianBanShuBtn";
+}
+
+void PublicLessonDetailDialog::onClicedKeHouPingJiaBtn()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedKeHouPingJiaBtn";
+}
+
+void PublicLessonDetailDialog::onClickedVelLinkButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedVelLinkButton";
+}
+
+void PublicLessonDetailDialog::onClickedEmailButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedEmailButton";
+}
+
+void PublicLessonDetailDialog::onClickedScanSharedButton()
+{
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedScanSharedButton";
+}
+
+// ---- Events ----
+
+void PublicLessonDetailDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape never closes the detail; a popup takes no keys at all.
+    if (m_dialogScene == PopupScene || event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void PublicLessonDetailDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    updateLessonName();
+    updateAssistantName();
+}
+
+void PublicLessonDetailDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    updateLessonName();
+    updateAssistantName();
+}
+
+// ---- Building ----
+
+void PublicLessonDetailDialog::setupUi()
+{
+    setObjectName(QStringLiteral("PublicLessonDetailDialog"));
+    if (m_dialogScene == PopupScene)
+        setFixedSize(m_dialogWidth, m_dialogHeight);
+    else
+        setMinimumSize(m_dialogWidth, m_dialogHeight);
+    setContentsMargins(0, 0, 0, 0);
+    auto *mainLayout = new QVBoxLayout(this);
+    mainLayout->setObjectName(QStringLiteral("mainLayout"));
+    mainLayout->setSpacing(0);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+
+    QWidget *grid = createGridLayout();
+    m_contentWidget = createContentWidget();
+    m_buttonGroupWidget = createButtonGroupLayout();
+    mainLayout->addWidget(grid);
+    grid->hide();
+    mainLayout->addWidget(m_contentWidget);
+    const int barSpacer = geometryOf(m_dialogScene).barSpacer;
+    if (barSpacer > 0) {
+        m_buttonGroupSpacer = new QSpacerItem(1, barSpacer, QSizePolicy::Expanding, QSizePolicy::Fixed);
+        mainLayout->addItem(m_buttonGroupSpacer);
+    }
+    mainLayout->addWidget(m_buttonGroupWidget);
+    // The search scene has neither the okButton nor the deleteButton: their slots are connected
+    // where the buttons are made, so that no slot goes looking for a missing button.
+}
+
+QWidget *PublicLessonDetailDialog::createGridLayout()
+{
+    // Only the three recording flags of the older grid form are read.
+    auto *area = new QWidget(this);
+    area->setObjectName(QStringLiteral("scrollArea"));
+    auto *layout = new QHBoxLayout(area);
+    auto makeBox = [area, layout](const char *name, const char *id) {
+        auto *box = new QCheckBox(qtTrId(id), area);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFixedHeight(24);
+        box->setEnabled(false);
+        layout->addWidget(box);
+        return box;
+    };
+    m_recordCheckBox = makeBox("recordCheckBox", "ID_PublicLesson_OnlineRecord");
+    m_liveCheckBox = makeBox("liveCheckBox", "ID_lesson_WebLive");
+    m_playbackCheckBox = makeBox("playbackCheckBox", "ID_lesson_WebPlayback");
+    return area;
+}
+
+QWidget *PublicLessonDetailDialog::createContentWidget()
+{
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("contentWidget"));
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *layout = new QVBoxLayout(content);
+    layout->setSpacing(0);
+    if (m_dialogScene == EmbeddedScene)
+        layout->setContentsMargins(35, 0, 0, 47);
+    else
+        layout->setContentsMargins(25, 30, 0, 16);
+    GlobalStyle *style = GlobalStyle::getInstance();
+
+    layout->addWidget(createLeftSpacingWidget(createLessonNameWidget(), kBlockIndent));
+    layout->addSpacing(4);
+    layout->addWidget(createLeftSpacingWidget(createRecordTagWidget(), kBlockIndent));
+    layout->addSpacing(10);
+
+    m_subjectLabel = valueLabel(content, "subjectLabel");
+    m_startTimeLabel = valueLabel(content, "startTimeLabel");
+    m_durationLabel = valueLabel(content, "durationLabel");
+    m_defaultSeatLabel = valueLabel(content, "defaultSeatLabel");
+    m_seatNumberLabel = valueLabel(content, "seatNumberLabel");
+    m_teacherLabel = valueLabel(content, "teacherLabel");
+    m_assistantLabel = valueLabel(content, "assistantLabel");
+    m_assistantLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_onlineRecordLabel = valueLabel(content, "onlineRecordLabel");
+    m_livePlaybackLabel = valueLabel(content, "livePlaybackLabel");
+    m_webLiveAndPlaybackLabel = valueLabel(content, "webLiveAndPlaybackLabel");
+    m_webLiveAndPlaybackLabel->setText(qtTrId("ID_lesson_LivePlayback"));
+    const QList<QPair<const char *, QLabel *>> rows = {
+        {"ID_lesson_Subject", m_subjectLabel},           {"ID_lesson_StartTime", m_startTimeLabel},
+        {"ID_Duration_lesson", m_durationLabel},         {"ID_lms_ShowDefaultSeat", m_defaultSeatLabel},
+        {"ID_MeetingDetail_SeatNumber", m_seatNumberLabel}, {"ID_teacher", m_teacherLabel},
+        {"ID_lesson_Assistant", m_assistantLabel},       {"ID_PublicLesson_OnlineRecord", m_onlineRecordLabel},
+        {"ID_lesson_LivePlayback", m_livePlaybackLabel}};
+    for (const auto &row : rows)
+        layout->addWidget(createLeftSpacingWidget(createAppendTagWidget(qtTrId(row.first), row.second, true),
+                                                  kBlockIndent));
+    auto *webRow = new QHBoxLayout;
+    webRow->addWidget(createLeftSpacingWidget(
+        createAppendTagWidget(qtTrId("ID_lesson_LivePlayback"), m_webLiveAndPlaybackLabel, true), kBlockIndent));
+    webRow->addStretch();
+    layout->addLayout(webRow);
+
+    m_liveSharedWidget = new QWidget(content);
+    m_liveSharedWidget->setObjectName(QStringLiteral("liveSharedWidget"));
+    m_liveUrlLabel = new QLabel(m_liveSharedWidget);
+    m_liveUrlLabel->setObjectName(QStringLiteral("liveUrlLabel"));
+    m_liveUrlLabel->setTextFormat(Qt::PlainText);
+    m_liveUrlLabel->setFixedSize(240, 18);
+    m_liveUrlLabel->setStyleSheet(QStringLiteral("color:#4179EB;border:0px;font-size:13px;font-weight:400"));
+    m_copyLiveUrlButton = new QPushButton(qtTrId("ID_copylink"), m_liveSharedWidget);
+    m_copyLiveUrlButton->setObjectName(QStringLiteral("copyLiveUrlButton"));
+    m_copyLiveUrlButton->setStyleSheet(
+        QStringLiteral("font-size:12px;font-weight:400;height:17px;color:#009265;border:0px;"));
+    connect(m_copyLiveUrlButton, &QPushButton::clicked, this, [this] { copyLiveUrl(); });
+    auto *liveLayout = new QHBoxLayout;
+    liveLayout->setContentsMargins(0, 0, 0, 0);
+    // The address lines up under the values of the rows above.
+    liveLayout->addSpacing(m_liveUrlLabel->fontMetrics().horizontalAdvance(qtTrId("ID_lesson_LivePlayback")) + 8);
+    liveLayout->addWidget(m_liveUrlLabel);
+    liveLayout->addSpacing(10);
+    liveLayout->addWidget(m_copyLiveUrlButton);
+    liveLayout->addStretch();
+    m_liveSharedWidget->setLayout(liveLayout);
+    layout->addWidget(createLeftSpacingWidget(m_liveSharedWidget, kBlockIndent));
+
+    m_recordButtonWidget = createRecordButtonWidget();
+    layout->addWidget(createLeftSpacingWidget(m_recordButtonWidget, kBlockIndent));
+    m_recordButtonWidget->hide();
+    layout->addSpacing(23);
+
+    auto *students = new QWidget(content);
+    students->setObjectName(QStringLiteral("studentSection"));
+    auto *studentsLayout = new QVBoxLayout(students);
+    studentsLayout->setContentsMargins(0, 0, 0, 0);
+    studentsLayout->setSpacing(0);
+    auto *lineHolder = new QWidget(students);
+    lineHolder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *lineLayout = new QVBoxLayout(lineHolder);
+    lineLayout->setSpacing(0);
+    lineLayout->setContentsMargins(0, 0, 40, 0);
+    auto *line = new QLabel(lineHolder);
+    line->setFixedHeight(1);
+    style->applyCurrentStyle(line, QStringLiteral("QLabel_SplitLine2"));
+    lineLayout->addWidget(line);
+    studentsLayout->addWidget(createLeftSpacingWidget(lineHolder, kBlockIndent));
+    studentsLayout->addSpacing(23);
+    studentsLayout->addWidget(createLeftSpacingWidget(createStudentNumberWidget(), kBlockIndent));
+    studentsLayout->addSpacing(16);
+    m_studentListWidget = new CStudentListWidget(nullptr);
+    m_studentListWidget->setObjectName(QStringLiteral("studentListWidget"));
+    m_studentListWidget->setSelectionMode(QAbstractItemView::NoSelection);
+    m_studentListWidget->setViewMode(QListView::IconMode);
+    m_studentListWidget->setResizeMode(QListView::Adjust);
+    m_studentListWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    style->disableOsFocusEffect(m_studentListWidget);
+    style->applyCurrentStyle(m_studentListWidget, QStringLiteral("QListView_NoneBorderTransBg2"));
+    studentsLayout->addWidget(m_studentListWidget);
+    if (m_dialogScene == PopupScene) {
+        m_bottomSharedSpacer = new QSpacerItem(1, 21, QSizePolicy::Minimum, QSizePolicy::Minimum);
+        studentsLayout->addItem(m_bottomSharedSpacer);
+    } else {
+        studentsLayout->addSpacing(21);
+    }
+    layout->addWidget(students);
+    m_bottomSharedButtonWidget = createBottomSharedButtonWidget();
+    layout->addWidget(createLeftSpacingWidget(m_bottomSharedButtonWidget, kBlockIndent));
+    return content;
+}
+
+QWidget *PublicLessonDetailDialog::createAppendTagWidget(const QString &title, QWidget *value, bool addStretch)
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 2, 0, 2);
+    layout->setSpacing(0);
+    auto *caption = new QLabel(title + QStringLiteral(": "), row);
+    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
+    layout->addWidget(caption);
+    value->setParent(row);
+    layout->addWidget(value);
+    if (addStretch)
+        layout->addStretch();
+    return row;
+}
+
+QWidget *PublicLessonDetailDialog::createLeftSpacingWidget(QWidget *widget, int spacing)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addSpacing(spacing);
+    layout->addWidget(widget);
+    return holder;
+}
+
+QWidget *PublicLessonDetailDialog::createLessonNameWidget()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 40, 0);
+    layout->setSpacing(12);
+    GlobalStyle *style = GlobalStyle::getInstance();
+    m_lessonNameLabel = new QLabel(row);
+    m_lessonNameLabel->setObjectName(QStringLiteral("lessonNameLabel"));
+    style->applyCurrentStyle(m_lessonNameLabel, QStringLiteral("QLabel_IMMainStyle_Title2"));
+    style->applyCurrentFontSize(m_lessonNameLabel, 16, QFont::Normal);
+    NuvUtils::styleBold(m_lessonNameLabel);
+    m_lessonNameLabel->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_lessonNameLabel);
+    auto makeIcon = [row, layout](const char *name, const char *icon) {
+        auto *button = new QToolButton(row);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(24, 24);
+        button->setIconSize(QSize(24, 24));
+        button->setStyleSheet(QStringLiteral("background: transparent;border: none;"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(QIcon(QString::fromLatin1(icon)));
+        button->hide();
+        layout->addWidget(button);
+        return button;
+    };
+    m_deleteIconButton = makeIcon("deleteIconButton", ":/course/images/course/LessonDetailDeleteButton.svg");
+    m_editIconButton = makeIcon("editIconButton", ":/course/images/course/LessonDetailEditButton.svg");
+    connect(m_deleteIconButton, &QToolButton::clicked, this, &PublicLessonDetailDialog::on_deleteButton_clicked);
+    connect(m_editIconButton, &QToolButton::clicked, this, &PublicLessonDetailDialog::on_okButton_clicked);
+    return row;
+}
+
+QWidget *PublicLessonDetailDialog::createRecordTagWidget()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("recordTagRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(8);
+    layout->setContentsMargins(0, 6, 0, 0);
+    auto makeTag = [row, layout](const char *name, const char *id) {
+        auto *tag = new QLabel(qtTrId(id), row);
+        tag->setObjectName(QString::fromLatin1(name));
+        tag->setFixedHeight(16);
+        tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        GlobalStyle::getInstance()->applyCurrentStyle(tag, QStringLiteral("QLabel_IMLessonRecord"));
+        GlobalStyle::getInstance()->applyCurrentFontSize(tag, 10, QFont::Normal);
+        layout->addWidget(tag);
+        return tag;
+    };
+    m_onlineRecordTagLabel = makeTag("onlineRecordTagLabel", "ID_PublicLesson_OnlineRecord");
+    m_webLiveTagLabel = makeTag("webLiveTagLabel", "ID_lesson_WebLive");
+    m_webPlaybackTagLabel = makeTag("webPlaybackTagLabel", "ID_lesson_WebPlayback");
+    layout->addStretch();
+    return row;
+}
+
+QWidget *PublicLessonDetailDialog::createRecordButtonWidget()
+{
+    auto *widget = new QWidget(this);
+    widget->setObjectName(QStringLiteral("recordButtonWidget"));
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(8);
+    m_iconButtonGrid = new QGridLayout;
+    m_iconButtonGrid->setContentsMargins(0, 0, 30, 0);
+    m_iconButtonGrid->setSpacing(16);
+    layout->addLayout(m_iconButtonGrid);
+    return widget;
+}
+
+QWidget *PublicLessonDetailDialog::createStudentNumberWidget()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(qtTrId("ID_Student"), row);
+    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMTextStyle_4_2"));
+    GlobalStyle::getInstance()->applyCurrentFontSize(caption, 14, QFont::Normal);
+    NuvUtils::styleBold(caption);
+    layout->addWidget(caption);
+    layout->addSpacing(6);
+    m_studentNumberLabel = valueLabel(row, "studentNumberLabel");
+    layout->addWidget(m_studentNumberLabel);
+    layout->addStretch();
+    return row;
+}
+
+QWidget *PublicLessonDetailDialog::createBottomSharedButtonWidget()
+{
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("bottomSharedButtonWidget"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(10);
+    layout->setContentsMargins(0, 0, 40, 0);
+    layout->addStretch();
+    struct Share
+    {
+        const char *text;
+        const char *icon;
+        void (PublicLessonDetailDialog::*slot)();
+    };
+    const Share shares[] = {
+        {"ID_lesson_ScanShared", ":/image/ScanCode.svg", &PublicLessonDetailDialog::onClickedScanSharedButton},
+        {"ID_VelLink", ":/image/VelLink.svg", &PublicLessonDetailDialog::onClickedVelLinkButton},
+        {"ID_lesson_MailInvitation", ":/image/Email.svg", &PublicLessonDetailDialog::onClickedEmailButton}};
+    bool first = true;
+    for (const Share &share : shares) {
+        auto *button = new CInterButton(nullptr);
+        button->setObjectName(QStringLiteral("bottomsharedbutton"));
+        // Qt's parser takes no ";" between rules.
+        button->setStyleSheet(QStringLiteral("#bottomsharedbutton{background: #FCFCFC;border-radius: 4px;border: 1px "
+                                             "solid #E8E8E8;}#interbuttontext{color: #232323;}"));
+        button->setSvgIcon(QString::fromLatin1(share.icon));
+        const QString text = qtTrId(share.text);
+        button->setText(first ? NuvUtils::elidedTextToPixelLength(button, text, button->width() - 50).first : text);
+        first = false;
+        connect(button, &QPushButton::clicked, this, share.slot);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QWidget *PublicLessonDetailDialog::createButtonGroupLayout()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("buttonGroupWidget"));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setObjectName(QStringLiteral("buttonGroupLayout"));
+    layout->setSpacing(10);
+    if (m_dialogScene == EmbeddedScene)
+        layout->setContentsMargins(0, 0, 0, 0);
+    else if (m_dialogScene == SearchScene)
+        layout->setContentsMargins(0, 0, 0, 32);
+    else
+        layout->setContentsMargins(30, 20, 30, 20);
+    layout->setAlignment(Qt::AlignVCenter);
+    layout->addStretch();
+    GlobalStyle *style = GlobalStyle::getInstance();
+    auto makeButton = [bar, style](const char *name, const char *look) {
+        auto *button = new QPushButton(bar);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFixedSize(86, 30);
+        style->applyCurrentFontSize(button, 13, QFont::Normal);
+        style->applyCurrentStyle(button, QString::fromLatin1(look), true);
+        return button;
+    };
+    if (m_dialogScene == SearchScene) {
+        m_enterButton = makeButton("enterButton", "QPushButton_IMButton_Style1");
+        m_enterButton->setEnabled(false);
+        connect(m_enterButton, &QPushButton::clicked, this, &PublicLessonDetailDialog::onEnterButtonClicked);
+        layout->addWidget(m_enterButton);
+        layout->addStretch();
+        return bar;
+    }
+    m_deleteButton = makeButton("deleteButton", "QPushButton_IMButton_Style3");
+    m_deleteButton->setText(qtTrId("ID_Delete"));
+    m_deleteButton->hide();
+    connect(m_deleteButton, &QPushButton::clicked, this, &PublicLessonDetailDialog::on_deleteButton_clicked);
+    layout->addWidget(m_deleteButton);
+    m_okButton = makeButton("okButton", "QPushButton_IMButton_Style1");
+    m_okButton->setText(qtTrId("ID_Close"));
+    m_okButton->setDefault(true);
+    m_okButton->hide();
+    connect(m_okButton, &QPushButton::clicked, this, &PublicLessonDetailDialog::on_okButton_clicked);
+    layout->addWidget(m_okButton);
+    return bar;
+}
+
+int PublicLessonDetailDialog::initIconTextWidget(const QString &reportText)
+{
+    // Rebuilt from scratch each time.
+    while (QLayoutItem *item = m_iconButtonGrid->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    static const int cells[4][2] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+    const bool evaluation =
+        NuvSettings::instance(QString())->getBackgroundConfig(QStringLiteral("showClassEvaluation"), true).toBool();
+    struct Entry
+    {
+        bool shown;
+        const char *name;
+        QString text;
+        void (PublicLessonDetailDialog::*slot)();
+    };
+    const Entry entries[] = {
+        {m_showPlayBackBtn, "playBack", qtTrId("ID_lesson_RecordVideo"), &PublicLessonDetailDialog::onClickedRecordButton},
+        {m_showKeJianBanShuBtn, "kejianBanShu", qtTrId("ID_Course_Detail_Kejie_BanShuKeJian_HoverTip"),
+         &PublicLessonDetailDialog::onClicedKeJianBanShuBtn},
+        {m_showStudyReportBtn, "studyReport", reportText, &PublicLessonDetailDialog::onClicedReportButton},
+        {evaluation, "kehouPingJia", qtTrId("ID_datelesson_Evaluation"), &PublicLessonDetailDialog::onClicedKeHouPingJiaBtn}};
+    int count = 0;
+    for (const Entry &entry : entries) {
+        if (!entry.shown)
+            continue;
+        auto *item = new HorizontalIconTextView(this);
+        item->setProperty("clsName", QStringLiteral("kecheng"));
+        item->setFixedSize(185, 52);
+        item->setCursor(Qt::PointingHandCursor);
+        item->getTextLabel()->setWordWrap(true);
+        item->setText(entry.text);
+        item->getLayout()->setSpacing(8);
+        item->getLayout()->setContentsMargins(12, 0, 0, 0);
+        item->getLayout()->addStretch();
+        item->getIconLabel()->setFixedSize(36, 36);
+        item->setObjectName(QString::fromLatin1(entry.name));
+        m_iconButtonGrid->addWidget(item, cells[count][0], cells[count][1]);
+        auto *filter = new ClickEventFilter(item, {}, this);
+        connect(filter, &ClickEventFilter::clicked, this, entry.slot);
+        ++count;
+    }
+    if (count % 2 == 1)
+        m_iconButtonGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum),
+                                  cells[count][0], cells[count][1]);
+    return count;
+}
+
+QWidget *PublicLessonDetailDialog::createButtomSharedInsertButtonWidget()
+{
+    auto *widget = new QWidget;
+    GlobalStyle::getInstance()->applyCurrentStyle(widget, QStringLiteral("QWidget_NormalWhiteBg2"));
+    auto *layout = new QVBoxLayout(widget);
+    layout->setSpacing(0);
+    layout->setContentsMargins(2, 2, 2, 2);
+    struct Invite
+    {
+        const char *text;
+        void (PublicLessonDetailDialog::*slot)();
+    };
+    const Invite invites[] = {{"ID_VelLink", &PublicLessonDetailDialog::onClickedVelLinkButton},
+                              {"ID_lesson_ScanShared", &PublicLessonDetailDialog::onClickedScanSharedButton},
+                              {"ID_lesson_MailInvitation", &PublicLessonDetailDialog::onClickedEmailButton}};
+    for (const Invite &invite : invites) {
+        auto *button = new QPushButton(widget);
+        GlobalStyle::getInstance()->applyCurrentStyle(button, QStringLiteral("QPushButton_InvitePopup"));
+        GlobalStyle::getInstance()->applyCurrentFontSize(button, 14, QFont::Normal);
+        button->setFixedHeight(30);
+        const QString text = qtTrId(invite.text);
+        button->setText(invite.slot == &PublicLessonDetailDialog::onClickedScanSharedButton
+                            ? NuvUtils::elidedTextToPixelLength(button, text, button->width() - 50).first
+                            : text);
+        connect(button, &QPushButton::clicked, this, invite.slot);
+        layout->addWidget(button);
+    }
+    return widget;
 }

@@ -2,6 +2,16 @@
 
 #include <QWidget>
 
+// What the public lesson detail's ok button opens: the edit form of a class that has not started,
+// is in progress or has ended; or nothing, when it only closes.
+enum LessonEditType {
+    LessonEditNone = 0,
+    LessonEditNotStarted = 1,
+    LessonEditInProgress = 2,
+    LessonEditEnded = 3,
+    LessonEditCloseOnly = 4,
+};
+
 // The factories of the public-class forms.
 class PublicLessonEditDialog : public QWidget
 {
