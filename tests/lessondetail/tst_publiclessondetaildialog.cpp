@@ -1,0 +1,378 @@
+#include "publiclessondetaildialog/publiclessondetaildialog.h"
+
+#include "NuvCommonEngine/fetchgate.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvnetworkutil.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "support/catalogue.h"
+#include "support/fixtures/enginefixture.h"
+#include "support/nuvtest.h"
+#include "support/webservicebases.h"
+#include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace NuvEngine;
+
+namespace {
+
+const quint64 kSchoolId = 18446744073709551557ULL;
+const quint64 kCourseId = 9007199254740993ULL;
+const quint64 kLessonId = 18446744073709551001ULL;
+const quint64 kMe = 9007199254740995ULL;
+const qint64 kNow = 1900000000;
+const QString kSchoolListAction = QStringLiteral("getMySchoolList");
+
+CourseEngine *courses()
+{
+    return CourseEngine::instance();
+}
+
+WebReply schoolListReply(quint64 schoolId)
+{
+    return WebReply::ok(QJsonArray{QJsonObject{{"SID", QString::number(schoolId)}, {"name", "School"}}});
+}
+
+QString pictureName(const char *prefix)
+{
+    QString tag = QString::fromLatin1(QTest::currentDataTag());
+    tag.replace(QLatin1Char(' '), QLatin1Char('-')).remove(QLatin1Char(',')).remove(QLatin1Char('\''));
+    return QString::fromLatin1(prefix) + QLatin1Char('-') + tag;
+}
+
+} // namespace
+
+class TestPublicLessonDetailDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void scenes_data();
+    void scenes();
+    void buttons_data();
+    void buttons();
+    void twoLessonsInARow();
+    void enterButton_data();
+    void enterButton();
+
+private:
+    // The dialog of the lesson in the scene, the way its openers show it: a popup in its frame,
+    // the others as they are.
+    PublicLessonDetailDialog *open(const SnapshotLessonPtr &lesson, PublicLessonDetailDialog::DialogScene scene);
+    int schoolListPosts() const;
+
+    LocalWebService m_service;
+    NuvTest::EngineFixture m_fixture{kSchoolId};
+    QPointer<QWidget> m_holder;
+};
+
+void TestPublicLessonDetailDialog::initTestCase()
+{
+    QVERIFY(NuvTest::installCatalogue());
+    QVERIFY(m_service.start());
+    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
+    NuvNetworkUtil::setTimeoutMs(3000);
+}
+
+void TestPublicLessonDetailDialog::init()
+{
+    m_service.clearRoutes();
+    m_service.clearRequests();
+    WebRoutes::registerWebApiRoutes(m_service);
+    m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction, schoolListReply(kSchoolId));
+    courses()->clear();
+    courses()->setClock([] { return kNow; });
+    CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow));
+    CoreEngine::instance()->setSchoolList({});
+    ContactsEngine::instance()->reset();
+    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::signIn(kMe);
+    m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
+}
+
+void TestPublicLessonDetailDialog::cleanup()
+{
+    delete m_holder.data();
+    courses()->setClock({});
+    CoreEngine::instance()->setServerTimeOffset(0);
+}
+
+PublicLessonDetailDialog *TestPublicLessonDetailDialog::open(const SnapshotLessonPtr &lesson,
+                                                             PublicLessonDetailDialog::DialogScene scene)
+{
+    delete m_holder.data();
+    QWidget *created = nullptr;
+    if (scene == PublicLessonDetailDialog::PopupScene) {
+        auto *frame = new NuvCustomNormalDialog;
+        m_holder = frame;
+        created = PublicLessonDetailDialog::createDetailDialog(lesson, frame);
+        frame->setCenterWidget(created, true);
+        frame->show();
+    } else {
+        // The course detail page's right-hand area.
+        m_holder = new QWidget;
+        created = PublicLessonDetailDialog::createDetailDialog(lesson, scene, m_holder);
+        auto *layout = new QVBoxLayout(m_holder);
+        layout->addWidget(created);
+        m_holder->resize(600, 700);
+        m_holder->show();
+    }
+    return qobject_cast<PublicLessonDetailDialog *>(created);
+}
+
+int TestPublicLessonDetailDialog::schoolListPosts() const
+{
+    return m_service.requestsFor(WebRoutes::webApiPath(), kSchoolListAction).size();
+}
+
+void TestPublicLessonDetailDialog::scenes_data()
+{
+    QTest::addColumn<int>("scene");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("closedByRemoval");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("popup") << int(PublicLessonDetailDialog::PopupScene) << true << QSize(465, 538) << true << true;
+    QTest::newRow("embedded") << int(PublicLessonDetailDialog::EmbeddedScene) << false << QSize(478, 528) << false
+                              << true;
+}
+
+void TestPublicLessonDetailDialog::scenes()
+{
+    QFETCH(int, scene);
+    QFETCH(bool, fixed);
+    QFETCH(QSize, size);
+    QFETCH(bool, closedByRemoval);
+    QFETCH(bool, reloads);
+    m_fixture.course(kCourseId).add();
+    const SnapshotLessonPtr lesson =
+        m_fixture.lesson(kCourseId, kLessonId).name(QStringLiteral("Open day")).teacher(kMe + 1).startsIn(7200).add(CourseEngine::EnSourceHeld);
+    QPointer<PublicLessonDetailDialog> dialog = open(lesson, PublicLessonDetailDialog::DialogScene(scene));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->scene(), PublicLessonDetailDialog::DialogScene(scene));
+    // Embedded, the dialog is part of the page, never a window of its own.
+    QVERIFY(!dialog->isWindow());
+    QTRY_COMPARE(schoolListPosts(), 1);
+    QTRY_VERIFY(!dialog->isLoading());
+    // Close only: the bar is hidden, and the scene needs less height without it.
+    QCOMPARE(dialog->minimumSize(), fixed ? size : QSize(size.width(), size.height() - 90));
+    QCOMPARE(dialog->maximumSize() == size, fixed);
+    NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-scene"));
+
+    // Escape never closes the detail.
+    QSignalSpy rejected(dialog.data(), &QDialog::rejected);
+    QTest::keyClick(dialog.data(), Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 0);
+    QVERIFY(dialog);
+    // A popup passes every key to its frame, which may close on Escape: it is opened again.
+    m_holder->show();
+    QVERIFY(dialog->isVisible());
+
+    courses()->updateLesson(*lesson);
+    if (reloads)
+        QTRY_COMPARE(schoolListPosts(), 2);
+    QTRY_VERIFY(!dialog->isLoading());
+
+    QPointer<QWidget> holder = m_holder;
+    courses()->removeLesson(kLessonId);
+    if (closedByRemoval) {
+        // The frame goes with it, not left on screen empty.
+        QVERIFY(!holder->isVisible());
+        QTRY_VERIFY(!dialog);
+    } else {
+        QTest::qWait(50);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+    }
+}
+
+void TestPublicLessonDetailDialog::buttons_data()
+{
+    QTest::addColumn<qint64>("startsIn");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<int>("identityCode");
+    QTest::addColumn<bool>("listFails");
+    QTest::addColumn<bool>("allowLive");
+    QTest::addColumn<bool>("allowAssistant");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("records");
+    QTest::addColumn<QString>("okText");
+    QTest::addColumn<int>("editType");
+    QTest::addColumn<bool>("deleteIcon");
+    QTest::newRow("1201 s, can manage") << qint64(1201) << true << 0 << false << true << true << false << false
+                                        << "ID_Edit" << 1 << true;
+    QTest::newRow("1200 s, live allowed") << qint64(1200) << true << 0 << false << true << false << false << false
+                                          << "ID_Edit" << 3 << true;
+    QTest::newRow("1200 s, assistant allowed") << qint64(1200) << true << 0 << false << false << true << false
+                                               << false << "ID_Edit" << 3 << true;
+    QTest::newRow("1200 s, neither") << qint64(1200) << true << 0 << false << false << false << false << false
+                                     << "ID_Close" << 4 << true;
+    QTest::newRow("at the start") << qint64(0) << true << 0 << false << true << true << false << false << "ID_Edit"
+                                  << 3 << false;
+    QTest::newRow("ended, recorded") << qint64(-7200) << true << 0 << false << true << true << true << true
+                                     << "ID_Edit" << 3 << false;
+    QTest::newRow("ended, no recording") << qint64(-7200) << true << 0 << false << true << true << true << false
+                                         << "ID_Close" << 4 << false;
+    QTest::newRow("identity 2") << qint64(7200) << true << 2 << false << true << true << false << false << "ID_Close"
+                                << 4 << false;
+    QTest::newRow("identity 255") << qint64(7200) << true << 255 << false << true << true << false << false
+                                  << "ID_Close" << 4 << false;
+    QTest::newRow("another teacher") << qint64(7200) << false << 0 << false << true << true << false << false
+                                     << "ID_Close" << 4 << false;
+    QTest::newRow("failed list") << qint64(7200) << true << 0 << true << true << true << false << false << "ID_Close"
+                                 << 4 << false;
+}
+
+void TestPublicLessonDetailDialog::buttons()
+{
+    QFETCH(qint64, startsIn);
+    QFETCH(bool, mine);
+    QFETCH(int, identityCode);
+    QFETCH(bool, listFails);
+    QFETCH(bool, allowLive);
+    QFETCH(bool, allowAssistant);
+    QFETCH(bool, ended);
+    QFETCH(bool, records);
+    QFETCH(QString, okText);
+    QFETCH(int, editType);
+    QFETCH(bool, deleteIcon);
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(
+        kSchoolId, QJsonObject{{"allowLiveAndPlayback", allowLive}, {"allowAddAssistant", allowAssistant}}));
+    SchoolInfo school = m_fixture.school(QStringLiteral("School"));
+    school.identityCode = identityCode;
+    courses()->setSchool(school, CourseEngine::EnSourceHeld);
+    if (listFails) {
+        m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction, WebReply::error(3, QStringLiteral("no")));
+        NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("onGetMySchoolListFinished")));
+    }
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.record = records;
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.teacher(mine ? kMe : kMe + 1).startsIn(startsIn).vod(vod);
+    if (ended)
+        builder.state(LessonStateEnded);
+    // Held records: the engine announces no change of them while the dialog loads.
+    const SnapshotLessonPtr lesson = builder.add(CourseEngine::EnSourceHeld);
+    PublicLessonDetailDialog *dialog = open(lesson, PublicLessonDetailDialog::PopupScene);
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okButton"));
+    auto *deleteIconButton = dialog->findChild<QToolButton *>(QStringLiteral("deleteIconButton"));
+    auto *editIconButton = dialog->findChild<QToolButton *>(QStringLiteral("editIconButton"));
+    // Before the user's schools are known, no right shows.
+    QCOMPARE(schoolListPosts(), 0);
+    QVERIFY(dialog->isLoading());
+    QVERIFY(!deleteIconButton->isVisible());
+    QVERIFY(!editIconButton->isVisible());
+    QTRY_COMPARE(schoolListPosts(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->lessonEditType() != LessonEditNone, 10000);
+    QVERIFY(!dialog->isLoading());
+    QCOMPARE(ok->text(), qtTrId(okText.toLatin1().constData()));
+    QCOMPARE(int(dialog->lessonEditType()), editType);
+    QCOMPARE(deleteIconButton->isVisible(), deleteIcon);
+    QCOMPARE(editIconButton->isVisible(), editType != 4);
+    QCOMPARE(m_service.requestsFor(WebRoutes::webApiPath(), kSchoolListAction).first().fields.value("uid"),
+             QString::number(kMe));
+}
+
+void TestPublicLessonDetailDialog::twoLessonsInARow()
+{
+    // The course detail page keeps one dialog: course A, then course B. A's lesson record comes
+    // only after B's has.
+    m_fixture.course(kCourseId).add();
+    m_fixture.course(kCourseId + 1).add();
+    FetchGate *gate = courses()->fetchGate();
+    gate->setHeld(true, CourseEngine::EnFetchLessonInfo);
+    const SnapshotLessonPtr first = m_fixture.lesson(kCourseId, kLessonId)
+                                        .name(QStringLiteral("Mine"))
+                                        .teacher(kMe)
+                                        .startsIn(7200)
+                                        .add(CourseEngine::EnSourceRemote);
+    const SnapshotLessonPtr second = m_fixture.lesson(kCourseId + 1, kLessonId + 1)
+                                         .name(QStringLiteral("Theirs"))
+                                         .teacher(kMe + 1)
+                                         .startsIn(7200)
+                                         .add(CourseEngine::EnSourceHeld);
+    PublicLessonDetailDialog *dialog = open(first, PublicLessonDetailDialog::EmbeddedScene);
+    dialog->initLesson(second);
+    QTRY_COMPARE(schoolListPosts(), 2);
+    QTRY_COMPARE(int(dialog->lessonEditType()), int(LessonEditCloseOnly));
+    QVERIFY(!dialog->isLoading());
+    gate->setHeld(false, CourseEngine::EnFetchLessonInfo);
+    QTRY_COMPARE(gate->pendingCount(CourseEngine::EnFetchLessonInfo), 0);
+    QTest::qWait(100);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"))->text(), QStringLiteral("Theirs"));
+    QCOMPARE(int(dialog->lessonEditType()), int(LessonEditCloseOnly));
+    QVERIFY(!dialog->findChild<QToolButton *>(QStringLiteral("editIconButton"))->isVisible());
+}
+
+void TestPublicLessonDetailDialog::enterButton_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<qint64>("startsIn");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("ended") << 0 << qint64(-7200) << true << "ID_MeetingDetail_ended" << false;
+    QTest::newRow("teacher, not started") << 3 << qint64(7200) << false << "ID_NotStart" << false;
+    QTest::newRow("assistant, not started") << 4 << qint64(7200) << false << "ID_NotStart" << false;
+    QTest::newRow("registered") << 1 << qint64(7200) << false << "ID_MeetingDetail_Joined" << false;
+    QTest::newRow("not registered") << 0 << qint64(7200) << false << "ID_Join" << true;
+}
+
+void TestPublicLessonDetailDialog::enterButton()
+{
+    QFETCH(int, role);
+    QFETCH(qint64, startsIn);
+    QFETCH(bool, ended);
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    PublicCourseSearchResult hit;
+    hit.school = m_fixture.school(QStringLiteral("School"));
+    hit.course.schoolId = kSchoolId;
+    hit.course.courseId = kCourseId;
+    hit.course.courseType = 3;
+    hit.lesson.lessonId = kLessonId;
+    hit.lesson.name = QStringLiteral("Found <b>x</b>");
+    hit.lesson.startTime = kNow + startsIn;
+    hit.lesson.length = 3600;
+    hit.lesson.state = ended ? LessonStateEnded : LessonStateNotStarted;
+    hit.searchKey = QStringLiteral("SN-1");
+    hit.role = role;
+    delete m_holder.data();
+    m_holder = PublicLessonDetailDialog::createDetailDialog(hit, nullptr);
+    auto *dialog = qobject_cast<PublicLessonDetailDialog *>(m_holder.data());
+    dialog->show();
+    auto *enter = dialog->findChild<QPushButton *>(QStringLiteral("enterButton"));
+    QVERIFY(enter);
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("okButton")));
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("deleteButton")));
+    QCOMPARE(enter->text(), qtTrId(text.toLatin1().constData()));
+    QCOMPARE(enter->isEnabled(), enabled);
+    QCOMPARE(dialog->minimumSize(), QSize(478, 500));
+    // The name is the server's text, shown as it stands.
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"))->textFormat(), Qt::PlainText);
+    QTest::qWait(50);
+    QCOMPARE(schoolListPosts(), 0);
+    NuvTest::saveScreenshot(dialog, pictureName("publiclessondetail-search"));
+}
+
+NUV_TEST_MAIN(TestPublicLessonDetailDialog)
+#include "tst_publiclessondetaildialog.moc"
