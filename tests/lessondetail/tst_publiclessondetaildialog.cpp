@@ -14,7 +14,10 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include <QClipboard>
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -36,6 +39,8 @@ const quint64 kLessonId = 18446744073709551001ULL;
 const quint64 kMe = 9007199254740995ULL;
 const qint64 kNow = 1900000000;
 const QString kSchoolListAction = QStringLiteral("getMySchoolList");
+const QString kWebLivePath = QStringLiteral("/classroom/app/class/getWebLiveUrl");
+const QString kLiveUrl = QStringLiteral("http://live.example/room/<b>x</b>?id=18446744073709551001&region=0");
 
 CourseEngine *courses()
 {
@@ -70,6 +75,10 @@ private slots:
     void buttons_data();
     void buttons();
     void twoLessonsInARow();
+    void webLive_data();
+    void webLive();
+    void seats_data();
+    void seats();
     void enterButton_data();
     void enterButton();
 
@@ -321,6 +330,111 @@ void TestPublicLessonDetailDialog::twoLessonsInARow()
     QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"))->text(), QStringLiteral("Theirs"));
     QCOMPARE(int(dialog->lessonEditType()), int(LessonEditCloseOnly));
     QVERIFY(!dialog->findChild<QToolButton *>(QStringLiteral("editIconButton"))->isVisible());
+}
+
+void TestPublicLessonDetailDialog::webLive_data()
+{
+    QTest::addColumn<bool>("allows");
+    QTest::addColumn<bool>("replyOk");
+    QTest::newRow("shown and copied") << true << true;
+    QTest::newRow("failed reply hides the row") << true << false;
+    QTest::newRow("school does not allow") << false << true;
+}
+
+void TestPublicLessonDetailDialog::webLive()
+{
+    QFETCH(bool, allows);
+    QFETCH(bool, replyOk);
+    // The user's schools come late; the web-live answer arrives first.
+    m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction, schoolListReply(kSchoolId).delayed(800));
+    m_service.setRoute(kWebLivePath, QString(),
+                       replyOk ? WebReply::ok(QJsonObject{{"url", kLiveUrl}}) : WebReply::error(3, "no"));
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowWebLiveReplay", allows}}));
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.live = true;
+    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                                .role(LessonRoleTeacher)
+                                                .teacher(kMe + 1)
+                                                .startsIn(7200)
+                                                .vod(vod)
+                                                .add(CourseEngine::EnSourceHeld),
+                                            PublicLessonDetailDialog::PopupScene);
+    auto *row = dialog->findChild<QWidget *>(QStringLiteral("liveSharedWidget"));
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("liveUrlLabel"));
+    if (!allows) {
+        QTRY_VERIFY(!dialog->isLoading());
+        QVERIFY(m_service.requestsFor(kWebLivePath).isEmpty());
+        QVERIFY(!row->isVisible());
+        return;
+    }
+    QTRY_COMPARE(m_service.requestsFor(kWebLivePath).size(), 1);
+    const WebRequestRecord request = m_service.requestsFor(kWebLivePath).first();
+    QCOMPARE(request.method, QStringLiteral("POST"));
+    QVERIFY2(request.body.contains("\"classId\":18446744073709551001"), request.body.constData());
+    QCOMPARE(request.json.object().value("region").toInt(-1), 0);
+    if (replyOk) {
+        QTRY_VERIFY(!label->text().isEmpty());
+        QVERIFY(row->isVisible());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(kLiveUrl.startsWith(label->text().left(20)));
+        // The web-live answer does not end the wait for the user's schools.
+        QVERIFY(dialog->isLoading());
+        QVERIFY(!dialog->isEnabled());
+        QTRY_VERIFY(!dialog->isLoading());
+        QVERIFY(dialog->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("copyLiveUrlButton")), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), kLiveUrl);
+    } else {
+        QTRY_VERIFY(!row->isVisible());
+        QVERIFY(dialog->isLoading());
+        QTRY_VERIFY(!dialog->isLoading());
+    }
+}
+
+void TestPublicLessonDetailDialog::seats_data()
+{
+    QTest::addColumn<int>("seatCount");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two seats, second camera") << 2 << true << 0 << "1V1(%1)";
+    QTest::newRow("five, HD") << 5 << false << 1 << "1V4(%2)";
+    QTest::newRow("five, FHD") << 5 << false << 2 << "1V4(%3)";
+    QTest::newRow("five, plain") << 5 << false << 0 << "1V4";
+    QTest::newRow("five with a camera, FHD") << 5 << true << 2 << "1V4(%3)";
+}
+
+void TestPublicLessonDetailDialog::seats()
+{
+    QFETCH(int, seatCount);
+    QFETCH(bool, camera);
+    QFETCH(int, resolution);
+    QFETCH(QString, text);
+    m_fixture.course(kCourseId).add();
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.name(QStringLiteral("<b>x</b>")).teacher(kMe + 1).startsIn(7200);
+    builder.detail().seatCount = seatCount;
+    builder.detail().secondaryCamera = camera;
+    builder.detail().resolutionCode = resolution;
+    PublicLessonDetailDialog *dialog =
+        open(builder.add(CourseEngine::EnSourceHeld), PublicLessonDetailDialog::PopupScene);
+    auto *seats = dialog->findChild<QLabel *>(QStringLiteral("seatNumberLabel"));
+    QString expected = text;
+    expected.replace(QLatin1String("%1"), qtTrId("ID_PublicLesson_DualCamera"))
+        .replace(QLatin1String("%2"), qtTrId("ID_lesson_HD"))
+        .replace(QLatin1String("%3"), qtTrId("ID_lesson_FHD"));
+    QTRY_COMPARE(seats->text(), expected);
+    // Server text is shown as it stands, in every row.
+    auto *name = dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"));
+    QCOMPARE(name->text(), QStringLiteral("<b>x</b>"));
+    for (const char *value : {"subjectLabel", "startTimeLabel", "durationLabel", "defaultSeatLabel", "seatNumberLabel",
+                              "teacherLabel", "assistantLabel", "onlineRecordLabel", "livePlaybackLabel",
+                              "webLiveAndPlaybackLabel", "liveUrlLabel", "lessonNameLabel"})
+        QVERIFY2(dialog->findChild<QLabel *>(QLatin1String(value))->textFormat() == Qt::PlainText, value);
+    QTRY_VERIFY(!dialog->isLoading());
 }
 
 void TestPublicLessonDetailDialog::enterButton_data()
