@@ -6,6 +6,7 @@
 #include "Presenter/CreateClassViewModel/lmscreateclassviewmodel.h"
 #include "createcoursewidget/createcoursewidget.h"
 #include "lessoneditbase/classcreateutils.h"
+#include "lessoneditbase/lessondetaildialoghelper.h"
 #include "lessoneditbase/lessonformwindows.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
 #include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
@@ -166,7 +167,8 @@ bool DemoCreateEntries::isEntry(const QString &name)
     return name == QLatin1String("create-course") || name == QLatin1String("free-classroom")
            || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
            || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
-           || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson");
+           || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson")
+           || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search");
 }
 
 bool DemoCreateEntries::isCreateBarEntry(const QString &name)
@@ -239,6 +241,10 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openEditLesson(parent);
         return;
     }
+    if (name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search")) {
+        openPublicLessonDetail(parent, name == QLatin1String("public-lesson-search"));
+        return;
+    }
     if (name == QLatin1String("add-lesson")) {
         // The page's own button, pressed as a user would once the course's record has shown it.
         QTimer::singleShot(300, parent, [parent] {
@@ -264,6 +270,37 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
 bool DemoCreateEntries::offersAddLesson(QWidget *window)
 {
     return visibleAddLessonButton(window) != nullptr;
+}
+
+bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit)
+{
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        if (course->classType != ServerProxy::ClassTypePublic)
+            continue;
+        const QVector<NuvEngine::SnapshotLessonPtr> lessons =
+            courses->courseLessons(course->schoolId, course->courseId, true);
+        if (lessons.isEmpty())
+            return false;
+        const NuvEngine::SnapshotLessonPtr lesson = lessons.first();
+        if (!asSearchHit) {
+            // As a lesson card opens it: in its own frame.
+            LessonDetailDialogHelper::viewLesson(lesson, parent, 0);
+            return true;
+        }
+        // A hit of the public-course search, built from the records the engine holds.
+        NuvEngine::PublicCourseSearchResult hit;
+        if (const NuvEngine::SchoolInfoPtr school = courses->getSchoolInfo(course->schoolId).result())
+            hit.school = *school;
+        if (const NuvEngine::CourseInfoPtr info = courses->courseInfo(course->courseId))
+            hit.course = *info;
+        if (const NuvEngine::LessonInfoPtr info = courses->getLessonInfo(lesson).result())
+            hit.lesson = *info;
+        hit.searchKey = QStringLiteral("PC-%1").arg(lesson->lessonId);
+        LessonDetailDialogHelper::viewLesson(hit, parent);
+        return true;
+    }
+    return false;
 }
 
 bool DemoCreateEntries::openEditLesson(QWidget *parent)

@@ -38,9 +38,13 @@ public:
     // The edit-lesson window of the earliest lesson not started yet that the signed-in user runs,
     // as the lesson detail dialog opens it; false when there is none.
     static bool openEditLesson(QWidget *parent);
+    // The public lesson detail of the first lesson of the sample's public course: in its popup
+    // frame, or as the public-course search shows a hit; false when there is none.
+    static bool openPublicLessonDetail(QWidget *parent, bool asSearchHit);
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",
-    // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson", "edit-lesson"), for the command
+    // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson", "edit-lesson", "public-lesson-detail",
+    // "public-lesson-search"), for the command
     // line; over the course main page they press its create buttons. When shown
     // is given, it gets the dialog once the dialog has had a moment to load what it shows.
     static bool isEntry(const QString &name);

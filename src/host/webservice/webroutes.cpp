@@ -39,6 +39,10 @@ const char *const kWebApiActions[] = {
     "recordPlaybackData",   // reports how far a playback was watched
 };
 
+// Routes outside the action table, on paths of their own:
+// - /classroom/app/class/getWebLiveUrl: a JSON post {"classId": <lesson id, an exact integer>,
+//   "region": 0} on the web API base; data {"url"} is the lesson's web-live address.
+
 } // namespace
 
 QString webApiPath()
