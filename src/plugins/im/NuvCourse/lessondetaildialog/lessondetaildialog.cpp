@@ -5,6 +5,7 @@
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "lessoneditbase/lessondetailblocks.h"
 #include "lessoneditbase/lessondetailrequests.h"
 #include "lessoneditbase/lessonformwindows.h"
 
@@ -835,21 +836,11 @@ int LessonDetailDialog::initIconTextWidget(const QString &reportText)
 void LessonDetailDialog::addIconTextItem(int row, int column, const QString &objectName, const QString &text,
                                          const std::function<void()> &action)
 {
-    auto *item = new HorizontalIconTextView(this);
-    item->setProperty("clsName", QStringLiteral("kecheng"));
-    item->setFixedSize(185, 52);
-    item->setCursor(Qt::PointingHandCursor);
-    item->getTextLabel()->setWordWrap(true);
-    item->setText(text);
-    item->getLayout()->setSpacing(8);
-    item->getLayout()->setContentsMargins(12, 0, 0, 0);
-    item->getLayout()->addStretch();
-    item->getIconLabel()->setFixedSize(36, 36);
+    HorizontalIconTextView *item = LessonDetailBlocks::iconTextItem(this, objectName, text);
     // The picture of an entry is chosen by its object name.
     item->getIconLabel()->setPixmap(
         QIcon(QStringLiteral(":/course/images/course/lessondetail/%1.svg").arg(objectName))
             .pixmap(QSize(36, 36)));
-    item->setObjectName(objectName);
     m_recordItemsGrid->addWidget(item, row, column);
     auto *filter = new ClickEventFilter(item, {}, this);
     connect(filter, &ClickEventFilter::clicked, this, action);
@@ -993,30 +984,12 @@ QWidget *LessonDetailDialog::createContentWidget()
 
 QWidget *LessonDetailDialog::createAppendTagWidget(const QString &title, QWidget *value)
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(0);
-    auto *titleLabel = new QLabel(title + QStringLiteral(": "), row);
-    titleLabel->setTextFormat(Qt::PlainText);
-    GlobalStyle::getInstance()->applyCurrentStyle(titleLabel, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
-    layout->addWidget(titleLabel);
-    value->setParent(row);
-    layout->addWidget(value);
-    layout->addStretch();
-    return row;
+    return LessonDetailBlocks::captionedRow(title, value, true, this);
 }
 
 QWidget *LessonDetailDialog::createLeftSpacingWidget(QWidget *widget, int indent)
 {
-    auto *holder = new QWidget(this);
-    auto *layout = new QHBoxLayout(holder);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addSpacing(indent);
-    layout->addWidget(widget);
-    // The value's row is what the rules show and hide: it is the holder the widget sits in.
-    return holder;
+    return LessonDetailBlocks::leftSpaced(widget, indent, this);
 }
 
 QWidget *LessonDetailDialog::createRecordTagWidget()
@@ -1026,19 +999,9 @@ QWidget *LessonDetailDialog::createRecordTagWidget()
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(8);
     layout->setContentsMargins(0, 6, 0, 0);
-    auto makeTag = [row, layout](const char *name, const char *id) {
-        auto *tag = new QLabel(qtTrId(id), row);
-        tag->setObjectName(QString::fromLatin1(name));
-        tag->setFixedHeight(16);
-        tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        GlobalStyle::getInstance()->applyCurrentStyle(tag, QStringLiteral("QLabel_IMLessonRecord"));
-        GlobalStyle::getInstance()->applyCurrentFontSize(tag, 10, QFont::Normal);
-        layout->addWidget(tag);
-        return tag;
-    };
-    m_onlineRecordTag = makeTag("onlineRecordTag", "ID_lesson_OnlineRecord");
-    m_webLiveTag = makeTag("webLiveTag", "ID_lesson_WebLive");
-    m_webPlaybackTag = makeTag("webPlaybackTag", "ID_lesson_WebPlayback");
+    m_onlineRecordTag = LessonDetailBlocks::recordTag(row, "onlineRecordTag", "ID_lesson_OnlineRecord");
+    m_webLiveTag = LessonDetailBlocks::recordTag(row, "webLiveTag", "ID_lesson_WebLive");
+    m_webPlaybackTag = LessonDetailBlocks::recordTag(row, "webPlaybackTag", "ID_lesson_WebPlayback");
     layout->addStretch();
     return row;
 }

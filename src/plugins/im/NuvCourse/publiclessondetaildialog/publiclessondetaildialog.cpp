@@ -7,6 +7,7 @@
 #include "lessoneditbase/lessondetailrequests.h"
 #include "lessoneditbase/cinterbutton.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "lessoneditbase/lessondetailblocks.h"
 
 #include "NuvCommon/imsignalobject.h"
 #include "NuvContactsEngine/contactsengine.h"
@@ -1049,29 +1050,13 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
 
 QWidget *PublicLessonDetailDialog::createAppendTagWidget(const QString &title, QWidget *value, bool addStretch)
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(0);
-    auto *caption = new QLabel(title + QStringLiteral(": "), row);
-    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
-    layout->addWidget(caption);
-    value->setParent(row);
-    layout->addWidget(value);
-    if (addStretch)
-        layout->addStretch();
-    return row;
+    return LessonDetailBlocks::captionedRow(title, value, addStretch, this);
 }
 
 QWidget *PublicLessonDetailDialog::createLeftSpacingWidget(QWidget *widget, int spacing)
 {
-    auto *holder = new QWidget;
-    auto *layout = new QHBoxLayout(holder);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addSpacing(spacing);
-    layout->addWidget(widget);
-    return holder;
+    // Parentless: the layout it is added to takes it.
+    return LessonDetailBlocks::leftSpaced(widget, spacing, nullptr);
 }
 
 QWidget *PublicLessonDetailDialog::createLessonNameWidget()
@@ -1114,19 +1099,10 @@ QWidget *PublicLessonDetailDialog::createRecordTagWidget()
     auto *layout = new QHBoxLayout(row);
     layout->setSpacing(8);
     layout->setContentsMargins(0, 6, 0, 0);
-    auto makeTag = [row, layout](const char *name, const char *id) {
-        auto *tag = new QLabel(qtTrId(id), row);
-        tag->setObjectName(QString::fromLatin1(name));
-        tag->setFixedHeight(16);
-        tag->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        GlobalStyle::getInstance()->applyCurrentStyle(tag, QStringLiteral("QLabel_IMLessonRecord"));
-        GlobalStyle::getInstance()->applyCurrentFontSize(tag, 10, QFont::Normal);
-        layout->addWidget(tag);
-        return tag;
-    };
-    m_onlineRecordTagLabel = makeTag("onlineRecordTagLabel", "ID_PublicLesson_OnlineRecord");
-    m_webLiveTagLabel = makeTag("webLiveTagLabel", "ID_lesson_WebLive");
-    m_webPlaybackTagLabel = makeTag("webPlaybackTagLabel", "ID_lesson_WebPlayback");
+    m_onlineRecordTagLabel =
+        LessonDetailBlocks::recordTag(row, "onlineRecordTagLabel", "ID_PublicLesson_OnlineRecord");
+    m_webLiveTagLabel = LessonDetailBlocks::recordTag(row, "webLiveTagLabel", "ID_lesson_WebLive");
+    m_webPlaybackTagLabel = LessonDetailBlocks::recordTag(row, "webPlaybackTagLabel", "ID_lesson_WebPlayback");
     layout->addStretch();
     return row;
 }
@@ -1274,17 +1250,8 @@ int PublicLessonDetailDialog::initIconTextWidget(const QString &reportText)
     for (const Entry &entry : entries) {
         if (!entry.shown)
             continue;
-        auto *item = new HorizontalIconTextView(this);
-        item->setProperty("clsName", QStringLiteral("kecheng"));
-        item->setFixedSize(185, 52);
-        item->setCursor(Qt::PointingHandCursor);
-        item->getTextLabel()->setWordWrap(true);
-        item->setText(entry.text);
-        item->getLayout()->setSpacing(8);
-        item->getLayout()->setContentsMargins(12, 0, 0, 0);
-        item->getLayout()->addStretch();
-        item->getIconLabel()->setFixedSize(36, 36);
-        item->setObjectName(QString::fromLatin1(entry.name));
+        HorizontalIconTextView *item =
+            LessonDetailBlocks::iconTextItem(this, QString::fromLatin1(entry.name), entry.text);
         m_iconButtonGrid->addWidget(item, cells[count][0], cells[count][1]);
         auto *filter = new ClickEventFilter(item, {}, this);
         connect(filter, &ClickEventFilter::clicked, this, entry.slot);

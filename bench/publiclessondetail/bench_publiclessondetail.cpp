@@ -1,0 +1,97 @@
+// Times the public lesson detail as a user feels it, over records the engines hold: the popup
+// opened (built and first filled), and a lesson of 500 students until its list is filled and
+// sorted. Run: bench_publiclessondetail [passes]
+
+#include "lessoneditbase/cstudentlistmodel.h"
+#include "lessoneditbase/cstudentlistwidget.h"
+#include "publiclessondetaildialog/publiclessondetaildialog.h"
+#include "support/benchapplication.h"
+#include "support/benchsupport.h"
+#include "support/fixtures/enginefixture.h"
+
+#include "NuvCourseEngine/courseengine.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTextStream>
+
+using namespace NuvEngine;
+
+namespace {
+
+constexpr int StudentCount = 500;
+constexpr quint64 School = 3;
+constexpr quint64 Course = 30;
+constexpr quint64 SmallLesson = 300;
+constexpr quint64 LargeLesson = 301;
+constexpr quint64 Me = 10;
+
+// Opens the popup of the lesson and waits until it shows the lesson's name and its students.
+double openMs(const SnapshotLessonPtr &lesson, int students, QString *sortedFirst)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWidget *dialog = PublicLessonDetailDialog::createDetailDialog(lesson, nullptr);
+    dialog->show();
+    auto *name = dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"));
+    auto *view = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentListWidget"));
+    while (name->text().isEmpty() || view->model()->rowCount() < students)
+        QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    *sortedFirst = view->model()->index(0, 0).data(CStudentListModel::NameRole).toString();
+    delete dialog;
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const NuvBench::Application app(argc, argv);
+    const int passes = app.passes(20);
+
+    NuvTest::EngineFixture fixture(School);
+    NuvBench::signIn(Me);
+    fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
+    fixture.course(Course).add();
+    NuvTest::ClusterBuilder cluster = fixture.cluster(Course);
+    QList<LessonListener> many;
+    for (int i = 0; i < StudentCount; ++i) {
+        // Names in no order, so that the sort has work to do.
+        const quint64 uid = 1000 + quint64(i);
+        cluster.member(uid, QStringLiteral("Student %1").arg((i * 7919) % StudentCount, 4, 10, QLatin1Char('0')));
+        many.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
+    }
+    cluster.add();
+    const QList<LessonListener> few = many.mid(0, 5);
+    const SnapshotLessonPtr small = fixture.lesson(Course, SmallLesson)
+                                        .name(QStringLiteral("Open day"))
+                                        .role(LessonRoleTeacher)
+                                        .listeners(few)
+                                        .add(CourseEngine::EnSourceHeld);
+    const SnapshotLessonPtr large = fixture.lesson(Course, LargeLesson)
+                                        .name(QStringLiteral("Open day, all"))
+                                        .role(LessonRoleTeacher)
+                                        .listeners(many)
+                                        .add(CourseEngine::EnSourceHeld);
+
+    QTextStream out(stdout);
+    out << "students: " << StudentCount << ", passes: " << passes << "\n";
+    NuvBench::Timing popup;
+    NuvBench::Timing list;
+    for (int p = 0; p < passes; ++p) {
+        QString first;
+        popup.add(openMs(small, few.size(), &first));
+        list.add(openMs(large, StudentCount, &first));
+        if (first != QStringLiteral("Student 0000")) {
+            out << "the list is not sorted\n";
+            return 1;
+        }
+    }
+    out << QString::asprintf("popup opened, first fill:      %8.3f ms best, %8.3f ms first (target <= 100)\n",
+                             popup.best, popup.first);
+    out << QString::asprintf("500 students listed, sorted:   %8.3f ms best, %8.3f ms first (target <= 150)\n",
+                             list.best, list.first);
+    return popup.first <= 100.0 && list.first <= 150.0 ? 0 : 2;
+}
