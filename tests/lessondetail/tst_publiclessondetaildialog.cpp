@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 using namespace NuvEngine;
@@ -79,6 +80,8 @@ private slots:
     void webLive();
     void seats_data();
     void seats();
+    void people_data();
+    void people();
     void enterButton_data();
     void enterButton();
 
@@ -435,6 +438,59 @@ void TestPublicLessonDetailDialog::seats()
                               "webLiveAndPlaybackLabel", "liveUrlLabel", "lessonNameLabel"})
         QVERIFY2(dialog->findChild<QLabel *>(QLatin1String(value))->textFormat() == Qt::PlainText, value);
     QTRY_VERIFY(!dialog->isLoading());
+}
+
+void TestPublicLessonDetailDialog::people_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("assistants");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("teacher, one assistant") << int(LessonRoleTeacher) << 1 << "(2/50)";
+    QTest::newRow("teacher, three assistants") << int(LessonRoleTeacher) << 3 << "(2/50)";
+    QTest::newRow("student") << int(LessonRoleStudent) << 3 << "(2)";
+    QTest::newRow("role 255") << int(LessonRoleManager255) << 1 << "(2)";
+}
+
+void TestPublicLessonDetailDialog::people()
+{
+    QFETCH(int, role);
+    QFETCH(int, assistants);
+    QFETCH(QString, count);
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"courseStudentNum", 50}}));
+    m_fixture.course(kCourseId).add();
+    QList<LessonListener> listeners{NuvTest::EngineFixture::listener(500, LessonRoleTeacher),
+                                    NuvTest::EngineFixture::listener(501, LessonRoleTeacher),
+                                    NuvTest::EngineFixture::listener(700, LessonRoleStudent),
+                                    NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
+    ContactsEngine *contacts = ContactsEngine::instance();
+    contacts->addUser(NuvTest::EngineFixture::user(500, QStringLiteral("<b>Ann</b>")));
+    contacts->addUser(NuvTest::EngineFixture::user(501, QStringLiteral("Ben")));
+    for (int i = 0; i < assistants; ++i) {
+        listeners.append(NuvTest::EngineFixture::listener(600 + quint64(i), LessonRoleAssistant));
+        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), QStringLiteral("Assistant %1").arg(i)));
+    }
+    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                                .role(LessonRole(role))
+                                                .teacher(kMe + 1)
+                                                .startsIn(7200)
+                                                .listeners(listeners)
+                                                .add(CourseEngine::EnSourceHeld),
+                                            PublicLessonDetailDialog::PopupScene);
+    auto *teachers = dialog->findChild<QLabel *>(QStringLiteral("teacherLabel"));
+    auto *assistant = dialog->findChild<QLabel *>(QStringLiteral("assistantLabel"));
+    const QString comma = qtTrId("ID_comma1");
+    // Every teacher, unelided, in the order of their ids; the server's text as it stands.
+    QTRY_COMPARE(teachers->text(), QStringLiteral("<b>Ann</b>") + comma + QStringLiteral("Ben"));
+    QCOMPARE(QTextDocumentFragment::fromHtml(teachers->toolTip()).toPlainText(), teachers->text());
+    if (assistants == 1)
+        QVERIFY(QStringLiteral("Assistant 0").startsWith(assistant->text().remove(QChar(0x2026))));
+    else
+        QVERIFY2(assistant->text().endsWith(QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(assistants)),
+                 qPrintable(assistant->text()));
+    QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("studentNumberLabel"))->text(), count);
+    QTRY_VERIFY(!dialog->isLoading());
+    NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));
 }
 
 void TestPublicLessonDetailDialog::enterButton_data()
