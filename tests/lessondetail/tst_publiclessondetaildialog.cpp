@@ -6,9 +6,13 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvnetworkutil.h"
+#include "NuvWidgets/icontextview.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "lessoneditbase/cstudentlistmodel.h"
+#include "lessoneditbase/cstudentlistwidget.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
+#include "support/logcapture.h"
 #include "support/nuvtest.h"
 #include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
@@ -16,6 +20,7 @@
 
 #include <QClipboard>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonArray>
@@ -82,6 +87,15 @@ private slots:
     void seats();
     void people_data();
     void people();
+    void studentNameLater();
+    void lessonName_data();
+    void lessonName();
+    void recordKinds_data();
+    void recordKinds();
+    void icons_data();
+    void icons();
+    void shareRow_data();
+    void shareRow();
     void enterButton_data();
     void enterButton();
 
@@ -90,6 +104,7 @@ private:
     // the others as they are.
     PublicLessonDetailDialog *open(const SnapshotLessonPtr &lesson, PublicLessonDetailDialog::DialogScene scene);
     int schoolListPosts() const;
+    static QStringList studentNames(QWidget *dialog);
 
     LocalWebService m_service;
     NuvTest::EngineFixture m_fixture{kSchoolId};
@@ -122,6 +137,7 @@ void TestPublicLessonDetailDialog::init()
 
 void TestPublicLessonDetailDialog::cleanup()
 {
+    courses()->fetchGate()->setHeld(false);
     delete m_holder.data();
     courses()->setClock({});
     CoreEngine::instance()->setServerTimeOffset(0);
@@ -146,8 +162,21 @@ PublicLessonDetailDialog *TestPublicLessonDetailDialog::open(const SnapshotLesso
         layout->addWidget(created);
         m_holder->resize(600, 700);
         m_holder->show();
+        // A search dialog stays a window of its own.
+        created->show();
     }
     return qobject_cast<PublicLessonDetailDialog *>(created);
+}
+
+QStringList TestPublicLessonDetailDialog::studentNames(QWidget *dialog)
+{
+    QStringList names;
+    const QAbstractItemModel *model =
+        dialog->findChild<CStudentListWidget *>(QStringLiteral("studentListWidget"))->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data(CStudentListModel::NameRole).toString();
+    names.sort();
+    return names;
 }
 
 int TestPublicLessonDetailDialog::schoolListPosts() const
@@ -165,6 +194,8 @@ void TestPublicLessonDetailDialog::scenes_data()
     QTest::newRow("popup") << int(PublicLessonDetailDialog::PopupScene) << true << QSize(465, 538) << true << true;
     QTest::newRow("embedded") << int(PublicLessonDetailDialog::EmbeddedScene) << false << QSize(478, 528) << false
                               << true;
+    QTest::newRow("search") << int(PublicLessonDetailDialog::SearchScene) << false << QSize(478, 500) << false
+                            << false;
 }
 
 void TestPublicLessonDetailDialog::scenes()
@@ -181,7 +212,8 @@ void TestPublicLessonDetailDialog::scenes()
     QVERIFY(dialog);
     QCOMPARE(dialog->scene(), PublicLessonDetailDialog::DialogScene(scene));
     // Embedded, the dialog is part of the page, never a window of its own.
-    QVERIFY(!dialog->isWindow());
+    if (scene == PublicLessonDetailDialog::EmbeddedScene)
+        QVERIFY(!dialog->isWindow());
     QTRY_COMPARE(schoolListPosts(), 1);
     QTRY_VERIFY(!dialog->isLoading());
     // Close only: the bar is hidden, and the scene needs less height without it.
@@ -199,8 +231,12 @@ void TestPublicLessonDetailDialog::scenes()
     QVERIFY(dialog->isVisible());
 
     courses()->updateLesson(*lesson);
-    if (reloads)
+    if (reloads) {
         QTRY_COMPARE(schoolListPosts(), 2);
+    } else {
+        QTest::qWait(100);
+        QCOMPARE(schoolListPosts(), 1);
+    }
     QTRY_VERIFY(!dialog->isLoading());
 
     QPointer<QWidget> holder = m_holder;
@@ -493,6 +529,220 @@ void TestPublicLessonDetailDialog::people()
     NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));
 }
 
+void TestPublicLessonDetailDialog::studentNameLater()
+{
+    // Neither student has a contacts record yet: both wait for the engine's news of them.
+    m_fixture.course(kCourseId).add();
+    const QList<LessonListener> students{NuvTest::EngineFixture::listener(700, LessonRoleStudent),
+                                         NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
+    PublicLessonDetailDialog *dialog = open(
+        m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200).listeners(students).add(
+            CourseEngine::EnSourceHeld),
+        PublicLessonDetailDialog::PopupScene);
+    QTRY_COMPARE(studentNames(dialog), QStringList({QString(), QString()}));
+    // Another screen looks the first one up; the engine announces the record when it comes.
+    ContactsEngine *contacts = ContactsEngine::instance();
+    contacts->addUserLater(NuvTest::EngineFixture::user(700, QStringLiteral("<b>Cleo</b>")));
+    QVERIFY(!contacts->getUserInfo(700));
+    QTRY_COMPARE(studentNames(dialog), QStringList({QString(), QStringLiteral("<b>Cleo</b>")}));
+    // News of a user the engine still has no record of: the name stays pending.
+    {
+        NuvTest::LogCapture log;
+        emit contacts->updateUserInfo({701});
+        QVERIFY2(log.text().contains(QStringLiteral("can not find user info: 701")), qPrintable(log.text()));
+    }
+    QCOMPARE(studentNames(dialog), QStringList({QString(), QStringLiteral("<b>Cleo</b>")}));
+    contacts->addUserLater(NuvTest::EngineFixture::user(701, QStringLiteral("Dora")));
+    QVERIFY(!contacts->getUserInfo(701));
+    QTRY_COMPARE(studentNames(dialog), QStringList({QStringLiteral("<b>Cleo</b>"), QStringLiteral("Dora")}));
+    QTRY_VERIFY(!dialog->isLoading());
+}
+
+void TestPublicLessonDetailDialog::lessonName_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("fits 370 px") << 360 << false;
+    QTest::newRow("wider than 370 px") << 420 << true;
+}
+
+void TestPublicLessonDetailDialog::lessonName()
+{
+    QFETCH(int, width);
+    QFETCH(bool, elided);
+    m_fixture.course(kCourseId).add();
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.teacher(kMe + 1).startsIn(7200);
+    // The label's own font measures the name.
+    PublicLessonDetailDialog *dialog = open(builder.add(CourseEngine::EnSourceHeld), PublicLessonDetailDialog::EmbeddedScene);
+    QString name;
+    const QFontMetrics metrics = dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"))->fontMetrics();
+    while (metrics.horizontalAdvance(name + QStringLiteral("m")) <= width)
+        name += QStringLiteral("m");
+    QTRY_VERIFY(!dialog->isLoading());
+    dialog = open(builder.name(name).add(CourseEngine::EnSourceHeld), PublicLessonDetailDialog::EmbeddedScene);
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("lessonNameLabel"));
+    QTRY_VERIFY(!label->text().isEmpty());
+    // However narrow the label gets, a name that fits 370 px is shown whole.
+    label->setMaximumWidth(120);
+    m_holder->resize(620, 700);
+    QTRY_VERIFY(label->width() <= 120);
+    QCOMPARE(label->text() == name, !elided);
+    if (elided)
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QTRY_VERIFY(!dialog->isLoading());
+}
+
+void TestPublicLessonDetailDialog::recordKinds_data()
+{
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<bool>("camera");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("record with camera") << true << true
+                                        << qtTrId("ID_Classroom_Record") + qtTrId("ID_lesson_comm")
+                                               + qtTrId("ID_lesson_OnTheSpotScene");
+    QTest::newRow("record") << true << false << qtTrId("ID_Classroom_Record");
+    QTest::newRow("no kind hides the row") << false << false << QString();
+}
+
+void TestPublicLessonDetailDialog::recordKinds()
+{
+    QFETCH(bool, record);
+    QFETCH(bool, camera);
+    QFETCH(QString, text);
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.record = record;
+    vod.recordCamera = camera;
+    FetchGate *gate = courses()->fetchGate();
+    gate->setHeld(true, CourseEngine::EnFetchLessonVod);
+    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                                .teacher(kMe + 1)
+                                                .startsIn(7200)
+                                                .vod(vod, CourseEngine::EnSourceRemote)
+                                                .add(CourseEngine::EnSourceHeld),
+                                            PublicLessonDetailDialog::PopupScene);
+    auto *tags = dialog->findChild<QWidget *>(QStringLiteral("recordTagRow"));
+    auto *kinds = dialog->findChild<QLabel *>(QStringLiteral("onlineRecordLabel"));
+    QTRY_VERIFY(!dialog->isLoading());
+    QVERIFY(tags->isVisible());
+    // The tags stand in for the flags until they come.
+    gate->setHeld(false, CourseEngine::EnFetchLessonVod);
+    QTRY_VERIFY(!tags->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    QCOMPARE(kinds->parentWidget()->isVisible(), !text.isEmpty());
+    if (!text.isEmpty())
+        QCOMPARE(kinds->text(), text);
+}
+
+void TestPublicLessonDetailDialog::icons_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("openToAll");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("vodReady");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("reportTitle");
+    const QStringList all{"playBack", "studyReport", "kehouPingJia"};
+    const QString learning = qtTrId("ID_StudyReportNotice_LearningReport");
+    const QString teaching = qtTrId("ID_ClusterInfoDisplay_TeachingReport");
+    QTest::newRow("student, after class, vod ready") << 1 << false << true << true << all << learning;
+    QTest::newRow("student, vod not ready") << 1 << false << true << false
+                                            << QStringList{"studyReport", "kehouPingJia"} << learning;
+    QTest::newRow("student, not ended") << 1 << false << false << true << QStringList{"kehouPingJia"} << QString();
+    QTest::newRow("teacher") << 3 << false << true << true << all << teaching;
+    QTest::newRow("assistant") << 4 << false << true << true << all << teaching;
+    QTest::newRow("manager 193, open to all") << 193 << true << true << true << all << teaching;
+    QTest::newRow("manager 193") << 193 << false << true << true << QStringList{"kehouPingJia"} << QString();
+}
+
+void TestPublicLessonDetailDialog::icons()
+{
+    QFETCH(int, role);
+    QFETCH(bool, openToAll);
+    QFETCH(bool, ended);
+    QFETCH(bool, vodReady);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, reportTitle);
+    NuvTest::CourseBuilder course = m_fixture.course(kCourseId);
+    course.detail().afterClassOpenToAll = openToAll;
+    course.add();
+    LessonVod vod;
+    vod.record = true;
+    if (!vodReady)
+        courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchLessonVod);
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.role(LessonRole(role))
+        .teacher(kMe + 1)
+        .startsIn(ended ? -7200 : 7200)
+        .studyReport(true)
+        .vod(vod, vodReady ? CourseEngine::EnSourceHeld : CourseEngine::EnSourceRemote);
+    if (ended)
+        builder.state(LessonStateEnded);
+    const SnapshotLessonPtr lesson = builder.add(CourseEngine::EnSourceHeld);
+    PublicLessonDetailDialog *dialog = open(lesson, PublicLessonDetailDialog::PopupScene);
+    auto *area = dialog->findChild<QWidget *>(QStringLiteral("recordButtonWidget"));
+    auto *grid = area->findChild<QGridLayout *>();
+    const auto shown = [area] {
+        QStringList names;
+        for (const char *name : {"playBack", "kejianBanShu", "studyReport", "kehouPingJia"}) {
+            if (auto *entry = area->findChild<QWidget *>(QString::fromLatin1(name)); entry && entry->isVisible())
+                names << QString::fromLatin1(name);
+        }
+        return names;
+    };
+    for (int load = 0; load < 2; ++load) {
+        QTRY_VERIFY(!dialog->isLoading());
+        QTRY_COMPARE(shown(), entries);
+        QCOMPARE(area->isVisible(), true);
+        if (!reportTitle.isEmpty())
+            QCOMPARE(area->findChild<HorizontalIconTextView *>(QStringLiteral("studyReport"))->text(), reportTitle);
+        // Entries fill two columns row by row; an odd one out leaves a filler in the next cell.
+        QCOMPARE(grid->count(), entries.size() + entries.size() % 2);
+        if (entries.size() == 3)
+            QVERIFY(grid->itemAtPosition(1, 1) && grid->itemAtPosition(1, 1)->spacerItem());
+        NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-icons"));
+        // A reload builds the area anew: only its own entries are left.
+        courses()->updateLesson(*lesson);
+        QTRY_COMPARE(schoolListPosts(), 2 + load);
+    }
+    QTRY_COMPARE(area->findChildren<HorizontalIconTextView *>().size(), entries.size());
+    QTRY_VERIFY(!dialog->isLoading());
+}
+
+void TestPublicLessonDetailDialog::shareRow_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("roleInvalid");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("teacher") << 3 << false << false << true;
+    QTest::newRow("ended") << 3 << false << true << false;
+    QTest::newRow("student") << 1 << false << false << false;
+    QTest::newRow("student, role not valid") << 1 << true << false << true;
+}
+
+void TestPublicLessonDetailDialog::shareRow()
+{
+    QFETCH(int, role);
+    QFETCH(bool, roleInvalid);
+    QFETCH(bool, ended);
+    QFETCH(bool, shown);
+    m_fixture.course(kCourseId).add();
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.role(LessonRole(role)).roleInvalid(roleInvalid).teacher(kMe + 1).startsIn(ended ? -7200 : 7200);
+    if (ended)
+        builder.state(LessonStateEnded);
+    PublicLessonDetailDialog *dialog = open(builder.add(CourseEngine::EnSourceHeld), PublicLessonDetailDialog::PopupScene);
+    QTRY_VERIFY(!dialog->isLoading());
+    QCOMPARE(dialog->findChild<QWidget *>(QStringLiteral("bottomSharedButtonWidget"))->isVisible(), shown);
+    // The room kept for the row under the students goes with it.
+    QLayout *students = dialog->findChild<QWidget *>(QStringLiteral("studentSection"))->layout();
+    QSpacerItem *room = students->itemAt(students->count() - 1)->spacerItem();
+    QVERIFY(room);
+    QCOMPARE(room->sizeHint(), QSize(1, shown ? 21 : 0));
+}
+
 void TestPublicLessonDetailDialog::enterButton_data()
 {
     QTest::addColumn<int>("role");
@@ -500,6 +750,7 @@ void TestPublicLessonDetailDialog::enterButton_data()
     QTest::addColumn<bool>("ended");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("enabled");
+    QTest::newRow("can enter") << 1 << qint64(-60) << false << "ID_Enter_StartClass" << true;
     QTest::newRow("ended") << 0 << qint64(-7200) << true << "ID_MeetingDetail_ended" << false;
     QTest::newRow("teacher, not started") << 3 << qint64(7200) << false << "ID_NotStart" << false;
     QTest::newRow("assistant, not started") << 4 << qint64(7200) << false << "ID_NotStart" << false;

@@ -502,36 +502,45 @@ void PublicLessonDetailDialog::setButtons(SchoolInfo school, LessonInfo lesson)
     qCInfo(nuvCourseLog) << "isGroupOwner" << isGroupOwner << "haveAuthorized" << haveAuthorized << "canManage"
                          << canManage << " theme: " << m_dialogScene;
 
-    m_deleteButton->hide();
+    // The search scene's bar has neither an ok nor a delete button, only the enter button.
+    const bool hasBar = m_okButton && m_deleteButton;
+    if (hasBar)
+        m_deleteButton->hide();
     m_deleteIconButton->hide();
     m_lessonEditType = LessonEditCloseOnly;
     const qint64 remaining = lesson.startTime - core->getServerTimeSecs();
     const bool beforeStart = remaining > 0;
     const bool editWindow = remaining > kEditWindowSecs;
-    m_deleteButton->setVisible(beforeStart && canManage);
+    if (hasBar)
+        m_deleteButton->setVisible(beforeStart && canManage);
     m_deleteIconButton->setVisible(beforeStart && canManage);
     setButtonGroupVisible(m_dialogScene == SearchScene);
-    m_okButton->show();
+    if (hasBar)
+        m_okButton->show();
     m_editIconButton->show();
 
     const bool ended = m_lessonStatus == kLessonStatusEnded;
     const bool records = m_recordCheckBox->isChecked() || m_recordCameraEnabled;
     if (canManage && editWindow) {
-        m_okButton->setText(qtTrId("ID_Edit"));
+        if (hasBar)
+            m_okButton->setText(qtTrId("ID_Edit"));
         m_lessonEditType = LessonEditNotStarted;
     } else if (canManage && !ended && (m_allowLiveAndPlayback || m_allowAddAssistant)) {
-        m_okButton->setText(qtTrId("ID_Edit"));
+        if (hasBar)
+            m_okButton->setText(qtTrId("ID_Edit"));
         m_lessonEditType = LessonEditEnded;
     } else if (canManage && ended && m_allowAddAssistant && records) {
-        m_okButton->setText(qtTrId("ID_Edit"));
+        if (hasBar)
+            m_okButton->setText(qtTrId("ID_Edit"));
         m_lessonEditType = LessonEditEnded;
     } else {
-        m_okButton->setText(qtTrId("ID_Close"));
+        if (hasBar)
+            m_okButton->setText(qtTrId("ID_Close"));
         m_lessonEditType = LessonEditCloseOnly;
         m_editIconButton->hide();
-        if (m_dialogScene == EmbeddedScene)
+        if (hasBar && m_dialogScene == EmbeddedScene)
             m_okButton->hide();
-        if (!m_deleteButton->isVisibleTo(this))
+        if (!hasBar || !m_deleteButton->isVisibleTo(this))
             setButtonGroupVisible(false);
     }
 }
