@@ -88,6 +88,7 @@ private slots:
     void people_data();
     void people();
     void studentNameLater();
+    void studentListDrawsNoBox();
     void lessonName_data();
     void lessonName();
     void recordKinds_data();
@@ -556,6 +557,26 @@ void TestPublicLessonDetailDialog::studentNameLater()
     QVERIFY(!contacts->getUserInfo(701));
     QTRY_COMPARE(studentNames(dialog), QStringList({QStringLiteral("<b>Cleo</b>"), QStringLiteral("Dora")}));
     QTRY_VERIFY(!dialog->isLoading());
+}
+
+void TestPublicLessonDetailDialog::studentListDrawsNoBox()
+{
+    m_fixture.course(kCourseId).add();
+    const QList<LessonListener> students{NuvTest::EngineFixture::listener(700, LessonRoleStudent),
+                                         NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
+    PublicLessonDetailDialog *dialog = open(
+        m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200).listeners(students).add(
+            CourseEngine::EnSourceHeld),
+        PublicLessonDetailDialog::PopupScene);
+    auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentListWidget"));
+    QTRY_COMPARE(list->model()->rowCount(), 2);
+    QTRY_VERIFY(!dialog->isLoading());
+    // No frame and no background of its own: the right edge of its area looks like the dialog.
+    QCOMPARE(list->frameWidth(), 0);
+    const QImage picture = m_holder->grab().toImage();
+    const QPoint inside = list->mapTo(m_holder.data(), QPoint(list->width() - 1, list->height() / 2));
+    const QPoint outside = list->mapTo(m_holder.data(), QPoint(list->width() - 1, -4));
+    QCOMPARE(picture.pixelColor(inside), picture.pixelColor(outside));
 }
 
 void TestPublicLessonDetailDialog::lessonName_data()

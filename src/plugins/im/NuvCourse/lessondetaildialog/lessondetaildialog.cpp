@@ -59,7 +59,6 @@ namespace {
 const int kLessonNameWidth = 370;
 const int kNamesWidth = 326;
 const int kWebLiveLinkWidth = 240;
-const int kAvatarSize = 30;
 // Twenty minutes before its start the lesson can no longer be edited as not started.
 const qint64 kEditWindowSecs = 1200;
 const int kClassStatusNotStarted = 1;
@@ -73,20 +72,6 @@ const int kFromCourseCalendar = 16;
 const int kFromAllCourses = 8;
 const int kLessonFormWidth = 578;
 const int kLessonFormHeight = 720;
-const char kFrameClassName[] = "NuvCustomNormalDialog";
-// The look of the dialog's own style names: the student list is a borderless, see-through area,
-// so its tiles sit on the dialog rather than in a box that runs into its right edge.
-const char kDialogStyleSheet[] =
-    "QListView[globalStyleName=\"QListView_NoneBorderTransBg2\"]{border:none;background:transparent;}";
-
-QWidget *frameOf(QWidget *widget)
-{
-    for (QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
-        if (qstrcmp(parent->metaObject()->className(), kFrameClassName) == 0)
-            return parent;
-    }
-    return nullptr;
-}
 
 QLabel *valueLabel(QWidget *parent, const QString &objectName)
 {
@@ -378,29 +363,11 @@ void LessonDetailDialog::fillData(const QList<LessonListenerPtr> &listeners, CSt
     if (!list || listeners.isEmpty())
         return;
     list->show();
-    std::vector<quint64> uids;
-    uids.reserve(listeners.size());
-    for (const LessonListenerPtr &listener : listeners) {
-        if (listener)
-            uids.push_back(listener->uid);
-    }
-    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << m_courseId << "targets:" << uids.size();
     const CourseInfoPtr cached = CourseEngine::instance()->courseInfo(m_courseId);
     const bool firstFlag = cached && cached->courseType == 1 && cached->subType == 0 && m_lesson
                            && m_lesson->role == LessonRoleStudent;
-    const ContactsEngine::NicknameMap names = ContactsEngine::instance()->getClusterMemberNicknames(
-        ClusterID(m_courseId, 0), uids, {}, firstFlag, secondNicknameFlag(), false, false, false);
-    const qreal ratio = NuvUtils::screenDeviceRatio(this);
-    for (const LessonListenerPtr &listener : listeners) {
-        if (!listener)
-            continue;
-        const auto found = names.find(listener->uid);
-        const QString name = found == names.end() ? QString() : found->second;
-        const QPixmap avatar = ImageOp::magicAvatarSvg(AvatarManager::instance()->getUserAvatar(listener->uid),
-                                                       QSize(kAvatarSize, kAvatarSize), ratio);
-        list->addStudent(listener->uid, avatar, name, false);
-    }
-    list->sortStudents();
+    // The names still missing come with updateClusterMemberNicknames.
+    LessonDetailBlocks::addStudents(list, listeners, m_courseId, firstFlag, secondNicknameFlag());
 }
 
 void LessonDetailDialog::updateListenerName(const ClusterID &id, const std::vector<quint64> &members)
@@ -553,20 +520,12 @@ void LessonDetailDialog::requestSchoolInfo()
 
 void LessonDetailDialog::showLoading(const QString &text)
 {
-    ++m_loadingCount;
-    setEnabled(false);
-    m_spinner->setText(text);
-    m_spinner->start();
+    LessonDetailBlocks::startLoading(this, m_spinner, m_loadingCount, text);
 }
 
 void LessonDetailDialog::stopLoading()
 {
-    if (m_loadingCount > 0)
-        --m_loadingCount;
-    if (m_loadingCount > 0)
-        return;
-    m_spinner->stop();
-    setEnabled(true);
+    LessonDetailBlocks::stopLoading(this, m_spinner, m_loadingCount);
 }
 
 void LessonDetailDialog::onClose()
@@ -574,9 +533,7 @@ void LessonDetailDialog::onClose()
     if (m_closed)
         return;
     m_closed = true;
-    if (QWidget *frame = frameOf(this))
-        frame->hide();
-    close();
+    LessonDetailBlocks::closeWithFrame(this);
 }
 
 void LessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)
@@ -631,7 +588,7 @@ void LessonDetailDialog::on_okButton_clicked()
         trackEditClassroom(QStringLiteral("编辑"));
         qCInfo(nuvCourseLog) << "NuvTrack EditClassroom Edit" << m_lesson->lessonId;
     }
-    QWidget *frame = frameOf(this);
+    QWidget *frame = LessonDetailBlocks::frameOf(this);
     const bool edit = m_okButtonMode == EnOkModeEditNotStarted || m_okButtonMode == EnOkModeEdit;
     onClose();
     if (!edit || !m_lesson)
@@ -771,19 +728,12 @@ void LessonDetailDialog::onWebLiveAnswer(bool ok, const QString &url)
         return;
     }
     m_webLiveUrl = url;
-    const QString shown =
-        m_webLiveLinkLabel->fontMetrics().elidedText(m_webLiveUrl, Qt::ElideRight, kWebLiveLinkWidth);
-    m_webLiveLinkLabel->setText(shown);
-    if (shown.isEmpty())
-        m_webLiveLinkRow->hide();
+    LessonDetailBlocks::showLink(m_webLiveLinkRow, m_webLiveLinkLabel, m_webLiveUrl, kWebLiveLinkWidth);
 }
 
 void LessonDetailDialog::copyWebLiveUrl()
 {
-    if (m_webLiveUrl.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(m_webLiveUrl, QClipboard::Clipboard);
-    SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_Copied"), this, 0);
+    LessonDetailBlocks::copyLink(this, m_webLiveUrl);
 }
 
 // ---- Entries ----
@@ -851,7 +801,7 @@ void LessonDetailDialog::addIconTextItem(int row, int column, const QString &obj
 void LessonDetailDialog::setupUi()
 {
     setObjectName(QStringLiteral("LessonDetailDialog"));
-    setStyleSheet(QString::fromLatin1(kDialogStyleSheet));
+    setStyleSheet(LessonDetailBlocks::dialogStyleSheet());
     setFixedSize(458, 600);
     setContentsMargins(0, 0, 0, 0);
     auto *mainLayout = new QVBoxLayout(this);

@@ -1,11 +1,30 @@
 #include "lessondetailblocks.h"
 
-#include "NuvUtils/globalstyle.h"
-#include "NuvWidgets/icontextview.h"
+#include "cstudentlistwidget.h"
+#include "nuvcourselog.h"
 
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/avatarmanager.h"
+#include "NuvCourseEngine/lessonlistener.h"
+#include "NuvUtils/globalstyle.h"
+#include "NuvUtils/imageop.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvWidgets/icontextview.h"
+#include "NuvWidgets/simplemessagepopup.h"
+#include "NuvWidgets/waitingspinnerwidget.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVariant>
+
+namespace {
+
+const int kAvatarSize = 30;
+const char kFrameClassName[] = "NuvCustomNormalDialog";
+
+} // namespace
 
 namespace LessonDetailBlocks {
 
@@ -63,6 +82,90 @@ HorizontalIconTextView *iconTextItem(QWidget *parent, const QString &objectName,
     item->getIconLabel()->setFixedSize(36, 36);
     item->setObjectName(objectName);
     return item;
+}
+
+QString dialogStyleSheet()
+{
+    return QStringLiteral(
+        "QListView[globalStyleName=\"QListView_NoneBorderTransBg2\"]{border:none;background:transparent;}");
+}
+
+std::vector<quint64> addStudents(CStudentListWidget *list, const QList<NuvEngine::LessonListenerPtr> &listeners,
+                                 quint64 courseId, bool lessonScope, bool fetchMissing)
+{
+    std::vector<quint64> uids;
+    uids.reserve(listeners.size());
+    for (const NuvEngine::LessonListenerPtr &listener : listeners) {
+        if (listener)
+            uids.push_back(listener->uid);
+    }
+    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << courseId << "targets:" << uids.size();
+    const NuvEngine::ContactsEngine::NicknameMap names = NuvEngine::ContactsEngine::instance()->getClusterMemberNicknames(
+        NuvEngine::ClusterID(courseId, 0), uids, {}, lessonScope, fetchMissing, false, false, false);
+    const qreal ratio = NuvUtils::screenDeviceRatio(list);
+    std::vector<quint64> unnamed;
+    for (const quint64 uid : uids) {
+        const auto found = names.find(uid);
+        if (found == names.end())
+            unnamed.push_back(uid);
+        const QPixmap avatar = ImageOp::magicAvatarSvg(AvatarManager::instance()->getUserAvatar(uid),
+                                                       QSize(kAvatarSize, kAvatarSize), ratio);
+        // One sort after the last student, not one per student.
+        list->addStudent(uid, avatar, found == names.end() ? QString() : found->second, false);
+    }
+    list->sortStudents();
+    return unnamed;
+}
+
+void showLink(QWidget *row, QLabel *label, const QString &url, int width)
+{
+    const QString shown = label->fontMetrics().elidedText(url, Qt::ElideRight, width);
+    label->setText(shown);
+    if (shown.isEmpty())
+        row->hide();
+}
+
+void copyLink(QWidget *dialog, const QString &url)
+{
+    if (url.isEmpty())
+        return;
+    QGuiApplication::clipboard()->setText(url, QClipboard::Clipboard);
+    SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_Copied"), dialog, 0);
+}
+
+void startLoading(QWidget *dialog, WaitingSpinnerWidget *spinner, int &count, const QString &text)
+{
+    ++count;
+    dialog->setEnabled(false);
+    spinner->setText(text);
+    spinner->start();
+}
+
+void stopLoading(QWidget *dialog, WaitingSpinnerWidget *spinner, int &count)
+{
+    if (count > 0)
+        --count;
+    if (count > 0)
+        return;
+    if (spinner)
+        spinner->stop();
+    dialog->setEnabled(true);
+}
+
+QWidget *frameOf(const QWidget *dialog)
+{
+    for (QWidget *parent = dialog->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (qstrcmp(parent->metaObject()->className(), kFrameClassName) == 0)
+            return parent;
+    }
+    return nullptr;
+}
+
+void closeWithFrame(QWidget *dialog)
+{
+    if (QWidget *frame = frameOf(dialog))
+        frame->hide();
+    dialog->close();
 }
 
 } // namespace LessonDetailBlocks

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QList>
+#include <QSharedPointer>
+
+#include <vector>
+
+class CStudentListWidget;
 class HorizontalIconTextView;
 class QLabel;
 class QString;
 class QWidget;
+class WaitingSpinnerWidget;
+
+namespace NuvEngine {
+struct LessonListener;
+}
 
 // The blocks the lesson detail dialogs build their columns of: rows, tags and entries.
 namespace LessonDetailBlocks {
@@ -18,5 +29,29 @@ QWidget *captionedRow(const QString &title, QWidget *value, bool addStretch, QWi
 QLabel *recordTag(QWidget *row, const char *objectName, const char *textId);
 // An entry of the after-class area (playback, reports, evaluation), without its icon.
 HorizontalIconTextView *iconTextItem(QWidget *parent, const QString &objectName, const QString &text);
+
+// The dialogs' own style sheet: the student list is a borderless, see-through area, so its tiles
+// sit on the dialog rather than in a box that runs into its right edge.
+QString dialogStyleSheet();
+
+// Adds the listeners to the list with their avatars and the course's nicknames known now, sorted
+// once after the last; answers the ids still without a name, which arrive later.
+std::vector<quint64> addStudents(CStudentListWidget *list, const QList<QSharedPointer<NuvEngine::LessonListener>> &listeners,
+                                 quint64 courseId, bool lessonScope, bool fetchMissing);
+
+// The web-live address elided to the label's width; the row goes when nothing is left to show.
+void showLink(QWidget *row, QLabel *label, const QString &url, int width);
+// Puts the whole address on the clipboard as plain text and says so over the dialog.
+void copyLink(QWidget *dialog, const QString &url);
+
+// The overlay counts its starts: only the stop of the last one ends it and enables the dialog.
+void startLoading(QWidget *dialog, WaitingSpinnerWidget *spinner, int &count, const QString &text);
+void stopLoading(QWidget *dialog, WaitingSpinnerWidget *spinner, int &count);
+
+// The frame a popup detail is shown in, or null when it sits inside another window.
+QWidget *frameOf(const QWidget *dialog);
+// Closes the dialog; its frame would stay on screen, empty, so it is hidden first (its opener
+// ends it).
+void closeWithFrame(QWidget *dialog);
 
 } // namespace LessonDetailBlocks

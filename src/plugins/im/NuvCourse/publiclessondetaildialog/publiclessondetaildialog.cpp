@@ -51,7 +51,6 @@ using namespace NuvEngine;
 namespace {
 
 const int kLessonNameWidth = 370;
-const int kAvatarSize = 30;
 // Twenty minutes before its start a class can no longer be edited as not started.
 const qint64 kEditWindowSecs = 1200;
 const int kLessonStatusEnded = 3;
@@ -60,7 +59,6 @@ const int kButtonBarRoom = 90;
 const int kBlockIndent = 5;
 // The icon buttons hand the lesson on with this bit added to the opener's from-type.
 const int kFromLessonDetail = 1;
-const char kFrameClassName[] = "NuvCustomNormalDialog";
 const int kIdentityUnauthorized = 2;
 const int kIdentityNone = 255;
 
@@ -458,29 +456,10 @@ void PublicLessonDetailDialog::fillData(const QList<LessonListenerPtr> &listener
     if (listeners.isEmpty())
         return;
     list->show();
-    std::vector<quint64> uids;
-    uids.reserve(listeners.size());
-    for (const LessonListenerPtr &listener : listeners)
-        uids.push_back(listener->uid);
-    qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << m_courseId << "targets:" << uids.size();
     const CourseInfoPtr course = CourseEngine::instance()->courseInfo(m_courseId);
     const bool firstFlag = course && course->courseType == 1 && m_lesson && m_lesson->role == LessonRoleStudent;
-    const ContactsEngine::NicknameMap names = ContactsEngine::instance()->getClusterMemberNicknames(
-        ClusterID(m_courseId, 0), uids, {}, firstFlag, true, false, false, false);
-    const qreal ratio = NuvUtils::screenDeviceRatio(this);
-    for (const LessonListenerPtr &listener : listeners) {
-        const auto found = names.find(listener->uid);
-        QString name;
-        if (found != names.end())
-            name = found->second;
-        else
-            m_pendingListenerItems.insert(listener->uid, nullptr);
-        const QPixmap avatar = ImageOp::magicAvatarSvg(AvatarManager::instance()->getUserAvatar(listener->uid),
-                                                       QSize(kAvatarSize, kAvatarSize), ratio);
-        // One sort after the last student, not one per student.
-        list->addStudent(listener->uid, avatar, name, false);
-    }
-    list->sortStudents();
+    for (const quint64 uid : LessonDetailBlocks::addStudents(list, listeners, m_courseId, firstFlag, true))
+        m_pendingListenerItems.insert(uid, nullptr);
 }
 
 void PublicLessonDetailDialog::updateStudentNumber()
@@ -549,26 +528,17 @@ void PublicLessonDetailDialog::setButtons(SchoolInfo school, LessonInfo lesson)
 
 void PublicLessonDetailDialog::showLoading(const QString &text)
 {
-    ++m_loadingCount;
-    setEnabled(false);
-    m_spinner->setText(text);
-    m_spinner->start();
+    LessonDetailBlocks::startLoading(this, m_spinner, m_loadingCount, text);
 }
 
 void PublicLessonDetailDialog::stopLoading()
 {
-    if (m_loadingCount > 0)
-        --m_loadingCount;
-    if (m_loadingCount > 0)
-        return;
-    if (m_spinner)
-        m_spinner->stop();
-    setEnabled(true);
+    LessonDetailBlocks::stopLoading(this, m_spinner, m_loadingCount);
 }
 
 bool PublicLessonDetailDialog::isDialogParentWidget() const
 {
-    return qstrcmp(window()->metaObject()->className(), kFrameClassName) == 0;
+    return LessonDetailBlocks::frameOf(this) != nullptr;
 }
 
 void PublicLessonDetailDialog::onClose()
@@ -576,9 +546,7 @@ void PublicLessonDetailDialog::onClose()
     if (m_closed || !isDialogParentWidget())
         return;
     m_closed = true;
-    // The frame would stay on screen, empty: it goes first, its opener ends it.
-    window()->hide();
-    close();
+    LessonDetailBlocks::closeWithFrame(this);
 }
 
 void PublicLessonDetailDialog::closeIfPopupUIScene()
@@ -668,20 +636,13 @@ void PublicLessonDetailDialog::updateLiveSharedWidget()
             return;
         }
         m_liveUrl = live.url;
-        const QString shown =
-            m_liveUrlLabel->fontMetrics().elidedText(m_liveUrl, Qt::ElideRight, m_liveUrlLabel->width());
-        m_liveUrlLabel->setText(shown);
-        if (shown.isEmpty())
-            m_liveSharedWidget->hide();
+        LessonDetailBlocks::showLink(m_liveSharedWidget, m_liveUrlLabel, m_liveUrl, m_liveUrlLabel->width());
     });
 }
 
 void PublicLessonDetailDialog::copyLiveUrl()
 {
-    if (m_liveUrl.isEmpty())
-        return;
-    QGuiApplication::clipboard()->setText(m_liveUrl, QClipboard::Clipboard);
-    SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_Copied"), this, 0);
+    LessonDetailBlocks::copyLink(this, m_liveUrl);
 }
 
 // ---- Engine events ----
@@ -899,6 +860,7 @@ void PublicLessonDetailDialog::showEvent(QShowEvent *event)
 void PublicLessonDetailDialog::setupUi()
 {
     setObjectName(QStringLiteral("PublicLessonDetailDialog"));
+    setStyleSheet(LessonDetailBlocks::dialogStyleSheet());
     if (m_dialogScene == PopupScene)
         setFixedSize(m_dialogWidth, m_dialogHeight);
     else
