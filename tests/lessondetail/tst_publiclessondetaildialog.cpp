@@ -106,6 +106,8 @@ private:
     PublicLessonDetailDialog *open(const SnapshotLessonPtr &lesson, PublicLessonDetailDialog::DialogScene scene);
     int schoolListPosts() const;
     static QStringList studentNames(QWidget *dialog);
+    // A popup of a lesson with students 700 and 701, who have no contacts record.
+    PublicLessonDetailDialog *openWithTwoStudents();
 
     LocalWebService m_service;
     NuvTest::EngineFixture m_fixture{kSchoolId};
@@ -178,6 +180,18 @@ QStringList TestPublicLessonDetailDialog::studentNames(QWidget *dialog)
         names << model->index(row, 0).data(CStudentListModel::NameRole).toString();
     names.sort();
     return names;
+}
+
+PublicLessonDetailDialog *TestPublicLessonDetailDialog::openWithTwoStudents()
+{
+    m_fixture.course(kCourseId).add();
+    const QList<LessonListener> students{NuvTest::EngineFixture::listener(700, LessonRoleStudent),
+                                         NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
+    PublicLessonDetailDialog *dialog = open(
+        m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200).listeners(students).add(
+            CourseEngine::EnSourceHeld),
+        PublicLessonDetailDialog::PopupScene);
+    return dialog;
 }
 
 int TestPublicLessonDetailDialog::schoolListPosts() const
@@ -533,13 +547,7 @@ void TestPublicLessonDetailDialog::people()
 void TestPublicLessonDetailDialog::studentNameLater()
 {
     // Neither student has a contacts record yet: both wait for the engine's news of them.
-    m_fixture.course(kCourseId).add();
-    const QList<LessonListener> students{NuvTest::EngineFixture::listener(700, LessonRoleStudent),
-                                         NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
-    PublicLessonDetailDialog *dialog = open(
-        m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200).listeners(students).add(
-            CourseEngine::EnSourceHeld),
-        PublicLessonDetailDialog::PopupScene);
+    PublicLessonDetailDialog *dialog = openWithTwoStudents();
     QTRY_COMPARE(studentNames(dialog), QStringList({QString(), QString()}));
     // Another screen looks the first one up; the engine announces the record when it comes.
     ContactsEngine *contacts = ContactsEngine::instance();
@@ -561,13 +569,7 @@ void TestPublicLessonDetailDialog::studentNameLater()
 
 void TestPublicLessonDetailDialog::studentListDrawsNoBox()
 {
-    m_fixture.course(kCourseId).add();
-    const QList<LessonListener> students{NuvTest::EngineFixture::listener(700, LessonRoleStudent),
-                                         NuvTest::EngineFixture::listener(701, LessonRoleStudent)};
-    PublicLessonDetailDialog *dialog = open(
-        m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200).listeners(students).add(
-            CourseEngine::EnSourceHeld),
-        PublicLessonDetailDialog::PopupScene);
+    PublicLessonDetailDialog *dialog = openWithTwoStudents();
     auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentListWidget"));
     QTRY_COMPARE(list->model()->rowCount(), 2);
     QTRY_VERIFY(!dialog->isLoading());
