@@ -423,11 +423,14 @@ void TestPublicLessonDetailDialog::webLive()
         QVERIFY(!row->isVisible());
         return;
     }
-    QTRY_COMPARE(m_service.requestsFor(kWebLivePath).size(), 1);
-    const WebRequestRecord request = m_service.requestsFor(kWebLivePath).first();
-    QCOMPARE(request.method, QStringLiteral("POST"));
-    QVERIFY2(request.body.contains("\"classId\":18446744073709551001"), request.body.constData());
-    QCOMPARE(request.json.object().value("region").toInt(-1), 0);
+    // Each refresh of the row asks again (the setting and the recording flags may each refresh
+    // it, in either order): every request is the same one.
+    QTRY_VERIFY(!m_service.requestsFor(kWebLivePath).isEmpty());
+    for (const WebRequestRecord &request : m_service.requestsFor(kWebLivePath)) {
+        QCOMPARE(request.method, QStringLiteral("POST"));
+        QVERIFY2(request.body.contains("\"classId\":18446744073709551001"), request.body.constData());
+        QCOMPARE(request.json.object().value("region").toInt(-1), 0);
+    }
     if (replyOk) {
         QTRY_VERIFY(!label->text().isEmpty());
         QVERIFY(row->isVisible());
