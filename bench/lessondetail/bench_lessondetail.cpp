@@ -50,15 +50,7 @@ int main(int argc, char *argv[])
     NuvBench::signIn(Me);
     fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     fixture.course(Course).add();
-    NuvTest::ClusterBuilder cluster = fixture.cluster(Course);
-    QList<LessonListener> listeners;
-    for (int i = 0; i < StudentCount; ++i) {
-        // Names in no order, so that the sort has work to do.
-        const quint64 uid = 1000 + quint64(i);
-        cluster.member(uid, QStringLiteral("Student %1").arg((i * 7919) % StudentCount, 4, 10, QLatin1Char('0')));
-        listeners.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
-    }
-    cluster.add();
+    const QList<LessonListener> listeners = NuvBench::addUnsortedStudents(fixture, Course, StudentCount);
     const SnapshotLessonPtr lesson =
         fixture.lesson(Course, Lesson).role(LessonRoleTeacher).listeners(listeners).add(CourseEngine::EnSourceHeld);
     const QList<LessonListenerPtr> list = students();

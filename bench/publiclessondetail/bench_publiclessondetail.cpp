@@ -8,11 +8,16 @@
 #include "support/benchapplication.h"
 #include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
+#include "support/webservicebases.h"
+#include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 
 #include "NuvCourseEngine/courseengine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTextStream>
 
@@ -51,19 +56,20 @@ int main(int argc, char *argv[])
     const NuvBench::Application app(argc, argv);
     const int passes = app.passes(20);
 
+    // The dialog asks for the user's schools: a local service answers, as the client's would.
+    LocalWebService service;
+    if (!service.start())
+        return 1;
+    WebRoutes::registerWebApiRoutes(service);
+    service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getMySchoolList"),
+                     WebReply::ok(QJsonArray{QJsonObject{{"SID", QString::number(School)}, {"name", "School"}}}));
+    NuvTest::pointEnginesAt(service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
+
     NuvTest::EngineFixture fixture(School);
     NuvBench::signIn(Me);
     fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
     fixture.course(Course).add();
-    NuvTest::ClusterBuilder cluster = fixture.cluster(Course);
-    QList<LessonListener> many;
-    for (int i = 0; i < StudentCount; ++i) {
-        // Names in no order, so that the sort has work to do.
-        const quint64 uid = 1000 + quint64(i);
-        cluster.member(uid, QStringLiteral("Student %1").arg((i * 7919) % StudentCount, 4, 10, QLatin1Char('0')));
-        many.append(NuvTest::EngineFixture::listener(uid, LessonRoleStudent));
-    }
-    cluster.add();
+    const QList<LessonListener> many = NuvBench::addUnsortedStudents(fixture, Course, StudentCount);
     const QList<LessonListener> few = many.mid(0, 5);
     const SnapshotLessonPtr small = fixture.lesson(Course, SmallLesson)
                                         .name(QStringLiteral("Open day"))

@@ -2,6 +2,8 @@
 
 #include "support/fixtures/enginefixture.h"
 
+#include "NuvCourseEngine/lessonlistener.h"
+
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 
@@ -24,6 +26,20 @@ void signIn(quint64 uid)
     NuvEngine::CoreEngine::registerMetaTypes();
     NuvEngine::ContactsEngine::registerMetaTypes();
     NuvTest::EngineFixture::signIn(uid);
+}
+
+QList<NuvEngine::LessonListener> addUnsortedStudents(const NuvTest::EngineFixture &fixture, quint64 courseId,
+                                                     int count)
+{
+    NuvTest::ClusterBuilder cluster = fixture.cluster(courseId);
+    QList<NuvEngine::LessonListener> students;
+    for (int i = 0; i < count; ++i) {
+        const quint64 uid = 1000 + quint64(i);
+        cluster.member(uid, QStringLiteral("Student %1").arg((i * 7919) % count, 4, 10, QLatin1Char('0')));
+        students.append(NuvTest::EngineFixture::listener(uid, NuvEngine::LessonRoleStudent));
+    }
+    cluster.add();
+    return students;
 }
 
 void settle()

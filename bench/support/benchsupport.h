@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QModelIndex>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+
+namespace NuvEngine {
+struct LessonListener;
+}
+namespace NuvTest {
+class EngineFixture;
+}
 
 class QAbstractItemModel;
 class QLineEdit;
@@ -19,6 +27,11 @@ extern quint64 g_sink;
 
 // Makes uid the signed-in user of the engines, their meta types registered first.
 void signIn(quint64 uid);
+
+// count students of the course, members of its cluster (uids from 1000) whose names come in no
+// order, so that a sort has work to do; their listener records, in uid order.
+QList<NuvEngine::LessonListener> addUnsortedStudents(const NuvTest::EngineFixture &fixture, quint64 courseId,
+                                                     int count);
 
 // Lets the engines deliver what a load asked for, outside the timing.
 void settle();
