@@ -98,6 +98,7 @@ private slots:
     void shareRow_data();
     void shareRow();
     void enterButton_data();
+    void searchFrameFitsItsContent();
     void enterButton();
 
 private:
@@ -105,6 +106,8 @@ private:
     // the others as they are.
     PublicLessonDetailDialog *open(const SnapshotLessonPtr &lesson, PublicLessonDetailDialog::DialogScene scene);
     int schoolListPosts() const;
+    // A hit of the public-course search for the lesson, an hour long.
+    PublicCourseSearchResult searchHit(qint64 startsIn);
     static QStringList studentNames(QWidget *dialog);
     // A popup of a lesson with students 700 and 701, who have no contacts record.
     PublicLessonDetailDialog *openWithTwoStudents();
@@ -194,6 +197,21 @@ PublicLessonDetailDialog *TestPublicLessonDetailDialog::openWithTwoStudents()
     return dialog;
 }
 
+PublicCourseSearchResult TestPublicLessonDetailDialog::searchHit(qint64 startsIn)
+{
+    PublicCourseSearchResult hit;
+    hit.school = m_fixture.school(QStringLiteral("School"));
+    hit.course.schoolId = kSchoolId;
+    hit.course.courseId = kCourseId;
+    hit.course.courseType = 3;
+    hit.lesson.lessonId = kLessonId;
+    hit.lesson.name = QStringLiteral("Found");
+    hit.lesson.startTime = kNow + startsIn;
+    hit.lesson.length = 3600;
+    hit.searchKey = QStringLiteral("SN-1");
+    return hit;
+}
+
 int TestPublicLessonDetailDialog::schoolListPosts() const
 {
     return m_service.requestsFor(WebRoutes::webApiPath(), kSchoolListAction).size();
@@ -234,7 +252,9 @@ void TestPublicLessonDetailDialog::scenes()
     // Close only: the bar is hidden, and the scene needs less height without it.
     QCOMPARE(dialog->minimumSize(), fixed ? size : QSize(size.width(), size.height() - 90));
     QCOMPARE(dialog->maximumSize() == size, fixed);
-    NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-scene"));
+    // The search scene is a window of its own beside its holder.
+    NuvTest::saveScreenshot(dialog->isWindow() ? static_cast<QWidget *>(dialog.data()) : m_holder.data(),
+                            pictureName("publiclessondetail-scene"));
 
     // Escape never closes the detail.
     QSignalSpy rejected(dialog.data(), &QDialog::rejected);
@@ -522,7 +542,7 @@ void TestPublicLessonDetailDialog::people()
     contacts->addUser(NuvTest::EngineFixture::user(501, QStringLiteral("Ben")));
     for (int i = 0; i < assistants; ++i) {
         listeners.append(NuvTest::EngineFixture::listener(600 + quint64(i), LessonRoleAssistant));
-        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), QStringLiteral("Assistant %1").arg(i)));
+        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), QStringLiteral("As%1").arg(i)));
     }
     PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
                                                 .role(LessonRole(role))
@@ -537,11 +557,12 @@ void TestPublicLessonDetailDialog::people()
     // Every teacher, unelided, in the order of their ids; the server's text as it stands.
     QTRY_COMPARE(teachers->text(), QStringLiteral("<b>Ann</b>") + comma + QStringLiteral("Ben"));
     QCOMPARE(QTextDocumentFragment::fromHtml(teachers->toolTip()).toPlainText(), teachers->text());
+    // More than one: the first two by id, then how many there are.
     if (assistants == 1)
-        QVERIFY(QStringLiteral("Assistant 0").startsWith(assistant->text().remove(QChar(0x2026))));
+        QTRY_COMPARE(assistant->text(), QStringLiteral("As0"));
     else
-        QVERIFY2(assistant->text().endsWith(QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(assistants)),
-                 qPrintable(assistant->text()));
+        QTRY_COMPARE(assistant->text(), QStringLiteral("As0") + comma + QStringLiteral("As1") + QStringLiteral("  ")
+                                            + qtTrId("ID_lesson_Etc").arg(assistants));
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("studentNumberLabel"))->text(), count);
     QTRY_VERIFY(!dialog->isLoading());
     NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));
@@ -621,44 +642,61 @@ void TestPublicLessonDetailDialog::lessonName()
 
 void TestPublicLessonDetailDialog::recordKinds_data()
 {
+    QTest::addColumn<QString>("source"); // "flags": the record below; "none": no record; "cancelled"
     QTest::addColumn<bool>("record");
     QTest::addColumn<bool>("camera");
     QTest::addColumn<QString>("text");
-    QTest::newRow("record with camera") << true << true
+    QTest::addColumn<QString>("web");
+    const QString unknown = qtTrId("ID_lesson_RecordingUnknown");
+    QTest::newRow("record with camera") << "flags" << true << true
                                         << qtTrId("ID_Classroom_Record") + qtTrId("ID_lesson_comm")
-                                               + qtTrId("ID_lesson_OnTheSpotScene");
-    QTest::newRow("record") << true << false << qtTrId("ID_Classroom_Record");
-    QTest::newRow("no kind hides the row") << false << false << QString();
+                                               + qtTrId("ID_lesson_OnTheSpotScene")
+                                        << QString();
+    QTest::newRow("record") << "flags" << true << false << qtTrId("ID_Classroom_Record") << QString();
+    QTest::newRow("no kind hides the row") << "flags" << false << false << QString() << QString();
+    QTest::newRow("no record") << "none" << false << false << unknown << unknown;
+    QTest::newRow("record not loaded") << "cancelled" << false << false << unknown << unknown;
 }
 
 void TestPublicLessonDetailDialog::recordKinds()
 {
+    QFETCH(QString, source);
     QFETCH(bool, record);
     QFETCH(bool, camera);
     QFETCH(QString, text);
+    QFETCH(QString, web);
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowWebLiveReplay", true}}));
     m_fixture.course(kCourseId).add();
     LessonVod vod;
     vod.record = record;
     vod.recordCamera = camera;
     FetchGate *gate = courses()->fetchGate();
     gate->setHeld(true, CourseEngine::EnFetchLessonVod);
-    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
-                                                .teacher(kMe + 1)
-                                                .startsIn(7200)
-                                                .vod(vod, CourseEngine::EnSourceRemote)
-                                                .add(CourseEngine::EnSourceHeld),
-                                            PublicLessonDetailDialog::PopupScene);
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId).teacher(kMe + 1).startsIn(7200);
+    if (source == QLatin1String("flags"))
+        builder.vod(vod, CourseEngine::EnSourceRemote);
+    PublicLessonDetailDialog *dialog = open(builder.add(CourseEngine::EnSourceHeld), PublicLessonDetailDialog::PopupScene);
     auto *tags = dialog->findChild<QWidget *>(QStringLiteral("recordTagRow"));
     auto *kinds = dialog->findChild<QLabel *>(QStringLiteral("onlineRecordLabel"));
+    auto *webKinds = dialog->findChild<QLabel *>(QStringLiteral("webLiveAndPlaybackLabel"));
     QTRY_VERIFY(!dialog->isLoading());
     QVERIFY(tags->isVisible());
     // The tags stand in for the flags until they come.
+    if (source == QLatin1String("cancelled"))
+        gate->cancel(CourseEngine::EnFetchLessonVod);
     gate->setHeld(false, CourseEngine::EnFetchLessonVod);
     QTRY_VERIFY(!tags->isVisible());
     QTRY_VERIFY(!dialog->isLoading());
     QCOMPARE(kinds->parentWidget()->isVisible(), !text.isEmpty());
     if (!text.isEmpty())
         QCOMPARE(kinds->text(), text);
+    QCOMPARE(webKinds->parentWidget()->isVisible(), !web.isEmpty());
+    if (!web.isEmpty())
+        QCOMPARE(webKinds->text(), web);
+    // With nothing known there is no web-live address to ask for.
+    QVERIFY(!dialog->findChild<QWidget *>(QStringLiteral("liveSharedWidget"))->isVisible());
+    QVERIFY(m_service.requestsFor(kWebLivePath).isEmpty());
 }
 
 void TestPublicLessonDetailDialog::icons_data()
@@ -791,17 +829,9 @@ void TestPublicLessonDetailDialog::enterButton()
     QFETCH(bool, ended);
     QFETCH(QString, text);
     QFETCH(bool, enabled);
-    PublicCourseSearchResult hit;
-    hit.school = m_fixture.school(QStringLiteral("School"));
-    hit.course.schoolId = kSchoolId;
-    hit.course.courseId = kCourseId;
-    hit.course.courseType = 3;
-    hit.lesson.lessonId = kLessonId;
+    PublicCourseSearchResult hit = searchHit(startsIn);
     hit.lesson.name = QStringLiteral("Found <b>x</b>");
-    hit.lesson.startTime = kNow + startsIn;
-    hit.lesson.length = 3600;
     hit.lesson.state = ended ? LessonStateEnded : LessonStateNotStarted;
-    hit.searchKey = QStringLiteral("SN-1");
     hit.role = role;
     delete m_holder.data();
     m_holder = PublicLessonDetailDialog::createDetailDialog(hit, nullptr);
@@ -819,6 +849,45 @@ void TestPublicLessonDetailDialog::enterButton()
     QTest::qWait(50);
     QCOMPARE(schoolListPosts(), 0);
     NuvTest::saveScreenshot(dialog, pictureName("publiclessondetail-search"));
+}
+
+void TestPublicLessonDetailDialog::searchFrameFitsItsContent()
+{
+    // Every row of a found lesson, with its web-live address, arrives after the frame took its size.
+    m_service.setRoute(kWebLivePath, QString(), WebReply::ok(QJsonObject{{"url", kLiveUrl}}));
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"allowWebLiveReplay", true}}));
+    m_fixture.course(kCourseId).add();
+    LessonVod vod;
+    vod.record = true;
+    vod.live = true;
+    vod.playback = true;
+    const QList<LessonListener> students = {NuvTest::EngineFixture::listener(700, LessonRoleStudent),
+                                             NuvTest::EngineFixture::listener(701, LessonRoleStudent),
+                                             NuvTest::EngineFixture::listener(702, LessonRoleAssistant),
+                                             NuvTest::EngineFixture::listener(703, LessonRoleTeacher)};
+    m_fixture.lesson(kCourseId, kLessonId)
+        .teacher(kMe + 1)
+        .startsIn(7200)
+        .vod(vod)
+        .listeners(students)
+        .add(CourseEngine::EnSourceHeld);
+    PublicCourseSearchResult hit = searchHit(7200);
+    hit.lesson.teacherUid = kMe + 1;
+    hit.lesson.seatCount = 2;
+    auto *dialog = qobject_cast<PublicLessonDetailDialog *>(PublicLessonDetailDialog::createDetailDialog(hit, nullptr));
+    delete m_holder.data();
+    auto *frame = new NuvCustomNormalDialog;
+    m_holder = frame;
+    frame->setCenterWidget(dialog, true);
+    frame->show();
+    auto *list = dialog->findChild<CStudentListWidget *>(QStringLiteral("studentListWidget"));
+    QTRY_VERIFY(!dialog->findChild<QLabel *>(QStringLiteral("liveUrlLabel"))->text().isEmpty());
+    // The content is never squeezed: a whole row of student tiles (64 px) with the list's spacing
+    // shows, never a strip.
+    QTRY_VERIFY2(dialog->height() >= dialog->layout()->minimumSize().height() && list->height() >= 72,
+                 QByteArray::number(list->height()).constData());
+    NuvTest::saveScreenshot(frame, pictureName("publiclessondetail-search-frame"));
 }
 
 NUV_TEST_MAIN(TestPublicLessonDetailDialog)

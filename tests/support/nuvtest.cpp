@@ -1,6 +1,8 @@
 #include "nuvtest.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -170,6 +172,8 @@ void saveScreenshot(QWidget *widget, const QString &name)
     if (folder.isEmpty() || !widget)
         return;
     QDir().mkpath(folder);
+    // A text set just before leaves its layout pending; the picture shows what the user sees.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     widget->grab().save(QDir(folder).filePath(name + QLatin1String(".png")));
 }
 

@@ -73,14 +73,6 @@ const int kFromAllCourses = 8;
 const int kLessonFormWidth = 578;
 const int kLessonFormHeight = 720;
 
-QLabel *valueLabel(QWidget *parent, const QString &objectName)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(objectName);
-    GlobalStyle::getInstance()->applyCurrentStyle(label, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
-    return label;
-}
-
 } // namespace
 
 LessonDetailDialog::LessonDetailDialog(QWidget *parent)
@@ -227,7 +219,7 @@ void LessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
     m_liveCheckBox->setChecked(vod->liveEnabled());
     m_playbackCheckBox->setChecked(vod->playbackEnabled());
     m_recordCameraEnabled = vod->recordCameraEnabled();
-    m_webLiveTag->parentWidget()->hide();
+    m_recordTags.webLive->parentWidget()->hide();
 
     QStringList recordKinds;
     if (vod->recordEnabled())
@@ -252,15 +244,9 @@ void LessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
 
 void LessonDetailDialog::showRecordingUnknown()
 {
-    // No record of the lesson's recordings: the rows say so instead of showing a setting as on
-    // or off, and there is no web-live address to offer.
-    m_webLiveTag->parentWidget()->hide();
-    const QString unknown = qtTrId("ID_lesson_RecordingUnknown");
-    m_onlineRecordLabel->setText(unknown);
-    m_onlineRecordLabel->parentWidget()->show();
-    m_livePlaybackLabel->parentWidget()->hide();
-    m_livePlaybackTextLabel->setText(unknown);
-    m_livePlaybackTextLabel->parentWidget()->show();
+    // And there is no web-live address to offer.
+    LessonDetailBlocks::showRecordingUnknown(m_recordTags, m_onlineRecordLabel, m_livePlaybackLabel,
+                                             m_livePlaybackTextLabel);
     m_liveOrPlaybackOn = false;
     updateLiveSharedWidget();
 }
@@ -405,10 +391,10 @@ void LessonDetailDialog::onLessonVodChanged(quint64 schoolId, quint64 courseId, 
             m_liveCheckBox->setChecked(vod->liveEnabled());
             m_playbackCheckBox->setChecked(vod->playbackEnabled());
             m_recordCameraEnabled = vod->recordCameraEnabled();
-            m_onlineRecordTag->setVisible(vod->recordEnabled());
-            m_webLiveTag->setVisible(vod->liveEnabled());
-            m_webPlaybackTag->setVisible(vod->playbackEnabled());
-            m_webLiveTag->parentWidget()->setVisible(vod->recordEnabled() || vod->liveEnabled()
+            m_recordTags.onlineRecord->setVisible(vod->recordEnabled());
+            m_recordTags.webLive->setVisible(vod->liveEnabled());
+            m_recordTags.webPlayback->setVisible(vod->playbackEnabled());
+            m_recordTags.webLive->parentWidget()->setVisible(vod->recordEnabled() || vod->liveEnabled()
                                                      || vod->playbackEnabled());
         });
 }
@@ -840,18 +826,18 @@ QWidget *LessonDetailDialog::createContentWidget()
     layout->addWidget(createRecordTagWidget());
     layout->addSpacing(10);
 
-    m_subjectLabel = valueLabel(content, QStringLiteral("subjectLabel"));
-    m_startTimeLabel = valueLabel(content, QStringLiteral("startTimeLabel"));
-    m_durationLabel = valueLabel(content, QStringLiteral("durationLabel"));
-    m_displaySeatsLabel = valueLabel(content, QStringLiteral("displaySeatsLabel"));
-    m_seatLabel = valueLabel(content, QStringLiteral("seatLabel"));
-    m_teacherLabel = valueLabel(content, QStringLiteral("teacherLabel"));
+    m_subjectLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("subjectLabel"));
+    m_startTimeLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("startTimeLabel"));
+    m_durationLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("durationLabel"));
+    m_displaySeatsLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("displaySeatsLabel"));
+    m_seatLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("seatLabel"));
+    m_teacherLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("teacherLabel"));
     m_teacherLabel->setTextFormat(Qt::PlainText);
-    m_assistantLabel = valueLabel(content, QStringLiteral("assistantLabel"));
+    m_assistantLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("assistantLabel"));
     m_assistantLabel->setTextFormat(Qt::PlainText);
-    m_onlineRecordLabel = valueLabel(content, QStringLiteral("onlineRecordLabel"));
-    m_livePlaybackLabel = valueLabel(content, QStringLiteral("livePlaybackLabel"));
-    m_livePlaybackTextLabel = valueLabel(content, QStringLiteral("livePlaybackTextLabel"));
+    m_onlineRecordLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("onlineRecordLabel"));
+    m_livePlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("livePlaybackLabel"));
+    m_livePlaybackTextLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("livePlaybackTextLabel"));
     m_livePlaybackTextLabel->setText(qtTrId("ID_lesson_LivePlayback"));
     // Lesson names and member names come from other users: never rich text.
     for (QLabel *label : {m_subjectLabel, m_startTimeLabel, m_durationLabel, m_displaySeatsLabel, m_seatLabel,
@@ -944,47 +930,17 @@ QWidget *LessonDetailDialog::createLeftSpacingWidget(QWidget *widget, int indent
 
 QWidget *LessonDetailDialog::createRecordTagWidget()
 {
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("recordTagRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setSpacing(8);
-    layout->setContentsMargins(0, 6, 0, 0);
-    m_onlineRecordTag = LessonDetailBlocks::recordTag(row, "onlineRecordTag", "ID_lesson_OnlineRecord");
-    m_webLiveTag = LessonDetailBlocks::recordTag(row, "webLiveTag", "ID_lesson_WebLive");
-    m_webPlaybackTag = LessonDetailBlocks::recordTag(row, "webPlaybackTag", "ID_lesson_WebPlayback");
-    layout->addStretch();
-    return row;
+    return LessonDetailBlocks::recordTagRow(this, "ID_lesson_OnlineRecord", m_recordTags);
 }
 
 QWidget *LessonDetailDialog::createRecordButtonWidget()
 {
-    QWidget *widget = CommonViewUtils::createWidgetFunc(this, QStringLiteral("centerBtnWidget"), 0, 0, 0, 0, 0, 0);
-    QVBoxLayout *layout = CommonViewUtils::createVLayoutFunc(widget, 0, 0, 0, 0, 0);
-    layout->addSpacing(8);
-    m_recordItemsGrid = new QGridLayout;
-    m_recordItemsGrid->setContentsMargins(0, 0, 30, 0);
-    m_recordItemsGrid->setSpacing(16);
-    layout->addLayout(m_recordItemsGrid);
-    return widget;
+    return LessonDetailBlocks::recordItemsArea(this, QStringLiteral("centerBtnWidget"), m_recordItemsGrid);
 }
 
 QWidget *LessonDetailDialog::createStudentNumberWidget()
 {
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("studentHeader"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(qtTrId("ID_Student"), row);
-    GlobalStyle::getInstance()->applyCurrentFontSize(caption, 14, QFont::Medium);
-    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMTextStyle_4_2"), true);
-    NuvUtils::styleBold(caption);
-    layout->addWidget(caption);
-    layout->addSpacing(6);
-    m_studentCountLabel = valueLabel(row, QStringLiteral("studentCountLabel"));
-    layout->addWidget(m_studentCountLabel);
-    layout->addStretch();
-    return row;
+    return LessonDetailBlocks::studentNumberRow(this, QStringLiteral("studentCountLabel"), m_studentCountLabel);
 }
 
 QHBoxLayout *LessonDetailDialog::createButtonGroupLayout()

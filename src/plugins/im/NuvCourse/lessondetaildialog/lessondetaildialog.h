@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lessoneditbase/lessondetailblocks.h"
+
 #include "NuvCommonEngine/clusterid.h"
 #include "NuvContactsEngine/schoolsettinginfo.h"
 #include "NuvCourseEngine/courseinfo.h"
@@ -151,9 +153,7 @@ private:
 
     QGridLayout *m_recordItemsGrid = nullptr;
     QLabel *m_studentCountLabel = nullptr;
-    QLabel *m_onlineRecordTag = nullptr;
-    QLabel *m_webLiveTag = nullptr;
-    QLabel *m_webPlaybackTag = nullptr;
+    LessonDetailBlocks::RecordTags m_recordTags;
     QLabel *m_subjectLabel = nullptr;
     int m_courseStudentLimit = 0;
     int m_studentCount = 0;

@@ -14,6 +14,7 @@
 #include "NuvWidgets/waitingspinnerwidget.h"
 
 #include <QClipboard>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,6 +67,74 @@ QLabel *recordTag(QWidget *row, const char *objectName, const char *textId)
     GlobalStyle::getInstance()->applyCurrentFontSize(tag, 10, QFont::Normal);
     row->layout()->addWidget(tag);
     return tag;
+}
+
+QLabel *valueLabel(QWidget *parent, const QString &objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    GlobalStyle::getInstance()->applyCurrentStyle(label, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
+    return label;
+}
+
+QWidget *recordTagRow(QWidget *parent, const char *onlineRecordTextId, RecordTags &tags)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("recordTagRow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(8);
+    layout->setContentsMargins(0, 6, 0, 0);
+    tags.onlineRecord = recordTag(row, "onlineRecordTag", onlineRecordTextId);
+    tags.webLive = recordTag(row, "webLiveTag", "ID_lesson_WebLive");
+    tags.webPlayback = recordTag(row, "webPlaybackTag", "ID_lesson_WebPlayback");
+    layout->addStretch();
+    return row;
+}
+
+void showRecordingUnknown(const RecordTags &tags, QLabel *onlineRecord, QLabel *livePlayback, QLabel *webKinds)
+{
+    tags.webLive->parentWidget()->hide();
+    const QString unknown = qtTrId("ID_lesson_RecordingUnknown");
+    onlineRecord->setText(unknown);
+    onlineRecord->parentWidget()->show();
+    livePlayback->parentWidget()->hide();
+    webKinds->setText(unknown);
+    webKinds->parentWidget()->show();
+}
+
+QWidget *recordItemsArea(QWidget *parent, const QString &objectName, QGridLayout *&grid)
+{
+    auto *area = new QWidget(parent);
+    area->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(8);
+    grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 30, 0);
+    grid->setSpacing(16);
+    layout->addLayout(grid);
+    return area;
+}
+
+QWidget *studentNumberRow(QWidget *parent, const QString &countObjectName, QLabel *&countLabel)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("studentHeader"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(qtTrId("ID_Student"), row);
+    GlobalStyle::getInstance()->applyCurrentFontSize(caption, 14, QFont::Medium);
+    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMTextStyle_4_2"), true);
+    NuvUtils::styleBold(caption);
+    layout->addWidget(caption);
+    layout->addSpacing(6);
+    countLabel = valueLabel(row, countObjectName);
+    layout->addWidget(countLabel);
+    layout->addStretch();
+    return row;
 }
 
 HorizontalIconTextView *iconTextItem(QWidget *parent, const QString &objectName, const QString &text)

@@ -7,6 +7,7 @@
 
 class CStudentListWidget;
 class HorizontalIconTextView;
+class QGridLayout;
 class QLabel;
 class QString;
 class QWidget;
@@ -25,8 +26,25 @@ QWidget *leftSpaced(QWidget *widget, int spacing, QWidget *parent);
 // "title: value" in a row of its own, which the value label then belongs to; a trailing stretch
 // when asked.
 QWidget *captionedRow(const QString &title, QWidget *value, bool addStretch, QWidget *parent);
+// A value of the rows; every value is the server's or a user's text, so it is shown as typed.
+QLabel *valueLabel(QWidget *parent, const QString &objectName);
 // One of the recording tags above the rows, added to the row's layout.
 QLabel *recordTag(QWidget *row, const char *objectName, const char *textId);
+struct RecordTags
+{
+    QLabel *onlineRecord = nullptr;
+    QLabel *webLive = nullptr;
+    QLabel *webPlayback = nullptr;
+};
+// The row of the three recording tags; the cloud-recording tag's text is the dialog's own.
+QWidget *recordTagRow(QWidget *parent, const char *onlineRecordTextId, RecordTags &tags);
+// No record of the lesson's recordings: the tags and rows would go on showing every kind as on,
+// so the tags go and the rows say so; the first live-and-playback row is hidden.
+void showRecordingUnknown(const RecordTags &tags, QLabel *onlineRecord, QLabel *livePlayback, QLabel *webKinds);
+// The after-class area: a grid the entries are put in, rebuilt on every fill.
+QWidget *recordItemsArea(QWidget *parent, const QString &objectName, QGridLayout *&grid);
+// "Students" with the count beside it.
+QWidget *studentNumberRow(QWidget *parent, const QString &countObjectName, QLabel *&countLabel);
 // An entry of the after-class area (playback, reports, evaluation), without its icon.
 HorizontalIconTextView *iconTextItem(QWidget *parent, const QString &objectName, const QString &text);
 

@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,6 +52,8 @@ using namespace NuvEngine;
 namespace {
 
 const int kLessonNameWidth = 370;
+// A row of student tiles with its spacing.
+const int kStudentRowHeight = 72;
 // Twenty minutes before its start a class can no longer be edited as not started.
 const qint64 kEditWindowSecs = 1200;
 const int kLessonStatusEnded = 3;
@@ -77,16 +80,6 @@ SceneGeometry geometryOf(PublicLessonDetailDialog::DialogScene scene)
     case PublicLessonDetailDialog::PopupScene: break;
     }
     return {465, 538, 0};
-}
-
-QLabel *valueLabel(QWidget *parent, const char *objectName)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    // Every value is the server's or a user's text.
-    label->setTextFormat(Qt::PlainText);
-    GlobalStyle::getInstance()->applyCurrentStyle(label, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
-    return label;
 }
 
 // The dialog's own three answers the buttons wait for, per load.
@@ -340,21 +333,29 @@ void PublicLessonDetailDialog::setLessonVod(quint64 schoolId, quint64 courseId, 
 {
     const int serial = m_loadSerial;
     AsyncFuture::observe(CourseEngine::instance()->getLessonVod(schoolId, courseId, lessonId))
-        .subscribe(this, [this, serial](const LessonVodPtr &vod) {
-            if (serial == m_loadSerial)
-                onLessonVod(vod);
-        });
+        .subscribe(
+            this,
+            [this, serial](const LessonVodPtr &vod) {
+                if (serial == m_loadSerial)
+                    onLessonVod(vod);
+            },
+            [this, serial] {
+                if (serial == m_loadSerial)
+                    onLessonVod(LessonVodPtr());
+            });
 }
 
 void PublicLessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
 {
-    if (!vod)
+    if (!vod) {
+        showRecordingUnknown();
         return;
+    }
     m_recordCheckBox->setChecked(vod->recordEnabled());
     m_liveCheckBox->setChecked(vod->liveEnabled());
     m_playbackCheckBox->setChecked(vod->playbackEnabled());
     m_recordCameraEnabled = vod->recordCameraEnabled();
-    m_webLiveTagLabel->parentWidget()->hide();
+    m_recordTags.webLive->parentWidget()->hide();
     const QString comma = qtTrId("ID_lesson_comm");
     QStringList kinds;
     if (vod->recordEnabled())
@@ -372,6 +373,16 @@ void PublicLessonDetailDialog::onLessonVod(const LessonVodPtr &vod)
     m_webLiveAndPlaybackLabel->parentWidget()->setVisible(!web.isEmpty());
     if (!web.isEmpty())
         m_webLiveAndPlaybackLabel->setText(web.join(comma));
+    m_liveOrPlaybackOn = !web.isEmpty();
+    updateLiveSharedWidget();
+}
+
+void PublicLessonDetailDialog::showRecordingUnknown()
+{
+    // And there is no web-live address to offer.
+    LessonDetailBlocks::showRecordingUnknown(m_recordTags, m_onlineRecordLabel, m_livePlaybackLabel,
+                                             m_webLiveAndPlaybackLabel);
+    m_liveOrPlaybackOn = false;
     updateLiveSharedWidget();
 }
 
@@ -625,7 +636,7 @@ void PublicLessonDetailDialog::updateAssistantName()
 
 void PublicLessonDetailDialog::updateLiveSharedWidget()
 {
-    const bool visible = m_allowWebLiveReplay && m_webLiveAndPlaybackLabel->parentWidget()->isVisibleTo(this);
+    const bool visible = m_allowWebLiveReplay && m_liveOrPlaybackOn;
     m_liveSharedWidget->setVisible(visible);
     if (!visible)
         return;
@@ -855,6 +866,25 @@ void PublicLessonDetailDialog::showEvent(QShowEvent *event)
     updateAssistantName();
 }
 
+bool PublicLessonDetailDialog::event(QEvent *event)
+{
+    const bool handled = QDialog::event(event);
+    // Found by a search, the detail sits in a frame of its size: rows that arrive later would
+    // squeeze the student list to a strip, so the frame grows by what the content lacks. One
+    // check per turn of the loop, once the frame's last resize has reached the dialog.
+    if (event->type() == QEvent::LayoutRequest && m_dialogScene == SearchScene && !m_frameFitPending) {
+        m_frameFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_frameFitPending = false;
+            QWidget *frame = window();
+            const int lacking = layout()->minimumSize().height() - height();
+            if (lacking > 0 && frame != this)
+                frame->resize(frame->width(), frame->height() + lacking);
+        });
+    }
+    return handled;
+}
+
 // ---- Building ----
 
 void PublicLessonDetailDialog::setupUi()
@@ -925,17 +955,17 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     layout->addWidget(createLeftSpacingWidget(createRecordTagWidget(), kBlockIndent));
     layout->addSpacing(10);
 
-    m_subjectLabel = valueLabel(content, "subjectLabel");
-    m_startTimeLabel = valueLabel(content, "startTimeLabel");
-    m_durationLabel = valueLabel(content, "durationLabel");
-    m_defaultSeatLabel = valueLabel(content, "defaultSeatLabel");
-    m_seatNumberLabel = valueLabel(content, "seatNumberLabel");
-    m_teacherLabel = valueLabel(content, "teacherLabel");
-    m_assistantLabel = valueLabel(content, "assistantLabel");
+    m_subjectLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("subjectLabel"));
+    m_startTimeLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("startTimeLabel"));
+    m_durationLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("durationLabel"));
+    m_defaultSeatLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("defaultSeatLabel"));
+    m_seatNumberLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("seatNumberLabel"));
+    m_teacherLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("teacherLabel"));
+    m_assistantLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("assistantLabel"));
     m_assistantLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_onlineRecordLabel = valueLabel(content, "onlineRecordLabel");
-    m_livePlaybackLabel = valueLabel(content, "livePlaybackLabel");
-    m_webLiveAndPlaybackLabel = valueLabel(content, "webLiveAndPlaybackLabel");
+    m_onlineRecordLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("onlineRecordLabel"));
+    m_livePlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("livePlaybackLabel"));
+    m_webLiveAndPlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("webLiveAndPlaybackLabel"));
     m_webLiveAndPlaybackLabel->setText(qtTrId("ID_lesson_LivePlayback"));
     const QList<QPair<const char *, QLabel *>> rows = {
         {"ID_lesson_Subject", m_subjectLabel},           {"ID_lesson_StartTime", m_startTimeLabel},
@@ -1006,6 +1036,9 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     m_studentListWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     style->disableOsFocusEffect(m_studentListWidget);
     style->applyCurrentStyle(m_studentListWidget, QStringLiteral("QListView_NoneBorderTransBg2"));
+    // The search frame takes its content's height: one row of students always shows, never a strip.
+    if (m_dialogScene == SearchScene)
+        m_studentListWidget->setMinimumHeight(kStudentRowHeight);
     studentsLayout->addWidget(m_studentListWidget);
     if (m_dialogScene == PopupScene) {
         m_bottomSharedSpacer = new QSpacerItem(1, 21, QSizePolicy::Minimum, QSizePolicy::Minimum);
@@ -1065,50 +1098,17 @@ QWidget *PublicLessonDetailDialog::createLessonNameWidget()
 
 QWidget *PublicLessonDetailDialog::createRecordTagWidget()
 {
-    auto *row = new QWidget(this);
-    row->setObjectName(QStringLiteral("recordTagRow"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setSpacing(8);
-    layout->setContentsMargins(0, 6, 0, 0);
-    m_onlineRecordTagLabel =
-        LessonDetailBlocks::recordTag(row, "onlineRecordTagLabel", "ID_PublicLesson_OnlineRecord");
-    m_webLiveTagLabel = LessonDetailBlocks::recordTag(row, "webLiveTagLabel", "ID_lesson_WebLive");
-    m_webPlaybackTagLabel = LessonDetailBlocks::recordTag(row, "webPlaybackTagLabel", "ID_lesson_WebPlayback");
-    layout->addStretch();
-    return row;
+    return LessonDetailBlocks::recordTagRow(this, "ID_PublicLesson_OnlineRecord", m_recordTags);
 }
 
 QWidget *PublicLessonDetailDialog::createRecordButtonWidget()
 {
-    auto *widget = new QWidget(this);
-    widget->setObjectName(QStringLiteral("recordButtonWidget"));
-    auto *layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addSpacing(8);
-    m_iconButtonGrid = new QGridLayout;
-    m_iconButtonGrid->setContentsMargins(0, 0, 30, 0);
-    m_iconButtonGrid->setSpacing(16);
-    layout->addLayout(m_iconButtonGrid);
-    return widget;
+    return LessonDetailBlocks::recordItemsArea(this, QStringLiteral("recordButtonWidget"), m_iconButtonGrid);
 }
 
 QWidget *PublicLessonDetailDialog::createStudentNumberWidget()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new QLabel(qtTrId("ID_Student"), row);
-    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMTextStyle_4_2"));
-    GlobalStyle::getInstance()->applyCurrentFontSize(caption, 14, QFont::Normal);
-    NuvUtils::styleBold(caption);
-    layout->addWidget(caption);
-    layout->addSpacing(6);
-    m_studentNumberLabel = valueLabel(row, "studentNumberLabel");
-    layout->addWidget(m_studentNumberLabel);
-    layout->addStretch();
-    return row;
+    return LessonDetailBlocks::studentNumberRow(this, QStringLiteral("studentNumberLabel"), m_studentNumberLabel);
 }
 
 QWidget *PublicLessonDetailDialog::createBottomSharedButtonWidget()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lessoneditbase/lessondetailblocks.h"
 #include "publiclessoneditdialog/publiclessoneditdialog.h"
 
 #include "NuvContactsEngine/schoolsettinginfo.h"
@@ -84,6 +85,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private slots:
     void onGetSubSchoolListFinished(const QVector<CommonPodsNs::SchoolItem> &schoolList, int networkError,
@@ -132,6 +134,7 @@ private:
     void setCourseInfo(NuvEngine::CourseInfo course);
     void setLessonVod(quint64 schoolId, quint64 courseId, quint64 lessonId);
     void onLessonVod(const QSharedPointer<NuvEngine::LessonVod> &vod);
+    void showRecordingUnknown();
     void setLessonRole(NuvEngine::LessonRole role);
     void setLessonListener();
     void fillData(const QList<NuvEngine::LessonListenerPtr> &listeners, QLabel *label);
@@ -179,6 +182,9 @@ private:
     bool m_allowLiveAndPlayback = true;
     bool m_allowAddAssistant = true;
     bool m_allowWebLiveReplay = false;
+    // The recording record said web live or playback is on.
+    bool m_liveOrPlaybackOn = false;
+    bool m_frameFitPending = false;
     QVector<Org::SchoolSettingInfo::SubjectInfo> m_subjectInfos;
     int m_studentCount = 0;
     bool m_isTeachingRole = false;
@@ -223,9 +229,7 @@ private:
     QGridLayout *m_iconButtonGrid = nullptr;
     QWidget *m_bottomSharedButtonWidget = nullptr;
     QSpacerItem *m_bottomSharedSpacer = nullptr;
-    QLabel *m_onlineRecordTagLabel = nullptr;
-    QLabel *m_webLiveTagLabel = nullptr;
-    QLabel *m_webPlaybackTagLabel = nullptr;
+    LessonDetailBlocks::RecordTags m_recordTags;
     QCheckBox *m_recordCheckBox = nullptr;
     QCheckBox *m_liveCheckBox = nullptr;
     QCheckBox *m_playbackCheckBox = nullptr;
