@@ -115,6 +115,7 @@ private slots:
     void outcomes();
     void replyShorterThanAnnouncedFails();
     void guardDeletedBeforeReply();
+    void addressWithoutServerFailsAtOnce();
     void deadGuardsRequestsAreAborted_data();
     void deadGuardsRequestsAreAborted();
     void queuedRequestsDoNotTimeOut();
@@ -405,6 +406,32 @@ void TestNuvHttpWire::guardDeletedBeforeReply()
     QTRY_COMPARE(survivorCalls, 1);
     QCOMPARE(taskCalls, 0);
     QCOMPARE(postCalls, 0);
+}
+
+void TestNuvHttpWire::addressWithoutServerFailsAtOnce()
+{
+    // A base address not known yet leaves a path alone: nothing is sent, and the caller hears so at
+    // once, also when its owner goes at the same moment.
+    for (const bool ownerGoes : {false, true}) {
+        QPointer<QObject> guard = new QObject;
+        std::shared_ptr<NuvNetworkResult> result;
+        NuvNetworkUtil::instance()
+            ->getPostByUrlEncodeTask(QStringLiteral("api/slow"), {})
+            ->run(guard, [&](std::shared_ptr<NuvNetworkResult> r) { result = r; });
+        if (ownerGoes) {
+            delete guard.data();
+            // Qt would report the error of such a reply twice when it is aborted.
+            QTest::qWait(100);
+            QVERIFY(!result);
+            continue;
+        }
+        QTRY_VERIFY(result);
+        QCOMPARE(result->qtNetworkError(), int(QNetworkReply::ProtocolUnknownError));
+        // The layer's own answer: Qt was never asked.
+        QCOMPARE(result->qtErrorString(), QStringLiteral("The address names no web server"));
+        delete guard.data();
+    }
+    QVERIFY(m_service.requestsFor("/api/slow").isEmpty());
 }
 
 void TestNuvHttpWire::deadGuardsRequestsAreAborted_data()

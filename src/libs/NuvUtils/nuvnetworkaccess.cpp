@@ -83,11 +83,20 @@ QHttpMultiPart *buildMultipart(const NuvNetworkRequestPod &request)
 const char kShutDownText[] = "The network layer has shut down";
 const char kGuardGoneText[] = "The request's owner has gone";
 const char kTimedOutText[] = "The server did not answer in time";
+const char kNoServerText[] = "The address names no web server";
 
 std::shared_ptr<NuvNetworkResult> canceledResult(const char *why)
 {
     return std::make_shared<NuvNetworkResult>(QNetworkReply::OperationCanceledError,
                                               QString::fromLatin1(why), 0, QByteArray());
+}
+
+// A path whose base address is not known yet, say. Qt would take it as a reply that fails later;
+// aborted before that (its owner gone), it reports its error twice.
+bool namesWebServer(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
 std::shared_ptr<NuvNetworkResult> timedOutResult()
@@ -275,6 +284,13 @@ void NuvNetworkAccess::start(const PendingPtr &pending)
         m_manager = new QNetworkAccessManager(this);
     if (pending->request.guarded && pending->request.guard.isNull()) {
         complete(pending, canceledResult(kGuardGoneText));
+        return;
+    }
+    if (!namesWebServer(pending->request.url)) {
+        qCInfo(nuvUtilsLog) << "network: not sent, the address names no web server:"
+                               << loggableUrl(pending->request.url);
+        complete(pending, std::make_shared<NuvNetworkResult>(QNetworkReply::ProtocolUnknownError,
+                                                             QString::fromLatin1(kNoServerText), 0, QByteArray()));
         return;
     }
     m_pending.insert(pending->id, pending);
