@@ -1024,8 +1024,8 @@
         <translation>Please stop recording the screen, then play the video.</translation>
     </message>
     <message id="ID_QtAVvideoshow_ErrorWithTwoParameter">
-        <source>The video cannot be played (error %1: %2).</source>
-        <translation>The video cannot be played (error %1: %2).</translation>
+        <source>The video cannot be played. Error %1: %2</source>
+        <translation>The video cannot be played. Error %1: %2</translation>
     </message>
     <message id="ID_VideoPlayback_OutOfWatchedTimes">
         <source>You have watched this video as many times as you may.</source>

@@ -80,6 +80,9 @@ VideoPlaybackForm::VideoPlaybackForm(QWidget *parent)
     connect(m_clickTimer, &QTimer::timeout, this, &VideoPlaybackForm::togglePauseVideo);
 
     m_ui->errorWidget->setTheme(0);
+    // Until a source brings its page stack, the container shows neither page nor button.
+    m_ui->errorWidget->hide();
+    m_ui->btn_bigPlay->hide();
     setControlsEnabled(false);
 
     auto *sliderStyle = new NuvSliderStyle(this);
