@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMetaType>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -59,6 +60,7 @@ private slots:
     void realBadSourceFails_data();
     void realBadSourceFails();
     void realEncryptedSourceNeverPlays();
+    void realSurfaceOutlivesPlayer();
 
 private:
     QTemporaryDir m_folder;
@@ -255,6 +257,20 @@ void TestNuvAVPlayer::forwardsControls()
     QVERIFY(!player.usePcmPlayer());
     player.setUsePcmPlayer(true);
     QVERIFY(player.usePcmPlayer());
+
+    // A surface nobody took goes with its player; one that was taken stays with its new parent.
+    QPointer<QWidget> untaken;
+    QWidget holder;
+    QPointer<QWidget> taken;
+    {
+        NuvAVPlayer first(nullptr, {});
+        NuvAVPlayer second(nullptr, {});
+        untaken = first.widget();
+        taken = second.widget();
+        taken->setParent(&holder);
+    }
+    QVERIFY(!untaken);
+    QVERIFY(taken);
 }
 
 void TestNuvAVPlayer::encryptedSourceFails()
@@ -423,6 +439,36 @@ void TestNuvAVPlayer::realEncryptedSourceNeverPlays()
     QCOMPARE(player.mediaStatus(), NoMedia);
     QCOMPARE(states.count(), 0);
     QCOMPARE(loaded.count(), 0);
+}
+
+// The playback form keeps the surface in its layout and drops it later than the player: after a
+// handover (deleteLater, then the player) and when the form itself goes.
+void TestNuvAVPlayer::realSurfaceOutlivesPlayer()
+{
+    QWidget container;
+    container.resize(320, 240);
+    container.show();
+    QPointer<QWidget> surfaces[2];
+    for (QPointer<QWidget> &surface : surfaces) {
+        auto *player = new NuvAVPlayer(nullptr, {});
+        QSignalSpy loaded(player, &NuvAVPlayer::loaded);
+        surface = player->widget();
+        surface->setParent(&container);
+        surface->show();
+        player->setFile(kClip);
+        player->load();
+        QVERIFY(loaded.wait(10000));
+        player->play();
+        QTRY_VERIFY_WITH_TIMEOUT(player->position() > 0, 10000);
+        player->stop();
+        if (&surface == &surfaces[0])
+            surface->deleteLater();
+        delete player;
+        QVERIFY(surface);
+        surface->update();
+    }
+    QTRY_VERIFY(!surfaces[0]);
+    QVERIFY(surfaces[1]);
 }
 
 NUV_TEST_MAIN(TestNuvAVPlayer)
