@@ -55,6 +55,7 @@ private slots:
     void logsSourceWithoutQuery();
 
     void realClipLoadsAndPlays();
+    void realSeekFinishesAtTarget_data();
     void realSeekFinishesAtTarget();
     void realDoubleSpeedEndsEarly();
     void realBadSourceFails_data();
@@ -330,8 +331,16 @@ void TestNuvAVPlayer::realClipLoadsAndPlays()
     NuvTest::saveScreenshot(player.widget(), QStringLiteral("nuvavplayer-playing"));
 }
 
+void TestNuvAVPlayer::realSeekFinishesAtTarget_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("playing") << false;
+    QTest::newRow("paused") << true;
+}
+
 void TestNuvAVPlayer::realSeekFinishesAtTarget()
 {
+    QFETCH(bool, paused);
     NuvAVPlayer player(nullptr, {});
     QSignalSpy loaded(&player, &NuvAVPlayer::loaded);
     QSignalSpy seeks(&player, &NuvAVPlayer::seekFinished);
@@ -340,6 +349,10 @@ void TestNuvAVPlayer::realSeekFinishesAtTarget()
     QVERIFY(loaded.wait(10000));
     player.play();
     QTRY_VERIFY_WITH_TIMEOUT(player.state() == PlayingState, 10000);
+    if (paused) {
+        player.pause(true);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPaused(), 10000);
+    }
     QElapsedTimer clock;
     clock.start();
     player.seek(6000);
