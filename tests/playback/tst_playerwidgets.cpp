@@ -79,6 +79,7 @@ struct ContainerScene
         for (int i = 0; i < 2; ++i) {
             auto *widget = new QLabel(QString::number(i + 1), plain);
             widget->setObjectName(QString::number(i + 1));
+            widget->installEventFilter(&moves);
             widgets[i] = widget;
         }
     }
@@ -124,6 +125,17 @@ struct ContainerScene
         return parts.join(QLatin1Char(' '));
     }
 
+    // Counts the parent changes of the widgets.
+    struct MoveCounter : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ParentChange)
+                ++count;
+            return false;
+        }
+        int count = 0;
+    } moves;
     QWidget top;
     WidgetContainer *a;
     WidgetContainer *b;
@@ -270,23 +282,30 @@ void TestPlayerWidgets::containerHandsItsWidgetOn_data()
     // Steps: container then widget ("A1" puts widget 1 into A, "A0" empties A).
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain parent is simply left") << QStringList{"A1"} << "A:1 B:- 1@A 2@P";
-    QTest::newRow("null empties, nothing deleted") << QStringList{"A1", "A0"} << "A:- B:- 1@top 2@P";
-    QTest::newRow("A to B leaves A empty") << QStringList{"A1", "B1"} << "A:- B:1 1@B 2@P";
-    QTest::newRow("second widget detaches the first") << QStringList{"A1", "A2"} << "A:2 B:- 1@top 2@A";
-    QTest::newRow("same widget twice changes nothing") << QStringList{"A1", "A1"} << "A:1 B:- 1@A 2@P";
-    QTest::newRow("back and forth") << QStringList{"A1", "B1", "A1"} << "A:1 B:- 1@A 2@P";
-    QTest::newRow("null on an empty container") << QStringList{"A0"} << "A:- B:- 1@P 2@P";
+    // Whether the last step moved a widget at all (a move re-creates what it shows).
+    QTest::addColumn<bool>("lastStepMoves");
+    QTest::newRow("plain parent is simply left") << QStringList{"A1"} << "A:1 B:- 1@A 2@P" << true;
+    QTest::newRow("null empties, nothing deleted") << QStringList{"A1", "A0"} << "A:- B:- 1@top 2@P" << true;
+    QTest::newRow("A to B leaves A empty") << QStringList{"A1", "B1"} << "A:- B:1 1@B 2@P" << true;
+    QTest::newRow("second widget detaches the first") << QStringList{"A1", "A2"} << "A:2 B:- 1@top 2@A" << true;
+    QTest::newRow("same widget twice changes nothing") << QStringList{"A1", "A1"} << "A:1 B:- 1@A 2@P" << false;
+    QTest::newRow("back and forth") << QStringList{"A1", "B1", "A1"} << "A:1 B:- 1@A 2@P" << true;
+    QTest::newRow("null on an empty container") << QStringList{"A0"} << "A:- B:- 1@P 2@P" << false;
 }
 
 void TestPlayerWidgets::containerHandsItsWidgetOn()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, expected);
+    QFETCH(bool, lastStepMoves);
     ContainerScene scene;
-    for (const QString &step : steps)
+    int movesBefore = 0;
+    for (const QString &step : steps) {
+        movesBefore = scene.moves.count;
         scene.container(step.at(0))->setWidget(scene.widget(step.at(1)));
+    }
     QCOMPARE(scene.describe(), expected);
+    QCOMPARE(scene.moves.count > movesBefore, lastStepMoves);
 }
 
 void TestPlayerWidgets::fullScreenShowsTheBorrowedWidget()
