@@ -461,7 +461,7 @@ void TestPlayerWidgets::screenshots()
     QVERIFY(QTest::qWaitForWindowExposed(&full));
     auto *hint = new FullScreenNotification(&full);
     hint->adjustSize();
-    hint->move((full.width() - hint->width()) / 2, (full.height() - hint->height()) / 2);
+    hint->move((full.width() - hint->width()) / 2, 40);
     hint->show();
     NuvTest::saveScreenshot(&full, QStringLiteral("fullscreenwindow"));
 }
