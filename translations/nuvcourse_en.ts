@@ -994,6 +994,10 @@
         <source>The evaluation of a student is not available in this version.</source>
         <translation>The evaluation of a student is not available in this version.</translation>
     </message>
+    <message id="ID_fullscreennotification_InfullScreenModeESCCanQuit">
+        <source>Full screen: press Esc to leave</source>
+        <translation>Full screen: press Esc to leave</translation>
+    </message>
     <message id="ID_videolist_Title">
         <source>Playback</source>
         <translation>Playback</translation>

@@ -723,6 +723,9 @@ private slots:
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
+        // The hint no page opens, over the main page as a full-screen view starts.
+        QTest::newRow("fullscreen hint") << QStringList{"--open", "fullscreen-hint"}
+                                         << "QWidget \"NuvCourse\" ()" << QSize();
     }
 
     void programOpensCreateEntries()
@@ -745,6 +748,11 @@ private slots:
             QVERIFY(picture.width() >= 400 && picture.height() >= 300);
         // The window drawn, not an empty frame: its title, fields and buttons give it many shades.
         QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
+        // The hint's black box, 100 px of padding around its line, is on the page.
+        if (arguments.contains(QStringLiteral("fullscreen-hint"))) {
+            const int black = pixelsOf(picture, qRgb(0, 0, 0));
+            QVERIFY2(black > 50000, qPrintable(QString::number(black)));
+        }
         keepPicture(picture, "host-open-" + name);
     }
 

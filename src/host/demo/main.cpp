@@ -45,6 +45,7 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demofullscreenhint.h"
 #include "demomodecards.h"
 #include "demoplayerform.h"
 #include <QVBoxLayout>
@@ -344,8 +345,8 @@ int main(int argc, char *argv[])
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
                        "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
-                       "hit (public-lesson-search), or the player form alone, 798 by 444, playing --media or the "
-                       "built-in 10 s clip (player-form); "
+                       "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
+                       "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
@@ -508,6 +509,23 @@ int main(int argc, char *argv[])
         return app.exec();
 #else
         return usageError(parser, QStringLiteral("--mode-cards: built without the course module"));
+#endif
+    }
+
+    if (entry == QLatin1String("fullscreen-hint")) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *shown = window.get();
+        DemoFullScreenHint::open(shown);
+        // Taken at once: the hint fades after three seconds.
+        if (!file.isEmpty())
+            QTimer::singleShot(0, shown, [shown, file] { QCoreApplication::exit(saveScreenshot(shown, file)); });
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open fullscreen-hint: built without the course module"));
 #endif
     }
 

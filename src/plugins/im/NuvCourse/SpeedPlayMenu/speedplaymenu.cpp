@@ -1,10 +1,12 @@
 #include "speedplaymenu.h"
 
 #include "nuvcourselog.h"
+#include "NuvUtils/decorationworker.h"
 
 #include <QActionGroup>
 #include <QCursor>
 #include <QEvent>
+#include <QMargins>
 
 namespace {
 
@@ -25,6 +27,8 @@ SpeedPlayMenu::SpeedPlayMenu(QWidget *parent)
 {
     // By name too, so that queued connections and spies can carry the speed.
     qRegisterMetaType<ePlaySpeed>("ePlaySpeed");
+    // The rounded frame under the items; it lives as the menu's child.
+    new DecorationWorker(this, DecorationWorker::RoundRectImage, QMargins(6, 6, 6, 6));
     // Without the popup bits the menu is an ordinary child laid over the video: it neither grabs
     // the mouse nor closes on a click elsewhere.
     setWindowFlags(windowFlags() ^ Qt::Popup);
