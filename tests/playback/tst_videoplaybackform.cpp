@@ -54,6 +54,8 @@ private slots:
     void playPosition_data();
     void playPosition();
     void sourceLog();
+    void encryptedSource_data();
+    void encryptedSource();
     void lockedControls_data();
     void lockedControls();
     void unlockAfterError();
@@ -303,6 +305,46 @@ void TestVideoPlaybackForm::sourceLog()
              qPrintable(log.text()));
     QVERIFY(!log.text().contains(QLatin1String("424242")));
     QVERIFY(!log.text().contains(QLatin1String("s3cr3t")));
+}
+
+void TestVideoPlaybackForm::encryptedSource_data()
+{
+    QTest::addColumn<bool>("record");
+    QTest::addColumn<QString>("fileUrl");
+    QTest::addColumn<bool>("crypto");
+    QTest::newRow("no record") << false << QString() << false;
+    QTest::newRow("record without address") << true << QString() << false;
+    QTest::newRow("encrypted stream") << true << "https://cdn.example.test/rec/v.m3u8" << true;
+}
+
+void TestVideoPlaybackForm::encryptedSource()
+{
+    QFETCH(bool, record);
+    QFETCH(QString, fileUrl);
+    QFETCH(bool, crypto);
+    M3u8Info info{fileUrl, QStringLiteral("public"), "private-key", "token", "auth"};
+    const QString source = QStringLiteral("https://cdn.example.test/rec/v.m3u8");
+    const QString refused = QStringLiteral("The video cannot be played. Error %1: encrypted streams are not supported here")
+                                .arg(int(PlayEncryptedStreamError));
+    if (crypto)
+        NuvTest::ignoreMessage(QtWarningMsg, refused.toUtf8().constData());
+    m_form->setFilePath(source, 0, false, record ? &info : nullptr);
+    QCOMPARE(backend()->file(), source);
+    QCOMPARE(backend()->cryptoMode(), crypto);
+    auto *errorWidget = child<ErrorWidget>("errorWidget");
+    if (!crypto) {
+        QCOMPARE(backend()->count(QStringLiteral("load")), 1);
+        QVERIFY(!errorWidget->isVisible());
+        return;
+    }
+    QCOMPARE(backend()->privateKey(), QByteArray("private-key"));
+    QCOMPARE(backend()->token(), QByteArray("token"));
+    QCOMPARE(backend()->auth(), QByteArray("auth"));
+    // Never played: the form says it cannot decode the stream.
+    QTRY_VERIFY(errorWidget->isVisible());
+    QCOMPARE(errorWidget->errorHint(), refused);
+    QVERIFY(!backend()->calls().contains(QStringLiteral("play")));
+    QCOMPARE(m_stopped->count(), 0);
 }
 
 void TestVideoPlaybackForm::lockedControls_data()
