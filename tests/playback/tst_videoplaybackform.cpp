@@ -3,6 +3,7 @@
 
 #include "NuvWidgets/errorwidget.h"
 #include "NuvWidgets/simplemessagepopup.h"
+#include "NuvWidgets/waitingspinnerwidget.h"
 #include "support/catalogue.h"
 #include "support/logcapture.h"
 #include "support/nuvtest.h"
@@ -69,6 +70,8 @@ private slots:
     void fullscreenRequest();
     void speed();
     void speedMenuPlacement();
+    void spinner_data();
+    void spinner();
 
     void realClipPlays();
     void nonMediaFileShowsErrorPage();
@@ -597,6 +600,35 @@ void TestVideoPlaybackForm::speedMenuPlacement()
     QCOMPARE(menu->geometry().left() + menu->width() / 2, topCentre.x());
     QCOMPARE(menu->geometry().top() + menu->height() + 22, topCentre.y());
     NuvTest::saveScreenshot(m_form, QStringLiteral("videoplaybackform-speed-menu"));
+    // With the cursor away from it, the check 3 s later hides it.
+    QCursor::setPos(m_window->mapToGlobal(QPoint(5, 5)));
+    QTest::qWait(1000);
+    QVERIFY(menu->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+}
+
+void TestVideoPlaybackForm::spinner_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("spinning");
+    QTest::newRow("loading") << QStringList{"file a 0"} << true;
+    QTest::newRow("loaded") << QStringList{"file a 0", "load 10000", "state 1"} << false;
+    QTest::newRow("buffering while playing") << QStringList{"file a 0", "load 10000", "state 1", "status 5"} << true;
+    QTest::newRow("buffering while paused") << QStringList{"file a 0", "load 10000", "state 1", "state 2", "status 5"}
+                                            << false;
+    QTest::newRow("buffered again") << QStringList{"file a 0", "load 10000", "state 1", "status 5", "status 6"}
+                                    << false;
+    QTest::newRow("error") << QStringList{"file a 0", "fail 2 Could not determine type of stream."} << false;
+}
+
+void TestVideoPlaybackForm::spinner()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, spinning);
+    run(steps);
+    auto *spinner = m_form->findChild<WaitingSpinnerWidget *>();
+    QVERIFY(spinner);
+    QCOMPARE(spinner->isSpinning(), spinning);
 }
 
 void TestVideoPlaybackForm::realClipPlays()

@@ -105,6 +105,8 @@ private:
     bool checkOutOfWatchedTimes();
     void installClickFilters();
     void setPlayButtonsLook(bool showPause);
+    // The speed button shows the label; the player plays at its factor.
+    void showSpeed(const QString &label);
     void setCurrentPage(int index);
     void showLoading();
     void hideLoading();
