@@ -637,10 +637,13 @@ void TestVideoPlaybackForm::realClipPlays()
     m_form->setFilePath(QStringLiteral(NUV_CLIP10), 0, false, nullptr);
     auto *duration = child<QLabel>("label_duration");
     QTRY_COMPARE_WITH_TIMEOUT(duration->text(), QStringLiteral("00:10"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(reports().indexOf(QRegularExpression(QStringLiteral("5:\\d+:\\d+:.*"))) >= 0, 10000);
+    // Progress reports once it has loaded carry the clip's duration.
+    const QRegularExpression loadedTick(QStringLiteral("5:\\d+:[1-9]\\d*:.*"));
+    QTRY_VERIFY_WITH_TIMEOUT(reports().indexOf(loadedTick) >= 0, 10000);
     QVERIFY(child<QPushButton>("btn_play")->isEnabled());
     QVERIFY(child<QPushButton>("btn_play")->property("showPause").toBool());
-    QVERIFY(std::abs(reports().last().section(QLatin1Char(':'), 2, 2).toLongLong() - 10000) <= 50);
+    const qint64 reported = reports().at(reports().indexOf(loadedTick)).section(QLatin1Char(':'), 2, 2).toLongLong();
+    QVERIFY2(std::abs(reported - 10000) <= 50, qPrintable(QString::number(reported)));
     // A second in, the picture shows the clip's frames.
     QTRY_VERIFY_WITH_TIMEOUT(child<QSlider>("horizontalSlider")->value() >= 1000, 5000);
     NuvTest::saveScreenshot(m_form, QStringLiteral("videoplaybackform-playing"));

@@ -286,7 +286,8 @@ void VideoPlaybackForm::onError(const NUVAVPlayerError &error)
     m_sourceFailed = true;
     setControlsEnabled(false);
     const QString text = qtTrId("ID_QtAVvideoshow_ErrorWithTwoParameter")
-                             .arg(QString::number(error.error()), error.ffmpegErrorString());
+                             .arg(error.error())
+                             .arg(error.ffmpegErrorString(), 0, QLatin1Char(' '));
     qCWarning(nuvCourseLog).noquote() << text;
     m_ui->errorWidget->setErrorHint(text, m_ui->video_container->size());
     setCurrentPage(ErrorPage);
