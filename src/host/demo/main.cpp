@@ -343,7 +343,8 @@ int main(int argc, char *argv[])
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
                        "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
-                       "hit (public-lesson-search); "
+                       "hit (public-lesson-search), or the share-type chooser (share-type) or the web-live link as a "
+                       "WeChat QR code (weixin-qr); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
