@@ -288,22 +288,30 @@ void TestPublicLessonSharing::invitePopup()
 void TestPublicLessonSharing::mailInvitation_data()
 {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("mail program opens") << false;
-    QTest::newRow("no mail program") << true;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("mail program opens") << false << QStringLiteral("a b%é")
+                                        << QByteArray("mailto:?subject=a%20b%25%C3%A9&Body=");
+    QTest::newRow("no mail program") << true << QStringLiteral("a b%é")
+                                     << QByteArray("mailto:?subject=a%20b%25%C3%A9&Body=");
+    // A title that looks encoded already is encoded once more, never read as an escape.
+    QTest::newRow("escape in the title") << false << QStringLiteral("100%41 & more")
+                                         << QByteArray("mailto:?subject=100%2541%20%26%20more&Body=");
 }
 
 void TestPublicLessonSharing::mailInvitation()
 {
     QFETCH(bool, refused);
+    QFETCH(QString, title);
+    QFETCH(QByteArray, start);
     NuvModalTestResponder responder;
     responder.setExternalUrlsRefused(refused);
     NuvTest::LogCapture log;
-    const QString title = QStringLiteral("a b%é");
     PublicLessonDetailDialog *dialog = openLesson(3, 3, title);
     QTest::mouseClick(shareButton(MailButton), Qt::LeftButton);
     QTRY_COMPARE(responder.externalUrls().size(), 1);
     const QByteArray address = responder.externalUrls().first().toEncoded();
-    QVERIFY2(address.startsWith("mailto:?subject=a%20b%25%C3%A9&Body="), address.constData());
+    QVERIFY2(address.startsWith(start), address.constData());
     // The body carries the share address, encoded.
     QVERIFY(address.contains(QUrl::toPercentEncoding(QString::number(kLessonId))));
     if (refused) {
