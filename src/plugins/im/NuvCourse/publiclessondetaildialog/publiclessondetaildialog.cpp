@@ -879,9 +879,11 @@ void PublicLessonDetailDialog::onClickedEmailButton()
             ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
                                             qtTrId("ID_publiclesson_MailInvitationTimeout"), QMessageBox::Ok);
         });
-        connect(join, &PublicCourseJoinWidget::onGetUrlFinished, this, [this, join] {
-            if (join)
-                sendMailInvitation(join);
+        connect(join, &PublicCourseJoinWidget::onGetUrlFinished, this, [this, join, bound] {
+            if (!join)
+                return;
+            bound->stop();
+            sendMailInvitation(join);
         });
         bound->start(kMailInvitationWaitMs);
     });
