@@ -363,6 +363,50 @@
         <source>Invite by e-mail</source>
         <translation>Invite by e-mail</translation>
     </message>
+    <message id="ID_PublicLesson_Sharing_Mode">
+        <source>Share the class</source>
+        <translation>Share the class</translation>
+    </message>
+    <message id="ID_CheckSystemHasDefaultMailClient">
+        <source>Check that the system has a default mail program.</source>
+        <translation>Check that the system has a default mail program.</translation>
+    </message>
+    <message id="ID_publiclesson_MailInvitationTimeout">
+        <source>The invitation could not be prepared in time. Please try again.</source>
+        <translation>The invitation could not be prepared in time. Please try again.</translation>
+    </message>
+    <message id="ID_publiclesson_VelLinkHasBeenCopied">
+        <source>The class link has been copied</source>
+        <translation>The class link has been copied</translation>
+    </message>
+    <message id="ID_PublicCourseJoin_LinkTab">
+        <source>Class link</source>
+        <translation>Class link</translation>
+    </message>
+    <message id="ID_PublicCourseJoin_QrTab">
+        <source>QR code</source>
+        <translation>QR code</translation>
+    </message>
+    <message id="ID_PublicCourseJoin_EmailBody">
+        <source>You are invited to a public class. Open the link to join:</source>
+        <translation>You are invited to a public class. Open the link to join:</translation>
+    </message>
+    <message id="ID_sharedtype_Velunar">
+        <source>In app</source>
+        <translation>In app</translation>
+    </message>
+    <message id="ID_sharedtype_Wechat">
+        <source>WeChat</source>
+        <translation>WeChat</translation>
+    </message>
+    <message id="ID_sharedtype_Link">
+        <source>Link</source>
+        <translation>Link</translation>
+    </message>
+    <message id="ID_lesson_LivePlaybackLink">
+        <source>Web-live link</source>
+        <translation>Web-live link</translation>
+    </message>
     <message id="ID_Join">
         <source>Join</source>
         <translation>Join</translation>

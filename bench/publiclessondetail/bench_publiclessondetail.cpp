@@ -1,10 +1,12 @@
 // Times the public lesson detail as a user feels it, over records the engines hold: the popup
-// opened (built and first filled), and a lesson of 500 students until its list is filled and
-// sorted. Run: bench_publiclessondetail [passes]
+// opened (built and first filled), a lesson of 500 students until its list is filled and
+// sorted, the share dialog from the click until it shows, and the WeChat QR popup of a
+// 219-character link built and shown. Run: bench_publiclessondetail [passes]
 
 #include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
 #include "publiclessondetaildialog/publiclessondetaildialog.h"
+#include "sharepopups/weixinsharedwidget.h"
 #include "support/benchapplication.h"
 #include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
@@ -12,13 +14,17 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvCommon/publiccoursejoinwidget.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmodaltestresponder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextStream>
 
 using namespace NuvEngine;
@@ -30,6 +36,8 @@ constexpr quint64 School = 3;
 constexpr quint64 Course = 30;
 constexpr quint64 SmallLesson = 300;
 constexpr quint64 LargeLesson = 301;
+constexpr quint64 SharedLesson = 302;
+constexpr int ShareableLessonType = 3;
 constexpr quint64 Me = 10;
 
 // Opens the popup of the lesson and waits until it shows the lesson's name and its students.
@@ -46,6 +54,49 @@ double openMs(const SnapshotLessonPtr &lesson, int students, QString *sortedFirs
     const double ms = timer.nsecsElapsed() / 1e6;
     *sortedFirst = view->model()->index(0, 0).data(CStudentListModel::NameRole).toString();
     delete dialog;
+    return ms;
+}
+
+// From the click on the class-link button of an open popup until the share dialog shows its join
+// widget (the responder answers the dialog as soon as it is up).
+double shareDialogMs(const SnapshotLessonPtr &lesson)
+{
+    QWidget *dialog = PublicLessonDetailDialog::createDetailDialog(lesson, nullptr);
+    dialog->show();
+    auto *detail = qobject_cast<PublicLessonDetailDialog *>(dialog);
+    while (detail->isLoading())
+        QCoreApplication::processEvents();
+    NuvBench::settle();
+    QWidget *row = dialog->findChild<QWidget *>(QStringLiteral("bottomSharedButtonWidget"));
+    QPushButton *link = row->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).value(1);
+    NuvModalTestResponder responder;
+    double ms = -1;
+    QElapsedTimer timer;
+    responder.setAnswerFunc([&](QDialog *shown) {
+        auto *frame = qobject_cast<NuvCustomNormalDialog *>(shown);
+        if (frame && qobject_cast<PublicCourseJoinWidget *>(frame->centerWidget()) && frame->isVisible())
+            ms = timer.nsecsElapsed() / 1e6;
+        return int(QDialog::Rejected);
+    });
+    timer.start();
+    link->click();
+    while (ms < 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    delete dialog;
+    return ms;
+}
+
+// The QR popup of the link built (code and form) and shown.
+double qrPopupMs(const QString &link)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto *popup = new WeixinSharedWidget(nullptr, link, QString());
+    popup->show();
+    QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    NuvBench::g_sink += quint64(popup->findChild<QLabel *>(QStringLiteral("qrCodeLabel"))->pixmap(Qt::ReturnByValue).width());
+    delete popup;
     return ms;
 }
 
@@ -82,11 +133,23 @@ int main(int argc, char *argv[])
                                         .listeners(many)
                                         .add(CourseEngine::EnSourceHeld);
 
+    NuvTest::LessonBuilder shared = fixture.lesson(Course, SharedLesson);
+    shared.name(QStringLiteral("Open day, shared")).type(ShareableLessonType).role(LessonRoleTeacher).teacher(Me)
+        .startsIn(7200);
+    shared.detail().lessonType = ShareableLessonType;
+    const SnapshotLessonPtr sharedLesson = shared.add(CourseEngine::EnSourceHeld);
+    const QString head = QStringLiteral("https://live.example/classroom/web-live/room?classId=18446744073709551001&from=");
+    const QString link = head + QString(219 - head.size() - 20, QLatin1Char('a')) + QStringLiteral("12345678901234567890");
+
     QTextStream out(stdout);
     out << "students: " << StudentCount << ", passes: " << passes << "\n";
     NuvBench::Timing popup;
     NuvBench::Timing list;
+    NuvBench::Timing share;
+    NuvBench::Timing qr;
     for (int p = 0; p < passes; ++p) {
+        share.add(shareDialogMs(sharedLesson));
+        qr.add(qrPopupMs(link));
         QString first;
         popup.add(openMs(small, few.size(), &first));
         list.add(openMs(large, StudentCount, &first));
@@ -99,5 +162,11 @@ int main(int argc, char *argv[])
                              popup.best, popup.first);
     out << QString::asprintf("500 students listed, sorted:   %8.3f ms best, %8.3f ms first (target <= 150)\n",
                              list.best, list.first);
-    return popup.first <= 100.0 && list.first <= 150.0 ? 0 : 2;
+    out << QString::asprintf("share dialog shown after click: %8.3f ms best, %8.3f ms first (target <= 50)\n",
+                             share.best, share.first);
+    out << QString::asprintf("QR popup opened (code, form):   %8.3f ms best, %8.3f ms first (target <= 30)\n",
+                             qr.best, qr.first);
+    return popup.first <= 100.0 && list.first <= 150.0 && share.first >= 0 && share.first <= 50.0 && qr.first <= 30.0
+               ? 0
+               : 2;
 }

@@ -7,7 +7,10 @@
 #include "createcoursewidget/createcoursewidget.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
+#include "demolog.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "sharepopups/sharedtypewidget.h"
+#include "sharepopups/weixinsharedwidget.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
 #include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
 #include "View/LMSCreateClassView/lmscreateclassview.h"
@@ -22,6 +25,7 @@
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvUtils/nuvutils.h"
 #include "NuvWidgets/nuvdialog.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
@@ -168,7 +172,8 @@ bool DemoCreateEntries::isEntry(const QString &name)
            || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
            || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
            || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson")
-           || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search");
+           || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search")
+           || name == QLatin1String("share-type") || name == QLatin1String("weixin-qr");
 }
 
 bool DemoCreateEntries::isCreateBarEntry(const QString &name)
@@ -199,7 +204,8 @@ void reportShown(QWidget *parent, const std::function<void(QWidget *)> &shown, i
 {
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->isVisible()
-            || !(qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top))) {
+            || !(qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top)
+                 || qobject_cast<SharedTypeWidget *>(top))) {
             continue;
         }
         const auto *model = top->findChild<CreateClassServiceModel *>();
@@ -245,6 +251,14 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openPublicLessonDetail(parent, name == QLatin1String("public-lesson-search"));
         return;
     }
+    if (name == QLatin1String("share-type")) {
+        openShareType(parent);
+        return;
+    }
+    if (name == QLatin1String("weixin-qr")) {
+        openWeixinQr(parent);
+        return;
+    }
     if (name == QLatin1String("add-lesson")) {
         // The page's own button, pressed as a user would once the course's record has shown it.
         QTimer::singleShot(300, parent, [parent] {
@@ -270,6 +284,33 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
 bool DemoCreateEntries::offersAddLesson(QWidget *window)
 {
     return visibleAddLessonButton(window) != nullptr;
+}
+
+void DemoCreateEntries::openShareType(QWidget *parent)
+{
+    // As the lesson detail window keeps it: one chooser, its child, 10 left of and 90 above the
+    // share button.
+    auto *chooser = new SharedTypeWidget(parent);
+    const QPoint button = parent->mapToGlobal(QPoint(parent->width() / 2, parent->height() / 2));
+    chooser->move(button.x() - 10, button.y() - 90);
+    QObject::connect(chooser, &SharedTypeWidget::typeSelected, chooser,
+                     [](int type) { qCInfo(demoLog).noquote() << "demo: share type chosen:" << type; });
+    chooser->show();
+}
+
+void DemoCreateEntries::openWeixinQr(QWidget *parent)
+{
+    auto *dialog = new NuvDialog(new WeixinSharedWidget(nullptr, sampleWebLiveUrl(), QString()),
+                                 qtTrId("ID_lesson_LivePlaybackLink"), false, true, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+QString DemoCreateEntries::sampleWebLiveUrl()
+{
+    // About a hundred characters, as the web API answers for a lesson's web live.
+    return NuvUtils::urlSplicing({NuvEngine::CoreEngine::instance()->getWebBase(),
+                                  QStringLiteral("weblive/room?classId=18446744073709551001&region=0&from=share")});
 }
 
 bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit)

@@ -41,10 +41,15 @@ public:
     // The public lesson detail of the first lesson of the sample's public course: in its popup
     // frame, or as the public-course search shows a hit; false when there is none.
     static bool openPublicLessonDetail(QWidget *parent, bool asSearchHit);
+    // The share-type chooser over the window, and the sample web-live link as a WeChat QR code in
+    // its framed dialog.
+    static void openShareType(QWidget *parent);
+    static void openWeixinQr(QWidget *parent);
+    static QString sampleWebLiveUrl();
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",
     // "create-class-form", "old-create-class-form", "lms-create-class", "add-lesson", "edit-lesson", "public-lesson-detail",
-    // "public-lesson-search"), for the command
+    // "public-lesson-search", "share-type", "weixin-qr"), for the command
     // line; over the course main page they press its create buttons. When shown
     // is given, it gets the dialog once the dialog has had a moment to load what it shows.
     static bool isEntry(const QString &name);

@@ -346,7 +346,8 @@ int main(int argc, char *argv[])
                        "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
-                       "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form); "
+                       "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
+                       "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);

@@ -6,6 +6,7 @@
 #include "nuvsettings.h"
 #include "qfuturepromise.h"
 
+#include <QBuffer>
 #include <QCollator>
 #include <QColor>
 #include <QCoreApplication>
@@ -16,16 +17,20 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QImage>
 #include <QJsonDocument>
 #include <QMetaObject>
 #include <QMutex>
 #include <QSet>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QPixmap>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QtConcurrent>
+
+#include <qrencode.h>
 
 #include <cmath>
 #include <iterator>
@@ -408,6 +413,38 @@ void scaledCourseCover(QPixmap &pixmap)
     if (pixmap.isNull() || (pixmap.width() <= kCourseCoverMaxSide && pixmap.height() <= kCourseCoverMaxSide))
         return;
     pixmap = pixmap.scaled(kCourseCoverMaxSide, kCourseCoverMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+QByteArray genQrCode(const QString &text, int margin, const QColor &foreground, const QString &background)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
+        QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char *>(bytes.constData()), 0, QR_ECLEVEL_M),
+        &QRcode_free);
+    if (!code) {
+        qCWarning(nuvUtilsLog) << "genQrCode: the text does not fit a code, length" << bytes.size();
+        return QByteArray();
+    }
+    margin = std::max(0, margin);
+    const int modules = code->width;
+    const int side = (modules + 2 * margin) * kQrModulePixels;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(QColor(background));
+    QPainter painter(&image);
+    for (int y = 0; y < modules; ++y) {
+        for (int x = 0; x < modules; ++x) {
+            // The low bit of each byte is the module's colour.
+            if (code->data[y * modules + x] & 1)
+                painter.fillRect((x + margin) * kQrModulePixels, (y + margin) * kQrModulePixels, kQrModulePixels,
+                                 kQrModulePixels, foreground);
+        }
+    }
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <tuple>
 
+class QColor;
 class QObject;
 class QPixmap;
 class QWidget;
@@ -155,6 +156,13 @@ QPixmap getClusterRoleTag(int tag, QWidget *widget);
 constexpr int kCourseCoverMaxSide = 400;
 // Scales the picture in place to the course-cover size (see kCourseCoverMaxSide).
 void scaledCourseCover(QPixmap &pixmap);
+
+// The text as a QR code (UTF-8 bytes, error correction M), PNG bytes: every module a square of
+// kQrModulePixels pixels, `margin` modules of background around it. Empty when the text does not
+// fit a code. Shown shrunk to 120 pixels, a reader still takes a link of about 220 characters,
+// not one of about 320.
+constexpr int kQrModulePixels = 4;
+QByteArray genQrCode(const QString &text, int margin, const QColor &foreground, const QString &background);
 
 // Logging ------------------------------------------------------------------------------------
 

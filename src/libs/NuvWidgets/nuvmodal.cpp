@@ -142,7 +142,7 @@ bool openExternalUrl(const QUrl &url)
     if (currentResponder()) {
         if (currentExternalUrlObserver()) {
             const ExternalUrlObserver observer = currentExternalUrlObserver();
-            observer(url);
+            return observer(url);
         }
         return true;
     }

@@ -39,10 +39,10 @@ void open(QDialog *dialog);
 void show(QWidget *window);
 
 // Opens the address in the system browser (QDesktopServices). While a test responder is installed
-// the address is only handed to the external-URL observer: no browser starts. False when the
-// desktop could not open it.
+// the address is only handed to the external-URL observer: no browser starts, and the observer's
+// answer stands for the desktop's. False when the desktop could not open it.
 bool openExternalUrl(const QUrl &url);
-using ExternalUrlObserver = std::function<void(const QUrl &url)>;
+using ExternalUrlObserver = std::function<bool(const QUrl &url)>;
 ExternalUrlObserver setExternalUrlObserver(const ExternalUrlObserver &observer);
 
 // Installs a responder (an empty one restores the product's behaviour); returns the previous one.

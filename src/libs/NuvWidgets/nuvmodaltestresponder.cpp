@@ -16,7 +16,10 @@ NuvModalTestResponder::NuvModalTestResponder()
     });
     m_previousOpenObserver = NuvModal::setOpenObserver([this](QWidget *window) { m_seen.append(window); });
     m_previousExternalUrlObserver =
-        NuvModal::setExternalUrlObserver([this](const QUrl &url) { m_externalUrls.append(url); });
+        NuvModal::setExternalUrlObserver([this](const QUrl &url) {
+            m_externalUrls.append(url);
+            return !m_externalUrlsRefused;
+        });
 }
 
 NuvModalTestResponder::~NuvModalTestResponder()

@@ -64,6 +64,9 @@ public:
     QList<QPointer<QWidget>> shownWindows() const;
     // Addresses handed to the system browser (NuvModal::openExternalUrl), in order.
     QList<QUrl> externalUrls() const;
+    // With true the desktop is taken to have refused every address (openExternalUrl gives false);
+    // each is still recorded.
+    void setExternalUrlsRefused(bool refused) { m_externalUrlsRefused = refused; }
     void clear();
 
 private:
@@ -75,6 +78,7 @@ private:
     NuvModal::ShowObserver m_previousOpenObserver;
     NuvModal::ExternalUrlObserver m_previousExternalUrlObserver;
     QList<QUrl> m_externalUrls;
+    bool m_externalUrlsRefused = false;
     int m_defaultAnswer = 0;
     QQueue<int> m_answers;
     AnswerFunc m_answerFunc;

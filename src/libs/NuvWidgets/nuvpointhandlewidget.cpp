@@ -66,8 +66,18 @@ int NuvPointHandleWidget::cutHeadPos() const
     return width() / 2;
 }
 
+void NuvPointHandleWidget::setHasArrow(bool hasArrow, const QColor &color)
+{
+    m_hasArrow = hasArrow;
+    m_arrowColor = color;
+    relayout();
+    update();
+}
+
 QPoint NuvPointHandleWidget::pointerTip() const
 {
+    if (!m_hasArrow)
+        return QPoint(0, 0);
     return QPoint(cutHeadPos(), pointerOnTop() ? 0 : height() - 1);
 }
 
@@ -104,6 +114,12 @@ void NuvPointHandleWidget::paintEvent(QPaintEvent *event)
     const qreal half = PointerWidth / 2.0;
     QPainterPath path;
     path.addRoundedRect(body, Radius, Radius);
+    painter.setPen(QPen(kBorderColor, BorderWidth));
+    painter.setBrush(kBoxColor);
+    if (!m_hasArrow) {
+        painter.drawPath(path);
+        return;
+    }
     QPainterPath pointer;
     if (pointerOnTop()) {
         pointer.moveTo(tipX - half, body.top() + BorderWidth);
@@ -116,9 +132,12 @@ void NuvPointHandleWidget::paintEvent(QPaintEvent *event)
     }
     pointer.closeSubpath();
     path = path.united(pointer);
-    painter.setPen(QPen(kBorderColor, BorderWidth));
-    painter.setBrush(kBoxColor);
     painter.drawPath(path);
+    if (m_arrowColor.isValid() && m_arrowColor != kBoxColor) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_arrowColor);
+        painter.drawPath(pointer);
+    }
 }
 
 void NuvPointHandleWidget::resizeEvent(QResizeEvent *event)
@@ -148,7 +167,7 @@ void NuvPointHandleWidget::mouseReleaseEvent(QMouseEvent *event)
 void NuvPointHandleWidget::relayout()
 {
     const QSize total(m_centerSize.width() + 2 * BorderWidth,
-                      m_centerSize.height() + 2 * BorderWidth + PointerHeight);
+                      m_centerSize.height() + 2 * BorderWidth + pointerRoom());
     if (size() != total)
         setFixedSize(total);
     if (m_centerWidget)
@@ -163,7 +182,13 @@ bool NuvPointHandleWidget::pointerOnTop() const
 
 QRect NuvPointHandleWidget::bodyRect() const
 {
+    const int room = pointerRoom();
     if (pointerOnTop())
-        return QRect(0, PointerHeight, width(), height() - PointerHeight);
-    return QRect(0, 0, width(), height() - PointerHeight);
+        return QRect(0, room, width(), height() - room);
+    return QRect(0, 0, width(), height() - room);
+}
+
+int NuvPointHandleWidget::pointerRoom() const
+{
+    return m_hasArrow ? int(PointerHeight) : 0;
 }

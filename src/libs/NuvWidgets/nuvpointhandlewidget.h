@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
@@ -44,6 +45,10 @@ public:
     // puts it back where the alignment says.
     void setCutHeadYPos(int pos);
     int cutHeadPos() const;
+    // Without an arrow the box is drawn without its pointer and popup() puts its top-left corner at
+    // the point; the colour fills the pointer when there is one.
+    void setHasArrow(bool hasArrow, const QColor &color);
+    bool hasArrow() const { return m_hasArrow; }
 
     // Places the box so that the pointer's tip touches the point, then shows and raises it.
     virtual void popup(const QPoint &point);
@@ -65,9 +70,12 @@ private:
     void relayout();
     bool pointerOnTop() const;
     QRect bodyRect() const;
+    int pointerRoom() const;
 
     Qt::Alignment m_alignment = Qt::AlignBottom;
     QPointer<QWidget> m_centerWidget;
     QSize m_centerSize;
     int m_cutHeadPos = -1;
+    bool m_hasArrow = true;
+    QColor m_arrowColor;
 };

@@ -10,6 +10,7 @@
 #include "lessoneditbase/lessondetailblocks.h"
 
 #include "NuvCommon/imsignalobject.h"
+#include "NuvCommon/publiccoursejoinwidget.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/avatarmanager.h"
@@ -23,10 +24,15 @@
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/imageop.h"
 #include "NuvUtils/nuvsettings.h"
+#include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/icontextview.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvmodal.h"
+#include "NuvWidgets/nuvpointhandlewidget.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "asyncfuture/asyncfuture.h"
@@ -40,9 +46,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidgetItem>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,6 +72,17 @@ const int kBlockIndent = 5;
 const int kFromLessonDetail = 1;
 const int kIdentityUnauthorized = 2;
 const int kIdentityNone = 255;
+// The tracking page of the share buttons.
+const char kShareForwardPage[] = "公开课详情页";
+// A public class can be shared; a lesson of a public course only inside a course of that type.
+const quint16 kShareableLessonType = 3;
+const quint16 kPublicCourseLessonType = 6;
+const quint16 kPublicCourseType = 6;
+// How long the e-mail invitation waits for the join widget's address.
+const int kMailInvitationWaitMs = 10000;
+// The client's own paste handling knows a copy of its own by these 15 bytes.
+const char kDesktopMarker[] = "VelCodeDesktop";
+const int kDesktopMarkerSize = 15;
 
 struct SceneGeometry
 {
@@ -784,7 +803,17 @@ void PublicLessonDetailDialog::onEnterButtonClicked()
 
 void PublicLessonDetailDialog::onClickedInviteToJoinButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedInviteToJoinButton";
+    if (!m_invitePopup) {
+        m_invitePopup = new NuvPointHandleWidget(this, true);
+        m_invitePopup->setHasArrow(false, Qt::white);
+        m_invitePopup->setCenterWidget(createButtomSharedInsertButtonWidget());
+        m_invitePopup->setCenterWidgetSize(200, 100);
+    }
+    auto *source = qobject_cast<QWidget *>(sender());
+    if (!source)
+        return;
+    const QPoint at = source->parentWidget() ? source->parentWidget()->mapToGlobal(source->pos()) : source->pos();
+    m_invitePopup->popup(QPoint(at.x() - 18, at.y() - 122));
 }
 
 void PublicLessonDetailDialog::onSearchPublicCourseOK(const PublicCourseSearchResult &result)
@@ -827,17 +856,101 @@ void PublicLessonDetailDialog::onClicedKeHouPingJiaBtn()
 
 void PublicLessonDetailDialog::onClickedVelLinkButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedVelLinkButton";
+    NuvTrack::instance()->setQRCodeForwardPage(QString::fromUtf8(kShareForwardPage));
+    if (m_invitePopup)
+        m_invitePopup->hide();
+    withShareableLesson([this](const LessonInfo &lesson) { showShareDialog(lesson, ClusterJoinWidget::LinkTab); });
 }
 
 void PublicLessonDetailDialog::onClickedEmailButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedEmailButton";
+    withShareableLesson([this](const LessonInfo &lesson) {
+        QPointer<PublicCourseJoinWidget> join =
+            new PublicCourseJoinWidget(m_lesson->schoolId, m_lesson->courseId, lesson, this, false, false);
+        join->hide();
+        // Without an address in time the user is told, rather than left waiting.
+        auto *bound = new QTimer(join);
+        bound->setSingleShot(true);
+        connect(bound, &QTimer::timeout, this, [this, join] {
+            if (!join)
+                return;
+            delete join.data();
+            qCWarning(nuvCourseLog) << "PublicLessonDetailDialog: no invitation address in time";
+            ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
+                                            qtTrId("ID_publiclesson_MailInvitationTimeout"), QMessageBox::Ok);
+        });
+        connect(join, &PublicCourseJoinWidget::onGetUrlFinished, this, [this, join, bound] {
+            if (!join)
+                return;
+            bound->stop();
+            sendMailInvitation(join);
+        });
+        bound->start(kMailInvitationWaitMs);
+    });
 }
 
 void PublicLessonDetailDialog::onClickedScanSharedButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedScanSharedButton";
+    NuvTrack::instance()->setQRCodeForwardPage(QString::fromUtf8(kShareForwardPage));
+    withShareableLesson([this](const LessonInfo &lesson) { showShareDialog(lesson, ClusterJoinWidget::QrCodeTab); });
+}
+
+void PublicLessonDetailDialog::withShareableLesson(const std::function<void(const LessonInfo &)> &then)
+{
+    if (!m_lesson)
+        return;
+    CourseEngine *engine = CourseEngine::instance();
+    const CourseInfoPtr course = engine->courseInfo(m_lesson->courseId);
+    const qint32 courseType = course ? course->courseType : 0;
+    AsyncFuture::observe(engine->getLessonInfo(m_lesson))
+        .subscribe(this, [then, courseType](const LessonInfoPtr &lesson) {
+            if (lesson && isShareableLesson(*lesson, courseType))
+                then(*lesson);
+        });
+}
+
+bool PublicLessonDetailDialog::isShareableLesson(const LessonInfo &lesson, qint32 courseType)
+{
+    const quint16 type = lesson.lessonType;
+    return type == kShareableLessonType || (type == kPublicCourseLessonType && quint16(courseType) == kPublicCourseType);
+}
+
+void PublicLessonDetailDialog::showShareDialog(const LessonInfo &lesson, int tab)
+{
+    auto *join = new PublicCourseJoinWidget(m_lesson->schoolId, m_lesson->courseId, lesson, this, false, false);
+    join->setTabWidgetIndex(tab);
+    join->setFixedSize(688, 568);
+    auto *dialog = new NuvCustomNormalDialog(NuvCustomNormalDialog::PageDialogType, this);
+    dialog->setTitleText(qtTrId("ID_PublicLesson_Sharing_Mode"));
+    dialog->setCenterWidget(join, true);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setCurrentFixSize(688, 624);
+    // Nothing of the detail is touched after the modal run: it may be gone by then.
+    dialog->exec();
+}
+
+void PublicLessonDetailDialog::sendMailInvitation(PublicCourseJoinWidget *join)
+{
+    const QString title = join->getEmailTitle();
+    const QString body = join->getEmailContent();
+    join->deleteLater();
+    const QString address = QStringLiteral("mailto:?subject=") + QString::fromLatin1(QUrl::toPercentEncoding(title)) +
+                            QStringLiteral("&Body=") + QString::fromLatin1(QUrl::toPercentEncoding(body));
+    // The invitation is the user's text and carries a share link: its size only.
+    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog: mail invitation, title" << title.size() << "body" << body.size()
+                         << "address" << address.size();
+    if (!NuvModal::openExternalUrl(QUrl(address, QUrl::TolerantMode)))
+        ThemeMessageBox<1>::information(this, qtTrId("ID_Information"), qtTrId("ID_CheckSystemHasDefaultMailClient"),
+                                        QMessageBox::Ok);
+}
+
+void PublicLessonDetailDialog::copyToClipboard(const QString &text)
+{
+    auto *mime = new QMimeData;
+    mime->setData(QStringLiteral("VelCode_Desktop_Format"), QByteArray(kDesktopMarker, kDesktopMarkerSize));
+    mime->setText(text);
+    QApplication::clipboard()->setMimeData(mime);
+    SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_publiclesson_VelLinkHasBeenCopied"), this, 0);
 }
 
 // ---- Events ----

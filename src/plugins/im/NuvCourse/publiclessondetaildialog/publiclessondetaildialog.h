@@ -16,10 +16,13 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CStudentListWidget;
+class NuvPointHandleWidget;
+class PublicCourseJoinWidget;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
@@ -155,6 +158,14 @@ private:
     void updateSubjectDisplay();
     void updateLiveSharedWidget();
     void copyLiveUrl();
+    // Sharing: the lesson detail is asked for and the course looked up now; `then` runs only for a
+    // lesson that may be shared.
+    void withShareableLesson(const std::function<void(const NuvEngine::LessonInfo &)> &then);
+    static bool isShareableLesson(const NuvEngine::LessonInfo &lesson, qint32 courseType);
+    void showShareDialog(const NuvEngine::LessonInfo &lesson, int tab);
+    void sendMailInvitation(PublicCourseJoinWidget *join);
+    // The text with the client's marker, for its own paste handling; no flow copies this way yet.
+    void copyToClipboard(const QString &text);
     void reloadLesson();
     bool isOrder() const;
     bool isCanEnter() const;
@@ -198,6 +209,7 @@ private:
     bool m_researching = false;
     QPointer<WaitingSpinnerWidget> m_spinner;
     QString m_liveUrl;
+    QPointer<NuvPointHandleWidget> m_invitePopup;
     // Each load counts up, each answer down: the dialog is enabled once every answer it waits for
     // has come.
     int m_loadingCount = 0;
