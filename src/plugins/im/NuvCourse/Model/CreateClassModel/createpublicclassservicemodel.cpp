@@ -64,6 +64,13 @@ void CreatePublicClassServiceModel::onIconImageSelected(const QPixmap &pixmap, c
     emit signalCoverImageChanged(pixmap, false);
 }
 
+QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current, int row, int column)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(column)
+    return showCoverPicker(current);
+}
+
 QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
 {
     // On the heap and watched: the form (the dialog's parent) or this model may be closed while

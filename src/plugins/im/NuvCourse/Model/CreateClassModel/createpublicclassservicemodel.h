@@ -26,6 +26,9 @@ public:
 
     // Modal cover dialog: a bool, true when a new cover was set.
     QVariant showCoverPicker(const QPixmap &current);
+    // The presenter's form of the call; the two numbers (-1: no preset chosen by the caller) are
+    // ignored, the dialog preselects the preset the model last took.
+    QVariant showCoverPicker(const QPixmap &current, int row, int column);
     // Finishes with true once the school's record and setting are applied.
     QFuture<QVariant> onSchoolChanged(const QString &schoolName);
     void downloadCoverImg(quint64 schoolId);
