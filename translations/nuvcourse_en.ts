@@ -1014,9 +1014,38 @@
         <source>Picture</source>
         <translation>Picture</translation>
     </message>
-    <message id="ID_createpublicclass_NotBuiltYet">
-        <source>Creating public classes is not available in this version.</source>
-        <translation>Creating public classes is not available in this version.</translation>
+    <!-- The create and edit public-class form -->
+    <message id="ID_BindInstallPlace_Organization">
+        <source>School</source>
+        <translation>School</translation>
+    </message>
+    <message id="ID_createcourse_Select">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="ID_createcourse_SelectBelongSchool">
+        <source>Select the school of the class</source>
+        <translation>Select the school of the class</translation>
+    </message>
+    <message id="ID_clusterqrcode_InstitutionName">
+        <source>School</source>
+        <translation>School</translation>
+    </message>
+    <message id="ID_publiclesson_Name">
+        <source>Public class name</source>
+        <translation>Public class name</translation>
+    </message>
+    <message id="ID_publiclessonedit_InputName">
+        <source>Public class name, up to 50 characters</source>
+        <translation>Public class name, up to 50 characters</translation>
+    </message>
+    <message id="ID_LMS_CREATE_PUBILC_CLASS_DURATION">
+        <source>Class length</source>
+        <translation>Class length</translation>
+    </message>
+    <message id="ID_LMS_CREATE_PUBILC_CLASS_SPLIT_MORE">
+        <source>More settings</source>
+        <translation>More settings</translation>
     </message>
     <message id="ID_WebProxy_PlaybackVideoListRefused">
         <source>The recordings of the lesson could not be loaded. Please try again later.</source>

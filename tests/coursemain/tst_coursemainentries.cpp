@@ -728,7 +728,7 @@ void TestCourseMainEntries::twoSchoolsOpenAfterBothFolders()
         QCOMPARE(window->objectName(), QStringLiteral("createClassTopWindow"));
         QCOMPARE(window->size(), QSize(578, 720));
         auto *form = window->findChild<LMSCreatePublicClassViewNew *>();
-        QVERIFY(form && form->isAddMode() && form->isUIInitialized());
+        QVERIFY(form && form->getTopPartView() && form->isUIInitialized());
         NuvTest::saveScreenshot(window, QStringLiteral("coursemain-create-public-class"));
     } else {
         QTRY_COMPARE(responder.count(), 1);

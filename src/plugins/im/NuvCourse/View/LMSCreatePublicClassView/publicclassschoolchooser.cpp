@@ -90,17 +90,13 @@ void PublicClassSchoolChooser::setSchoolName(const QString &name)
 
 void PublicClassSchoolChooser::setEnabled(bool enabled)
 {
-    if (!m_fieldDelegate)
-        return;
     m_fieldDelegate->setDisabled(!enabled);
-    if (m_field)
-        m_field->viewport()->update();
+    m_field->viewport()->update();
 }
 
 void PublicClassSchoolChooser::onRowClicked(const QModelIndex &index)
 {
-    if (m_popup)
-        m_popup->hide();
+    m_popup->hide();
     const auto pod = index.data(Qt::DisplayRole).value<QSharedPointer<OpaqueCommonPod>>();
     if (!pod)
         return;

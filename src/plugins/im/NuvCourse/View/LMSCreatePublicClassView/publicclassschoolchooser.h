@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSize>
 #include <QString>
 
@@ -60,12 +59,13 @@ private:
     void onRowClicked(const QModelIndex &index);
 
     Look m_look;
-    QPointer<NuvListView> m_field;
+    // All are children of the owner's widgets, made after this object, so gone after it.
+    NuvListView *m_field = nullptr;
     QStandardItem *m_fieldItem = nullptr;
-    QPointer<LMSComposeLineEditDelegate> m_fieldDelegate;
+    LMSComposeLineEditDelegate *m_fieldDelegate = nullptr;
     NuvListView *m_popupList = nullptr;
     QStandardItemModel *m_popupModel = nullptr;
     LMSSeatNumPopupItemDelegate *m_popupDelegate = nullptr;
-    QPointer<NuvClustomNormalWidget> m_popup;
+    NuvClustomNormalWidget *m_popup = nullptr;
     QList<QStandardItem *> m_rows;
 };
