@@ -1083,6 +1083,10 @@
         <source>Create public class</source>
         <translation>Create public class</translation>
     </message>
+    <message id="ID_EditPublicCourse">
+        <source>Edit public class</source>
+        <translation>Edit public class</translation>
+    </message>
     <message id="ID_Requesting">
         <source>Loading...</source>
         <translation>Loading...</translation>
