@@ -42,6 +42,12 @@ public:
 
     IconGroupPopupWidget *iconPopup() const { return m_iconPopup; }
 
+    // The address of a preset cover (one of the icon library's) while the cover is one; a picture
+    // from disk or the school's own picture has none, and is sent as bytes.
+    QString getCoverUrl() const { return m_coverUrl; }
+    bool isPresetCover() const { return m_presetCover; }
+    void setCoverUrl(const QString &url, bool preset);
+
 signals:
     void signalCoverImageChanged(const QPixmap &pix, bool isDef);
 
@@ -51,6 +57,8 @@ public slots:
 
 private:
     QPointer<IconGroupPopupWidget> m_iconPopup;
+    QString m_coverUrl;
+    bool m_presetCover = false;
     QPixmap m_downloadedPicture;
     QString m_pictureFormat;
     AsyncFuture::Deferred<void> m_coverReady;

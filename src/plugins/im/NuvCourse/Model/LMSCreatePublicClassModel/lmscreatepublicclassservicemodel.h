@@ -16,6 +16,7 @@
 
 class LastSchoolInfoSelectHelper;
 class QTimer;
+class QWidget;
 
 namespace CommonPodsNs {
 struct _tagCourseRarudOrfo;
@@ -87,6 +88,10 @@ protected:
     void onViewFilled() override;
 
 private:
+    // The window that holds the view at the time of the call.
+    QWidget *formWindow() const;
+    // The signed-in user's personal space: a user account's own id.
+    bool isOwnSpace(quint64 schoolId) const;
     void applySchoolList(const QList<SchoolEntry> &schools);
     void applyCourseCover();
     void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
