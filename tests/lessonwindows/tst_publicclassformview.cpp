@@ -207,6 +207,9 @@ void TestPublicClassFormView::init()
         .teacher(kMe)
         .add();
     LessonFormSetup::teachCourse(m_fixture, kSchoolId, kCourseId, kMe);
+    // A new public class starts in the user's own space.
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(
+        std::make_shared<Org::SchoolSettingInfo>(kMe, QJsonObject{{"allowClientAddClass", true}}));
     IconGroupPopupWidget::Package package;
     for (const QColor &color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue)})
         package.append({solid(color), QUrl(QStringLiteral("https://covers.example/%1.png").arg(color.name().mid(1)))});
