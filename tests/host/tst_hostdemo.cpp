@@ -267,8 +267,10 @@ private slots:
 
         CoreEngine *core = CoreEngine::instance();
         QCOMPARE(core->getCurrentUid(), uid);
-        QCOMPARE(core->getSchoolList().size(), 1);
+        // The public-class form's school popup has a second school to offer.
+        QCOMPARE(core->getSchoolList().size(), 2);
         QCOMPARE(core->getSchoolList().first().schoolId, kSchool);
+        QCOMPARE(core->getSchoolList().last().schoolId, quint64(9300000000000000029ULL));
 
         CourseEngine *courses = CourseEngine::instance();
         QVERIFY(courses->isSnapshotCompleted());

@@ -8,11 +8,13 @@
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "publiclessoneditdialog/publiclessoneditdialog.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
 #include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
 #include "View/LMSCreateClassView/lmscreateclassview.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
+#include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvContactsEngine/courseheadmanager.h"
@@ -31,7 +33,9 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QTimer>
 
 #include <atomic>
@@ -168,7 +172,7 @@ bool DemoCreateEntries::isEntry(const QString &name)
            || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
            || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
            || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson")
-           || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search");
+           || name == QLatin1String("edit-public-class") || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search");
 }
 
 bool DemoCreateEntries::isCreateBarEntry(const QString &name)
@@ -180,6 +184,7 @@ bool DemoCreateEntries::isCreateBarEntry(const QString &name)
 namespace {
 
 constexpr int FormFillLimitMs = 20000;
+const QSize PublicClassWindowSize(578, 720);
 constexpr int FormFillPollMs = 50;
 
 // The course detail page's own add-lesson button, when it shows one (on the all-courses tab, once
@@ -241,6 +246,10 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openEditLesson(parent);
         return;
     }
+    if (name == QLatin1String("edit-public-class")) {
+        openEditPublicClass(parent);
+        return;
+    }
     if (name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search")) {
         openPublicLessonDetail(parent, name == QLatin1String("public-lesson-search"));
         return;
@@ -299,6 +308,34 @@ bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit
         hit.searchKey = QStringLiteral("PC-%1").arg(lesson->lessonId);
         LessonDetailDialogHelper::viewLesson(hit, parent);
         return true;
+    }
+    return false;
+}
+
+bool DemoCreateEntries::openEditPublicClass(QWidget *parent)
+{
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        if (course->classType != ServerProxy::ClassTypePublic)
+            continue;
+        for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+            if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted)
+                continue;
+            NuvCustomNormalWindow *window =
+                ClassCreateUtils::composeCustomNormalWindow(parent, qtTrId("ID_EditPublicCourse"));
+            window->setFixedSize(PublicClassWindowSize);
+            QWidget *view = PublicLessonEditDialog::createEditDialog(lesson, LessonEditNotStarted, window);
+            window->setCenterWidget(view);
+            const QPointer<NuvCustomNormalWindow> guard(window);
+            // Shown once the form is built, as the course main page shows its add form.
+            if (auto *form = qobject_cast<LMSCreatePublicClassViewNew *>(view)) {
+                AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(window, [guard] {
+                    if (guard)
+                        guard->moveToParentCenterAndShow(PublicClassWindowSize);
+                });
+            }
+            return true;
+        }
     }
     return false;
 }

@@ -341,7 +341,8 @@ int main(int argc, char *argv[])
                        "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
                        "learning-management create-class window over the sample data (lms-create-class) over the "
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
-                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
+                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), "
+                       "or the edit form of the sample's public course's first lesson not started yet (edit-public-class), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search); "
                        "with --screenshot, the picture is of it."),

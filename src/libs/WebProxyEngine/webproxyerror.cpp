@@ -73,6 +73,16 @@ QString WebProxyError::convertEditCourseClassError(int networkError, int errorNo
     return convert(networkError, errorNo, "ID_WebProxy_EditCourseClassRefused");
 }
 
+QString WebProxyError::convertCreatePublicClassError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_CreatePublicClassRefused");
+}
+
+QString WebProxyError::convertEditPublicClassError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_EditPublicClassRefused");
+}
+
 QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
 {
     return convert(networkError, errorNo, "ID_WebProxy_DelCourseClassRefused");

@@ -26,6 +26,10 @@ public:
     // here, not shown.
     static QString convertAddCourseClassError(int networkError, int errorNo, const QString &errorText);
     static QString convertEditCourseClassError(int networkError, int errorNo, const QString &errorText);
+    // Creating a public class (action "createPublicClass") and editing one ("editPublicClass" and
+    // "editPublicClassPlayback").
+    static QString convertCreatePublicClassError(int networkError, int errorNo);
+    static QString convertEditPublicClassError(int networkError, int errorNo);
     // Deleting a lesson of a course (action "delCourseClass").
     static QString convertDelCourseClassError(int networkError, int errorNo);
 
