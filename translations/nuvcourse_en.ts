@@ -808,9 +808,33 @@
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_AddClassStudentRefused">
+        <source>You could not be registered for this class. Please try again later.</source>
+        <translation>You could not be registered for this class. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_AddClassStudentNoted">
+        <source>You are registered for this class.</source>
+        <translation>You are registered for this class.</translation>
+    </message>
     <message id="ID_MeetingDetail_DeleteLesson">
         <source>Deleting the lesson...</source>
         <translation>Deleting the lesson...</translation>
+    </message>
+    <message id="ID_MeetingDetail_Joining">
+        <source>Registering…</source>
+        <translation>Registering…</translation>
+    </message>
+    <message id="ID_MeetingDetail_LessonIsEnded">
+        <source>This class has ended.</source>
+        <translation>This class has ended.</translation>
+    </message>
+    <message id="ID_publiclesson_Edit">
+        <source>Edit public class</source>
+        <translation>Edit public class</translation>
+    </message>
+    <message id="ID_publiclesson_IFdelete">
+        <source>Do you want to delete this public class?</source>
+        <translation>Do you want to delete this public class?</translation>
     </message>
     <message id="ID_LessonDetail_DeleteLessonConfirm">
         <source>Delete this lesson? This cannot be undone.</source>

@@ -18,6 +18,9 @@ const char *const kWebApiActions[] = {
     // under its own name, change flags included, and "classId" ("0" for an add); ids are decimal
     // strings (classId, teacherUid, assistantUids), times exact integers.
     "addCourseClass",       // adds a lesson to a course
+    // addClassStudent: form fields SID, courseId, classId (decimal texts) and studentJson (a JSON
+    // array text of {"uid" (a decimal text), "nickname", "account"}).
+    "addClassStudent",      // registers students for a lesson
     // createFreeMeeting: form fields SID (of getFreeMeetingSetting's reply), members (a JSON array
     // text of {"uid", "account", "nickname"} objects, the user first) and roomName.
     "createFreeMeeting",    // starts a free trial classroom

@@ -141,6 +141,26 @@ QPointer<QObject> NuvHttpManager::requestDelCourseClass(quint64 sid, quint64 cou
     return postApiAction(QStringLiteral("delCourseClass"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestAddClassStudent(const QVariant &extra, quint64 sid, quint64 courseId,
+                                                         quint64 classId, const QString &studentJson,
+                                                         ExtraResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("studentJson"), studentJson},
+    };
+    return postApiAction(
+        QStringLiteral("addClassStudent"), fields,
+        [extra, callback = std::move(callback)](QSharedPointer<ResponsePod> reply) {
+            if (callback)
+                callback(extra, reply);
+        },
+        std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestGetMySchoolList(quint64 uid, ResponseCallback callback,
                                                         QSharedPointer<CommonPostParamPod> postParam)
 {

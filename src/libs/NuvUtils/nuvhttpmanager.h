@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
@@ -67,6 +68,15 @@ public:
     static QPointer<QObject> requestDelCourseClass(quint64 sid, quint64 courseId, quint64 classId,
                                                    ResponseCallback callback,
                                                    QSharedPointer<CommonPostParamPod> postParam);
+
+    // Registers students for a lesson: a post of action "addClassStudent" with the fields "SID",
+    // "courseId", "classId" (decimal texts) and "studentJson" (WebProxyHelper::makeJson of the
+    // students). The extra value goes back to the callback with the reply.
+    using ExtraResponseCallback = std::function<void(const QVariant &extra, QSharedPointer<ResponsePod>)>;
+    static QPointer<QObject> requestAddClassStudent(const QVariant &extra, quint64 sid, quint64 courseId,
+                                                    quint64 classId, const QString &studentJson,
+                                                    ExtraResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
 
     // The signed-in user's schools: a post of action "getMySchoolList" with the field "uid". The
     // reply's data is an array of {"SID", "name", "secondText", "firstNumber", "secondNumber",

@@ -168,6 +168,15 @@ void NuvHttpResponseParser::parseRequestCreatePublicClass(const QSharedPointer<R
         callback(data, extra, errors.networkError, errors.errorNo, errors.errorString);
 }
 
+void NuvHttpResponseParser::parseRequestAddClassStudent(const QSharedPointer<ResponsePod> &reply,
+                                                        const QVariant &extra, const ExtraErrorsCallback &callback)
+{
+    const Errors result = replyErrors(reply);
+    log("parseRequestAddClassStudent", result, true);
+    if (callback)
+        callback(extra, result.networkError, result.errorNo, result.errorString);
+}
+
 void NuvHttpResponseParser::parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
                                                        const DeletedCallback &deleted, const ErrorsCallback &errors)
 {

@@ -78,6 +78,13 @@ public:
                                               const QString &className, qint64 startTime, qint64 length,
                                               const QVariant &extra, const CreatePublicClassCallback &callback);
 
+    // The reply of a registration (NuvHttpManager::requestAddClassStudent): the extra value as
+    // given, then the error values; the error text is the service's note, also on success.
+    using ExtraErrorsCallback = std::function<void(const QVariant &extra, int networkError, int errorNo,
+                                                   const QString &errorString)>;
+    static void parseRequestAddClassStudent(const QSharedPointer<ResponsePod> &reply, const QVariant &extra,
+                                            const ExtraErrorsCallback &callback);
+
     // The reply of a lesson's deletion (NuvHttpManager::requestDelCourseClass). On success the
     // deleted callback runs first, with true and the service's text; then, whatever the outcome,
     // the errors callback with the error values.
