@@ -821,8 +821,8 @@
         <translation>Deleting the lesson...</translation>
     </message>
     <message id="ID_MeetingDetail_Joining">
-        <source>Registering…</source>
-        <translation>Registering…</translation>
+        <source>Registering...</source>
+        <translation>Registering...</translation>
     </message>
     <message id="ID_MeetingDetail_LessonIsEnded">
         <source>This class has ended.</source>
