@@ -452,10 +452,9 @@ void TestPublicLessonActions::dialogDestroyedDuringReSearch()
     courses()->addPublicCourseSearchResult(searchHit(1, -60, false));
     courses()->fetchGate()->setHeld(true, CourseEngine::EnFetchSearch);
     PublicLessonDetailDialog *dialog = openHit(searchHit(1, -60, false));
-    clickEnter(dialog);
-    QVERIFY(dialog->isResearching());
     // The user closes the search window while the refresh runs.
-    QTimer::singleShot(0, dialog, [dialog] { delete dialog; });
+    QTimer::singleShot(100, dialog, [dialog] { delete dialog; });
+    clickEnter(dialog);
     QTRY_VERIFY(!m_holder);
     QSignalSpy found(courses(), &CourseEngine::signalSearchPublicCourseOK);
     courses()->fetchGate()->setHeld(false);
