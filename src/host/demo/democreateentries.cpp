@@ -306,6 +306,13 @@ bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit
         if (const NuvEngine::LessonInfoPtr info = courses->getLessonInfo(lesson).result())
             hit.lesson = *info;
         hit.searchKey = QStringLiteral("PC-%1").arg(lesson->lessonId);
+        // The search service's record: the class opens for entry in five minutes and the user,
+        // a listener who may join, has not registered yet. Registering goes to the local web
+        // service; entering is the bus's signalStartupClassroom, which the host logs.
+        hit.lesson.startTime = NuvEngine::CoreEngine::instance()->getServerTimeSecs() + 300;
+        hit.lesson.state = NuvEngine::LessonStateNotStarted;
+        hit.role = NuvEngine::LessonRoleStudent129;
+        courses->addPublicCourseSearchResult(hit);
         LessonDetailDialogHelper::viewLesson(hit, parent);
         return true;
     }
