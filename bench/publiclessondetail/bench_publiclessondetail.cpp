@@ -1,6 +1,7 @@
 // Times the public lesson detail as a user feels it, over records the engines hold: the popup
-// opened (built and first filled), and a lesson of 500 students until its list is filled and
-// sorted. Run: bench_publiclessondetail [passes]
+// opened (built and first filled), a lesson of 500 students until its list is filled and
+// sorted, and the enter click of a search hit whose refreshing search never answers (bounded by
+// its 2000 ms timer, the GUI thread turning throughout). Run: bench_publiclessondetail [passes]
 
 #include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
@@ -12,14 +13,21 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvCommon/imsignalobject.h"
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/opaquecommonpod.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace NuvEngine;
 
@@ -47,6 +55,45 @@ double openMs(const SnapshotLessonPtr &lesson, int students, QString *sortedFirs
     *sortedFirst = view->model()->index(0, 0).data(CStudentListModel::NameRole).toString();
     delete dialog;
     return ms;
+}
+
+struct EnterWait
+{
+    double clickMs = 0;
+    double longestPauseMs = 0;
+    double enteredMs = 0;
+};
+
+// Clicks enter on a registered search hit that can be entered while the refreshing search is
+// held: the click returns at once and the dialog enters when the timer gives up.
+EnterWait enterWait(const PublicCourseSearchResult &hit)
+{
+    CourseEngine::instance()->fetchGate()->setHeld(true, CourseEngine::EnFetchSearch);
+    QWidget *dialog = PublicLessonDetailDialog::createDetailDialog(hit, nullptr);
+    dialog->show();
+    bool entered = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, [&entered] { entered = true; });
+    EnterWait wait;
+    QElapsedTimer turns;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        wait.longestPauseMs = std::max(wait.longestPauseMs, turns.nsecsElapsed() / 1e6);
+        turns.restart();
+    });
+    ticker.start(5);
+    QElapsedTimer timer;
+    timer.start();
+    turns.start();
+    dialog->findChild<QPushButton *>(QStringLiteral("enterButton"))->click();
+    wait.clickMs = timer.nsecsElapsed() / 1e6;
+    while (!entered && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    wait.enteredMs = entered ? timer.nsecsElapsed() / 1e6 : -1;
+    QObject::disconnect(connection);
+    delete dialog;
+    CourseEngine::instance()->fetchGate()->setHeld(false);
+    return wait;
 }
 
 } // namespace
@@ -95,9 +142,34 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    // A 2 s wait each: a few passes tell enough.
+    PublicCourseSearchResult hit;
+    hit.course.schoolId = School;
+    hit.course.courseId = Course;
+    hit.course.courseType = 3;
+    hit.lesson.lessonId = LargeLesson + 1;
+    hit.lesson.startTime = CourseEngine::instance()->currentSecsSinceEpoch() - 60;
+    hit.lesson.length = 3600;
+    hit.searchKey = QStringLiteral("SN-1");
+    hit.role = LessonRoleStudent;
+    EnterWait worst;
+    for (int p = 0; p < std::min(passes, 3); ++p) {
+        const EnterWait wait = enterWait(hit);
+        if (wait.enteredMs < 0) {
+            out << "the enter click never entered\n";
+            return 1;
+        }
+        worst.clickMs = std::max(worst.clickMs, wait.clickMs);
+        worst.longestPauseMs = std::max(worst.longestPauseMs, wait.longestPauseMs);
+        worst.enteredMs = std::max(worst.enteredMs, wait.enteredMs);
+    }
     out << QString::asprintf("popup opened, first fill:      %8.3f ms best, %8.3f ms first (target <= 100)\n",
                              popup.best, popup.first);
     out << QString::asprintf("500 students listed, sorted:   %8.3f ms best, %8.3f ms first (target <= 150)\n",
                              list.best, list.first);
-    return popup.first <= 100.0 && list.first <= 150.0 ? 0 : 2;
+    out << QString::asprintf("enter, search held:            %8.3f ms click, %8.3f ms longest GUI pause, %8.3f ms "
+                             "entered (target <= 2150)\n",
+                             worst.clickMs, worst.longestPauseMs, worst.enteredMs);
+    const bool enterBounded = worst.enteredMs <= 2150.0 && worst.clickMs <= 50.0 && worst.longestPauseMs <= 100.0;
+    return popup.first <= 100.0 && list.first <= 150.0 && enterBounded ? 0 : 2;
 }
