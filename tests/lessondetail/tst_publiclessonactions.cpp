@@ -15,6 +15,7 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "lessonwindows/lessonformsetup.h"
+#include "publicdetailopener.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
@@ -218,23 +219,7 @@ PublicLessonDetailDialog *TestPublicLessonActions::openHit(const PublicCourseSea
 PublicLessonDetailDialog *TestPublicLessonActions::open(const SnapshotLessonPtr &lesson,
                                                         PublicLessonDetailDialog::DialogScene scene)
 {
-    delete m_holder.data();
-    QWidget *created = nullptr;
-    if (scene == PublicLessonDetailDialog::PopupScene) {
-        auto *frame = new NuvCustomNormalDialog;
-        m_holder = frame;
-        created = PublicLessonDetailDialog::createDetailDialog(lesson, frame);
-        frame->setCenterWidget(created, true);
-        frame->show();
-    } else {
-        m_holder = new QWidget;
-        created = PublicLessonDetailDialog::createDetailDialog(lesson, scene, m_holder);
-        auto *layout = new QVBoxLayout(m_holder);
-        layout->addWidget(created);
-        m_holder->resize(600, 700);
-        m_holder->show();
-    }
-    m_dialog = qobject_cast<PublicLessonDetailDialog *>(created);
+    m_dialog = NuvTest::openPublicDetail(lesson, scene, m_holder);
     return m_dialog;
 }
 

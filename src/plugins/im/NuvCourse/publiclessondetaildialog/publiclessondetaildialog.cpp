@@ -1042,12 +1042,8 @@ void PublicLessonDetailDialog::onDelCourseClassFinished(int networkError, int er
 {
     Q_UNUSED(errorString)
     stopLoading();
-    if (networkError == 0 && errorNo == 1) {
+    if (LessonDetailBlocks::lessonDeleted(this, networkError, errorNo))
         onClose();
-        return;
-    }
-    ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
-                                WebProxyError::convertDelCourseClassError(networkError, errorNo), QMessageBox::Ok);
 }
 
 void PublicLessonDetailDialog::onClickedInviteToJoinButton()
