@@ -14,6 +14,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
 #include "lessonwindows/lessonformsetup.h"
 #include "publicdetailopener.h"
 #include "support/catalogue.h"
@@ -454,33 +455,43 @@ void TestPublicLessonActions::edit_data()
 {
     QTest::addColumn<int>("scene");
     QTest::addColumn<qint64>("startsIn");
-    QTest::addColumn<bool>("teacher");
-    QTest::addColumn<bool>("window");
-    QTest::newRow("popup, not started") << int(PublicLessonDetailDialog::PopupScene) << qint64(7200) << true << true;
-    QTest::newRow("embedded, not started") << int(PublicLessonDetailDialog::EmbeddedScene) << qint64(7200) << true
-                                           << true;
-    QTest::newRow("popup, close only") << int(PublicLessonDetailDialog::PopupScene) << qint64(7200) << false << false;
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<int>("editType");
+    QTest::addColumn<int>("formStatus");
+    const int popup = PublicLessonDetailDialog::PopupScene;
+    const int embedded = PublicLessonDetailDialog::EmbeddedScene;
+    QTest::newRow("popup, not started") << popup << qint64(7200) << false << 1 << 1;
+    QTest::newRow("embedded, not started") << embedded << qint64(7200) << false << 1 << 1;
+    // Within twenty minutes of the start only what stays open is edited: the form's in-progress mode.
+    QTest::newRow("popup, about to start") << popup << qint64(600) << false << 3 << 2;
+    QTest::newRow("popup, ended") << popup << qint64(-7200) << true << 3 << 3;
 }
 
 void TestPublicLessonActions::edit()
 {
     QFETCH(int, scene);
     QFETCH(qint64, startsIn);
-    QFETCH(bool, teacher);
-    QFETCH(bool, window);
+    QFETCH(bool, ended);
+    QFETCH(int, editType);
+    QFETCH(int, formStatus);
     NuvModalTestResponder responder;
     const std::unique_ptr<QWidget> mainWindow = LessonFormSetup::showMainWindow();
     m_fixture.course(kCourseId).add();
     LessonFormSetup::teachCourse(m_fixture, kSchoolId, kCourseId, kMe);
-    const SnapshotLessonPtr lesson = m_fixture.lesson(kCourseId, kLessonId)
-                                         .role(teacher ? LessonRoleTeacher : LessonRoleStudent)
-                                         .teacher(teacher ? kMe : kMe + 1)
-                                         .startsIn(startsIn)
-                                         .add(CourseEngine::EnSourceHeld);
+    // A school whose classes may gain assistants and live options after the start.
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(
+        kSchoolId, QJsonObject{{"allowClientAddClass", true}, {"allowAddAssistant", true}, {"allowLiveAndPlayback", true}}));
+    LessonVod vod;
+    vod.record = true;
+    NuvTest::LessonBuilder builder = m_fixture.lesson(kCourseId, kLessonId);
+    builder.role(LessonRoleTeacher).teacher(kMe).startsIn(startsIn).vod(vod, CourseEngine::EnSourceHeld);
+    if (ended)
+        builder.state(LessonStateEnded);
+    const SnapshotLessonPtr lesson = builder.add(CourseEngine::EnSourceHeld);
     const auto sceneValue = PublicLessonDetailDialog::DialogScene(scene);
     PublicLessonDetailDialog *dialog = open(lesson, sceneValue);
     QTRY_VERIFY(!dialog->isLoading());
-    QCOMPARE(dialog->lessonEditType(), teacher ? LessonEditNotStarted : LessonEditCloseOnly);
+    QCOMPARE(int(dialog->lessonEditType()), editType);
     const QPointer<QWidget> frame = m_holder.data();
     const auto windows = [] {
         QList<NuvCustomNormalWindow *> found;
@@ -492,7 +503,7 @@ void TestPublicLessonActions::edit()
     };
     QCOMPARE(windows().size(), 0);
     auto *edit = dialog->findChild<QToolButton *>(QStringLiteral("editIconButton"));
-    QVERIFY(edit);
+    QVERIFY(edit && edit->isVisible());
     QTest::mouseClick(edit, Qt::LeftButton);
     const bool popup = sceneValue == PublicLessonDetailDialog::PopupScene;
     if (popup) {
@@ -500,21 +511,19 @@ void TestPublicLessonActions::edit()
         QVERIFY(!frame->isVisible());
         QTRY_VERIFY(!m_dialog);
     }
-    if (!window) {
-        QTest::qWait(100);
-        QCOMPARE(windows().size(), 0);
-        return;
-    }
+    // One click, one window, shown once its form is ready.
     QCOMPARE(windows().size(), 1);
     NuvCustomNormalWindow *opened = windows().first();
     QCOMPARE(opened->windowTitle(), qtTrId("ID_publiclesson_Edit"));
     QTRY_VERIFY(opened->isVisible());
     QCOMPARE(opened->size(), QSize(578, 720));
-    NuvTest::saveScreenshot(opened, QStringLiteral("publiclessonactions-edit"));
-    if (!popup) {
+    auto *form = opened->findChild<LMSCreatePublicClassServiceModel *>();
+    QVERIFY(form);
+    QCOMPARE(form->getClassStatus(), formStatus);
+    NuvTest::saveScreenshot(opened, QStringLiteral("publiclessonactions-edit-") + QString::number(formStatus));
+    if (!popup)
         QVERIFY(dialog->isVisible());
-        QCOMPARE(windows().size(), 1);
-    }
+    QCOMPARE(windows().size(), 1);
     delete opened;
     NuvUtils::setSettledMainWindow(nullptr);
 }
