@@ -232,7 +232,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 5);
+        QCOMPARE(data.webAnswers.size(), 7);
     }
 
     void fillsEngines_data()
