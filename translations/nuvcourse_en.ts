@@ -605,6 +605,14 @@
         <source>The class could not be saved. Please try again later.</source>
         <translation>The class could not be saved. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_CreatePublicClassRefused">
+        <source>The public class could not be created. Please try again later.</source>
+        <translation>The public class could not be created. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_EditPublicClassRefused">
+        <source>The public class could not be saved. Please try again later.</source>
+        <translation>The public class could not be saved. Please try again later.</translation>
+    </message>
     <!-- Learning-management class form -->
     <message id="ID_LMS_COURSE_TIP_EXIT_EIDT_LOSE_CONTENT">
         <source>If you leave now, the new class is not created and what you entered is lost.</source>
@@ -844,9 +852,33 @@
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_AddClassStudentRefused">
+        <source>You could not be registered for this class. Please try again later.</source>
+        <translation>You could not be registered for this class. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_AddClassStudentNoted">
+        <source>You are registered for this class.</source>
+        <translation>You are registered for this class.</translation>
+    </message>
     <message id="ID_MeetingDetail_DeleteLesson">
         <source>Deleting the lesson...</source>
         <translation>Deleting the lesson...</translation>
+    </message>
+    <message id="ID_MeetingDetail_Joining">
+        <source>Registering...</source>
+        <translation>Registering...</translation>
+    </message>
+    <message id="ID_MeetingDetail_LessonIsEnded">
+        <source>This class has ended.</source>
+        <translation>This class has ended.</translation>
+    </message>
+    <message id="ID_publiclesson_Edit">
+        <source>Edit public class</source>
+        <translation>Edit public class</translation>
+    </message>
+    <message id="ID_publiclesson_IFdelete">
+        <source>Do you want to delete this public class?</source>
+        <translation>Do you want to delete this public class?</translation>
     </message>
     <message id="ID_LessonDetail_DeleteLessonConfirm">
         <source>Delete this lesson? This cannot be undone.</source>
@@ -859,6 +891,22 @@
     <message id="ID_Course_KeJie_DataFailedPleaseRetry">
         <source>The lesson could not be loaded. Please try again.</source>
         <translation>The lesson could not be loaded. Please try again.</translation>
+    </message>
+    <message id="ID_publiclessonedit_PublicCourse">
+        <source>%1's public class</source>
+        <translation>%1's public class</translation>
+    </message>
+    <message id="ID_Meeting_CreatePublicClass">
+        <source>Creating the public class…</source>
+        <translation>Creating the public class…</translation>
+    </message>
+    <message id="ID_Meeting_EditPublicClass">
+        <source>Saving the public class…</source>
+        <translation>Saving the public class…</translation>
+    </message>
+    <message id="ID_lessonedit_EducationBureauCannotCreateClass">
+        <source>An education bureau account cannot create classes.</source>
+        <translation>An education bureau account cannot create classes.</translation>
     </message>
     <message id="ID_AddLesson_Title">
         <source>Add lesson</source>
@@ -915,6 +963,22 @@
     <message id="ID_lessonedit_SelectedAssistant1">
         <source>Choose the assistants</source>
         <translation>Choose the assistants</translation>
+    </message>
+    <message id="ID_lessonedit_SelectedAssistant">
+        <source>Selected assistants: </source>
+        <translation>Selected assistants: </translation>
+    </message>
+    <message id="ID_lessonedit_AssistantsMAX">
+        <source>Up to %1 assistants can be chosen.</source>
+        <translation>Up to %1 assistants can be chosen.</translation>
+    </message>
+    <message id="ID_publiclessonedit_NoFriends">
+        <source>There is nobody to choose.</source>
+        <translation>There is nobody to choose.</translation>
+    </message>
+    <message id="ID_NoSearchResults">
+        <source>No results.</source>
+        <translation>No results.</translation>
     </message>
     <message id="ID_classroommodewidget_OnlineClassroom">
         <source>Online classroom</source>
@@ -1083,9 +1147,38 @@
         <source>Picture</source>
         <translation>Picture</translation>
     </message>
-    <message id="ID_createpublicclass_NotBuiltYet">
-        <source>Creating public classes is not available in this version.</source>
-        <translation>Creating public classes is not available in this version.</translation>
+    <!-- The create and edit public-class form -->
+    <message id="ID_BindInstallPlace_Organization">
+        <source>School</source>
+        <translation>School</translation>
+    </message>
+    <message id="ID_createcourse_Select">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="ID_createcourse_SelectBelongSchool">
+        <source>Select the school of the class</source>
+        <translation>Select the school of the class</translation>
+    </message>
+    <message id="ID_clusterqrcode_InstitutionName">
+        <source>School</source>
+        <translation>School</translation>
+    </message>
+    <message id="ID_publiclesson_Name">
+        <source>Public class name</source>
+        <translation>Public class name</translation>
+    </message>
+    <message id="ID_publiclessonedit_InputName">
+        <source>Public class name, up to 50 characters</source>
+        <translation>Public class name, up to 50 characters</translation>
+    </message>
+    <message id="ID_LMS_CREATE_PUBILC_CLASS_DURATION">
+        <source>Class length</source>
+        <translation>Class length</translation>
+    </message>
+    <message id="ID_LMS_CREATE_PUBILC_CLASS_SPLIT_MORE">
+        <source>More settings</source>
+        <translation>More settings</translation>
     </message>
     <message id="ID_WebProxy_PlaybackVideoListRefused">
         <source>The recordings of the lesson could not be loaded. Please try again later.</source>
@@ -1122,6 +1215,10 @@
     <message id="ID_CreatePublicCourse">
         <source>Create public class</source>
         <translation>Create public class</translation>
+    </message>
+    <message id="ID_EditPublicCourse">
+        <source>Edit public class</source>
+        <translation>Edit public class</translation>
     </message>
     <message id="ID_Requesting">
         <source>Loading...</source>

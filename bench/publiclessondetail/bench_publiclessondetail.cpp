@@ -1,7 +1,9 @@
 // Times the public lesson detail as a user feels it, over records the engines hold: the popup
 // opened (built and first filled), a lesson of 500 students until its list is filled and
-// sorted, the share dialog from the click until it shows, and the WeChat QR popup of a
-// 219-character link built and shown. Run: bench_publiclessondetail [passes]
+// sorted, the share dialog from the click until it shows, the WeChat QR popup of a
+// 219-character link built and shown, and the enter click of a search hit whose refreshing search
+// never answers (bounded by its 2000 ms timer, the GUI thread turning throughout).
+// Run: bench_publiclessondetail [passes]
 
 #include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
@@ -14,8 +16,11 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvCommon/imsignalobject.h"
 #include "NuvCommon/publiccoursejoinwidget.h"
+#include "NuvCommonEngine/fetchgate.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 
@@ -26,6 +31,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
 
 using namespace NuvEngine;
 
@@ -100,6 +108,45 @@ double qrPopupMs(const QString &link)
     return ms;
 }
 
+struct EnterWait
+{
+    double clickMs = 0;
+    double longestPauseMs = 0;
+    double enteredMs = 0;
+};
+
+// Clicks enter on a registered search hit that can be entered while the refreshing search is
+// held: the click returns at once and the dialog enters when the timer gives up.
+EnterWait enterWait(const PublicCourseSearchResult &hit)
+{
+    CourseEngine::instance()->fetchGate()->setHeld(true, CourseEngine::EnFetchSearch);
+    QWidget *dialog = PublicLessonDetailDialog::createDetailDialog(hit, nullptr);
+    dialog->show();
+    bool entered = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, [&entered] { entered = true; });
+    EnterWait wait;
+    QElapsedTimer turns;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        wait.longestPauseMs = std::max(wait.longestPauseMs, turns.nsecsElapsed() / 1e6);
+        turns.restart();
+    });
+    ticker.start(5);
+    QElapsedTimer timer;
+    timer.start();
+    turns.start();
+    dialog->findChild<QPushButton *>(QStringLiteral("enterButton"))->click();
+    wait.clickMs = timer.nsecsElapsed() / 1e6;
+    while (!entered && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    wait.enteredMs = entered ? timer.nsecsElapsed() / 1e6 : -1;
+    QObject::disconnect(connection);
+    delete dialog;
+    CourseEngine::instance()->fetchGate()->setHeld(false);
+    return wait;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -158,6 +205,27 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    // A 2 s wait each: a few passes tell enough.
+    PublicCourseSearchResult hit;
+    hit.course.schoolId = School;
+    hit.course.courseId = Course;
+    hit.course.courseType = 3;
+    hit.lesson.lessonId = LargeLesson + 1;
+    hit.lesson.startTime = CourseEngine::instance()->currentSecsSinceEpoch() - 60;
+    hit.lesson.length = 3600;
+    hit.searchKey = QStringLiteral("SN-1");
+    hit.role = LessonRoleStudent;
+    EnterWait worst;
+    for (int p = 0; p < std::min(passes, 3); ++p) {
+        const EnterWait wait = enterWait(hit);
+        if (wait.enteredMs < 0) {
+            out << "the enter click never entered\n";
+            return 1;
+        }
+        worst.clickMs = std::max(worst.clickMs, wait.clickMs);
+        worst.longestPauseMs = std::max(worst.longestPauseMs, wait.longestPauseMs);
+        worst.enteredMs = std::max(worst.enteredMs, wait.enteredMs);
+    }
     out << QString::asprintf("popup opened, first fill:      %8.3f ms best, %8.3f ms first (target <= 100)\n",
                              popup.best, popup.first);
     out << QString::asprintf("500 students listed, sorted:   %8.3f ms best, %8.3f ms first (target <= 150)\n",
@@ -166,7 +234,12 @@ int main(int argc, char *argv[])
                              share.best, share.first);
     out << QString::asprintf("QR popup opened (code, form):   %8.3f ms best, %8.3f ms first (target <= 30)\n",
                              qr.best, qr.first);
+    out << QString::asprintf("enter, search held:            %8.3f ms click, %8.3f ms longest GUI pause, %8.3f ms "
+                             "entered (target <= 2150)\n",
+                             worst.clickMs, worst.longestPauseMs, worst.enteredMs);
+    const bool enterBounded = worst.enteredMs <= 2150.0 && worst.clickMs <= 50.0 && worst.longestPauseMs <= 100.0;
     return popup.first <= 100.0 && list.first <= 150.0 && share.first >= 0 && share.first <= 50.0 && qr.first <= 30.0
+                   && enterBounded
                ? 0
                : 2;
 }

@@ -162,6 +162,7 @@ private:
     bool spinning() const;
     QPointer<NuvCustomNormalWindow> openPublicClassWindow(const NuvModalTestResponder &responder);
     QStringList sentFolderSchools() const;
+    static void addOwnSpaceSetting();
     void settle();
 
     LocalWebService m_service;
@@ -203,6 +204,7 @@ void TestCourseMainEntries::cleanup()
 {
     m_page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Org::SchoolSettingManager::getInstance()->removeSchoolSetting(Me);
     CourseEngine::instance()->clear();
 }
 
@@ -228,10 +230,17 @@ QPointer<NuvCustomNormalWindow> TestCourseMainEntries::openPublicClassWindow(con
 {
     m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray{schoolJson(School, "North", 1)}));
     m_service.setRoute(Api, QStringLiteral("getTopFolderId"), WebReply::ok(QJsonObject{{"topFolderId", "77"}}));
+    addOwnSpaceSetting();
     m_page->onCreateOpenClass();
     if (!QTest::qWaitFor([&responder] { return shownOf<NuvCustomNormalWindow>(responder).size() == 1; }))
         return nullptr;
     return shownOf<NuvCustomNormalWindow>(responder).first();
+}
+
+// The public-class form starts a new class in the user's own space, under that space's setting.
+void TestCourseMainEntries::addOwnSpaceSetting()
+{
+    Org::SchoolSettingManager::getInstance()->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(Me, QJsonObject{}));
 }
 
 QStringList TestCourseMainEntries::sentFolderSchools() const
@@ -708,6 +717,7 @@ void TestCourseMainEntries::twoSchoolsOpenAfterBothFolders()
             return WebReply::error(9, QStringLiteral("busy"));
         return WebReply::ok(QJsonObject{{"topFolderId", QString::number(sid + 5)}});
     });
+    addOwnSpaceSetting();
     makePage();
     NuvModalTestResponder responder;
     NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("GetTopFolderId failed")));
@@ -728,7 +738,7 @@ void TestCourseMainEntries::twoSchoolsOpenAfterBothFolders()
         QCOMPARE(window->objectName(), QStringLiteral("createClassTopWindow"));
         QCOMPARE(window->size(), QSize(578, 720));
         auto *form = window->findChild<LMSCreatePublicClassViewNew *>();
-        QVERIFY(form && form->isAddMode() && form->isUIInitialized());
+        QVERIFY(form && form->getTopPartView() && form->getUIInitializedFuture().isFinished());
         NuvTest::saveScreenshot(window, QStringLiteral("coursemain-create-public-class"));
     } else {
         QTRY_COMPARE(responder.count(), 1);

@@ -232,7 +232,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 5);
+        QCOMPARE(data.webAnswers.size(), 7);
     }
 
     void fillsEngines_data()
@@ -267,8 +267,10 @@ private slots:
 
         CoreEngine *core = CoreEngine::instance();
         QCOMPARE(core->getCurrentUid(), uid);
-        QCOMPARE(core->getSchoolList().size(), 1);
+        // The public-class form's school popup has a second school to offer.
+        QCOMPARE(core->getSchoolList().size(), 2);
         QCOMPARE(core->getSchoolList().first().schoolId, kSchool);
+        QCOMPARE(core->getSchoolList().last().schoolId, quint64(9300000000000000029ULL));
 
         CourseEngine *courses = CourseEngine::instance();
         QVERIFY(courses->isSnapshotCompleted());

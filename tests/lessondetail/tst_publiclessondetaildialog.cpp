@@ -10,6 +10,7 @@
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "lessoneditbase/cstudentlistmodel.h"
 #include "lessoneditbase/cstudentlistwidget.h"
+#include "publicdetailopener.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/logcapture.h"
@@ -152,26 +153,7 @@ void TestPublicLessonDetailDialog::cleanup()
 PublicLessonDetailDialog *TestPublicLessonDetailDialog::open(const SnapshotLessonPtr &lesson,
                                                              PublicLessonDetailDialog::DialogScene scene)
 {
-    delete m_holder.data();
-    QWidget *created = nullptr;
-    if (scene == PublicLessonDetailDialog::PopupScene) {
-        auto *frame = new NuvCustomNormalDialog;
-        m_holder = frame;
-        created = PublicLessonDetailDialog::createDetailDialog(lesson, frame);
-        frame->setCenterWidget(created, true);
-        frame->show();
-    } else {
-        // The course detail page's right-hand area.
-        m_holder = new QWidget;
-        created = PublicLessonDetailDialog::createDetailDialog(lesson, scene, m_holder);
-        auto *layout = new QVBoxLayout(m_holder);
-        layout->addWidget(created);
-        m_holder->resize(600, 700);
-        m_holder->show();
-        // A search dialog stays a window of its own.
-        created->show();
-    }
-    return qobject_cast<PublicLessonDetailDialog *>(created);
+    return NuvTest::openPublicDetail(lesson, scene, m_holder);
 }
 
 QStringList TestPublicLessonDetailDialog::studentNames(QWidget *dialog)

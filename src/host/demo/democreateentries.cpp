@@ -9,6 +9,7 @@
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "demolog.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "publiclessoneditdialog/publiclessoneditdialog.h"
 #include "sharepopups/sharedtypewidget.h"
 #include "sharepopups/weixinsharedwidget.h"
 #include "TrialClassroomCreateDialog/trialclassroomcreatedialog.h"
@@ -16,6 +17,7 @@
 #include "View/LMSCreateClassView/lmscreateclassview.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
+#include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvContactsEngine/courseheadmanager.h"
@@ -35,7 +37,9 @@
 #include <QHBoxLayout>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QTimer>
 
 #include <atomic>
@@ -172,8 +176,9 @@ bool DemoCreateEntries::isEntry(const QString &name)
            || name == QLatin1String("create-public-class") || name == QLatin1String("create-class-form")
            || name == QLatin1String("old-create-class-form") || name == QLatin1String("lms-create-class")
            || name == QLatin1String("add-lesson") || name == QLatin1String("edit-lesson")
-           || name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search")
-           || name == QLatin1String("share-type") || name == QLatin1String("weixin-qr");
+           || name == QLatin1String("edit-public-class") || name == QLatin1String("public-lesson-detail")
+           || name == QLatin1String("public-lesson-search") || name == QLatin1String("share-type")
+           || name == QLatin1String("weixin-qr");
 }
 
 bool DemoCreateEntries::isCreateBarEntry(const QString &name)
@@ -185,6 +190,7 @@ bool DemoCreateEntries::isCreateBarEntry(const QString &name)
 namespace {
 
 constexpr int FormFillLimitMs = 20000;
+const QSize PublicClassWindowSize(578, 720);
 constexpr int FormFillPollMs = 50;
 
 // The course detail page's own add-lesson button, when it shows one (on the all-courses tab, once
@@ -245,6 +251,10 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
     }
     if (name == QLatin1String("edit-lesson")) {
         openEditLesson(parent);
+        return;
+    }
+    if (name == QLatin1String("edit-public-class")) {
+        openEditPublicClass(parent);
         return;
     }
     if (name == QLatin1String("public-lesson-detail") || name == QLatin1String("public-lesson-search")) {
@@ -338,8 +348,43 @@ bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit
         if (const NuvEngine::LessonInfoPtr info = courses->getLessonInfo(lesson).result())
             hit.lesson = *info;
         hit.searchKey = QStringLiteral("PC-%1").arg(lesson->lessonId);
+        // The search service's record: the class opens for entry in five minutes and the user,
+        // a listener who may join, has not registered yet. Registering goes to the local web
+        // service; entering is the bus's signalStartupClassroom, which the host logs.
+        hit.lesson.startTime = NuvEngine::CoreEngine::instance()->getServerTimeSecs() + 300;
+        hit.lesson.state = NuvEngine::LessonStateNotStarted;
+        hit.role = NuvEngine::LessonRoleStudent129;
+        courses->addPublicCourseSearchResult(hit);
         LessonDetailDialogHelper::viewLesson(hit, parent);
         return true;
+    }
+    return false;
+}
+
+bool DemoCreateEntries::openEditPublicClass(QWidget *parent)
+{
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        if (course->classType != ServerProxy::ClassTypePublic)
+            continue;
+        for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+            if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted)
+                continue;
+            NuvCustomNormalWindow *window =
+                ClassCreateUtils::composeCustomNormalWindow(parent, qtTrId("ID_EditPublicCourse"));
+            window->setFixedSize(PublicClassWindowSize);
+            QWidget *view = PublicLessonEditDialog::createEditDialog(lesson, LessonEditNotStarted, window);
+            window->setCenterWidget(view);
+            const QPointer<NuvCustomNormalWindow> guard(window);
+            // Shown once the form is built, as the course main page shows its add form.
+            if (auto *form = qobject_cast<LMSCreatePublicClassViewNew *>(view)) {
+                AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(window, [guard] {
+                    if (guard)
+                        guard->moveToParentCenterAndShow(PublicClassWindowSize);
+                });
+            }
+            return true;
+        }
     }
     return false;
 }

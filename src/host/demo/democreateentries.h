@@ -38,6 +38,9 @@ public:
     // The edit-lesson window of the earliest lesson not started yet that the signed-in user runs,
     // as the lesson detail dialog opens it; false when there is none.
     static bool openEditLesson(QWidget *parent);
+    // The edit form of the sample's public course's first lesson that has not started, in its
+    // 578×720 window as the public lesson detail opens it; false when there is none.
+    static bool openEditPublicClass(QWidget *parent);
     // The public lesson detail of the first lesson of the sample's public course: in its popup
     // frame, or as the public-course search shows a hit; false when there is none.
     static bool openPublicLessonDetail(QWidget *parent, bool asSearchHit);

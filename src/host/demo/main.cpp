@@ -343,7 +343,8 @@ int main(int argc, char *argv[])
                        "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
                        "learning-management create-class window over the sample data (lms-create-class) over the "
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
-                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
+                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), "
+                       "or the edit form of the sample's public course's first lesson not started yet (edit-public-class), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
@@ -534,6 +535,17 @@ int main(int argc, char *argv[])
 #ifdef NUV_DEMO_CREATE_ENTRIES
         if (!DemoCreateEntries::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
+        // The client would start the classroom here; the host says what it was asked to start.
+        QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
+                         [](quint64 schoolId, quint64 lessonId, quint64 courseId, RoomType roomType) {
+                             qCInfo(demoLog).noquote()
+                                 << QStringLiteral("demo: signalStartupClassroom school %1 lesson %2 course %3 room "
+                                                   "type %4")
+                                        .arg(schoolId)
+                                        .arg(lessonId)
+                                        .arg(courseId)
+                                        .arg(int(roomType));
+                         });
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);

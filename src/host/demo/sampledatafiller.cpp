@@ -11,9 +11,11 @@
 #include "NuvContactsEngine/schoolsettinginfo.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCommonEngine/userinfo.h"
+#include "NuvUtils/nuvsettings.h"
 #include "webservice/webreply.h"
 #include "webservice/webroutes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -38,10 +40,14 @@ void fillCoreEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
     user.nickname = signedIn.nickname;
     user.displayName = signedIn.nickname;
     core->setCurrentUser(user);
-    NuvEngine::UserSchoolPod school;
-    school.schoolId = data.school.schoolId;
-    school.name = data.school.name;
-    core->setSchoolList({school});
+    QVector<NuvEngine::UserSchoolPod> schools;
+    for (const SampleSchoolPod &sample : QVector<SampleSchoolPod>{data.school} + data.otherSchools) {
+        NuvEngine::UserSchoolPod school;
+        school.schoolId = sample.schoolId;
+        school.name = sample.name;
+        schools.append(school);
+    }
+    core->setSchoolList(schools);
 }
 
 void fillContactsEngine(const SampleDataPod &data)
@@ -73,12 +79,34 @@ void fillContactsEngine(const SampleDataPod &data)
     }
 }
 
+// The school the public-class form proposes, as the form itself would have remembered it; a
+// choice the user made since stays.
+void fillRememberedSchool(const SampleDataPod &data, const SampleUserPod &signedIn)
+{
+    const QString key = QStringLiteral("PublicLessonAndCreateCourseLastSelectSchool");
+    NuvSettings *settings = NuvSettings::instance(QString());
+    if (data.rememberedSchoolId == 0 || !settings->getSetting(key, QVariant()).toString().isEmpty())
+        return;
+    QStringList offered{QString::number(signedIn.uid), QString::number(data.school.schoolId)};
+    for (const SampleSchoolPod &school : data.otherSchools)
+        offered.append(QString::number(school.schoolId));
+    const QJsonObject record{
+        {QStringLiteral("uid"), QString::number(signedIn.uid)},
+        {QStringLiteral("schoolId"), QString::number(data.rememberedSchoolId)},
+        {QStringLiteral("editTime"), QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
+        {QStringLiteral("schoolIds"), offered.join(QLatin1Char(','))},
+    };
+    settings->setSetting(key, QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
+}
+
 void fillSchoolSettings(const SampleDataPod &data)
 {
     Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
     settings->reset();
     settings->addSchoolSetting(
         std::make_shared<Org::SchoolSettingInfo>(data.school.schoolId, data.school.settings));
+    for (const SampleSchoolPod &school : data.otherSchools)
+        settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(school.schoolId, school.settings));
 }
 
 NuvEngine::LessonRole roleIn(const SampleCoursePod &course, quint64 uid)
@@ -101,6 +129,12 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
     school.schoolId = schoolId;
     school.name = data.school.name;
     engine->setSchool(school, CourseEngine::EnSourceHeld);
+    for (const SampleSchoolPod &other : data.otherSchools) {
+        NuvEngine::SchoolInfo record;
+        record.schoolId = other.schoolId;
+        record.name = other.name;
+        engine->setSchool(record, CourseEngine::EnSourceHeld);
+    }
 
     for (const SampleCoursePod &course : data.courses) {
         const SampleMemberPod *member = course.member(signedIn.uid);
@@ -211,6 +245,10 @@ void pushLessonRemoval(const WebRequestRecord &request)
 
 const QString AddLessonAction = QStringLiteral("addCourseClass");
 const QString EditLessonAction = QStringLiteral("editCourseClass");
+const QString CreatePublicClassAction = QStringLiteral("createPublicClass");
+const QStringList EditPublicClassActions{QStringLiteral("editPublicClass"), QStringLiteral("editPublicClassPlayback")};
+// The course type of a public course.
+constexpr int kPublicClassType = 3;
 // The ids the host gives the lessons it adds; above the sample data's.
 constexpr quint64 kFirstAddedLessonId = 8800000000000090001ULL;
 
@@ -307,6 +345,7 @@ void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPo
 {
     fillCoreEngine(data, signedIn);
     fillSchoolSettings(data);
+    fillRememberedSchool(data, signedIn);
     fillContactsEngine(data);
     fillCourseEngine(data, signedIn);
 }
@@ -341,10 +380,40 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
                                                    {QStringLiteral("error"), QString()},
                                                    {QStringLiteral("clientClassId"), QString::number(lessonId)}}});
     });
-    service.setRouteHandler(WebRoutes::webApiPath(), EditLessonAction, [](const WebRequestRecord &request) {
+    const auto pushEdit = [](const WebRequestRecord &request) {
         const QJsonObject json =
             QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
         pushSavedLesson(request, json.value(QStringLiteral("classId")).toString().toULongLong());
         return WebReply::ok();
-    });
+    };
+    service.setRouteHandler(WebRoutes::webApiPath(), EditLessonAction, pushEdit);
+    for (const QString &action : EditPublicClassActions)
+        service.setRouteHandler(WebRoutes::webApiPath(), action, pushEdit);
+    // A public class goes into the data set's public course, of its school.
+    quint64 publicCourseId = 0;
+    for (const SampleCoursePod &course : data.courses) {
+        if (course.classType == kPublicClassType && publicCourseId == 0)
+            publicCourseId = course.courseId;
+    }
+    const quint64 schoolId = data.school.schoolId;
+    service.setRouteHandler(
+        WebRoutes::webApiPath(), CreatePublicClassAction,
+        [nextLessonId, publicCourseId, schoolId](const WebRequestRecord &request) {
+            const quint64 lessonId = (*nextLessonId)++;
+            WebRequestRecord placed = request;
+            placed.fields.insert(QStringLiteral("SID"), QString::number(schoolId));
+            placed.fields.insert(QStringLiteral("clientCourseId"), QString::number(publicCourseId));
+            if (publicCourseId != 0)
+                pushSavedLesson(placed, lessonId);
+            const QJsonObject json =
+                QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
+            const qint64 start = json.value(QStringLiteral("startTime")).toVariant().toLongLong();
+            const qint64 end = json.value(QStringLiteral("endTime")).toVariant().toLongLong();
+            return WebReply::ok(QJsonObject{{QStringLiteral("schoolId"), QString::number(schoolId)},
+                                            {QStringLiteral("courseId"), QString::number(publicCourseId)},
+                                            {QStringLiteral("lessonId"), QString::number(lessonId)},
+                                            {QStringLiteral("className"), json.value(QStringLiteral("className"))},
+                                            {QStringLiteral("lessonLength"), end - start},
+                                            {QStringLiteral("startTime"), start}});
+        });
 }

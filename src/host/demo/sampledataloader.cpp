@@ -160,6 +160,23 @@ bool readSchool(Reader &r, const QJsonObject &root, SampleSchoolPod *school)
         && r.object(o, f, QStringLiteral("settings"), &school->settings, false);
 }
 
+bool readOtherSchools(Reader &r, const QJsonObject &root, SampleDataPod *data)
+{
+    QVector<QJsonObject> list;
+    if (!r.objects(root, QString(), QStringLiteral("otherSchools"), &list, false))
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        const QString f = QStringLiteral("otherSchools[%1]").arg(i);
+        SampleSchoolPod school;
+        if (!r.id(list.at(i), f, QStringLiteral("id"), &school.schoolId)
+            || !r.text(list.at(i), f, QStringLiteral("name"), &school.name)
+            || !r.object(list.at(i), f, QStringLiteral("settings"), &school.settings, false))
+            return false;
+        data->otherSchools.append(school);
+    }
+    return r.id(root, QString(), QStringLiteral("rememberedSchool"), &data->rememberedSchoolId, false);
+}
+
 bool readUsers(Reader &r, const QJsonObject &root, SampleDataPod *data)
 {
     QVector<QJsonObject> list;
@@ -427,7 +444,7 @@ SampleDataLoadResult SampleDataLoader::loadBytes(const QByteArray &json, const Q
     const QJsonObject root = doc.object();
     SampleDataPod data;
     data.sourceName = sourceName;
-    if (readSchool(r, root, &data.school) && readUsers(r, root, &data)
+    if (readSchool(r, root, &data.school) && readOtherSchools(r, root, &data) && readUsers(r, root, &data)
         && readCourses(r, root, &data) && readLessons(r, root, now, &data)
         && readWebAnswers(r, root, &data)) {
         result.data = data;

@@ -71,6 +71,10 @@ struct SampleDataPod
 {
     QString sourceName;     // the file it came from, as messages name it
     SampleSchoolPod school;
+    // Further schools of the signed-in user (the school list offers them after the first), and
+    // the one a public-class form starts from, as if chosen last time (0: none).
+    QVector<SampleSchoolPod> otherSchools;
+    quint64 rememberedSchoolId = 0;
     QVector<SampleUserPod> users;
     QString signedInKey;
     QVector<SampleCoursePod> courses;

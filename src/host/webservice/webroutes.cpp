@@ -18,12 +18,26 @@ const char *const kWebApiActions[] = {
     // under its own name, change flags included, and "classId" ("0" for an add); ids are decimal
     // strings (classId, teacherUid, assistantUids), times exact integers.
     "addCourseClass",       // adds a lesson to a course
+    // addClassStudent: form fields SID, courseId, classId (decimal texts) and studentJson (a JSON
+    // array text of {"uid" (a decimal text), "nickname", "account"}).
+    "addClassStudent",      // registers students for a lesson
     // createFreeMeeting: form fields SID (of getFreeMeetingSetting's reply), members (a JSON array
     // text of {"uid", "account", "nickname"} objects, the user first) and roomName.
     "createFreeMeeting",    // starts a free trial classroom
+    // createPublicClass: form fields SID (the user's id, or the school's for a school assistant),
+    // clientCourseId ("0"), content, classJson (as for addCourseClass) and coverUrl (a preset
+    // cover's address, or empty); a picture from disk comes as the PNG file part "cover" of a
+    // multipart body. data {"schoolId", "courseId", "lessonId" (decimal texts), "className",
+    // "lessonLength", "startTime"}.
+    "createPublicClass",    // creates a public class
     // delCourseClass: form fields SID, courseId and classId (decimal texts).
     "delCourseClass",       // deletes a lesson of a course
     "editCourseClass",      // changes a lesson of a course
+    // editPublicClass: form fields SID, clientCourseId, clientClassId, content, classJson and
+    // coverUrl, the cover part as for createPublicClass. editPublicClassPlayback: SID,
+    // clientCourseId, clientClassId and classJson (only the recording options and assistants).
+    "editPublicClass",      // changes a public class that has not started
+    "editPublicClassPlayback", // changes the options of a public class in progress or ended
     "getFreeMeetingSetting", // the rules of the free trial classroom (form field uid)
     "getLessonRecordInfo",  // the recording record of a lesson
     // getMySchoolList: form field uid; data [{"SID", "name", "secondText", "firstNumber",

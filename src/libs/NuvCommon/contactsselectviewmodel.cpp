@@ -27,6 +27,7 @@ ContactsSelectViewModel *ContactsSelectViewModel::createContactsSelectTool(int m
 ContactsSelectViewModel::ContactsSelectViewModel(int mode, const NuvEngine::ClusterID &cluster, QObject *parent)
     : QObject(parent)
     , m_mode(mode)
+    , m_cluster(cluster)
 {
     m_widget = new QWidget;
     m_widget->setObjectName(QStringLiteral("contactsSelectWidget"));
@@ -156,6 +157,8 @@ void ContactsSelectViewModel::beginSingleUsers()
     const std::vector<quint64> checked = getSelectedUsers();
     m_updating = true;
     m_list->clear();
+    if (m_singleUsers.empty())
+        fill(m_cluster);
     for (quint64 uid : m_singleUsers)
         addUser(uid, singleUserName(uid));
     m_updating = false;

@@ -2,6 +2,7 @@
 
 #include "NuvCommonEngine/clusterid.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -51,7 +52,8 @@ public:
     quint64 singleCourseId() const { return m_singleCourseId; }
     // Offers exactly these users, in this order (instead of the friends or the cluster).
     void setSingleUsers(const std::vector<quint64> &uids);
-    // Builds the list again from the users offered, keeping their checks.
+    // Builds the list again from the users offered (without single users: the friends or the
+    // cluster), keeping their checks.
     void beginSingleUsers();
     // Offers nobody any more.
     void clearSingleUsers();
@@ -64,6 +66,10 @@ public:
     int maxChecked() const { return m_maxChecked; }
     void enabledOkBtnSelectNone();
     bool okBtnEnabledWithoutSelection() const { return m_okWithNone; }
+    // The schools whose members the client's picker limits itself to. This picker's friends carry
+    // no school: the list is kept for the callers that ask and filters nothing.
+    void setSchoolFilter(const QList<quint64> &schoolIds) { m_schoolFilter = schoolIds; }
+    QList<quint64> schoolFilter() const { return m_schoolFilter; }
     // Kept for the invitation flows that ask; this picker checks the same way either way.
     void setInvitationModelSelectingCheck(bool on);
     bool invitationModelSelectingCheck() const { return m_invitationCheck; }
@@ -96,6 +102,8 @@ private:
     void updateState();
 
     int m_mode = 0;
+    NuvEngine::ClusterID m_cluster;
+    QList<quint64> m_schoolFilter;
     QPointer<QWidget> m_widget;
     QListWidget *m_list = nullptr;
     QPushButton *m_ok = nullptr;

@@ -8,9 +8,11 @@
 #include "nuvnetworkresult.h"
 #include "nuvnetworkutil.h"
 #include "responsepod.h"
+#include "uploadbytearrayparam.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QVariant>
 #include <QSysInfo>
 #include <QThread>
 #include <QUrl>
@@ -21,12 +23,17 @@ QPointer<QObject> NuvHttpManager::noSetHeaderCommonPost(const QVariantMap &param
                                                         QSharedPointer<CommonPostParamPod> postParam,
                                                         ProgressCallback progress)
 {
+    const auto task = NuvNetworkUtil::instance()->getPostByUrlEncodeTask(QUrl(CoreEngineUtil::formatUrl(path)), params);
+    return runPost(task, std::move(callback), std::move(postParam), std::move(progress));
+}
+
+QPointer<QObject> NuvHttpManager::runPost(const std::shared_ptr<NuvNetworkTask> &task, ResponseCallback callback,
+                                          QSharedPointer<CommonPostParamPod> postParam, ProgressCallback progress)
+{
     const CommonPostParamPod options = postParam ? *postParam : CommonPostParamPod();
     const QPointer<QObject> guard = options.m_context;
     const bool guarded = options.hasContext();
 
-    auto task = NuvNetworkUtil::instance()->getPostByUrlEncodeTask(
-        QUrl(CoreEngineUtil::formatUrl(path)), params);
     task->setTimeoutMs(int(qMin<quint64>(options.m_timeoutMs, quint64(INT_MAX))));
     task->setHighPriority(options.m_highPriority);
     task->setFollowRedirects(options.m_followRedirects);
@@ -67,6 +74,21 @@ QPointer<QObject> NuvHttpManager::noSetHeaderCommonPost(const QVariantMap &param
             callback(QSharedPointer<ResponsePod>::create(*result));
     });
     return request;
+}
+
+QPointer<QObject> NuvHttpManager::postApiActionWithFile(const QString &action, const QVariantMap &fields,
+                                                        const QString &partName, const QByteArray &bytes,
+                                                        ResponseCallback callback,
+                                                        QSharedPointer<CommonPostParamPod> postParam)
+{
+    if (bytes.isEmpty())
+        return postApiAction(action, fields, std::move(callback), std::move(postParam));
+    auto part = QSharedPointer<UploadByteArrayParam>::create(partName, partName + QStringLiteral(".png"),
+                                                             QStringLiteral("image/png"));
+    part->setResource(bytes);
+    const QUrl url(CoreEngineUtil::formatUrl(apiActionPath(action)));
+    const auto task = NuvNetworkUtil::instance()->getUploadTask(url, QJsonObject::fromVariantMap(fields), part);
+    return runPost(task, std::move(callback), std::move(postParam), ProgressCallback());
 }
 
 QString NuvHttpManager::apiActionPath(const QString &action)
@@ -119,6 +141,26 @@ QPointer<QObject> NuvHttpManager::requestDelCourseClass(quint64 sid, quint64 cou
     return postApiAction(QStringLiteral("delCourseClass"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestAddClassStudent(const QVariant &extra, quint64 sid, quint64 courseId,
+                                                         quint64 classId, const QString &studentJson,
+                                                         ExtraResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("studentJson"), studentJson},
+    };
+    return postApiAction(
+        QStringLiteral("addClassStudent"), fields,
+        [extra, callback = std::move(callback)](QSharedPointer<ResponsePod> reply) {
+            if (callback)
+                callback(extra, reply);
+        },
+        std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestGetMySchoolList(quint64 uid, ResponseCallback callback,
                                                         QSharedPointer<CommonPostParamPod> postParam)
 {
@@ -131,6 +173,56 @@ QPointer<QObject> NuvHttpManager::requestGetTopFolderId(quint64 sid, ResponseCal
 {
     const QVariantMap fields{{QStringLiteral("SID"), QString::number(sid)}};
     return postApiAction(QStringLiteral("getTopFolderId"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestCreatePublicClass(const QByteArray &cover, quint64 sid, quint64 courseId,
+                                                           const QString &content,
+                                                           const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                           const QVariant &, bool, const QString &coverText,
+                                                           ResponseCallback callback,
+                                                           QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("classJson"), makeJson(0, record)},
+        {QStringLiteral("coverUrl"), coverText},
+    };
+    return postApiActionWithFile(QStringLiteral("createPublicClass"), fields, QStringLiteral("cover"), cover,
+                                 std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestEditPublicClass(quint64 sid, quint64 courseId, quint64 classId,
+                                                         const QByteArray &cover, const QString &content,
+                                                         const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                         const QString &coverText, ResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("clientClassId"), QString::number(classId)},
+        {QStringLiteral("content"), content},
+        {QStringLiteral("classJson"), makeJson(classId, record)},
+        {QStringLiteral("coverUrl"), coverText},
+    };
+    return postApiActionWithFile(QStringLiteral("editPublicClass"), fields, QStringLiteral("cover"), cover,
+                                 std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestEditPublicClassPlayback(quint64 sid, quint64 courseId, quint64 classId,
+                                                                 const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                                 ResponseCallback callback,
+                                                                 QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("clientClassId"), QString::number(classId)},
+        {QStringLiteral("classJson"), makeJson(classId, record)},
+    };
+    return postApiAction(QStringLiteral("editPublicClassPlayback"), fields, std::move(callback), std::move(postParam));
 }
 
 QString NuvHttpManager::makeJson(quint64 classId, const CommonPodsNs::_tagCourseRarudOrfo &record)

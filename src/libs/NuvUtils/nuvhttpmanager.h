@@ -3,11 +3,14 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class CommonPostParamPod;
+class NuvNetworkTask;
 namespace CommonPodsNs {
 struct _tagCourseRarudOrfo;
 }
@@ -66,6 +69,15 @@ public:
                                                    ResponseCallback callback,
                                                    QSharedPointer<CommonPostParamPod> postParam);
 
+    // Registers students for a lesson: a post of action "addClassStudent" with the fields "SID",
+    // "courseId", "classId" (decimal texts) and "studentJson" (WebProxyHelper::makeJson of the
+    // students). The extra value goes back to the callback with the reply.
+    using ExtraResponseCallback = std::function<void(const QVariant &extra, QSharedPointer<ResponsePod>)>;
+    static QPointer<QObject> requestAddClassStudent(const QVariant &extra, quint64 sid, quint64 courseId,
+                                                    quint64 classId, const QString &studentJson,
+                                                    ExtraResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
+
     // The signed-in user's schools: a post of action "getMySchoolList" with the field "uid". The
     // reply's data is an array of {"SID", "name", "secondText", "firstNumber", "secondNumber",
     // "thirdNumber"} (ids as decimal texts).
@@ -75,6 +87,33 @@ public:
     // The reply's data holds "topFolderId" (a decimal text).
     static QPointer<QObject> requestGetTopFolderId(quint64 sid, ResponseCallback callback,
                                                    QSharedPointer<CommonPostParamPod> postParam);
+
+    // Creates a public class: a post of action "createPublicClass" with the fields "SID",
+    // "clientCourseId", "content", "classJson" (makeJson of the record, class id 0) and "coverUrl"
+    // (the cover text). Cover bytes that are not empty go as the file part "cover" of a multipart
+    // body; without them the form is url-encoded. The reply's data holds "schoolId", "courseId"
+    // and "lessonId" (decimal texts), "className", "lessonLength" and "startTime". The trailing
+    // value and flag are the client library's and carry nothing here.
+    static QPointer<QObject> requestCreatePublicClass(const QByteArray &cover, quint64 sid, quint64 courseId,
+                                                      const QString &content,
+                                                      const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                      const QVariant &extra, bool flag, const QString &coverText,
+                                                      ResponseCallback callback,
+                                                      QSharedPointer<CommonPostParamPod> postParam);
+    // Edits a public class that has not started: action "editPublicClass" with "SID",
+    // "clientCourseId", "clientClassId", "content", "classJson" and "coverUrl"; the cover bytes as
+    // for the create.
+    static QPointer<QObject> requestEditPublicClass(quint64 sid, quint64 courseId, quint64 classId,
+                                                    const QByteArray &cover, const QString &content,
+                                                    const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                    const QString &coverText, ResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
+    // Edits the options of a public class in progress or ended: action "editPublicClassPlayback"
+    // with "SID", "clientCourseId", "clientClassId" and "classJson".
+    static QPointer<QObject> requestEditPublicClassPlayback(quint64 sid, quint64 courseId, quint64 classId,
+                                                            const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                            ResponseCallback callback,
+                                                            QSharedPointer<CommonPostParamPod> postParam);
 
     // A class record as the "classJson" text of the add and edit class requests: one object with
     // every field of the record under its own name, plus "classId". Identifiers (classId,
@@ -92,4 +131,12 @@ public:
 
 private:
     NuvHttpManager() = delete;
+    // Sends a prepared task under the post parameters' guard, timeout and priority.
+    static QPointer<QObject> runPost(const std::shared_ptr<NuvNetworkTask> &task, ResponseCallback callback,
+                                     QSharedPointer<CommonPostParamPod> postParam, ProgressCallback progress);
+    // A post of the action whose file part is sent only when there are bytes.
+    static QPointer<QObject> postApiActionWithFile(const QString &action, const QVariantMap &fields,
+                                                   const QString &partName, const QByteArray &bytes,
+                                                   ResponseCallback callback,
+                                                   QSharedPointer<CommonPostParamPod> postParam);
 };

@@ -150,6 +150,33 @@ void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<R
     });
 }
 
+void NuvHttpResponseParser::parseRequestCreatePublicClass(const QSharedPointer<ResponsePod> &reply, const QString &sid,
+                                                          const QString &, qint64, qint64, const QVariant &extra,
+                                                          const CreatePublicClassCallback &callback)
+{
+    const Errors errors = replyErrors(reply);
+    QByteArray data;
+    if (errors.isSuccess()) {
+        const QJsonValue value = reply->getJsonObject().value(QLatin1String("data"));
+        // The caller decides what an accepted create without a data object means.
+        if (value.isObject())
+            data = NuvJson::toJson(value.toObject());
+    }
+    qCInfo(nuvUtilsLog) << "parseRequestCreatePublicClass SID" << sid << "network error" << errors.networkError
+                        << "errno" << errors.errorNo;
+    if (callback)
+        callback(data, extra, errors.networkError, errors.errorNo, errors.errorString);
+}
+
+void NuvHttpResponseParser::parseRequestAddClassStudent(const QSharedPointer<ResponsePod> &reply,
+                                                        const QVariant &extra, const ExtraErrorsCallback &callback)
+{
+    const Errors result = replyErrors(reply);
+    log("parseRequestAddClassStudent", result, true);
+    if (callback)
+        callback(extra, result.networkError, result.errorNo, result.errorString);
+}
+
 void NuvHttpResponseParser::parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
                                                        const DeletedCallback &deleted, const ErrorsCallback &errors)
 {

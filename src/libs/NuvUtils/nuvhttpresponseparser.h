@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
@@ -66,6 +67,23 @@ public:
         std::function<void(quint64 topFolderId, int networkError, int errorNo, const QString &errorString)>;
     static void parseRequestGetTopFolderId(const QSharedPointer<ResponsePod> &reply,
                                            const TopFolderCallback &callback);
+
+    // The reply of a public class's creation (NuvHttpManager::requestCreatePublicClass): its data
+    // object as compact JSON bytes (empty when the data is no object), the extra value as given,
+    // then the error values. The SID, name, start and length are what was sent; they go to the
+    // log's context only.
+    using CreatePublicClassCallback = std::function<void(const QByteArray &data, const QVariant &extra,
+                                                         int networkError, int errorNo, const QString &errorString)>;
+    static void parseRequestCreatePublicClass(const QSharedPointer<ResponsePod> &reply, const QString &sid,
+                                              const QString &className, qint64 startTime, qint64 length,
+                                              const QVariant &extra, const CreatePublicClassCallback &callback);
+
+    // The reply of a registration (NuvHttpManager::requestAddClassStudent): the extra value as
+    // given, then the error values; the error text is the service's note, also on success.
+    using ExtraErrorsCallback = std::function<void(const QVariant &extra, int networkError, int errorNo,
+                                                   const QString &errorString)>;
+    static void parseRequestAddClassStudent(const QSharedPointer<ResponsePod> &reply, const QVariant &extra,
+                                            const ExtraErrorsCallback &callback);
 
     // The reply of a lesson's deletion (NuvHttpManager::requestDelCourseClass). On success the
     // deleted callback runs first, with true and the service's text; then, whatever the outcome,

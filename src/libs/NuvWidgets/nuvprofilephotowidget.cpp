@@ -66,6 +66,12 @@ void NuvProfilePhotoWidget::paintEvent(QPaintEvent *event)
     painter.drawPixmap(target, m_pixmap, source);
 }
 
+void NuvProfilePhotoWidget::setEditable(bool editable)
+{
+    m_editable = editable;
+    setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
 void NuvProfilePhotoWidget::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
@@ -74,7 +80,8 @@ void NuvProfilePhotoWidget::mousePressEvent(QMouseEvent *event)
 
 void NuvProfilePhotoWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    const bool click =
+        m_editable && m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
     m_pressed = false;
     QWidget::mouseReleaseEvent(event);
     if (click)

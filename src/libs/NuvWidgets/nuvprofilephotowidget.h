@@ -24,6 +24,9 @@ public:
     // The picture last given; with includeDefault false, null while a default picture is shown.
     QPixmap getSrcPixmap(bool includeDefault = true) const;
     bool isDefaultPixmap() const { return m_isDefault; }
+    // A picture that may not be changed tells no clicks and shows no pointing hand.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
     int radius() const { return m_radius; }
 
     QSize sizeHint() const override;
@@ -42,4 +45,5 @@ private:
     int m_radius = 0;
     bool m_isDefault = true;
     bool m_pressed = false;
+    bool m_editable = true;
 };

@@ -73,9 +73,37 @@ QString WebProxyError::convertEditCourseClassError(int networkError, int errorNo
     return convert(networkError, errorNo, "ID_WebProxy_EditCourseClassRefused");
 }
 
+QString WebProxyError::convertCreatePublicClassError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_CreatePublicClassRefused");
+}
+
+QString WebProxyError::convertEditPublicClassError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_EditPublicClassRefused");
+}
+
 QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
 {
     return convert(networkError, errorNo, "ID_WebProxy_DelCourseClassRefused");
+}
+
+QString WebProxyError::convertAddClassStudentError(int networkError, int errorNo, const QString &errorText)
+{
+    Q_UNUSED(errorText)
+    if (networkError == 0 && errorNo == 1)
+        return qtTrId("ID_WebProxy_AddClassStudentNoted");
+    return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
+}
+
+QString WebProxyError::convertAddMeetingClassStudentError(const QJsonArray &data, int networkError, int errorNo,
+                                                          const QString &errorText)
+{
+    Q_UNUSED(data)
+    Q_UNUSED(errorText)
+    if (networkError == 0 && errorNo == 1)
+        return QString();
+    return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
 }
 
 QString WebProxyError::convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText)

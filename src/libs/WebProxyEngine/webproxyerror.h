@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
 
 // The user-facing texts of failed web replies. Each request has its converter, given the reply's
@@ -26,8 +27,19 @@ public:
     // here, not shown.
     static QString convertAddCourseClassError(int networkError, int errorNo, const QString &errorText);
     static QString convertEditCourseClassError(int networkError, int errorNo, const QString &errorText);
+    // Creating a public class (action "createPublicClass") and editing one ("editPublicClass" and
+    // "editPublicClassPlayback").
+    static QString convertCreatePublicClassError(int networkError, int errorNo);
+    static QString convertEditPublicClassError(int networkError, int errorNo);
     // Deleting a lesson of a course (action "delCourseClass").
     static QString convertDelCourseClassError(int networkError, int errorNo);
+
+    // Registering students for a class (action "addClassStudent"). An accepted registration that
+    // came with a note of the service gets a text of its own; the note itself is not shown.
+    static QString convertAddClassStudentError(int networkError, int errorNo, const QString &errorText);
+    // Registering for a meeting class: empty on success, the refusal's text otherwise.
+    static QString convertAddMeetingClassStudentError(const QJsonArray &data, int networkError, int errorNo,
+                                                      const QString &errorText);
 
     // The recordings of a lesson (action "getLessonRecordInfo"); its caller logs the number.
     static QString convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText);

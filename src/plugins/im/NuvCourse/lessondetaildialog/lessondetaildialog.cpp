@@ -526,14 +526,8 @@ void LessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo,
 {
     Q_UNUSED(errorString)
     stopLoading();
-    if (networkError == 0 && errorNo == 1) {
+    if (LessonDetailBlocks::lessonDeleted(this, networkError, errorNo))
         onClose();
-        return;
-    }
-    // The dialog stays open and enabled: the user can try again.
-    ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
-                                WebProxyError::convertDelCourseClassError(networkError, errorNo), QMessageBox::Ok,
-                                QMessageBox::NoButton);
 }
 
 void LessonDetailDialog::on_deleteButton_clicked()

@@ -10,8 +10,10 @@
 #include "NuvUtils/imageop.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/icontextview.h"
+#include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "WebProxyEngine/webproxyerror.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -235,6 +237,16 @@ void closeWithFrame(QWidget *dialog)
     if (QWidget *frame = frameOf(dialog))
         frame->hide();
     dialog->close();
+}
+
+bool lessonDeleted(QWidget *dialog, int networkError, int errorNo)
+{
+    if (networkError == 0 && errorNo == 1)
+        return true;
+    ThemeMessageBox<1>::warning(dialog, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                WebProxyError::convertDelCourseClassError(networkError, errorNo), QMessageBox::Ok,
+                                QMessageBox::NoButton);
+    return false;
 }
 
 } // namespace LessonDetailBlocks

@@ -71,5 +71,8 @@ QWidget *frameOf(const QWidget *dialog);
 // Closes the dialog; its frame would stay on screen, empty, so it is hidden first (its opener
 // ends it).
 void closeWithFrame(QWidget *dialog);
+// Whether a lesson's deletion was done; a refused one is said in a warning on the dialog, which
+// stays open and enabled so that the user can try again.
+bool lessonDeleted(QWidget *dialog, int networkError, int errorNo);
 
 } // namespace LessonDetailBlocks

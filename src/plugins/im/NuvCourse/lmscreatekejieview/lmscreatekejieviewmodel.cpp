@@ -4,6 +4,7 @@
 #include "lmscreatekejieviewnew.h"
 
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
+#include "Presenter/CreateClassViewModel/createclassformwiring.h"
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 
 LMSCreateKeJieViewModel::LMSCreateKeJieViewModel(LMSCreateKeJieViewNew *view, ModelBase *model, QObject *parent)
@@ -36,35 +37,10 @@ void LMSCreateKeJieViewModel::wireBottomButtons()
         if (m_lessonModel)
             m_lessonModel->closeWindow();
     });
-    if (!m_lessonModel)
-        return;
-    const QPointer<CreateClassBottomButtonGroup> bar(buttons);
-    connect(m_lessonModel.data(), &CreateClassServiceModel::signalBtnEnableStatusChanged, this,
-            [bar](bool enable, EnFromControl from) {
-                if (!bar)
-                    return;
-                if (from == EnFromDefault)
-                    bar->setPublishBtnEnabled(enable);
-                else if (from == EnFromSaveDraft)
-                    bar->setSaveDraftBtnEnabled(enable);
-            });
-    connect(m_lessonModel.data(), &CreateClassServiceModel::signalSaveDraftBtnVisible, this, [bar](bool visible) {
-        if (bar)
-            bar->setSaveDraftBtnVisible(visible);
-    });
+    CreateClassFormWiring::followButtonStates(this, m_lessonModel, buttons);
 }
 
 void LMSCreateKeJieViewModel::wireLoading()
 {
-    if (!m_lessonModel)
-        return;
-    const QPointer<LMSCreateKeJieViewNew> view = m_lessonView;
-    m_lessonModel->setShowLoadingFunc([view](const QString &text) {
-        if (view)
-            view->showLoading(text);
-    });
-    m_lessonModel->setStopLoadingFunc([view] {
-        if (view)
-            view->stopLoading();
-    });
+    CreateClassFormWiring::routeLoading(m_lessonModel, m_lessonView);
 }

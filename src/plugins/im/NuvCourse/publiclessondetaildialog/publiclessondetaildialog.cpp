@@ -3,7 +3,9 @@
 #include "nuvcourselog.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
+#include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 #include "coursemainwidget/coursemainrequests.h"
+#include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessondetailrequests.h"
 #include "lessoneditbase/cinterbutton.h"
 #include "lessoneditbase/cstudentlistwidget.h"
@@ -21,8 +23,11 @@
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/schoolinfo.h"
 #include "NuvUtils/clickeventfilter.h"
+#include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/imageop.h"
+#include "NuvUtils/nuvhttpmanager.h"
+#include "NuvUtils/nuvhttpresponseparser.h"
 #include "NuvUtils/nuvsettings.h"
 #include "NuvUtils/nuvtrack.h"
 #include "NuvUtils/nuvutils.h"
@@ -30,11 +35,15 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/icontextview.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodal.h"
 #include "NuvWidgets/nuvpointhandlewidget.h"
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "NuvUtils/responsepod.h"
+#include "WebProxyEngine/webproxyerror.h"
+#include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
 
 #include <QApplication>
@@ -47,6 +56,7 @@
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -65,6 +75,12 @@ const int kStudentRowHeight = 72;
 // Twenty minutes before its start a class can no longer be edited as not started.
 const qint64 kEditWindowSecs = 1200;
 const int kLessonStatusEnded = 3;
+// Only public courses take registrations.
+const qint32 kCourseTypePublic = 3;
+const qint32 kCourseTypePublicMeeting = 6;
+// Entering waits this long at most for the refreshed search record.
+const int kReSearchTimeoutMs = 2000;
+const QSize kEditWindowSize(578, 720);
 // Without the button bar the scene needs this much less height.
 const int kButtonBarRoom = 90;
 const int kBlockIndent = 5;
@@ -508,6 +524,7 @@ void PublicLessonDetailDialog::setButtons(SchoolInfo school, LessonInfo lesson)
     const bool isGroupOwner = inSchool && uid == lesson.teacherUid;
     const bool haveAuthorized = school.identityCode != kIdentityUnauthorized && school.identityCode != kIdentityNone;
     const bool canManage = isGroupOwner && haveAuthorized;
+    m_canManage = canManage;
     qCInfo(nuvCourseLog) << "isGroupOwner" << isGroupOwner << "haveAuthorized" << haveAuthorized << "canManage"
                          << canManage << " theme: " << m_dialogScene;
 
@@ -777,28 +794,273 @@ void PublicLessonDetailDialog::updateEnterButton()
     m_enterButton->show();
 }
 
-// ---- Actions filled in later ----
+// ---- Register and enter ----
 
-void PublicLessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)
+void PublicLessonDetailDialog::onEnterButtonClicked()
+{
+    // The click that started a refresh goes on when it ends; another one waits for nothing.
+    if (m_researching)
+        return;
+    NuvTrack::instance()->setEnterClassForwardPage(QStringLiteral("搜索页面"));
+    if (isEnded()) {
+        ThemeMessageBox<1>::information(parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+                                        qtTrId("ID_MeetingDetail_LessonIsEnded"), QMessageBox::Ok);
+        return;
+    }
+    if (isCanEnter()) {
+        qCDebug(nuvCourseLog) << "CanEnter";
+        reSearch();
+        return;
+    }
+    if (!isOrder()) {
+        qCDebug(nuvCourseLog) << "Can not enter, and order";
+        order();
+    }
+}
+
+void PublicLessonDetailDialog::enterAfterReSearch()
+{
+    if (isOrder()) {
+        qCDebug(nuvCourseLog) << "Can enter, and enter";
+        enter();
+        return;
+    }
+    qCDebug(nuvCourseLog) << "Can enter, and order";
+    m_enterAfterOrder = true;
+    order();
+}
+
+void PublicLessonDetailDialog::order()
+{
+    const CourseInfo &course = m_lessonInfo.course;
+    if (course.courseType != kCourseTypePublic && course.courseType != kCourseTypePublicMeeting)
+        return;
+    CoreEngine *core = CoreEngine::instance();
+    WebProxyEngine::_tagCourseStudentInfo student;
+    student.nickname = core->getNickname();
+    student.account = core->getAccount();
+    student.uid = core->getCurrentUid();
+    const QPointer<PublicLessonDetailDialog> self(this);
+    NuvHttpManager::requestAddClassStudent(
+        QVariant(m_lessonInfo.searchKey), course.schoolId, course.courseId, m_lessonInfo.lesson.lessonId,
+        WebProxyHelper::makeJson({student}),
+        [self](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
+            NuvHttpResponseParser::parseRequestAddClassStudent(
+                reply, extra, [self](const QVariant &sent, int networkError, int errorNo, const QString &text) {
+                    if (self)
+                        self->onAddClassStudentFinished(sent, networkError, errorNo, text);
+                });
+        },
+        CommonPostParamPod::guardedBy(this));
+    showLoading(qtTrId("ID_MeetingDetail_Joining"));
+}
+
+void PublicLessonDetailDialog::onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
+                                                         const QString &errorJsonString)
+{
+    stopLoading();
+    if (extra.toString() != m_lessonInfo.searchKey)
+        return;
+    if (networkError != 0 || errorNo != 1) {
+        // The enter flag stays: a later successful registration still enters.
+        ThemeMessageBox<1>::warning(parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                    WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString),
+                                    QMessageBox::Ok);
+        return;
+    }
+    if (!errorJsonString.isEmpty()) {
+        ThemeMessageBox<1>::information(
+            parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+            WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString), QMessageBox::Ok);
+        return;
+    }
+    registered();
+}
+
+void PublicLessonDetailDialog::onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError,
+                                                                int errorNo, const QString &errorString,
+                                                                const QString &serialNumber)
+{
+    stopLoading();
+    if (serialNumber != m_lessonInfo.searchKey)
+        return;
+    const QString text =
+        WebProxyError::convertAddMeetingClassStudentError(jsonDataObject, networkError, errorNo, errorString);
+    if (text.isEmpty()) {
+        registered();
+        return;
+    }
+    ThemeMessageBox<1>::warning(nullptr, NuvUtils::getMessageBoxTitle(QMessageBox::Warning), text, QMessageBox::Ok);
+}
+
+void PublicLessonDetailDialog::registered()
+{
+    const QString classSN = m_lessonInfo.searchKey;
+    if (m_enterAfterOrder) {
+        m_enterAfterOrder = false;
+        enter();
+    }
+    // The engine's search signals tell every listener of the new registration.
+    CourseEngine::instance()->searchPublicCourse(classSN);
+}
+
+void PublicLessonDetailDialog::enter()
+{
+    emit ImSignalObject::instance()->signalStartupClassroom(
+        m_lessonInfo.course.schoolId, m_lessonInfo.lesson.lessonId, m_lessonInfo.course.courseId, RoomTypeClass,
+        false, QString(), QSharedPointer<OpaqueCommonPod>(), true);
+}
+
+void PublicLessonDetailDialog::reSearch()
+{
+    // Outside a search the record is the engine's own: nothing to refresh.
+    if (m_dialogScene != SearchScene) {
+        enterAfterReSearch();
+        return;
+    }
+    // No nested loop: the dialog may be closed while the search runs. The overlay keeps the user
+    // off it, and the first answer for this class, or the timer, goes on with the enter logic.
+    showLoading(QString());
+    m_researching = true;
+    CourseEngine *engine = CourseEngine::instance();
+    connect(engine, &CourseEngine::signalSearchPublicCourseOK, this, &PublicLessonDetailDialog::onSearchPublicCourseOK,
+            Qt::UniqueConnection);
+    connect(engine, &CourseEngine::signalSearchPublicCourseFail, this,
+            &PublicLessonDetailDialog::onSearchPublicCourseFail, Qt::UniqueConnection);
+    if (!m_searchTimer) {
+        m_searchTimer = new QTimer(this);
+        m_searchTimer->setInterval(kReSearchTimeoutMs);
+        connect(m_searchTimer, &QTimer::timeout, this, &PublicLessonDetailDialog::onTimeout);
+    }
+    m_searchTimer->start();
+    engine->searchPublicCourse(m_lessonInfo.searchKey);
+}
+
+void PublicLessonDetailDialog::finishReSearch()
+{
+    if (!m_researching)
+        return;
+    m_researching = false;
+    CourseEngine *engine = CourseEngine::instance();
+    disconnect(engine, &CourseEngine::signalSearchPublicCourseOK, this,
+               &PublicLessonDetailDialog::onSearchPublicCourseOK);
+    disconnect(engine, &CourseEngine::signalSearchPublicCourseFail, this,
+               &PublicLessonDetailDialog::onSearchPublicCourseFail);
+    stopLoading();
+    enterAfterReSearch();
+}
+
+void PublicLessonDetailDialog::onSearchPublicCourseOK(const PublicCourseSearchResult &result)
+{
+    if (!m_researching || result.searchKey != m_lessonInfo.searchKey)
+        return;
+    m_lessonInfo = result;
+    finishReSearch();
+}
+
+void PublicLessonDetailDialog::onSearchPublicCourseFail(const QString &serialNumber, const QString &errorString)
 {
     Q_UNUSED(errorString)
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onDelCourseClassFinished" << networkError << errorNo;
+    if (!m_researching || serialNumber != m_lessonInfo.searchKey)
+        return;
+    // The record stays: entering goes on with what the search had found before.
+    finishReSearch();
+}
+
+void PublicLessonDetailDialog::onTimeout()
+{
+    m_searchTimer->stop();
+    finishReSearch();
+}
+
+// ---- Edit and delete ----
+
+void PublicLessonDetailDialog::on_okButton_clicked()
+{
+    if (m_lessonEditType != LessonEditNotStarted && m_lessonEditType != LessonEditEnded) {
+        onClose();
+        return;
+    }
+    LessonEditType type = m_lessonEditType;
+    if (type == LessonEditEnded && m_lessonStatus != kLessonStatusEnded)
+        type = LessonEditInProgress;
+    const QString title = qtTrId("ID_publiclesson_Edit");
+    CourseEngine *engine = CourseEngine::instance();
+    if (m_dialogScene == SearchScene) {
+        if (const SnapshotLessonPtr lesson = engine->snapshotLesson(m_lessonId)) {
+            QWidget *form = PublicLessonEditDialog::createEditDialog(lesson, type, nullptr);
+            NuvCustomNormalWindow *window =
+                ClassCreateUtils::composeCustomNormalWindow(NuvUtils::getSettledMainWindow(), title);
+            window->setCenterWidget(form);
+            window->moveToParentCenterAndShow(window->sizeHint());
+        }
+        onClose();
+        return;
+    }
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        if (qstrcmp(ancestor->metaObject()->className(), "NuvCustomNormalDialog") == 0) {
+            ancestor->hide();
+            break;
+        }
+    }
+    onClose();
+    const SnapshotLessonPtr lesson = engine->snapshotLesson(m_lessonId);
+    if (!lesson)
+        return;
+    NuvCustomNormalWindow *window =
+        ClassCreateUtils::composeCustomNormalWindow(NuvUtils::getSettledMainWindow(), title);
+    QWidget *form = PublicLessonEditDialog::createEditDialog(lesson, type, window);
+    window->setCenterWidget(form);
+    auto *publicForm = qobject_cast<LMSCreatePublicClassViewNew *>(form);
+    if (!publicForm) {
+        window->moveToParentCenterAndShow(window->sizeHint());
+        return;
+    }
+    // A closed popup is going away: the window is shown on behalf of the main window then.
+    QObject *context = m_closed ? static_cast<QObject *>(NuvUtils::getSettledMainWindow()) : this;
+    const QPointer<NuvCustomNormalWindow> target(window);
+    AsyncFuture::observe(publicForm->getUIInitializedFuture()).subscribe(context, [target] {
+        if (target)
+            target->moveToParentCenterAndShow(kEditWindowSize);
+    });
 }
 
 void PublicLessonDetailDialog::on_deleteButton_clicked()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::on_deleteButton_clicked";
+    ThemeMessageBox<1> *box =
+        ThemeMessageBox<1>::createMessageBox(this, qtTrId("ID_Information"), qtTrId("ID_publiclesson_IFdelete"),
+                                             QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
+    connect(box, &NuvMessageBox::buttonClicked, this, [this](NuvMessageBox::StandardButton button) {
+        if (button == QMessageBox::Ok)
+            delLesson();
+    });
+    box->open();
 }
 
-void PublicLessonDetailDialog::on_okButton_clicked()
+bool PublicLessonDetailDialog::delLesson()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::on_okButton_clicked" << m_lessonEditType;
-    onClose();
+    if (m_courseId == 0 || m_lessonId == 0)
+        return false;
+    // A dialog left open past the start still shows its delete icon: the right and the clock are
+    // checked again here (the service refuses as well).
+    if (!m_canManage || !m_lesson || CourseEngine::instance()->secondsUntilStart(m_lesson) <= 0)
+        return false;
+    showLoading(qtTrId("ID_MeetingDetail_DeleteLesson"));
+    const QPointer<PublicLessonDetailDialog> self(this);
+    LessonDetailRequests::requestDeleteLesson(
+        m_schoolId, m_courseId, m_lessonId, this, [self](int networkError, int errorNo, const QString &errorString) {
+            if (self)
+                self->onDelCourseClassFinished(networkError, errorNo, errorString);
+        });
+    return true;
 }
 
-void PublicLessonDetailDialog::onEnterButtonClicked()
+void PublicLessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onEnterButtonClicked";
+    Q_UNUSED(errorString)
+    stopLoading();
+    if (LessonDetailBlocks::lessonDeleted(this, networkError, errorNo))
+        onClose();
 }
 
 void PublicLessonDetailDialog::onClickedInviteToJoinButton()
@@ -816,42 +1078,38 @@ void PublicLessonDetailDialog::onClickedInviteToJoinButton()
     m_invitePopup->popup(QPoint(at.x() - 18, at.y() - 122));
 }
 
-void PublicLessonDetailDialog::onSearchPublicCourseOK(const PublicCourseSearchResult &result)
-{
-    Q_UNUSED(result)
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onSearchPublicCourseOK";
-}
-
-void PublicLessonDetailDialog::onSearchPublicCourseFail(const QString &serialNumber, const QString &errorString)
-{
-    Q_UNUSED(serialNumber)
-    Q_UNUSED(errorString)
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onSearchPublicCourseFail";
-}
-
-void PublicLessonDetailDialog::onTimeout()
-{
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onTimeout";
-}
+// ---- The icon buttons hand the lesson to the host ----
 
 void PublicLessonDetailDialog::onClickedRecordButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClickedRecordButton" << (m_fromType | kFromLessonDetail);
+    const SnapshotLessonPtr lesson = m_lesson;
+    const int fromType = m_fromType | kFromLessonDetail;
+    closeIfPopupUIScene();
+    emit ImSignalObject::instance()->signalPlaybackClicked(lesson, fromType, QSharedPointer<OpaqueCommonPod>());
 }
 
 void PublicLessonDetailDialog::onClicedReportButton()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedReportButton";
+    const SnapshotLessonPtr lesson = m_lesson;
+    const int fromType = m_fromType | kFromLessonDetail;
+    closeIfPopupUIScene();
+    emit ImSignalObject::instance()->signalStudyReportClicked(lesson, fromType, QSharedPointer<OpaqueCommonPod>());
 }
 
 void PublicLessonDetailDialog::onClicedKeJianBanShuBtn()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedKeJianBanShuBtn";
+    const SnapshotLessonPtr lesson = m_lesson;
+    const int fromType = m_fromType | kFromLessonDetail;
+    closeIfPopupUIScene();
+    emit ImSignalObject::instance()->signalKeJianBanShuClicked(lesson, fromType);
 }
 
 void PublicLessonDetailDialog::onClicedKeHouPingJiaBtn()
 {
-    qCInfo(nuvCourseLog) << "PublicLessonDetailDialog::onClicedKeHouPingJiaBtn";
+    const SnapshotLessonPtr lesson = m_lesson;
+    const int fromType = m_fromType | kFromLessonDetail;
+    closeIfPopupUIScene();
+    emit ImSignalObject::instance()->signalEvaluateClicked(lesson, fromType);
 }
 
 void PublicLessonDetailDialog::onClickedVelLinkButton()

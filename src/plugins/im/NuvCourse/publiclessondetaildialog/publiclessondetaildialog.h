@@ -25,10 +25,13 @@ class NuvPointHandleWidget;
 class PublicCourseJoinWidget;
 class QCheckBox;
 class QGridLayout;
+class QJsonArray;
+class QVariant;
 class QLabel;
 class QListWidgetItem;
 class QPushButton;
 class QSpacerItem;
+class QTimer;
 class QToolButton;
 class WaitingSpinnerWidget;
 
@@ -100,6 +103,11 @@ private slots:
     void on_okButton_clicked();
     void onEnterButtonClicked();
     void onClickedInviteToJoinButton();
+    void onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
+                                   const QString &errorJsonString);
+    // Reached through the meta-object only.
+    void onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError, int errorNo,
+                                          const QString &errorString, const QString &serialNumber);
     void updateListenerName(const std::vector<quint64> &users);
     void updateEnterButton();
     void onSearchPublicCourseOK(const NuvEngine::PublicCourseSearchResult &result);
@@ -170,6 +178,15 @@ private:
     bool isOrder() const;
     bool isCanEnter() const;
     bool isEnded() const;
+    void order();
+    void enter();
+    // What a successful registration does: enter when asked to, then search the class again.
+    void registered();
+    // Starts the refresh of the search record; the enter logic goes on when it ends.
+    void reSearch();
+    void finishReSearch();
+    void enterAfterReSearch();
+    bool delLesson();
     // The two names shown, elided to the width, and the count of all.
     static QString shortNames(const QStringList &names, const QFontMetrics &metrics, int width);
 
@@ -207,6 +224,9 @@ private:
     bool m_closed = false;
     bool m_enterAfterOrder = false;
     bool m_researching = false;
+    QTimer *m_searchTimer = nullptr;
+    // The right to manage the lesson, as the last setButtons found it.
+    bool m_canManage = false;
     QPointer<WaitingSpinnerWidget> m_spinner;
     QString m_liveUrl;
     QPointer<NuvPointHandleWidget> m_invitePopup;

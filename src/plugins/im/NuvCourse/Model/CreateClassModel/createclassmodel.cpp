@@ -302,8 +302,10 @@ bool CreateClassModel::canChangeTeacher() const
 void CreateClassModel::setViewFilled(bool filled)
 {
     m_viewFilled = filled;
-    if (filled)
+    if (filled) {
         m_modified = false;
+        onViewFilled();
+    }
 }
 
 void CreateClassModel::setCoverImage(const QPixmap &cover)

@@ -312,6 +312,10 @@ public:
     void setResolutionFromLessonFlags(int isDc, int isHd);
 
 protected:
+    // After setViewFilled(true): a form model that derives its buttons from the modified flag
+    // recomputes them here.
+    virtual void onViewFilled() {}
+
     // Field order follows the form: edited values, context, school limits, seat tables.
     QString m_name;
     QDate m_minStartDate;

@@ -52,6 +52,7 @@ void CreatePublicClassServiceModel::onIconPackagesLoaded()
     QUrl url;
     if (m_iconPopup && m_iconPopup->getRandomImage(picture, url) && isAddClass()) {
         m_cover = picture;
+        setCoverUrl(url.toString(), true);
         emit signalCoverImageChanged(picture, true);
     }
     m_coverReady.complete();
@@ -59,9 +60,16 @@ void CreatePublicClassServiceModel::onIconPackagesLoaded()
 
 void CreatePublicClassServiceModel::onIconImageSelected(const QPixmap &pixmap, const QUrl &url)
 {
-    Q_UNUSED(url)
     m_cover = pixmap;
+    setCoverUrl(url.toString(), true);
     emit signalCoverImageChanged(pixmap, false);
+}
+
+QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current, int row, int column)
+{
+    Q_UNUSED(row)
+    Q_UNUSED(column)
+    return showCoverPicker(current);
 }
 
 QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
@@ -98,6 +106,7 @@ QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
     QPixmap picture;
     QUrl url;
     if (page->getPixmapAndUrl(picture, url)) {
+        setCoverUrl(url.toString(), true);
         setCoverImage(picture);
         int pageRow = -1;
         int pageColumn = -1;
@@ -107,6 +116,7 @@ QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
         return true;
     }
     if (!page->getPixmap().isNull()) {
+        setCoverUrl(QString(), false);
         setCoverImage(page->getPixmap());
         return true;
     }
@@ -227,5 +237,12 @@ void CreatePublicClassServiceModel::setCoverFromDownloadedData(const QByteArray 
     if (m_downloadedPicture.isNull())
         return;
     m_cover = m_downloadedPicture;
+    setCoverUrl(QString(), false);
     emit signalCoverImageChanged(m_cover, false);
+}
+
+void CreatePublicClassServiceModel::setCoverUrl(const QString &url, bool preset)
+{
+    m_coverUrl = url;
+    m_presetCover = preset && !url.isEmpty();
 }

@@ -26,6 +26,9 @@ public:
 
     // Modal cover dialog: a bool, true when a new cover was set.
     QVariant showCoverPicker(const QPixmap &current);
+    // The presenter's form of the call; the two numbers (-1: no preset chosen by the caller) are
+    // ignored, the dialog preselects the preset the model last took.
+    QVariant showCoverPicker(const QPixmap &current, int row, int column);
     // Finishes with true once the school's record and setting are applied.
     QFuture<QVariant> onSchoolChanged(const QString &schoolName);
     void downloadCoverImg(quint64 schoolId);
@@ -39,6 +42,12 @@ public:
 
     IconGroupPopupWidget *iconPopup() const { return m_iconPopup; }
 
+    // The address of a preset cover (one of the icon library's) while the cover is one; a picture
+    // from disk or the school's own picture has none, and is sent as bytes.
+    QString getCoverUrl() const { return m_coverUrl; }
+    bool isPresetCover() const { return m_presetCover; }
+    void setCoverUrl(const QString &url, bool preset);
+
 signals:
     void signalCoverImageChanged(const QPixmap &pix, bool isDef);
 
@@ -48,6 +57,8 @@ public slots:
 
 private:
     QPointer<IconGroupPopupWidget> m_iconPopup;
+    QString m_coverUrl;
+    bool m_presetCover = false;
     QPixmap m_downloadedPicture;
     QString m_pictureFormat;
     AsyncFuture::Deferred<void> m_coverReady;

@@ -1,5 +1,7 @@
 #include "lmscreateclassleftpartviewnew.h"
 
+#include "abnormalinfodisplaywidget.h"
+
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "nuvcourselog.h"
@@ -215,6 +217,7 @@ struct LMSCreateClassLeftPartViewNew::Form
     QCustomClickLabel *allowStudentViewReportLabel = nullptr;
 
     QPointer<ArrowBubbleTextTipsWidget> bubbleTip;
+    QPointer<AbnormalInfoDisplayWidget> abnormalInfoWidget;
 };
 
 LMSCreateClassLeftPartViewNew::LMSCreateClassLeftPartViewNew(int formKind, QWidget *parent)
@@ -298,6 +301,11 @@ void LMSCreateClassLeftPartViewNew::initLayout()
     ui.scrollAreaWidget->installEventFilter(this);
     QVBoxLayout *pageLayout = CommonViewUtils::createVLayoutFunc(ui.scrollAreaWidget, m_pageMargin, sideMarginLeft,
                                                                  m_pageMargin, sideMarginRight, 100);
+
+    // The banner over the rows, hidden until the school's rules give it something to tell.
+    ui.abnormalInfoWidget = new AbnormalInfoDisplayWidget(ui.scrollAreaWidget);
+    ui.abnormalInfoWidget->setFixedWidth(m_contentWidth);
+    pageLayout->addWidget(ui.abnormalInfoWidget);
 
     // Name.
     QWidget *nameRoot =
@@ -948,6 +956,15 @@ void LMSCreateClassLeftPartViewNew::updateScrollAreaHeight(int formKind)
     ui.scrollAreaWidget->adjustSize();
     ui.scrollArea->adjustSize();
     ui.classroomSettingRootWidget->adjustSize();
+}
+
+void LMSCreateClassLeftPartViewNew::hideAbnormalInfoWidget()
+{
+    if (!m_ui->abnormalInfoWidget)
+        return;
+    m_ui->abnormalInfoWidget->hide();
+    m_ui->scrollAreaWidget->adjustSize();
+    m_ui->scrollArea->adjustSize();
 }
 
 void LMSCreateClassLeftPartViewNew::fitToHeight(int height)

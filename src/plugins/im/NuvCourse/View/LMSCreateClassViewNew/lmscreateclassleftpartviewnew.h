@@ -116,6 +116,8 @@ public:
     // Layout ------------------------------------------------------------------------------
     // Applies a form kind: which participant fields show, the unit spacer, the section sizes.
     void updateScrollAreaHeight(int formKind);
+    // Hides the banner over the rows (a new school is chosen) and fits the page to the rest.
+    void hideAbnormalInfoWidget();
     // The form's window may leave it less than the height it is built with between its lines and
     // its bottom bar: the form and its page take that room (never more than built), and scroll.
     void fitToHeight(int height);

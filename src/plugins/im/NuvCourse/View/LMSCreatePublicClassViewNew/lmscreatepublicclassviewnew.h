@@ -1,21 +1,19 @@
 #pragma once
 
-#include "NuvWidgets/viewpartialbase.h"
+#include "View/CommonCreateClassBuilderView/commoncreateclassbuilderviewnew.h"
 
-#include <QWidget>
+class LMSCreatePublicClassTopPartViewNew;
 
-// The form that creates or edits a public class. Not built yet: the form says so. Like the built
-// forms it finishes its UI-initialised future from the event loop once it is set up, so that its
-// window is shown only then.
-class LMSCreatePublicClassViewNew : public QWidget, public ViewPartialBase
+// The create and edit public-class form: the new-look container around the public-class body.
+// Its interface is ready when the body's is, and its future is cancelled when the body goes
+// before that.
+class LMSCreatePublicClassViewNew : public CommonCreateClassBuilderViewNew
 {
     Q_OBJECT
 public:
-    LMSCreatePublicClassViewNew(bool addMode, QWidget *parent);
+    explicit LMSCreatePublicClassViewNew(QWidget *parent = nullptr);
     ~LMSCreatePublicClassViewNew() override;
 
-    bool isAddMode() const { return m_addMode; }
-
-private:
-    bool m_addMode = true;
+    // The form the presenter fills; null once it is gone.
+    LMSCreatePublicClassTopPartViewNew *getTopPartView() const;
 };

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The client's classroom model: it exists while a classroom is open. Here nothing opens one;
+// the host or a test sets an instance to stand for an open classroom.
+class Model : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Model(QObject *parent = nullptr);
+    ~Model() override;
+
+    // The open classroom's model, null when none is open.
+    static Model *getInstance();
+    // Makes model the open classroom (null closes it). A model that dies closes it as well.
+    static void setInstance(Model *model);
+};
