@@ -112,6 +112,15 @@ public:
         return true;
     }
 
+    // Connects, sends the request and waits for its whole answer.
+    bool exchange(quint16 port, const QByteArray &request, RawResponse *response)
+    {
+        if (!connectTo(port))
+            return false;
+        send(request);
+        return waitResponse(response);
+    }
+
     bool waitDisconnected()
     {
         QElapsedTimer clock;
@@ -542,11 +551,11 @@ private slots:
         WebRoutes::registerMediaRoute(*m_service, folder.path());
 
         RawClient client;
-        QVERIFY(client.connectTo(m_service->port()));
-        client.send(getRequest(WebRoutes::mediaPathPrefix().toUtf8() + "clip.mov",
-                               range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n"));
         RawResponse response;
-        QVERIFY(client.waitResponse(&response));
+        QVERIFY(client.exchange(m_service->port(),
+                                getRequest(WebRoutes::mediaPathPrefix().toUtf8() + "clip.mov",
+                                           range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n"),
+                                &response));
         QCOMPARE(response.status, status);
         QCOMPARE(response.headers.value("accept-ranges"), QByteArray("bytes"));
         QCOMPARE(response.headers.value("content-range"), contentRange);
@@ -584,10 +593,8 @@ private slots:
         WebRoutes::registerMediaRoute(*m_service, root.filePath("media"));
 
         RawClient client;
-        QVERIFY(client.connectTo(m_service->port()));
-        client.send(getRequest(target));
         RawResponse response;
-        QVERIFY(client.waitResponse(&response));
+        QVERIFY(client.exchange(m_service->port(), getRequest(target), &response));
         QCOMPARE(response.status, status);
         QVERIFY(!response.body.contains("secret"));
     }
