@@ -852,6 +852,10 @@ void TestFormKit::textBubbleGrowsWithItsPlainText()
     bubble.setComposedFixedWidth();
     bubble.setRootLayoutContentMargins(16, 20, 16, 12);
     QVERIFY(bubble.getBottomDefaultBtn()->isHidden());
+    // Parentless, it floats without a frame.
+    QVERIFY(bubble.isWindow());
+    QVERIFY(bubble.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(bubble.windowFlags().testFlag(Qt::Tool));
     bubble.setText(QStringLiteral("<b>One</b>"));
     bubble.adjustHeightByTxtLabelContent(203);
     const int oneLine = bubble.height();
@@ -924,6 +928,12 @@ void TestFormKit::watermarkDriftsOverItsParentAndLetsTheMouseThrough()
 
     const QPoint start = mark->textPosition();
     QTRY_VERIFY_WITH_TIMEOUT(mark->textPosition() != start, 5000);
+    // Hidden with its video, it stays where it was.
+    video.hide();
+    const QPoint hiddenAt = mark->textPosition();
+    QTest::qWait(300);
+    QCOMPARE(mark->textPosition(), hiddenAt);
+    video.show();
 
     video.resize(400, 150);
     QCOMPARE(mark->geometry(), video.rect());
