@@ -2,6 +2,7 @@
 
 #include "composekey.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QFuture>
@@ -163,6 +164,13 @@ void scaledCourseCover(QPixmap &pixmap);
 // not one of about 320.
 constexpr int kQrModulePixels = 4;
 QByteArray genQrCode(const QString &text, int margin, const QColor &foreground, const QString &background);
+
+// Keys ---------------------------------------------------------------------------------------
+
+// A fresh RSA-2048 key pair as PEM text: the public key as SubjectPublicKeyInfo ("BEGIN PUBLIC
+// KEY"), the private key as PKCS#8 ("BEGIN PRIVATE KEY"). Both are emptied and false is answered
+// when the pair could not be made. Takes about 150 ms: call it off the GUI thread.
+bool generalRSAPair(QByteArray &publicKey, QByteArray &privateKey);
 
 // Logging ------------------------------------------------------------------------------------
 
