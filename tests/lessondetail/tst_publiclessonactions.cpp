@@ -166,12 +166,7 @@ void TestPublicLessonActions::init()
     WebRoutes::registerWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction,
                        WebReply::ok(QJsonArray{QJsonObject{{"SID", QString::number(kSchoolId)}, {"name", "School"}}}));
-    courses()->clear();
-    courses()->setClock([] { return kNow; });
-    CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow));
-    CoreEngine::instance()->setSchoolList({});
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::resetEnginesAt(kNow);
     CurrentUserPod me;
     me.uid = kMe;
     me.account = QStringLiteral("13800000000");

@@ -132,12 +132,7 @@ void TestPublicLessonDetailDialog::init()
     m_service.clearRequests();
     WebRoutes::registerWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction, schoolListReply(kSchoolId));
-    courses()->clear();
-    courses()->setClock([] { return kNow; });
-    CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow));
-    CoreEngine::instance()->setSchoolList({});
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::resetEnginesAt(kNow);
     NuvTest::EngineFixture::signIn(kMe);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
 }

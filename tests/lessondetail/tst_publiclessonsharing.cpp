@@ -137,12 +137,7 @@ void TestPublicLessonSharing::init()
     WebRoutes::registerWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getMySchoolList"),
                        WebReply::ok(QJsonArray{QJsonObject{{"SID", QString::number(kSchoolId)}, {"name", "School"}}}));
-    courses()->clear();
-    courses()->setClock([] { return kNow; });
-    CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow));
-    CoreEngine::instance()->setSchoolList({});
-    ContactsEngine::instance()->reset();
-    Org::SchoolSettingManager::getInstance()->reset();
+    NuvTest::EngineFixture::resetEnginesAt(kNow);
     NuvTest::EngineFixture::signIn(kMe);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
 }
