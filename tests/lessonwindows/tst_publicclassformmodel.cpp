@@ -775,7 +775,7 @@ void TestPublicClassFormModel::cancelledLoadOffersRetry()
     addLesson(7200);
     FetchGate *gate = courses()->fetchGate();
     gate->setHeld(true, CourseEngine::EnFetchListeners);
-    NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the class did not load")));
+    NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("the lesson did not load")));
     const OpenedForm form = open(EnClassStatusNotStarted, false);
     QVERIFY(form.model);
     QTRY_COMPARE(gate->pendingCount(CourseEngine::EnFetchListeners), 1);

@@ -379,6 +379,55 @@ void CreateClassServiceModel::onRequiredDataReady()
 {
 }
 
+int CreateClassServiceModel::beginFormLoad()
+{
+    const int generation = ++m_formLoadGeneration;
+    m_formLoadDone = false;
+    resetDataReady();
+    m_formLoaded.cancel();
+    m_formLoaded = AsyncFuture::Deferred<void>();
+    if (!m_formLoadTimer) {
+        m_formLoadTimer = new QTimer(this);
+        m_formLoadTimer->setSingleShot(true);
+        connect(m_formLoadTimer, &QTimer::timeout, this, [this] { failFormLoad(m_formLoadGeneration); });
+    }
+    // An engine that never answers would leave the form loading for good.
+    m_formLoadTimer->start(loadTimeoutMs());
+    return generation;
+}
+
+void CreateClassServiceModel::finishFormLoad(int generation)
+{
+    AsyncFuture::Combinator inputs = AsyncFuture::combine();
+    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
+    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
+        if (!isFormLoadCurrent(generation))
+            return;
+        m_formLoadDone = true;
+        m_formLoadTimer->stop();
+        onRequiredDataReady();
+        m_formLoaded.complete();
+        finishDataReady();
+    });
+}
+
+void CreateClassServiceModel::failFormLoad(int generation)
+{
+    if (!isFormLoadCurrent(generation))
+        return;
+    m_formLoadDone = true;
+    m_formLoadTimer->stop();
+    qCWarning(nuvCourseLog) << (isPublicClass() ? "public class form:" : "lesson form:")
+                            << "the lesson did not load, schoolId:" << m_schoolId << "courseId:" << m_courseId
+                            << "classId:" << m_classId;
+    auto *box = ThemeMessageBox<1>::createMessageBox(formPromptParent(), qtTrId("ID_Information"),
+                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
+                                                     NuvMessageBox::Ok);
+    // However the box ends (its OK, or closed): the form cannot go on without the lesson.
+    connect(box, &QDialog::finished, this, [this] { closeFailedForm(); });
+    box->open();
+}
+
 void CreateClassServiceModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
 {
     if (!info)

@@ -161,12 +161,30 @@ protected:
     // The student picker's initial selection under kStudentPickerStorageKey.
     void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
 
+    // The own load of the lesson and public-class forms (their requestRequiredData): one
+    // generation at a time, bounded by loadTimeoutMs (then failFormLoad runs). beginFormLoad
+    // starts a generation and its bound; formLoadFuture finishes when it is done.
+    int beginFormLoad();
+    bool isFormLoadCurrent(int generation) const { return generation == m_formLoadGeneration && !m_formLoadDone; }
+    QFuture<void> formLoadFuture() const { return m_formLoaded.future(); }
+    // Waits for the school information and the last choices, then the generation is done.
+    void finishFormLoad(int generation);
+    // The lesson could not be loaded (an engine gave up, or the bound passed): the retry prompt,
+    // at most once per load, parented on formPromptParent; however it ends, closeFailedForm.
+    void failFormLoad(int generation);
+    virtual QWidget *formPromptParent() const { return getOnlyUseAsParentView(); }
+    virtual void closeFailedForm() { closeView(); }
+
     // The course engine's records of an edited lesson or public class into the form state; a null
     // record leaves the state as it is.
     void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
     void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
     void applyListeners(const NuvEngine::LessonListenerMap &listeners);
 
+    int m_formLoadGeneration = 0;
+    bool m_formLoadDone = false;
+    QTimer *m_formLoadTimer = nullptr;
+    AsyncFuture::Deferred<void> m_formLoaded;
     QList<quint64> m_teachers;
     int m_loadedResolution = 0;
     int m_loadedSecondaryResolution = CameraSingle;

@@ -21,7 +21,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -54,15 +53,12 @@ QList<QVariant> uidVariants(const QList<quint64> &uids)
 
 LMSCreateKeJieModel::LMSCreateKeJieModel(quint64 schoolId, quint64 courseId, quint64 classId, QObject *parent)
     : CreateClassServiceModel(parent)
-    , m_loadTimer(new QTimer(this))
 {
     m_schoolId = schoolId;
     m_courseId = courseId;
     m_classId = classId;
     // The lesson form is neither a learning-management class nor a public class.
     m_classType = EnClassTypeNone;
-    m_loadTimer->setSingleShot(true);
-    connect(m_loadTimer, &QTimer::timeout, this, [this] { failLoading(m_loadGeneration); });
 }
 
 LMSCreateKeJieModel::~LMSCreateKeJieModel()
@@ -74,11 +70,7 @@ LMSCreateKeJieModel::~LMSCreateKeJieModel()
 
 QFuture<void> LMSCreateKeJieModel::requestRequiredData()
 {
-    const int generation = ++m_loadGeneration;
-    m_loadDone = false;
-    resetDataReady();
-    m_loaded.cancel();
-    m_loaded = AsyncFuture::Deferred<void>();
+    const int generation = beginFormLoad();
 
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
@@ -110,10 +102,7 @@ QFuture<void> LMSCreateKeJieModel::requestRequiredData()
     const QFuture<QSharedPointer<Org::SchoolSettingInfo>> setting =
         settings->getShoolSettingInfoAsync(m_schoolId, false);
 
-    // An engine that never answers would leave the form loading for good.
-    m_loadTimer->start(loadTimeoutMs());
-
-    const auto current = [this, generation] { return generation == m_loadGeneration && !m_loadDone; };
+    const auto current = [this, generation] { return isFormLoadCurrent(generation); };
     AsyncFuture::observe(school).subscribe(this, [=](const NuvEngine::SchoolInfoPtr &record) {
         if (!current())
             return;
@@ -129,11 +118,11 @@ QFuture<void> LMSCreateKeJieModel::requestRequiredData()
                 if (isEditClass())
                     continueWithLesson(generation, info, vod, listeners);
                 else
-                    finishLoading(generation);
+                    finishFormLoad(generation);
             });
         });
     });
-    return m_loaded.future();
+    return formLoadFuture();
 }
 
 void LMSCreateKeJieModel::continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
@@ -146,45 +135,14 @@ void LMSCreateKeJieModel::continueWithLesson(int generation, const QFuture<NuvEn
         .subscribe(
             this,
             [=] {
-                if (generation != m_loadGeneration || m_loadDone)
+                if (!isFormLoadCurrent(generation))
                     return;
                 applyLessonInfo(info.result());
                 applyLessonVod(vod.result());
                 applyListeners(listeners.result());
-                finishLoading(generation);
+                finishFormLoad(generation);
             },
-            [this, generation] { failLoading(generation); });
-}
-
-void LMSCreateKeJieModel::finishLoading(int generation)
-{
-    AsyncFuture::Combinator inputs = AsyncFuture::combine();
-    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
-    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
-        if (generation != m_loadGeneration || m_loadDone)
-            return;
-        m_loadDone = true;
-        m_loadTimer->stop();
-        onRequiredDataReady();
-        m_loaded.complete();
-        finishDataReady();
-    });
-}
-
-void LMSCreateKeJieModel::failLoading(int generation)
-{
-    if (generation != m_loadGeneration || m_loadDone)
-        return;
-    m_loadDone = true;
-    m_loadTimer->stop();
-    qCWarning(nuvCourseLog) << "lesson form: the lesson did not load, schoolId:" << m_schoolId
-                            << "courseId:" << m_courseId << "classId:" << m_classId;
-    auto *box = ThemeMessageBox<1>::createMessageBox(getOnlyUseAsParentView(), qtTrId("ID_Information"),
-                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
-                                                     NuvMessageBox::Ok);
-    // However the box ends (its OK, or closed): the form cannot go on without the lesson.
-    connect(box, &QDialog::finished, this, [this] { closeView(); });
-    box->open();
+            [this, generation] { failFormLoad(generation); });
 }
 
 void LMSCreateKeJieModel::onInputChanged()

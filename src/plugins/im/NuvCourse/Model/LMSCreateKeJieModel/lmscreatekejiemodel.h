@@ -12,7 +12,6 @@
 #include <QVariant>
 
 class QJsonObject;
-class QTimer;
 
 namespace CommonPodsNs {
 struct _tagCourseRarudOrfo;
@@ -52,10 +51,6 @@ private:
     void continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
                             const QFuture<NuvEngine::LessonVodPtr> &vod,
                             const QFuture<NuvEngine::LessonListenerMap> &listeners);
-    void finishLoading(int generation);
-    // The lesson could not be loaded (an engine gave up, or the bound passed): the retry prompt,
-    // at most once per loading; its OK closes the form.
-    void failLoading(int generation);
 
     // Both sends of an edit; the record is filled but for what the send adds.
     QFuture<QVariant> sendEdit(const CommonPodsNs::_tagCourseRarudOrfo &record);
@@ -65,10 +60,6 @@ private:
     void trackAddedLesson(quint64 classId);
     void announceAddedLesson(quint64 classId);
 
-    int m_loadGeneration = 0;
-    bool m_loadDone = false;
-    QTimer *m_loadTimer = nullptr;
-    AsyncFuture::Deferred<void> m_loaded;
 
     bool m_publishing = false;
     QFuture<void> m_publish;

@@ -34,7 +34,6 @@
 #include <QNetworkReply>
 #include <QPair>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -105,14 +104,11 @@ LMSCreatePublicClassServiceModel::LMSCreatePublicClassServiceModel(quint64 schoo
                                                                    QObject *parent)
     : CreatePublicClassServiceModel(parent)
     , m_lastSchool(std::make_shared<LastSchoolInfoSelectHelper>())
-    , m_loadTimer(new QTimer(this))
 {
     m_classType = EnClassTypePublicClass;
     m_schoolId = schoolId;
     m_courseId = courseId;
     m_classId = classId;
-    m_loadTimer->setSingleShot(true);
-    connect(m_loadTimer, &QTimer::timeout, this, [this] { failLoading(m_loadGeneration); });
 }
 
 LMSCreatePublicClassServiceModel::~LMSCreatePublicClassServiceModel()
@@ -133,11 +129,7 @@ QWidget *LMSCreatePublicClassServiceModel::formWindow() const
 
 QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
 {
-    const int generation = ++m_loadGeneration;
-    m_loadDone = false;
-    resetDataReady();
-    m_loaded.cancel();
-    m_loaded = AsyncFuture::Deferred<void>();
+    const int generation = beginFormLoad();
 
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
@@ -194,10 +186,7 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
         listeners = courses->getLessonListeners(m_schoolId, m_courseId, m_classId, false);
     }
 
-    // An engine that never answers would leave the form loading for good.
-    m_loadTimer->start(loadTimeoutMs());
-
-    const auto current = [this, generation] { return generation == m_loadGeneration && !m_loadDone; };
+    const auto current = [this, generation] { return isFormLoadCurrent(generation); };
     AsyncFuture::observe(schoolList.future()).subscribe(this, [=](const SchoolList &items) {
         if (!current())
             return;
@@ -221,7 +210,7 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
                             return;
                         updateStateFromSchoolSettingInfo(value);
                         if (isAddClass()) {
-                            finishLoading(generation);
+                            finishFormLoad(generation);
                             return;
                         }
                         // The participants too: an edit that saved before they came would replace
@@ -238,15 +227,15 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
                                     applyLessonInfo(info.result());
                                     applyLessonVod(vod.result());
                                     applyListeners(listeners.result());
-                                    finishLoading(generation);
+                                    finishFormLoad(generation);
                                 },
-                                [this, generation] { failLoading(generation); });
+                                [this, generation] { failFormLoad(generation); });
                     },
-                    [this, generation] { failLoading(generation); });
+                    [this, generation] { failFormLoad(generation); });
             },
-            [this, generation] { failLoading(generation); });
+            [this, generation] { failFormLoad(generation); });
     });
-    return m_loaded.future();
+    return formLoadFuture();
 }
 
 bool LMSCreatePublicClassServiceModel::isOwnSpace(quint64 schoolId) const
@@ -268,37 +257,6 @@ void LMSCreatePublicClassServiceModel::applySchoolList(const QList<SchoolEntry> 
         }
     }
     m_ownSchool = isOwnSpace(m_schoolId);
-}
-
-void LMSCreatePublicClassServiceModel::finishLoading(int generation)
-{
-    AsyncFuture::Combinator inputs = AsyncFuture::combine();
-    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
-    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
-        if (generation != m_loadGeneration || m_loadDone)
-            return;
-        m_loadDone = true;
-        m_loadTimer->stop();
-        onRequiredDataReady();
-        m_loaded.complete();
-        finishDataReady();
-    });
-}
-
-void LMSCreatePublicClassServiceModel::failLoading(int generation)
-{
-    if (generation != m_loadGeneration || m_loadDone)
-        return;
-    m_loadDone = true;
-    m_loadTimer->stop();
-    qCWarning(nuvCourseLog) << "public class form: the class did not load, schoolId:" << m_schoolId
-                            << "courseId:" << m_courseId << "classId:" << m_classId;
-    auto *box = ThemeMessageBox<1>::createMessageBox(formWindow(), qtTrId("ID_Information"),
-                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
-                                                     NuvMessageBox::Ok);
-    // However the box ends (its OK, or closed): the form cannot go on without the class.
-    connect(box, &QDialog::finished, this, [this] { closeWindow(); });
-    box->open();
 }
 
 void LMSCreatePublicClassServiceModel::applyCourseCover()

@@ -15,7 +15,6 @@
 #include <memory>
 
 class LastSchoolInfoSelectHelper;
-class QTimer;
 class QWidget;
 
 namespace CommonPodsNs {
@@ -80,6 +79,8 @@ signals:
     void signalOkBtnTextChanged(const QString &text);
 
 protected:
+    QWidget *formPromptParent() const override { return formWindow(); }
+    void closeFailedForm() override { closeWindow(); }
     // The view was filled: the publish rule again, on the form as filled.
     void onViewFilled() override;
 
@@ -90,10 +91,6 @@ private:
     bool isOwnSpace(quint64 schoolId) const;
     void applySchoolList(const QList<SchoolEntry> &schools);
     void applyCourseCover();
-    void finishLoading(int generation);
-    // The class could not be loaded (an engine gave up, or the bound passed): the retry prompt,
-    // at most once per loading; its OK closes the form.
-    void failLoading(int generation);
 
     // The cover as the request sends it: PNG bytes of a picture from disk, else none.
     QByteArray coverBytes() const;
@@ -105,10 +102,6 @@ private:
     qint64 m_sentStartTime = 0;
     bool m_addFlag = true;
 
-    int m_loadGeneration = 0;
-    bool m_loadDone = false;
-    QTimer *m_loadTimer = nullptr;
-    AsyncFuture::Deferred<void> m_loaded;
 
     bool m_publishing = false;
     QFuture<void> m_publish;
