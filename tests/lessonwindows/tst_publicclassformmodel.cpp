@@ -772,6 +772,8 @@ void TestPublicClassFormModel::loadWaitsForParticipants()
 
 void TestPublicClassFormModel::cancelledLoadOffersRetry()
 {
+    // Far beyond the wait below: the cancel itself brings the prompt.
+    CreateClassServiceModel::setLoadTimeoutMs(60000);
     addLesson(7200);
     FetchGate *gate = courses()->fetchGate();
     gate->setHeld(true, CourseEngine::EnFetchListeners);
