@@ -179,6 +179,7 @@ private slots:
     void assistantPicker_data();
     void assistantPicker();
     void endedClassHasNoPicker();
+    void formPutInAWindowLaterClosesIt();
 
     void enterCheck_data();
     void enterCheck();
@@ -864,6 +865,19 @@ void TestPublicClassFormModel::endedClassHasNoPicker()
     QVERIFY(form.model);
     QVERIFY(!form.model->selectAssistants());
     QCOMPARE(m_responder->count(), 0);
+}
+
+// A form made without a parent closes the window it was put in afterwards.
+void TestPublicClassFormModel::formPutInAWindowLaterClosesIt()
+{
+    auto *view = new LMSCreateClassLeftPartViewNew(LMSCreateClassLeftPartViewNew::PublicClassForm, nullptr);
+    auto *model = new LMSCreatePublicClassServiceModel(0, 0, 0, view);
+    QWidget window;
+    view->setParent(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    model->closeWindow();
+    QVERIFY(!window.isVisible());
 }
 
 // ---- The enter check ----------------------------------------------------------------------
