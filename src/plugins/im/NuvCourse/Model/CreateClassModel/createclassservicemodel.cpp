@@ -379,6 +379,44 @@ void CreateClassServiceModel::onRequiredDataReady()
 {
 }
 
+QFuture<void> CreateClassServiceModel::runPublish(const std::function<QFuture<QVariant>()> &send,
+                                                 const std::function<void()> &lookupCancelled)
+{
+    if (m_publishing)
+        return m_publish;
+    AsyncFuture::Deferred<void> done;
+    m_publishing = true;
+    m_publish = done.future();
+    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
+                                              [this] { m_publishing = false; });
+
+    if (isAddClass() || isEditNotStartedClass()) {
+        checkInputValid();
+        if (!isInputValid()) {
+            done.complete();
+            return m_publish;
+        }
+    }
+    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
+        done.complete();
+        return m_publish;
+    }
+
+    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
+    AsyncFuture::observe(school).subscribe(
+        this,
+        [this, done, send]() mutable {
+            AsyncFuture::observe(send()).subscribe(this, [done]() mutable { done.complete(); },
+                                                   [done]() mutable { done.complete(); });
+        },
+        [done, lookupCancelled]() mutable {
+            // Nothing was sent: the publish ends, so that a later press can try again.
+            done.complete();
+            lookupCancelled();
+        });
+    return m_publish;
+}
+
 int CreateClassServiceModel::beginFormLoad()
 {
     const int generation = ++m_formLoadGeneration;

@@ -18,7 +18,9 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class LastClassModeSelectHelper;
@@ -175,12 +177,21 @@ protected:
     virtual QWidget *formPromptParent() const { return getOnlyUseAsParentView(); }
     virtual void closeFailedForm() { closeView(); }
 
+    // The publish button of the lesson and public-class forms: checks the input, then, once the
+    // school is known, sends (the future of the chosen request). While a publish runs, a second
+    // press gets the running one's future and sends nothing. A school lookup that an engine gave
+    // up on sends nothing either: the publish ends and lookupCancelled runs.
+    QFuture<void> runPublish(const std::function<QFuture<QVariant>()> &send,
+                             const std::function<void()> &lookupCancelled);
+
     // The course engine's records of an edited lesson or public class into the form state; a null
     // record leaves the state as it is.
     void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
     void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
     void applyListeners(const NuvEngine::LessonListenerMap &listeners);
 
+    bool m_publishing = false;
+    QFuture<void> m_publish;
     int m_formLoadGeneration = 0;
     bool m_formLoadDone = false;
     QTimer *m_formLoadTimer = nullptr;

@@ -162,50 +162,21 @@ void LMSCreateKeJieModel::onInputChanged()
 
 QFuture<void> LMSCreateKeJieModel::submit()
 {
-    if (m_publishing)
-        return m_publish;
-    AsyncFuture::Deferred<void> done;
-    m_publishing = true;
-    m_publish = done.future();
-    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
-                                              [this] { m_publishing = false; });
-
-    if (isAddClass() || isEditNotStartedClass()) {
-        checkInputValid();
-        if (!isInputValid()) {
-            done.complete();
-            return done.future();
-        }
-    }
-    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
-        done.complete();
-        return done.future();
-    }
-
-    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
-    AsyncFuture::observe(school).subscribe(
-        this,
-        [this, done]() mutable {
-            QFuture<QVariant> sent;
+    return runPublish(
+        [this] {
             if (isAddClass())
-                sent = addKeJie();
-            else if (!isEndedClass() && !isEditOngoingClass() && !isEditRestrictedBeforeStart())
-                sent = editKeJie();
-            else
-                sent = editKeJiePlayback();
-            AsyncFuture::observe(sent).subscribe(this, [done]() mutable { done.complete(); },
-                                                 [done]() mutable { done.complete(); });
+                return addKeJie();
+            if (!isEndedClass() && !isEditOngoingClass() && !isEditRestrictedBeforeStart())
+                return editKeJie();
+            return editKeJiePlayback();
         },
-        [this, done]() mutable {
-            // Nothing was sent: the publish ends, so that a later press can try again.
+        [this] {
             qCWarning(nuvCourseLog) << "lesson form: the school lookup was cancelled, nothing sent";
-            done.complete();
             stopLoading();
             const int networkError = QNetworkReply::UnknownNetworkError;
             showSaveError(isAddClass() ? WebProxyError::convertAddCourseClassError(networkError, 0, QString())
                                        : WebProxyError::convertEditCourseClassError(networkError, 0, QString()));
         });
-    return m_publish;
 }
 
 void LMSCreateKeJieModel::closeWindow()

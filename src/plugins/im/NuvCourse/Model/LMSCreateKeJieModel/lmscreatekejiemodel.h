@@ -46,7 +46,6 @@ public:
     void onAddCourseClassFinished(quint64 classId, int networkError, int errorNo, const QString &errorText);
     void onEditCourseClassFinished(int networkError, int errorNo, const QString &errorText);
 
-
 private:
     void continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
                             const QFuture<NuvEngine::LessonVodPtr> &vod,
@@ -60,9 +59,6 @@ private:
     void trackAddedLesson(quint64 classId);
     void announceAddedLesson(quint64 classId);
 
-
-    bool m_publishing = false;
-    QFuture<void> m_publish;
     // What the last add sent, for its tracking and the engine's lesson.
     QString m_sentName;
     qint64 m_sentStart = 0;

@@ -424,50 +424,21 @@ bool LMSCreatePublicClassServiceModel::processEnterClass(quint64 classId)
 
 QFuture<void> LMSCreatePublicClassServiceModel::submit()
 {
-    if (m_publishing)
-        return m_publish;
-    AsyncFuture::Deferred<void> done;
-    m_publishing = true;
-    m_publish = done.future();
-    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
-                                              [this] { m_publishing = false; });
-
-    if (isAddClass() || isEditNotStartedClass()) {
-        checkInputValid();
-        if (!isInputValid()) {
-            done.complete();
-            return m_publish;
-        }
-    }
-    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
-        done.complete();
-        return m_publish;
-    }
-
-    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
-    AsyncFuture::observe(school).subscribe(
-        this,
-        [this, done]() mutable {
-            QFuture<QVariant> sent;
+    return runPublish(
+        [this] {
             if (isAddClass())
-                sent = addPublicClass();
-            else if (!isEndedClass() && !isEditOngoingClass())
-                sent = editPublicClass();
-            else
-                sent = editPublicClassPlayback();
-            AsyncFuture::observe(sent).subscribe(this, [done]() mutable { done.complete(); },
-                                                 [done]() mutable { done.complete(); });
+                return addPublicClass();
+            if (!isEndedClass() && !isEditOngoingClass())
+                return editPublicClass();
+            return editPublicClassPlayback();
         },
-        [this, done]() mutable {
-            // Nothing was sent: the publish ends, so that a later press can try again.
+        [this] {
             qCWarning(nuvCourseLog) << "public class form: the school lookup was cancelled, nothing sent";
-            done.complete();
             stopLoading();
             const int networkError = QNetworkReply::UnknownNetworkError;
             showSaveError(isAddClass() ? WebProxyError::convertCreatePublicClassError(networkError, 0)
                                        : WebProxyError::convertEditPublicClassError(networkError, 0));
         });
-    return m_publish;
 }
 
 QByteArray LMSCreatePublicClassServiceModel::coverBytes() const

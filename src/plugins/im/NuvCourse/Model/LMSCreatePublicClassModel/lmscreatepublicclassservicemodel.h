@@ -101,8 +101,4 @@ private:
     std::shared_ptr<LastSchoolInfoSelectHelper> m_lastSchool;
     qint64 m_sentStartTime = 0;
     bool m_addFlag = true;
-
-
-    bool m_publishing = false;
-    QFuture<void> m_publish;
 };
