@@ -4,6 +4,7 @@
 #include "Presenter/CreateClassViewModel/createclassviewmodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "createclass/createclassfixture.h"
+#include "lessonformsetup.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvContactsEngine/schoolsettingresultcodeinfo.h"
@@ -238,24 +239,10 @@ void TestPublicClassFormModel::cleanup()
 
 void TestPublicClassFormModel::addLesson(qint64 startsIn, const QString &name)
 {
-    NuvTest::EngineFixture fixture(kSchool);
-    NuvTest::LessonBuilder lesson = fixture.lesson(kCourse, kLesson);
-    lesson.name(name).startsIn(startsIn).length(2700).role(NuvEngine::LessonRoleTeacher);
-    lesson.detail().seatCount = 7;
-    lesson.detail().resolutionCode = 0;
-    lesson.detail().secondaryResolutionCode = 3;
-    lesson.detail().seatDisplay = 0;
-    NuvEngine::LessonVod vod;
-    vod.record = true;
-    vod.recordCamera = true;
-    vod.live = true;
-    vod.playback = false;
-    lesson.vod(vod, CourseEngine::EnSourceRemote)
-        .listeners({{kMe, NuvEngine::LessonRoleTeacher},
-                    {kAssistant, NuvEngine::LessonRoleAssistant},
-                    {kStudentA, NuvEngine::LessonRoleStudent}},
-                   CourseEngine::EnSourceRemote);
-    lesson.add(CourseEngine::EnSourceRemote);
+    LessonFormSetup::addEditedLesson(kSchool, kCourse, kLesson, startsIn, name, 0,
+                                     {{kMe, NuvEngine::LessonRoleTeacher},
+                                      {kAssistant, NuvEngine::LessonRoleAssistant},
+                                      {kStudentA, NuvEngine::LessonRoleStudent}});
 }
 
 OpenedForm TestPublicClassFormModel::open(int status, bool waitFilled,
