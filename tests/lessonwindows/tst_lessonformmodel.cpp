@@ -2,6 +2,7 @@
 #include "createclass/createclassfixture.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessonformwindows.h"
+#include "lessonformsetup.h"
 #include "lmscreatekejieview/lmscreatekejieviewnew.h"
 
 #include "NuvUtils/nuvtrack.h"
@@ -138,26 +139,11 @@ void TestLessonFormModel::cleanup()
 
 void TestLessonFormModel::addLesson(qint64 startsIn, const QString &name, qint64 seatDisplay)
 {
-    NuvTest::EngineFixture fixture(kSchool);
-    NuvTest::LessonBuilder lesson = fixture.lesson(kCourse, kLesson);
-    lesson.name(name).startsIn(startsIn).length(2700).role(NuvEngine::LessonRoleTeacher);
-    lesson.detail().seatCount = 7;
-    lesson.detail().resolutionCode = 0;
-    lesson.detail().secondaryResolutionCode = 3;
-    lesson.detail().seatDisplay = seatDisplay;
-    lesson.detail().autoOnStage = true;
-    NuvEngine::LessonVod vod;
-    vod.record = true;
-    vod.recordCamera = true;
-    vod.live = true;
-    vod.playback = false;
-    lesson.vod(vod, CourseEngine::EnSourceRemote)
-        .listeners({{kMe, NuvEngine::LessonRoleTeacher},
-                    {kSecondTeacher, NuvEngine::LessonRoleTeacher},
-                    {kAssistant, NuvEngine::LessonRoleAssistant},
-                    {kStudentA, NuvEngine::LessonRoleStudent}},
-                   CourseEngine::EnSourceRemote);
-    lesson.add(CourseEngine::EnSourceRemote);
+    LessonFormSetup::addEditedLesson(kSchool, kCourse, kLesson, startsIn, name, seatDisplay,
+                                     {{kMe, NuvEngine::LessonRoleTeacher},
+                                      {kSecondTeacher, NuvEngine::LessonRoleTeacher},
+                                      {kAssistant, NuvEngine::LessonRoleAssistant},
+                                      {kStudentA, NuvEngine::LessonRoleStudent}});
 }
 
 OpenedForm TestLessonFormModel::open(int status, bool waitFilled)

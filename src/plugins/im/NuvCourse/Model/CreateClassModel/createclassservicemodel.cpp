@@ -39,6 +39,10 @@ const char CreateClassServiceModel::kSchoolInfosPath[] = "/coreapi/app/getSchool
 namespace {
 
 constexpr int kDefaultLoadTimeoutMs = 30000;
+// The course engine's display-seats evaluation of a lesson whose seats are closed, and the
+// form's display-seats value of shown seats.
+constexpr int kSeatDisplayClosed = 1;
+constexpr int kSeatsShown = 1;
 std::atomic<int> g_loadTimeoutMs {kDefaultLoadTimeoutMs};
 
 constexpr int kMinDurationSecs = 900;
@@ -373,6 +377,149 @@ void CreateClassServiceModel::offerReload(int tries)
 
 void CreateClassServiceModel::onRequiredDataReady()
 {
+}
+
+QFuture<void> CreateClassServiceModel::runPublish(const std::function<QFuture<QVariant>()> &send,
+                                                 const std::function<void()> &lookupCancelled)
+{
+    if (m_publishing)
+        return m_publish;
+    AsyncFuture::Deferred<void> done;
+    m_publishing = true;
+    m_publish = done.future();
+    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
+                                              [this] { m_publishing = false; });
+
+    if (isAddClass() || isEditNotStartedClass()) {
+        checkInputValid();
+        if (!isInputValid()) {
+            done.complete();
+            return m_publish;
+        }
+    }
+    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
+        done.complete();
+        return m_publish;
+    }
+
+    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
+    AsyncFuture::observe(school).subscribe(
+        this,
+        [this, done, send]() mutable {
+            AsyncFuture::observe(send()).subscribe(this, [done]() mutable { done.complete(); },
+                                                   [done]() mutable { done.complete(); });
+        },
+        [done, lookupCancelled]() mutable {
+            // Nothing was sent: the publish ends, so that a later press can try again.
+            done.complete();
+            lookupCancelled();
+        });
+    return m_publish;
+}
+
+int CreateClassServiceModel::beginFormLoad()
+{
+    const int generation = ++m_formLoadGeneration;
+    m_formLoadDone = false;
+    resetDataReady();
+    m_formLoaded.cancel();
+    m_formLoaded = AsyncFuture::Deferred<void>();
+    if (!m_formLoadTimer) {
+        m_formLoadTimer = new QTimer(this);
+        m_formLoadTimer->setSingleShot(true);
+        connect(m_formLoadTimer, &QTimer::timeout, this, [this] { failFormLoad(m_formLoadGeneration); });
+    }
+    // An engine that never answers would leave the form loading for good.
+    m_formLoadTimer->start(loadTimeoutMs());
+    return generation;
+}
+
+void CreateClassServiceModel::finishFormLoad(int generation)
+{
+    AsyncFuture::Combinator inputs = AsyncFuture::combine();
+    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
+    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
+        if (!isFormLoadCurrent(generation))
+            return;
+        m_formLoadDone = true;
+        m_formLoadTimer->stop();
+        onRequiredDataReady();
+        m_formLoaded.complete();
+        finishDataReady();
+    });
+}
+
+void CreateClassServiceModel::failFormLoad(int generation)
+{
+    if (!isFormLoadCurrent(generation))
+        return;
+    m_formLoadDone = true;
+    m_formLoadTimer->stop();
+    qCWarning(nuvCourseLog) << (isPublicClass() ? "public class form:" : "lesson form:")
+                            << "the lesson did not load, schoolId:" << m_schoolId << "courseId:" << m_courseId
+                            << "classId:" << m_classId;
+    auto *box = ThemeMessageBox<1>::createMessageBox(formPromptParent(), qtTrId("ID_Information"),
+                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
+                                                     NuvMessageBox::Ok);
+    // However the box ends (its OK, or closed): the form cannot go on without the lesson.
+    connect(box, &QDialog::finished, this, [this] { closeFailedForm(); });
+    box->open();
+}
+
+void CreateClassServiceModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
+{
+    if (!info)
+        return;
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    if (const NuvEngine::SnapshotLessonPtr cached = courses->snapshotLesson(m_classId))
+        m_lesson = cached;
+    else
+        m_lesson->startTime = info->startTime;
+    m_name = info->name;
+    setStartTime(static_cast<quint64>(info->startTime), false);
+    setLessonDuration(info->length);
+    // The engine's 1 closes the seat display; the form's 1 shows the seats. Not the setters:
+    // loaded values are no choice of the user's.
+    m_displaySeats = courses->displaySeats(*info) == kSeatDisplayClosed ? 0 : kSeatsShown;
+    m_autoOnstage = info->autoOnStage ? 1 : 0;
+    m_loadedResolution = info->resolution();
+    m_loadedSecondaryResolution = info->secondaryResolution();
+    m_resolution = m_loadedResolution;
+    m_cameraCode = m_loadedSecondaryResolution;
+    const int seatNum = info->seatCount - 1;
+    setSeatNum(seatNum);
+    updateSeatNumText(seatNum);
+}
+
+void CreateClassServiceModel::applyLessonVod(const NuvEngine::LessonVodPtr &vod)
+{
+    if (!vod)
+        return;
+    setRecordType(isRecordClassroomAllowed() && vod->recordEnabled() ? 1 : 0);
+    setRecordState(isRecordTeacherCameraAllowed() && vod->recordCameraEnabled() ? 1 : 0);
+    const bool recording = getRecordType() != 0 || getRecordState() != 0;
+    m_webLive = vod->liveEnabled() && recording ? 1 : 0;
+    m_webPlayback = vod->playbackEnabled() && recording ? 1 : 0;
+    m_loadedPlaybackState = vod->playbackEnabled() ? 1 : 0;
+    m_omoStationBroadcast = vod->omoStationBoradcastEnabled() ? 1 : 0;
+}
+
+void CreateClassServiceModel::applyListeners(const NuvEngine::LessonListenerMap &listeners)
+{
+    if (!listeners)
+        return;
+    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
+    m_teachers.clear();
+    m_assistants.clear();
+    m_students.clear();
+    for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
+        m_teacherUid = teacher->uid;
+        m_teachers.append(teacher->uid);
+    }
+    for (const NuvEngine::LessonListenerPtr &assistant : listeners->values(NuvEngine::LessonRoleAssistant))
+        m_assistants.append(assistant->uid);
+    for (const NuvEngine::LessonListenerPtr &student : listeners->values(NuvEngine::LessonRoleStudent))
+        m_students.append(student->uid);
 }
 
 void CreateClassServiceModel::updateOkBtnStatus()

@@ -6,15 +6,21 @@
 
 #include "Model/WithServiceTypeModel/schoolsettingclasstypebox.h"
 #include "NuvCourseEngine/courseinfo.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvCourseEngine/lessonlistener.h"
+#include "NuvCourseEngine/lessonvod.h"
 #include "NuvWidgets/servicebase.h"
 #include "asyncfuture/asyncfuture.h"
 
 #include <QFuture>
+#include <QList>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class LastClassModeSelectHelper;
@@ -95,6 +101,11 @@ public:
     // would show defaults, and saving them would overwrite the class. Such a load fails.
     bool isClassRecordMissing() const { return isEditClass() && getActivityId() != 0 && !m_classRecordLoaded; }
 
+    // What the edited lesson or public class was loaded with (applyLessonInfo, applyListeners).
+    QList<quint64> getTeacherList() const { return m_teachers; }
+    int getLoadedResolution() const { return m_loadedResolution; }
+    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
+
     // Recomputes the OK button for the form as it is; forms without one have nothing to do.
     virtual void updateOkBtnStatus();
 
@@ -152,6 +163,42 @@ protected:
     // The student picker's initial selection under kStudentPickerStorageKey.
     void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
 
+    // The own load of the lesson and public-class forms (their requestRequiredData): one
+    // generation at a time, bounded by loadTimeoutMs (then failFormLoad runs). beginFormLoad
+    // starts a generation and its bound; formLoadFuture finishes when it is done.
+    int beginFormLoad();
+    bool isFormLoadCurrent(int generation) const { return generation == m_formLoadGeneration && !m_formLoadDone; }
+    QFuture<void> formLoadFuture() const { return m_formLoaded.future(); }
+    // Waits for the school information and the last choices, then the generation is done.
+    void finishFormLoad(int generation);
+    // The lesson could not be loaded (an engine gave up, or the bound passed): the retry prompt,
+    // at most once per load, parented on formPromptParent; however it ends, closeFailedForm.
+    void failFormLoad(int generation);
+    virtual QWidget *formPromptParent() const { return getOnlyUseAsParentView(); }
+    virtual void closeFailedForm() { closeView(); }
+
+    // The publish button of the lesson and public-class forms: checks the input, then, once the
+    // school is known, sends (the future of the chosen request). While a publish runs, a second
+    // press gets the running one's future and sends nothing. A school lookup that an engine gave
+    // up on sends nothing either: the publish ends and lookupCancelled runs.
+    QFuture<void> runPublish(const std::function<QFuture<QVariant>()> &send,
+                             const std::function<void()> &lookupCancelled);
+
+    // The course engine's records of an edited lesson or public class into the form state; a null
+    // record leaves the state as it is.
+    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
+    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
+    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
+
+    bool m_publishing = false;
+    QFuture<void> m_publish;
+    int m_formLoadGeneration = 0;
+    bool m_formLoadDone = false;
+    QTimer *m_formLoadTimer = nullptr;
+    AsyncFuture::Deferred<void> m_formLoaded;
+    QList<quint64> m_teachers;
+    int m_loadedResolution = 0;
+    int m_loadedSecondaryResolution = CameraSingle;
     std::shared_ptr<LastClassModeSelectHelper> m_lastClassMode;
     std::shared_ptr<LastLessonLengthSelectHelper> m_lastLessonLength;
     // Not used here: the lesson form's service model keeps a record of its own in it.

@@ -21,7 +21,6 @@
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -54,15 +53,12 @@ QList<QVariant> uidVariants(const QList<quint64> &uids)
 
 LMSCreateKeJieModel::LMSCreateKeJieModel(quint64 schoolId, quint64 courseId, quint64 classId, QObject *parent)
     : CreateClassServiceModel(parent)
-    , m_loadTimer(new QTimer(this))
 {
     m_schoolId = schoolId;
     m_courseId = courseId;
     m_classId = classId;
     // The lesson form is neither a learning-management class nor a public class.
     m_classType = EnClassTypeNone;
-    m_loadTimer->setSingleShot(true);
-    connect(m_loadTimer, &QTimer::timeout, this, [this] { failLoading(m_loadGeneration); });
 }
 
 LMSCreateKeJieModel::~LMSCreateKeJieModel()
@@ -74,11 +70,7 @@ LMSCreateKeJieModel::~LMSCreateKeJieModel()
 
 QFuture<void> LMSCreateKeJieModel::requestRequiredData()
 {
-    const int generation = ++m_loadGeneration;
-    m_loadDone = false;
-    resetDataReady();
-    m_loaded.cancel();
-    m_loaded = AsyncFuture::Deferred<void>();
+    const int generation = beginFormLoad();
 
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
@@ -110,10 +102,7 @@ QFuture<void> LMSCreateKeJieModel::requestRequiredData()
     const QFuture<QSharedPointer<Org::SchoolSettingInfo>> setting =
         settings->getShoolSettingInfoAsync(m_schoolId, false);
 
-    // An engine that never answers would leave the form loading for good.
-    m_loadTimer->start(loadTimeoutMs());
-
-    const auto current = [this, generation] { return generation == m_loadGeneration && !m_loadDone; };
+    const auto current = [this, generation] { return isFormLoadCurrent(generation); };
     AsyncFuture::observe(school).subscribe(this, [=](const NuvEngine::SchoolInfoPtr &record) {
         if (!current())
             return;
@@ -129,11 +118,11 @@ QFuture<void> LMSCreateKeJieModel::requestRequiredData()
                 if (isEditClass())
                     continueWithLesson(generation, info, vod, listeners);
                 else
-                    finishLoading(generation);
+                    finishFormLoad(generation);
             });
         });
     });
-    return m_loaded.future();
+    return formLoadFuture();
 }
 
 void LMSCreateKeJieModel::continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
@@ -146,102 +135,14 @@ void LMSCreateKeJieModel::continueWithLesson(int generation, const QFuture<NuvEn
         .subscribe(
             this,
             [=] {
-                if (generation != m_loadGeneration || m_loadDone)
+                if (!isFormLoadCurrent(generation))
                     return;
                 applyLessonInfo(info.result());
                 applyLessonVod(vod.result());
                 applyListeners(listeners.result());
-                finishLoading(generation);
+                finishFormLoad(generation);
             },
-            [this, generation] { failLoading(generation); });
-}
-
-void LMSCreateKeJieModel::finishLoading(int generation)
-{
-    AsyncFuture::Combinator inputs = AsyncFuture::combine();
-    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
-    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
-        if (generation != m_loadGeneration || m_loadDone)
-            return;
-        m_loadDone = true;
-        m_loadTimer->stop();
-        onRequiredDataReady();
-        m_loaded.complete();
-        finishDataReady();
-    });
-}
-
-void LMSCreateKeJieModel::failLoading(int generation)
-{
-    if (generation != m_loadGeneration || m_loadDone)
-        return;
-    m_loadDone = true;
-    m_loadTimer->stop();
-    qCWarning(nuvCourseLog) << "lesson form: the lesson did not load, schoolId:" << m_schoolId
-                            << "courseId:" << m_courseId << "classId:" << m_classId;
-    auto *box = ThemeMessageBox<1>::createMessageBox(getOnlyUseAsParentView(), qtTrId("ID_Information"),
-                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
-                                                     NuvMessageBox::Ok);
-    // However the box ends (its OK, or closed): the form cannot go on without the lesson.
-    connect(box, &QDialog::finished, this, [this] { closeView(); });
-    box->open();
-}
-
-void LMSCreateKeJieModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
-{
-    if (!info)
-        return;
-    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
-    if (const NuvEngine::SnapshotLessonPtr cached = courses->snapshotLesson(m_classId))
-        m_lesson = cached;
-    else
-        m_lesson->startTime = info->startTime;
-    m_name = info->name;
-    setStartTime(static_cast<quint64>(info->startTime), false);
-    setLessonDuration(info->length);
-    // The engine's 1 closes the seat display; the form's 1 shows the seats. Not the setters:
-    // loaded values are no choice of the user's.
-    m_displaySeats = courses->displaySeats(*info) == kSeatDisplayClosed ? 0 : kSeatsShown;
-    m_autoOnstage = info->autoOnStage ? 1 : 0;
-    m_loadedResolution = info->resolution();
-    m_loadedSecondaryResolution = info->secondaryResolution();
-    // The form's seat choice starts from the lesson's cameras.
-    m_resolution = m_loadedResolution;
-    m_cameraCode = m_loadedSecondaryResolution;
-    const int seatNum = info->seatCount - 1;
-    setSeatNum(seatNum);
-    updateSeatNumText(seatNum);
-}
-
-void LMSCreateKeJieModel::applyLessonVod(const NuvEngine::LessonVodPtr &vod)
-{
-    if (!vod)
-        return;
-    setRecordType(isRecordClassroomAllowed() && vod->recordEnabled() ? 1 : 0);
-    setRecordState(isRecordTeacherCameraAllowed() && vod->recordCameraEnabled() ? 1 : 0);
-    const bool recording = getRecordType() != 0 || getRecordState() != 0;
-    m_webLive = vod->liveEnabled() && recording ? 1 : 0;
-    m_webPlayback = vod->playbackEnabled() && recording ? 1 : 0;
-    m_loadedPlaybackState = vod->playbackEnabled() ? 1 : 0;
-    m_omoStationBroadcast = vod->omoStationBoradcastEnabled() ? 1 : 0;
-}
-
-void LMSCreateKeJieModel::applyListeners(const NuvEngine::LessonListenerMap &listeners)
-{
-    if (!listeners)
-        return;
-    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
-    m_teachers.clear();
-    m_assistants.clear();
-    m_students.clear();
-    for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
-        m_teacherUid = teacher->uid;
-        m_teachers.append(teacher->uid);
-    }
-    for (const NuvEngine::LessonListenerPtr &assistant : listeners->values(NuvEngine::LessonRoleAssistant))
-        m_assistants.append(assistant->uid);
-    for (const NuvEngine::LessonListenerPtr &student : listeners->values(NuvEngine::LessonRoleStudent))
-        m_students.append(student->uid);
+            [this, generation] { failFormLoad(generation); });
 }
 
 void LMSCreateKeJieModel::onInputChanged()
@@ -261,50 +162,21 @@ void LMSCreateKeJieModel::onInputChanged()
 
 QFuture<void> LMSCreateKeJieModel::submit()
 {
-    if (m_publishing)
-        return m_publish;
-    AsyncFuture::Deferred<void> done;
-    m_publishing = true;
-    m_publish = done.future();
-    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
-                                              [this] { m_publishing = false; });
-
-    if (isAddClass() || isEditNotStartedClass()) {
-        checkInputValid();
-        if (!isInputValid()) {
-            done.complete();
-            return done.future();
-        }
-    }
-    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
-        done.complete();
-        return done.future();
-    }
-
-    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
-    AsyncFuture::observe(school).subscribe(
-        this,
-        [this, done]() mutable {
-            QFuture<QVariant> sent;
+    return runPublish(
+        [this] {
             if (isAddClass())
-                sent = addKeJie();
-            else if (!isEndedClass() && !isEditOngoingClass() && !isEditRestrictedBeforeStart())
-                sent = editKeJie();
-            else
-                sent = editKeJiePlayback();
-            AsyncFuture::observe(sent).subscribe(this, [done]() mutable { done.complete(); },
-                                                 [done]() mutable { done.complete(); });
+                return addKeJie();
+            if (!isEndedClass() && !isEditOngoingClass() && !isEditRestrictedBeforeStart())
+                return editKeJie();
+            return editKeJiePlayback();
         },
-        [this, done]() mutable {
-            // Nothing was sent: the publish ends, so that a later press can try again.
+        [this] {
             qCWarning(nuvCourseLog) << "lesson form: the school lookup was cancelled, nothing sent";
-            done.complete();
             stopLoading();
             const int networkError = QNetworkReply::UnknownNetworkError;
             showSaveError(isAddClass() ? WebProxyError::convertAddCourseClassError(networkError, 0, QString())
                                        : WebProxyError::convertEditCourseClassError(networkError, 0, QString()));
         });
-    return m_publish;
 }
 
 void LMSCreateKeJieModel::closeWindow()

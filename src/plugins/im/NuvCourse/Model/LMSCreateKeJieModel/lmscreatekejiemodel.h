@@ -12,7 +12,6 @@
 #include <QVariant>
 
 class QJsonObject;
-class QTimer;
 
 namespace CommonPodsNs {
 struct _tagCourseRarudOrfo;
@@ -47,22 +46,10 @@ public:
     void onAddCourseClassFinished(quint64 classId, int networkError, int errorNo, const QString &errorText);
     void onEditCourseClassFinished(int networkError, int errorNo, const QString &errorText);
 
-    // What the edited lesson was loaded with.
-    QList<quint64> getTeacherList() const { return m_teachers; }
-    int getLoadedResolution() const { return m_loadedResolution; }
-    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
-
 private:
-    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
-    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
-    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
     void continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
                             const QFuture<NuvEngine::LessonVodPtr> &vod,
                             const QFuture<NuvEngine::LessonListenerMap> &listeners);
-    void finishLoading(int generation);
-    // The lesson could not be loaded (an engine gave up, or the bound passed): the retry prompt,
-    // at most once per loading; its OK closes the form.
-    void failLoading(int generation);
 
     // Both sends of an edit; the record is filled but for what the send adds.
     QFuture<QVariant> sendEdit(const CommonPodsNs::_tagCourseRarudOrfo &record);
@@ -72,17 +59,6 @@ private:
     void trackAddedLesson(quint64 classId);
     void announceAddedLesson(quint64 classId);
 
-    int m_loadGeneration = 0;
-    bool m_loadDone = false;
-    QTimer *m_loadTimer = nullptr;
-    AsyncFuture::Deferred<void> m_loaded;
-
-    QList<quint64> m_teachers;
-    int m_loadedResolution = 0;
-    int m_loadedSecondaryResolution = CameraSingle;
-
-    bool m_publishing = false;
-    QFuture<void> m_publish;
     // What the last add sent, for its tracking and the engine's lesson.
     QString m_sentName;
     qint64 m_sentStart = 0;

@@ -34,7 +34,6 @@
 #include <QNetworkReply>
 #include <QPair>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -44,8 +43,6 @@ namespace {
 
 // The reply's error number of an accepted request.
 constexpr int kAccepted = 1;
-// The course engine's display-seats evaluation of a lesson whose seats are closed.
-constexpr int kSeatDisplayClosed = 1;
 // The form's display-seats value of shown seats.
 constexpr int kSeatsShown = 1;
 // The seat numbers whose resolution the saved seat text names.
@@ -107,14 +104,11 @@ LMSCreatePublicClassServiceModel::LMSCreatePublicClassServiceModel(quint64 schoo
                                                                    QObject *parent)
     : CreatePublicClassServiceModel(parent)
     , m_lastSchool(std::make_shared<LastSchoolInfoSelectHelper>())
-    , m_loadTimer(new QTimer(this))
 {
     m_classType = EnClassTypePublicClass;
     m_schoolId = schoolId;
     m_courseId = courseId;
     m_classId = classId;
-    m_loadTimer->setSingleShot(true);
-    connect(m_loadTimer, &QTimer::timeout, this, [this] { failLoading(m_loadGeneration); });
 }
 
 LMSCreatePublicClassServiceModel::~LMSCreatePublicClassServiceModel()
@@ -135,11 +129,7 @@ QWidget *LMSCreatePublicClassServiceModel::formWindow() const
 
 QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
 {
-    const int generation = ++m_loadGeneration;
-    m_loadDone = false;
-    resetDataReady();
-    m_loaded.cancel();
-    m_loaded = AsyncFuture::Deferred<void>();
+    const int generation = beginFormLoad();
 
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
@@ -196,10 +186,7 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
         listeners = courses->getLessonListeners(m_schoolId, m_courseId, m_classId, false);
     }
 
-    // An engine that never answers would leave the form loading for good.
-    m_loadTimer->start(loadTimeoutMs());
-
-    const auto current = [this, generation] { return generation == m_loadGeneration && !m_loadDone; };
+    const auto current = [this, generation] { return isFormLoadCurrent(generation); };
     AsyncFuture::observe(schoolList.future()).subscribe(this, [=](const SchoolList &items) {
         if (!current())
             return;
@@ -223,7 +210,7 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
                             return;
                         updateStateFromSchoolSettingInfo(value);
                         if (isAddClass()) {
-                            finishLoading(generation);
+                            finishFormLoad(generation);
                             return;
                         }
                         // The participants too: an edit that saved before they came would replace
@@ -240,15 +227,15 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
                                     applyLessonInfo(info.result());
                                     applyLessonVod(vod.result());
                                     applyListeners(listeners.result());
-                                    finishLoading(generation);
+                                    finishFormLoad(generation);
                                 },
-                                [this, generation] { failLoading(generation); });
+                                [this, generation] { failFormLoad(generation); });
                     },
-                    [this, generation] { failLoading(generation); });
+                    [this, generation] { failFormLoad(generation); });
             },
-            [this, generation] { failLoading(generation); });
+            [this, generation] { failFormLoad(generation); });
     });
-    return m_loaded.future();
+    return formLoadFuture();
 }
 
 bool LMSCreatePublicClassServiceModel::isOwnSpace(quint64 schoolId) const
@@ -272,98 +259,11 @@ void LMSCreatePublicClassServiceModel::applySchoolList(const QList<SchoolEntry> 
     m_ownSchool = isOwnSpace(m_schoolId);
 }
 
-void LMSCreatePublicClassServiceModel::finishLoading(int generation)
-{
-    AsyncFuture::Combinator inputs = AsyncFuture::combine();
-    inputs << initializeSchoolInfos() << lastSelectionsLoaded();
-    AsyncFuture::observe(inputs.future()).subscribe(this, [this, generation] {
-        if (generation != m_loadGeneration || m_loadDone)
-            return;
-        m_loadDone = true;
-        m_loadTimer->stop();
-        onRequiredDataReady();
-        m_loaded.complete();
-        finishDataReady();
-    });
-}
-
-void LMSCreatePublicClassServiceModel::failLoading(int generation)
-{
-    if (generation != m_loadGeneration || m_loadDone)
-        return;
-    m_loadDone = true;
-    m_loadTimer->stop();
-    qCWarning(nuvCourseLog) << "public class form: the class did not load, schoolId:" << m_schoolId
-                            << "courseId:" << m_courseId << "classId:" << m_classId;
-    auto *box = ThemeMessageBox<1>::createMessageBox(formWindow(), qtTrId("ID_Information"),
-                                                     qtTrId("ID_Course_KeJie_DataFailedPleaseRetry"),
-                                                     NuvMessageBox::Ok);
-    // However the box ends (its OK, or closed): the form cannot go on without the class.
-    connect(box, &QDialog::finished, this, [this] { closeWindow(); });
-    box->open();
-}
-
 void LMSCreatePublicClassServiceModel::applyCourseCover()
 {
     m_cover = NuvEngine::CourseEngine::instance()->courseCover(m_courseId);
     if (!m_cover.isNull())
         setCoverUrl(QString(), false);
-}
-
-void LMSCreatePublicClassServiceModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
-{
-    if (!info)
-        return;
-    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
-    if (const NuvEngine::SnapshotLessonPtr cached = courses->snapshotLesson(m_classId))
-        m_lesson = cached;
-    else
-        m_lesson->startTime = info->startTime;
-    m_name = info->name;
-    setStartTime(static_cast<quint64>(info->startTime), false);
-    setLessonDuration(info->length);
-    // The engine's 1 closes the seat display; the form's 1 shows the seats. Not the setters:
-    // loaded values are no choice of the user's.
-    m_displaySeats = courses->displaySeats(*info) == kSeatDisplayClosed ? 0 : kSeatsShown;
-    m_autoOnstage = info->autoOnStage ? 1 : 0;
-    m_loadedResolution = info->resolution();
-    m_loadedSecondaryResolution = info->secondaryResolution();
-    m_resolution = m_loadedResolution;
-    m_cameraCode = m_loadedSecondaryResolution;
-    const int seatNum = info->seatCount - 1;
-    setSeatNum(seatNum);
-    updateSeatNumText(seatNum);
-}
-
-void LMSCreatePublicClassServiceModel::applyLessonVod(const NuvEngine::LessonVodPtr &vod)
-{
-    if (!vod)
-        return;
-    setRecordType(isRecordClassroomAllowed() && vod->recordEnabled() ? 1 : 0);
-    setRecordState(isRecordTeacherCameraAllowed() && vod->recordCameraEnabled() ? 1 : 0);
-    const bool recording = getRecordType() != 0 || getRecordState() != 0;
-    m_webLive = vod->liveEnabled() && recording ? 1 : 0;
-    m_webPlayback = vod->playbackEnabled() && recording ? 1 : 0;
-    m_loadedPlaybackState = vod->playbackEnabled() ? 1 : 0;
-    m_omoStationBroadcast = vod->omoStationBoradcastEnabled() ? 1 : 0;
-}
-
-void LMSCreatePublicClassServiceModel::applyListeners(const NuvEngine::LessonListenerMap &listeners)
-{
-    if (!listeners)
-        return;
-    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
-    m_teachers.clear();
-    m_assistants.clear();
-    m_students.clear();
-    for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
-        m_teacherUid = teacher->uid;
-        m_teachers.append(teacher->uid);
-    }
-    for (const NuvEngine::LessonListenerPtr &assistant : listeners->values(NuvEngine::LessonRoleAssistant))
-        m_assistants.append(assistant->uid);
-    for (const NuvEngine::LessonListenerPtr &student : listeners->values(NuvEngine::LessonRoleStudent))
-        m_students.append(student->uid);
 }
 
 // ---- Form rules ---------------------------------------------------------------------------
@@ -437,6 +337,11 @@ void LMSCreatePublicClassServiceModel::updatePublishButton()
     else
         enabled = isModified() && named && schoolChosen;
     emit signalBtnEnableStatusChanged(enabled, EnFromDefault);
+}
+
+void LMSCreatePublicClassServiceModel::updateOkBtnStatus()
+{
+    updatePublishButton();
 }
 
 void LMSCreatePublicClassServiceModel::onViewFilled()
@@ -519,50 +424,21 @@ bool LMSCreatePublicClassServiceModel::processEnterClass(quint64 classId)
 
 QFuture<void> LMSCreatePublicClassServiceModel::submit()
 {
-    if (m_publishing)
-        return m_publish;
-    AsyncFuture::Deferred<void> done;
-    m_publishing = true;
-    m_publish = done.future();
-    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
-                                              [this] { m_publishing = false; });
-
-    if (isAddClass() || isEditNotStartedClass()) {
-        checkInputValid();
-        if (!isInputValid()) {
-            done.complete();
-            return m_publish;
-        }
-    }
-    if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
-        done.complete();
-        return m_publish;
-    }
-
-    const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
-    AsyncFuture::observe(school).subscribe(
-        this,
-        [this, done]() mutable {
-            QFuture<QVariant> sent;
+    return runPublish(
+        [this] {
             if (isAddClass())
-                sent = addPublicClass();
-            else if (!isEndedClass() && !isEditOngoingClass())
-                sent = editPublicClass();
-            else
-                sent = editPublicClassPlayback();
-            AsyncFuture::observe(sent).subscribe(this, [done]() mutable { done.complete(); },
-                                                 [done]() mutable { done.complete(); });
+                return addPublicClass();
+            if (!isEndedClass() && !isEditOngoingClass())
+                return editPublicClass();
+            return editPublicClassPlayback();
         },
-        [this, done]() mutable {
-            // Nothing was sent: the publish ends, so that a later press can try again.
+        [this] {
             qCWarning(nuvCourseLog) << "public class form: the school lookup was cancelled, nothing sent";
-            done.complete();
             stopLoading();
             const int networkError = QNetworkReply::UnknownNetworkError;
             showSaveError(isAddClass() ? WebProxyError::convertCreatePublicClassError(networkError, 0)
                                        : WebProxyError::convertEditPublicClassError(networkError, 0));
         });
-    return m_publish;
 }
 
 QByteArray LMSCreatePublicClassServiceModel::coverBytes() const

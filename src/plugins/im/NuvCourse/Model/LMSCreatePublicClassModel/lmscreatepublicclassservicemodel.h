@@ -15,7 +15,6 @@
 #include <memory>
 
 class LastSchoolInfoSelectHelper;
-class QTimer;
 class QWidget;
 
 namespace CommonPodsNs {
@@ -51,7 +50,7 @@ public:
     void onInputChanged() override;
     // The publish rule for the form as it is; emits signalBtnEnableStatusChanged(…, EnFromDefault).
     void updatePublishButton();
-    void updateOkBtnStatus() override { updatePublishButton(); }
+    void updateOkBtnStatus() override;
 
     // The assistant picker; true when a new assistant list was taken.
     bool selectAssistants() override;
@@ -73,10 +72,6 @@ public:
                                      const QString &errorText, qint64 requestTimeMs);
     void onEditPublicClassFinished(int networkError, int errorNo, const QString &errorText);
 
-    // What the edited class was loaded with.
-    QList<quint64> getTeacherList() const { return m_teachers; }
-    int getLoadedResolution() const { return m_loadedResolution; }
-    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
     // The start time the last create or edit sent (0 before the first).
     qint64 sentStartTime() const { return m_sentStartTime; }
 
@@ -84,6 +79,8 @@ signals:
     void signalOkBtnTextChanged(const QString &text);
 
 protected:
+    QWidget *formPromptParent() const override { return formWindow(); }
+    void closeFailedForm() override { closeWindow(); }
     // The view was filled: the publish rule again, on the form as filled.
     void onViewFilled() override;
 
@@ -94,13 +91,6 @@ private:
     bool isOwnSpace(quint64 schoolId) const;
     void applySchoolList(const QList<SchoolEntry> &schools);
     void applyCourseCover();
-    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
-    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
-    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
-    void finishLoading(int generation);
-    // The class could not be loaded (an engine gave up, or the bound passed): the retry prompt,
-    // at most once per loading; its OK closes the form.
-    void failLoading(int generation);
 
     // The cover as the request sends it: PNG bytes of a picture from disk, else none.
     QByteArray coverBytes() const;
@@ -111,16 +101,4 @@ private:
     std::shared_ptr<LastSchoolInfoSelectHelper> m_lastSchool;
     qint64 m_sentStartTime = 0;
     bool m_addFlag = true;
-
-    int m_loadGeneration = 0;
-    bool m_loadDone = false;
-    QTimer *m_loadTimer = nullptr;
-    AsyncFuture::Deferred<void> m_loaded;
-
-    QList<quint64> m_teachers;
-    int m_loadedResolution = 0;
-    int m_loadedSecondaryResolution = CameraSingle;
-
-    bool m_publishing = false;
-    QFuture<void> m_publish;
 };
