@@ -2,6 +2,7 @@
 
 #include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
 #include "Presenter/LMSCreatePublicClassViewModel/lmscreatepublicclassviewmodel.h"
+#include "View/LMSCreateClassViewNew/abnormalinfodisplaywidget.h"
 #include "View/LMSCreatePublicClassView/lmscreatepublicclasstoppartview.h"
 #include "View/LMSCreatePublicClassView/lmscreatepublicclassview.h"
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclasstoppartviewnew.h"
@@ -567,9 +568,16 @@ void TestPublicClassFormView::schoolChangeRefillsWithoutRebuildingTheRows()
     const int south = model->getSchoolNameList().indexOf(QStringLiteral("South School"));
     QVERIFY(south >= 0);
 
+    // A banner about the former school's rules goes with the choice of another.
+    auto *banner = view->findChild<AbnormalInfoDisplayWidget *>();
+    QVERIFY(banner && banner->isHidden());
+    banner->setInfoText(QStringLiteral("This school no longer records classes."));
+    banner->show();
+
     QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, field->viewport()->rect().center());
     QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("schoolListPopup"))->isVisible());
     clickRow(list, south);
+    QVERIFY(banner->isHidden());
     QTRY_COMPARE(model->getCurrentSchoolId(), kOtherSchoolId);
     QTRY_VERIFY(model->isViewFilled());
     QCOMPARE(list->model()->rowCount(), rows);
