@@ -604,6 +604,10 @@ void TestPublicClassFormView::factoriesOpenTheNewLook()
     QCOMPARE(model->getClassId(), add ? quint64(0) : kLessonId);
     QCOMPARE(model->getCourseId(), add ? quint64(0) : kCourseId);
     QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), 10000);
+    // The school of an existing class stays: its field is locked once the form is filled.
+    auto *school = view->findChild<QListView *>(QStringLiteral("listViewSchoolName"));
+    auto *schoolDelegate = qobject_cast<LMSComposeLineEditDelegate *>(school->itemDelegate());
+    QTRY_COMPARE(schoolDelegate->isDisabled(), !add);
     NuvTest::saveScreenshot(m_window.get(), add ? QStringLiteral("publicclass-factory-add")
                                                 : QStringLiteral("publicclass-factory-edit"));
 }
