@@ -19,10 +19,12 @@
 #include <QImage>
 #include <QListWidget>
 #include <QNetworkReply>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace CreateClassTest;
@@ -790,46 +792,66 @@ void TestPublicClassFormModel::cancelledLoadOffersRetry()
 void TestPublicClassFormModel::assistantPicker_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("uncheckAll");
+    QTest::addColumn<QList<quint64>>("check");
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QList<quint64>>("after");
-    QTest::newRow("OK with none") << int(QDialog::Accepted) << true << true << QList<quint64>{};
-    QTest::newRow("cancel") << int(QDialog::Rejected) << true << false << QList<quint64>{kAssistant};
+    // The school allows two: a third check is refused.
+    QTest::newRow("OK, three checked") << int(QDialog::Accepted)
+                                       << QList<quint64>{kAssistant, kCandidate, kStudentA} << true
+                                       << QList<quint64>{kCandidate, kAssistant};
+    QTest::newRow("OK with none") << int(QDialog::Accepted) << QList<quint64>{} << true << QList<quint64>{};
+    QTest::newRow("cancel") << int(QDialog::Rejected) << QList<quint64>{} << false << QList<quint64>{kAssistant};
 }
 
 void TestPublicClassFormModel::assistantPicker()
 {
     QFETCH(int, answer);
-    QFETCH(bool, uncheckAll);
+    QFETCH(QList<quint64>, check);
     QFETCH(bool, taken);
     QFETCH(QList<quint64>, after);
+    // The user's friends, whom the picker offers.
+    auto friends = NuvEngine::ClusterInfoPtr::create(NuvEngine::ClusterID(555, ContactsSelectViewModel::kFriendClusterType),
+                                                     QStringLiteral("Friends"), kMe);
+    for (quint64 uid : {kAssistant, kCandidate, kStudentA})
+        friends->addMember(NuvEngine::ClusterMemberInfoPtr::create(uid, QStringLiteral("Friend %1").arg(uid)));
+    NuvEngine::ContactsEngine::instance()->addCluster(friends);
     addLesson(7200);
     const OpenedForm form = open(EnClassStatusNotStarted);
     QVERIFY(form.model);
     QCOMPARE(form.model->getAssistants(), QList<quint64>{kAssistant});
-    int maximum = -1;
-    bool okWithNone = false;
+    QList<quint64> checkedAtStart;
+    bool okEnabledWithNone = false;
     m_responder->setAnswerFunc([&](QDialog *dialog) {
         auto *list = dialog->findChild<QListWidget *>(QStringLiteral("contactsList"));
-        const auto *picker = dialog->findChild<QWidget *>(QStringLiteral("contactsSelectWidget"));
-        Q_UNUSED(picker)
-        if (list && uncheckAll) {
-            for (int row = 0; row < list->count(); ++row)
-                list->item(row)->setCheckState(Qt::Unchecked);
+        auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("okBtn"));
+        if (!list || !ok)
+            return int(QDialog::Rejected);
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem *item = list->item(row);
+            const quint64 uid = item->data(Qt::UserRole).value<quint64>();
+            if (item->checkState() == Qt::Checked)
+                checkedAtStart.append(uid);
+            item->setCheckState(Qt::Unchecked);
         }
-        okWithNone = true;
+        okEnabledWithNone = ok->isEnabled();
+        for (quint64 uid : check) {
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->data(Qt::UserRole).value<quint64>() == uid)
+                    list->item(row)->setCheckState(Qt::Checked);
+            }
+        }
         return answer;
     });
-    QObject probe;
-    Q_UNUSED(probe)
     const bool result = form.model->selectAssistants();
     QCOMPARE(result, taken);
     QCOMPARE(m_responder->count(), 1);
     QCOMPARE(m_responder->last().m_title, qtTrId("ID_lessonedit_SelectedAssistant1"));
-    QCOMPARE(form.model->getAssistants(), after);
+    QCOMPARE(checkedAtStart, QList<quint64>{kAssistant});
+    QVERIFY(okEnabledWithNone);
+    QList<quint64> assistants = form.model->getAssistants();
+    std::sort(assistants.begin(), assistants.end());
+    QCOMPARE(assistants, after);
     QCOMPARE(form.model->isAssistantsChanged(), taken);
-    Q_UNUSED(maximum)
-    QVERIFY(okWithNone);
 }
 
 void TestPublicClassFormModel::endedClassHasNoPicker()

@@ -439,6 +439,11 @@ void LMSCreatePublicClassServiceModel::updatePublishButton()
     emit signalBtnEnableStatusChanged(enabled, EnFromDefault);
 }
 
+void LMSCreatePublicClassServiceModel::updateOkBtnStatus()
+{
+    updatePublishButton();
+}
+
 void LMSCreatePublicClassServiceModel::onViewFilled()
 {
     // The load's own setters ran the rule while the form still counted as modified.

@@ -51,7 +51,7 @@ public:
     void onInputChanged() override;
     // The publish rule for the form as it is; emits signalBtnEnableStatusChanged(…, EnFromDefault).
     void updatePublishButton();
-    void updateOkBtnStatus() override { updatePublishButton(); }
+    void updateOkBtnStatus() override;
 
     // The assistant picker; true when a new assistant list was taken.
     bool selectAssistants() override;
