@@ -85,6 +85,8 @@ private slots:
     void parseDataArrayAndErrors();
     void parseErrorsInDataArray_data();
     void parseErrorsInDataArray();
+    void parseCreatePublicClass_data();
+    void parseCreatePublicClass();
 
     void fieldTexts_data();
     void fieldTexts();
@@ -286,6 +288,53 @@ void TestNuvHttpParsing::parseOnlyErrors()
         QVERIFY(!got.text.isEmpty());
     else
         QCOMPARE(got.text, text);
+}
+
+void TestNuvHttpParsing::parseCreatePublicClass_data()
+{
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QJsonObject>("data");
+
+    QTest::newRow("created") << replyOf(R"({"error_info":{"errno":1},"data":{"lessonId":"18446744073709551557"}})")
+                             << 0 << 1 << QJsonObject{{"lessonId", "18446744073709551557"}};
+    // Accepted without a data object: the caller decides, the bytes are empty.
+    QTest::newRow("data is an array") << replyOf(R"({"error_info":{"errno":1},"data":[]})") << 0 << 1
+                                      << QJsonObject();
+    QTest::newRow("refused") << replyOf(R"({"error_info":{"errno":2,"error":"x"},"data":{"lessonId":"1"}})") << 0
+                             << 2 << QJsonObject();
+    QTest::newRow("http failure") << replyOf("", QNetworkReply::InternalServerError, "Internal Server Error")
+                                  << int(QNetworkReply::InternalServerError) << 0 << QJsonObject();
+}
+
+void TestNuvHttpParsing::parseCreatePublicClass()
+{
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, networkError);
+    QFETCH(int, errorNo);
+    QFETCH(QJsonObject, data);
+    int calls = 0;
+    QByteArray bytes;
+    QVariant extra;
+    int gotNetworkError = -100;
+    int gotErrorNo = -100;
+    NuvHttpResponseParser::parseRequestCreatePublicClass(
+        reply, QStringLiteral("7"), QStringLiteral("Stars"), 100, 2700, QVariant(QStringLiteral("kept")),
+        [&](const QByteArray &d, const QVariant &e, int n, int no, const QString &) {
+            ++calls;
+            bytes = d;
+            extra = e;
+            gotNetworkError = n;
+            gotErrorNo = no;
+        });
+    QCOMPARE(calls, 1);
+    QCOMPARE(gotNetworkError, networkError);
+    QCOMPARE(gotErrorNo, errorNo);
+    QCOMPARE(extra, QVariant(QStringLiteral("kept")));
+    QCOMPARE(bytes.isEmpty(), data.isEmpty());
+    if (!data.isEmpty())
+        QCOMPARE(QJsonDocument::fromJson(bytes).object(), data);
 }
 
 void TestNuvHttpParsing::parseDataObjectAndErrors_data()

@@ -6,10 +6,14 @@
 
 #include "Model/WithServiceTypeModel/schoolsettingclasstypebox.h"
 #include "NuvCourseEngine/courseinfo.h"
+#include "NuvCourseEngine/lessoninfo.h"
+#include "NuvCourseEngine/lessonlistener.h"
+#include "NuvCourseEngine/lessonvod.h"
 #include "NuvWidgets/servicebase.h"
 #include "asyncfuture/asyncfuture.h"
 
 #include <QFuture>
+#include <QList>
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QString>
@@ -95,6 +99,11 @@ public:
     // would show defaults, and saving them would overwrite the class. Such a load fails.
     bool isClassRecordMissing() const { return isEditClass() && getActivityId() != 0 && !m_classRecordLoaded; }
 
+    // What the edited lesson or public class was loaded with (applyLessonInfo, applyListeners).
+    QList<quint64> getTeacherList() const { return m_teachers; }
+    int getLoadedResolution() const { return m_loadedResolution; }
+    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
+
     // Recomputes the OK button for the form as it is; forms without one have nothing to do.
     virtual void updateOkBtnStatus();
 
@@ -152,6 +161,15 @@ protected:
     // The student picker's initial selection under kStudentPickerStorageKey.
     void writeStudentPickerEntry(const QVariant &isAllStudent, int groupId) const;
 
+    // The course engine's records of an edited lesson or public class into the form state; a null
+    // record leaves the state as it is.
+    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
+    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
+    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
+
+    QList<quint64> m_teachers;
+    int m_loadedResolution = 0;
+    int m_loadedSecondaryResolution = CameraSingle;
     std::shared_ptr<LastClassModeSelectHelper> m_lastClassMode;
     std::shared_ptr<LastLessonLengthSelectHelper> m_lastLessonLength;
     // Not used here: the lesson form's service model keeps a record of its own in it.

@@ -187,63 +187,6 @@ void LMSCreateKeJieModel::failLoading(int generation)
     box->open();
 }
 
-void LMSCreateKeJieModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
-{
-    if (!info)
-        return;
-    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
-    if (const NuvEngine::SnapshotLessonPtr cached = courses->snapshotLesson(m_classId))
-        m_lesson = cached;
-    else
-        m_lesson->startTime = info->startTime;
-    m_name = info->name;
-    setStartTime(static_cast<quint64>(info->startTime), false);
-    setLessonDuration(info->length);
-    // The engine's 1 closes the seat display; the form's 1 shows the seats. Not the setters:
-    // loaded values are no choice of the user's.
-    m_displaySeats = courses->displaySeats(*info) == kSeatDisplayClosed ? 0 : kSeatsShown;
-    m_autoOnstage = info->autoOnStage ? 1 : 0;
-    m_loadedResolution = info->resolution();
-    m_loadedSecondaryResolution = info->secondaryResolution();
-    // The form's seat choice starts from the lesson's cameras.
-    m_resolution = m_loadedResolution;
-    m_cameraCode = m_loadedSecondaryResolution;
-    const int seatNum = info->seatCount - 1;
-    setSeatNum(seatNum);
-    updateSeatNumText(seatNum);
-}
-
-void LMSCreateKeJieModel::applyLessonVod(const NuvEngine::LessonVodPtr &vod)
-{
-    if (!vod)
-        return;
-    setRecordType(isRecordClassroomAllowed() && vod->recordEnabled() ? 1 : 0);
-    setRecordState(isRecordTeacherCameraAllowed() && vod->recordCameraEnabled() ? 1 : 0);
-    const bool recording = getRecordType() != 0 || getRecordState() != 0;
-    m_webLive = vod->liveEnabled() && recording ? 1 : 0;
-    m_webPlayback = vod->playbackEnabled() && recording ? 1 : 0;
-    m_loadedPlaybackState = vod->playbackEnabled() ? 1 : 0;
-    m_omoStationBroadcast = vod->omoStationBoradcastEnabled() ? 1 : 0;
-}
-
-void LMSCreateKeJieModel::applyListeners(const NuvEngine::LessonListenerMap &listeners)
-{
-    if (!listeners)
-        return;
-    // Past the setters: the was-set flags stay as they are. A load again starts the lists anew.
-    m_teachers.clear();
-    m_assistants.clear();
-    m_students.clear();
-    for (const NuvEngine::LessonListenerPtr &teacher : listeners->values(NuvEngine::LessonRoleTeacher)) {
-        m_teacherUid = teacher->uid;
-        m_teachers.append(teacher->uid);
-    }
-    for (const NuvEngine::LessonListenerPtr &assistant : listeners->values(NuvEngine::LessonRoleAssistant))
-        m_assistants.append(assistant->uid);
-    for (const NuvEngine::LessonListenerPtr &student : listeners->values(NuvEngine::LessonRoleStudent))
-        m_students.append(student->uid);
-}
-
 void LMSCreateKeJieModel::onInputChanged()
 {
     CreateClassModel::onInputChanged();

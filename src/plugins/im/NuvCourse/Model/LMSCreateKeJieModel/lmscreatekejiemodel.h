@@ -47,15 +47,8 @@ public:
     void onAddCourseClassFinished(quint64 classId, int networkError, int errorNo, const QString &errorText);
     void onEditCourseClassFinished(int networkError, int errorNo, const QString &errorText);
 
-    // What the edited lesson was loaded with.
-    QList<quint64> getTeacherList() const { return m_teachers; }
-    int getLoadedResolution() const { return m_loadedResolution; }
-    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
 
 private:
-    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
-    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
-    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
     void continueWithLesson(int generation, const QFuture<NuvEngine::LessonInfoPtr> &info,
                             const QFuture<NuvEngine::LessonVodPtr> &vod,
                             const QFuture<NuvEngine::LessonListenerMap> &listeners);
@@ -76,10 +69,6 @@ private:
     bool m_loadDone = false;
     QTimer *m_loadTimer = nullptr;
     AsyncFuture::Deferred<void> m_loaded;
-
-    QList<quint64> m_teachers;
-    int m_loadedResolution = 0;
-    int m_loadedSecondaryResolution = CameraSingle;
 
     bool m_publishing = false;
     QFuture<void> m_publish;

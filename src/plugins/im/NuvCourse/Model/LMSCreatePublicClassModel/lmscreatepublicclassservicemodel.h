@@ -73,10 +73,6 @@ public:
                                      const QString &errorText, qint64 requestTimeMs);
     void onEditPublicClassFinished(int networkError, int errorNo, const QString &errorText);
 
-    // What the edited class was loaded with.
-    QList<quint64> getTeacherList() const { return m_teachers; }
-    int getLoadedResolution() const { return m_loadedResolution; }
-    int getLoadedSecondaryResolution() const { return m_loadedSecondaryResolution; }
     // The start time the last create or edit sent (0 before the first).
     qint64 sentStartTime() const { return m_sentStartTime; }
 
@@ -94,9 +90,6 @@ private:
     bool isOwnSpace(quint64 schoolId) const;
     void applySchoolList(const QList<SchoolEntry> &schools);
     void applyCourseCover();
-    void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
-    void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
-    void applyListeners(const NuvEngine::LessonListenerMap &listeners);
     void finishLoading(int generation);
     // The class could not be loaded (an engine gave up, or the bound passed): the retry prompt,
     // at most once per loading; its OK closes the form.
@@ -116,10 +109,6 @@ private:
     bool m_loadDone = false;
     QTimer *m_loadTimer = nullptr;
     AsyncFuture::Deferred<void> m_loaded;
-
-    QList<quint64> m_teachers;
-    int m_loadedResolution = 0;
-    int m_loadedSecondaryResolution = CameraSingle;
 
     bool m_publishing = false;
     QFuture<void> m_publish;
