@@ -827,7 +827,10 @@ private slots:
         QTest::newRow("create course") << QStringList{"--open", "create-course"}
                                        << "NuvCustomNormalDialog \"Create course\"" << QSize();
         QTest::newRow("create public class") << QStringList{"--open", "create-public-class"}
-                                             << "NuvCustomNormalWindow \"Create public class\"" << QSize();
+                                             << "NuvCustomNormalWindow \"Create public class\"" << QSize(578, 720);
+        // The edit form of the sample's public class not started yet, as the public lesson detail opens it.
+        QTest::newRow("edit public class") << QStringList{"--open", "edit-public-class"}
+                                           << "NuvCustomNormalWindow \"Edit public class\"" << QSize(578, 720);
         QTest::newRow("free classroom") << QStringList{"--open", "free-classroom"}
                                         << "NuvDialog \"Free classroom\"" << QSize();
         // The detail page's add-lesson button of the first course, which the teacher may add to.

@@ -2,6 +2,7 @@
 
 #include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
 #include "Presenter/LMSCreatePublicClassViewModel/lmscreatepublicclassviewmodel.h"
+#include "View/LMSCreateClassViewNew/abnormalinfodisplaywidget.h"
 #include "View/LMSCreatePublicClassView/lmscreatepublicclasstoppartview.h"
 #include "View/LMSCreatePublicClassView/lmscreatepublicclassview.h"
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclasstoppartviewnew.h"
@@ -567,9 +568,16 @@ void TestPublicClassFormView::schoolChangeRefillsWithoutRebuildingTheRows()
     const int south = model->getSchoolNameList().indexOf(QStringLiteral("South School"));
     QVERIFY(south >= 0);
 
+    // A banner about the former school's rules goes with the choice of another.
+    auto *banner = view->findChild<AbnormalInfoDisplayWidget *>();
+    QVERIFY(banner && banner->isHidden());
+    banner->setInfoText(QStringLiteral("This school no longer records classes."));
+    banner->show();
+
     QTest::mouseClick(field->viewport(), Qt::LeftButton, {}, field->viewport()->rect().center());
     QTRY_VERIFY(view->findChild<QWidget *>(QStringLiteral("schoolListPopup"))->isVisible());
     clickRow(list, south);
+    QVERIFY(banner->isHidden());
     QTRY_COMPARE(model->getCurrentSchoolId(), kOtherSchoolId);
     QTRY_VERIFY(model->isViewFilled());
     QCOMPARE(list->model()->rowCount(), rows);
@@ -596,6 +604,10 @@ void TestPublicClassFormView::factoriesOpenTheNewLook()
     QCOMPARE(model->getClassId(), add ? quint64(0) : kLessonId);
     QCOMPARE(model->getCourseId(), add ? quint64(0) : kCourseId);
     QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), 10000);
+    // The school of an existing class stays: its field is locked once the form is filled.
+    auto *school = view->findChild<QListView *>(QStringLiteral("listViewSchoolName"));
+    auto *schoolDelegate = qobject_cast<LMSComposeLineEditDelegate *>(school->itemDelegate());
+    QTRY_COMPARE(schoolDelegate->isDisabled(), !add);
     NuvTest::saveScreenshot(m_window.get(), add ? QStringLiteral("publicclass-factory-add")
                                                 : QStringLiteral("publicclass-factory-edit"));
 }

@@ -1,10 +1,9 @@
 #include "lmscreatepublicclasstoppartview.h"
 
 #include "publicclassschoolchooser.h"
+#include "publicclasstoppartkit.h"
 #include "nuvcourselog.h"
 
-#include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/lmscomposelineeditdelegate.h"
 #include "NuvWidgets/nuvcustomlineeditwithtipandunderline.h"
@@ -142,15 +141,7 @@ void LMSCreatePublicClassTopPartView::amendUI()
 
     initUIStyle();
 
-    AsyncFuture::observe(LMSCreateClassLeftPartView::getUIInitializedFuture())
-        .subscribe(
-            this,
-            [this] {
-                qCInfo(nuvCourseLog) << "amend ui complete";
-                NuvUtils::repolish(this);
-                m_ready.finish();
-            },
-            [this] { m_ready.cancel(); });
+    PublicClassTopPartKit::followBaseReadiness(this, LMSCreateClassLeftPartView::getUIInitializedFuture(), m_ready);
 }
 
 void LMSCreatePublicClassTopPartView::initUIStyle()
@@ -159,10 +150,7 @@ void LMSCreatePublicClassTopPartView::initUIStyle()
     connect(m_schoolChooser, &PublicClassSchoolChooser::schoolPicked, this,
             &LMSCreatePublicClassTopPartView::onSchoolListChanged);
 
-    m_coverWidget->setObjectName(QStringLiteral("courseImageWidget"));
-    m_coverWidget->setEditable(true);
-    connect(m_coverWidget.data(), &NuvProfilePhotoWidget::clickedImage, this,
-            &LMSCreatePublicClassTopPartView::onCourseImageClicked);
+    PublicClassTopPartKit::setUpCover(m_coverWidget, this, [this] { onCourseImageClicked(); });
 
     if (auto *name = findChild<NuvCustomLineEditWithTipAndUnderLine *>(QStringLiteral("lineEditCourseName"))) {
         name->setMaxLength(NameMaxLength);

@@ -1,10 +1,9 @@
 #include "lmscreatepublicclasstoppartviewnew.h"
 
 #include "View/LMSCreatePublicClassView/publicclassschoolchooser.h"
+#include "View/LMSCreatePublicClassView/publicclasstoppartkit.h"
 #include "nuvcourselog.h"
 
-#include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvprofilephotowidget.h"
@@ -136,15 +135,7 @@ void LMSCreatePublicClassTopPartViewNew::amendUI()
 
     initUIStyle();
 
-    AsyncFuture::observe(LMSCreateClassLeftPartViewNew::getUIInitializedFuture())
-        .subscribe(
-            this,
-            [this] {
-                qCInfo(nuvCourseLog) << "amend ui complete";
-                NuvUtils::repolish(this);
-                m_ready.finish();
-            },
-            [this] { m_ready.cancel(); });
+    PublicClassTopPartKit::followBaseReadiness(this, LMSCreateClassLeftPartViewNew::getUIInitializedFuture(), m_ready);
 }
 
 void LMSCreatePublicClassTopPartViewNew::initUIStyle()
@@ -153,10 +144,7 @@ void LMSCreatePublicClassTopPartViewNew::initUIStyle()
     connect(m_schoolChooser, &PublicClassSchoolChooser::schoolPicked, this,
             &LMSCreatePublicClassTopPartViewNew::onSchoolListChanged);
 
-    m_coverWidget->setObjectName(QStringLiteral("courseImageWidget"));
-    m_coverWidget->setEditable(true);
-    connect(m_coverWidget.data(), &NuvProfilePhotoWidget::clickedImage, this,
-            &LMSCreatePublicClassTopPartViewNew::onCourseImageClicked);
+    PublicClassTopPartKit::setUpCover(m_coverWidget, this, [this] { onCourseImageClicked(); });
 
     if (auto *name = findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"))) {
         name->setMaxLength(NameMaxLength);
