@@ -387,31 +387,34 @@ QFuture<void> CreateClassServiceModel::runPublish(const std::function<QFuture<QV
     AsyncFuture::Deferred<void> done;
     m_publishing = true;
     m_publish = done.future();
-    AsyncFuture::observe(m_publish).subscribe(this, [this] { m_publishing = false; },
-                                              [this] { m_publishing = false; });
+    // The guard opens before the future reports, so that a press made as it ends publishes again.
+    auto finish = [this, done]() mutable {
+        m_publishing = false;
+        done.complete();
+    };
 
     if (isAddClass() || isEditNotStartedClass()) {
         checkInputValid();
         if (!isInputValid()) {
-            done.complete();
+            finish();
             return m_publish;
         }
     }
     if (isEditEndedClass() && getOpenState() == getLoadedPlaybackState() && !isModified()) {
-        done.complete();
+        finish();
         return m_publish;
     }
 
     const QFuture<NuvEngine::SchoolInfoPtr> school = NuvEngine::CourseEngine::instance()->getSchoolInfo(m_schoolId, false);
     AsyncFuture::observe(school).subscribe(
         this,
-        [this, done, send]() mutable {
-            AsyncFuture::observe(send()).subscribe(this, [done]() mutable { done.complete(); },
-                                                   [done]() mutable { done.complete(); });
+        [this, finish, send]() mutable {
+            AsyncFuture::observe(send()).subscribe(this, [finish]() mutable { finish(); },
+                                                   [finish]() mutable { finish(); });
         },
-        [done, lookupCancelled]() mutable {
+        [finish, lookupCancelled]() mutable {
             // Nothing was sent: the publish ends, so that a later press can try again.
-            done.complete();
+            finish();
             lookupCancelled();
         });
     return m_publish;
