@@ -36,6 +36,7 @@ class TestNuvAVPlayer : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
 
     void formatTime_data();
     void formatTime();
@@ -71,6 +72,11 @@ void TestNuvAVPlayer::initTestCase()
 {
     QVERIFY2(QFile::exists(kClip), qPrintable(kClip));
     QVERIFY(m_folder.isValid());
+}
+
+void TestNuvAVPlayer::cleanup()
+{
+    NuvTest::clearToleratedMessages();
 }
 
 void TestNuvAVPlayer::formatTime_data()
@@ -397,9 +403,7 @@ void TestNuvAVPlayer::realBadSourceFails_data()
     QTest::newRow("random bytes") << "noise.mov" << noise << "Could not determine type of stream."
                                   << QStringList{QStringLiteral("^Error: \"Could not determine type of stream.\"$")};
     QTest::newRow("missing file") << "missing.mov" << QByteArray() << "Resource not found."
-                                  << QStringList{QStringLiteral("^GStreamer; Unable to pause - "),
-                                                 QStringLiteral("^GStreamer; Unable to play - "),
-                                                 QStringLiteral("^Error: \"Resource not found.\"$")};
+                                  << QStringList{QStringLiteral("^Error: \"Resource not found.\"$")};
 }
 
 // Started at once, as the playback form's player may be: a failing source then reports playing,
@@ -418,6 +422,9 @@ void TestNuvAVPlayer::realBadSourceFails()
     }
     for (const QString &warning : warnings)
         NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    // Whether GStreamer also says it could not pause or play depends on how far the pipeline got
+    // when the error came.
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^GStreamer; Unable to (pause|play) - ")));
     NuvAVPlayer player(nullptr, {});
     QSignalSpy errors(&player, &NuvAVPlayer::error);
     QSignalSpy states(&player, &NuvAVPlayer::stateChanged);

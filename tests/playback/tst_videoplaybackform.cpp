@@ -125,6 +125,7 @@ void TestVideoPlaybackForm::init()
 
 void TestVideoPlaybackForm::cleanup()
 {
+    NuvTest::clearToleratedMessages();
     m_reports.reset();
     m_stopped.reset();
     m_fullscreen.reset();
@@ -672,8 +673,9 @@ void TestVideoPlaybackForm::nonMediaFileShowsErrorPage()
 
     const QRegularExpression hint(QStringLiteral("^The video cannot be played\\. Error \\d+: .+$"));
     NuvTest::ignoreMessage(QtWarningMsg, hint);
-    // Qt Multimedia's own line about the stream.
+    // Qt Multimedia's own line about the stream, and GStreamer's when the pipeline had got further.
     NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: \".+\"$")));
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^GStreamer; Unable to (pause|play) - ")));
     m_form->setFilePath(path, 0, false, nullptr);
     auto *errorWidget = child<ErrorWidget>("errorWidget");
     QTRY_VERIFY_WITH_TIMEOUT(errorWidget->isVisible(), 10000);

@@ -32,6 +32,7 @@ struct Expected
 
 QMutex s_mutex;
 std::vector<Expected> s_expected;
+std::vector<std::pair<QtMsgType, QRegularExpression>> s_tolerated;
 QStringList s_unexpected;
 QtMessageHandler s_previous = nullptr;
 std::atomic<bool> s_finished{false};
@@ -76,6 +77,8 @@ void guardHandler(QtMsgType type, const QMessageLogContext &context, const QStri
                 break;
             }
         }
+        for (const auto &tolerated : s_tolerated)
+            expected = expected || (tolerated.first == type && tolerated.second.match(message).hasMatch());
         if (!expected && !isPlatformNoise(message))
             s_unexpected.append(message);
     }
@@ -110,6 +113,18 @@ void ignoreMessage(QtMsgType type, const QRegularExpression &pattern)
         s_expected.push_back({type, {}, pattern, true});
     }
     QTest::ignoreMessage(type, pattern);
+}
+
+void tolerateMessages(QtMsgType type, const QRegularExpression &pattern)
+{
+    QMutexLocker lock(&s_mutex);
+    s_tolerated.emplace_back(type, pattern);
+}
+
+void clearToleratedMessages()
+{
+    QMutexLocker lock(&s_mutex);
+    s_tolerated.clear();
 }
 
 void finish()

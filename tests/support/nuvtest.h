@@ -14,6 +14,10 @@ namespace NuvTest {
 
 void ignoreMessage(QtMsgType type, const char *message);
 void ignoreMessage(QtMsgType type, const QRegularExpression &pattern);
+// Messages that may come any number of times, or not at all (another library's, whose wording
+// depends on timing), are accepted until clearToleratedMessages; nothing expects them.
+void tolerateMessages(QtMsgType type, const QRegularExpression &pattern);
+void clearToleratedMessages();
 
 // Puts the guard on top of the current message handler (Qt Test installs its own when it starts
 // logging, so the guard is re-installed before every test slot runs).

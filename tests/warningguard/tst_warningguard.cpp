@@ -20,6 +20,25 @@ private slots:
         qWarning("count 42");
     }
 
+    void toleratedMessageMayComeOrNot()
+    {
+        NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression("^maybe \\d$"));
+        QThread *worker = QThread::create([] {
+            qWarning("maybe 1");
+            qWarning("maybe 2");
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(NuvTest::takeUnexpectedMessages(), QStringList());
+        NuvTest::clearToleratedMessages();
+        worker = QThread::create([] { qWarning("maybe 3"); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(NuvTest::takeUnexpectedMessages(), QStringList{"maybe 3"});
+    }
+
     void unexpectedWarningFromWorkerIsCollected()
     {
         QThread *worker = QThread::create([] { qWarning("not declared"); });
