@@ -43,8 +43,9 @@ function(nuv_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
+    # Players write their sound nowhere: there is no sound server here.
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NUVCOURSE_TEST=1")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NUVCOURSE_TEST=1;QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink")
 endfunction()
 
 # nuv_add_bench(<name> SOURCES <files...> [LIBS <targets...>])

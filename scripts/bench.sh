@@ -15,6 +15,9 @@ if ! bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DNUV_BUILD
 fi
 echo "bench: built optimised in $dir (compiler output in $log)"
 export QT_QPA_PLATFORM=offscreen
+# The player benchmark plays a clip: its sound goes nowhere, as in the tests.
+export QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
+. "$root/scripts/runtimedir.sh"
 for b in "$dir"/bin/bench_*; do
     [ -x "$b" ] || continue
     echo "bench: $(basename "$b")"

@@ -7,7 +7,9 @@ set -euo pipefail
 # run-time libraries and data).
 packages=(build-essential cmake ninja-build python3 qtbase5-dev libqt5svg5-dev fonts-dejavu-core zlib1g-dev
           qttools5-dev-tools qttools5-dev
-          qtwebengine5-dev libqt5webchannel5-dev)
+          qtwebengine5-dev libqt5webchannel5-dev
+          qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+          gstreamer1.0-tools)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,8 @@ export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1
 export QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu"
 export QT_QUICK_BACKEND=software
+# No sound server here: players write their sound nowhere (else GStreamer's pulse sink warns).
+export QT_GSTREAMER_PLAYBIN_AUDIOSINK=fakesink
 # Leak reports are about Qt's and fontconfig's process-lifetime caches, not ours.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

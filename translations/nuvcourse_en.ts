@@ -994,6 +994,10 @@
         <source>The evaluation of a student is not available in this version.</source>
         <translation>The evaluation of a student is not available in this version.</translation>
     </message>
+    <message id="ID_fullscreennotification_InfullScreenModeESCCanQuit">
+        <source>Full screen: press Esc to leave</source>
+        <translation>Full screen: press Esc to leave</translation>
+    </message>
     <message id="ID_videolist_Title">
         <source>Playback</source>
         <translation>Playback</translation>
@@ -1009,6 +1013,27 @@
     <message id="ID_videolist_MainCamera">
         <source>main camera</source>
         <translation>main camera</translation>
+    </message>
+    <!-- Player form -->
+    <message id="ID_videoplayback_DoubleSpeed">
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message id="ID_loading">
+        <source>Loading...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message id="ID_Course_PleaseCloseRecordAndThenPlay">
+        <source>Please stop recording the screen, then play the video.</source>
+        <translation>Please stop recording the screen, then play the video.</translation>
+    </message>
+    <message id="ID_QtAVvideoshow_ErrorWithTwoParameter">
+        <source>The video cannot be played. Error %1: %2</source>
+        <translation>The video cannot be played. Error %1: %2</translation>
+    </message>
+    <message id="ID_VideoPlayback_OutOfWatchedTimes">
+        <source>You have watched this video as many times as you may.</source>
+        <translation>You have watched this video as many times as you may.</translation>
     </message>
     <message id="ID_imagepreview_Title">
         <source>Picture</source>

@@ -723,6 +723,9 @@ private slots:
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
+        // The hint no page opens, over the main page as a full-screen view starts.
+        QTest::newRow("fullscreen hint") << QStringList{"--open", "fullscreen-hint"}
+                                         << "QWidget \"NuvCourse\" ()" << QSize();
     }
 
     void programOpensCreateEntries()
@@ -745,7 +748,52 @@ private slots:
             QVERIFY(picture.width() >= 400 && picture.height() >= 300);
         // The window drawn, not an empty frame: its title, fields and buttons give it many shades.
         QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
+        // The hint's black box, 100 px of padding around its line, is on the page.
+        if (arguments.contains(QStringLiteral("fullscreen-hint"))) {
+            const int black = pixelsOf(picture, qRgb(0, 0, 0));
+            QVERIFY2(black > 50000, qPrintable(QString::number(black)));
+        }
         keepPicture(picture, "host-open-" + name);
+    }
+
+    // The player form alone plays the clip the build makes, or the file given; a file that is no
+    // video shows the error page with the player's code. No data set, no web service.
+    void programShowsPlayerForm_data()
+    {
+        QTest::addColumn<bool>("noise");
+        QTest::newRow("built-in clip") << false;
+        QTest::newRow("not a video") << true;
+    }
+
+    void programShowsPlayerForm()
+    {
+        QFETCH(bool, noise);
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        QStringList arguments{"--open", "player-form"};
+        if (noise) {
+            QFile media(m_dir.filePath("noise.mov"));
+            QVERIFY(media.open(QIODevice::WriteOnly));
+            media.write(QByteArray(2000, 'x'));
+            media.close();
+            arguments << "--media" << media.fileName();
+        }
+        const QString file = m_dir.filePath("player-" + name + ".png");
+        QString errors;
+        const int code = runProgram(arguments + QStringList{"--screenshot", file}, &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(!errors.contains("local web service listening"), qPrintable(errors));
+        QVERIFY2(errors.contains("saved a picture of the window VideoPlaybackForm"), qPrintable(errors));
+        QCOMPARE(errors.contains(QRegularExpression("The video cannot be played\\. Error [1-9]\\d*: ")), noise);
+        const QImage picture(file);
+        QCOMPARE(picture.size(), QSize(798, 444));
+        // The clip's test pattern fills the video area with strong colours; the error page is grey.
+        int coloured = 0;
+        for (int y = 0; y < 380; y += 2) {
+            for (int x = 0; x < picture.width(); x += 2)
+                coloured += QColor(picture.pixel(x, y)).hsvSaturation() > 150 ? 1 : 0;
+        }
+        QVERIFY2(noise ? coloured < 50 : coloured > 10000, qPrintable(QString::number(coloured)));
+        keepPicture(picture, "host-player-form-" + name);
     }
 
     // A lesson recorded on this computer, in the folder the option names, is marked on its

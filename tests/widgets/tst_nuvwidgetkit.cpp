@@ -1,12 +1,15 @@
 #include "support/nuvtest.h"
 
 #include "NuvWidgets/abstracttreeitem.h"
+#include "NuvWidgets/errorwidget.h"
+#include "NuvWidgets/icontextview.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvBasicWidgets/nuvlistitemdelegate.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/nuvscrollarea.h"
+#include "NuvWidgets/nuvsliderstyle.h"
 #include "NuvWidgets/nuvtreeview.h"
 #include "NuvWidgets/servicemodelbase.h"
 #include "NuvWidgets/simplemessagepopup.h"
@@ -20,8 +23,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(QMargins)
 
@@ -105,6 +110,9 @@ private slots:
     void treeViewReportsScrolling();
     void listDelegateReportsOneClick();
     void simplePopupShowsPlainTextAndGoes();
+    void errorPageShowsPlainTextInTheGivenSize();
+    void sliderStyleSetsWherePressed();
+    void verticalIconTextFixesTheLabel();
 };
 
 void TestNuvWidgetKit::uiInitializedFutureFinishesOnce()
@@ -572,6 +580,54 @@ void TestNuvWidgetKit::simplePopupShowsPlainTextAndGoes()
     NuvTest::saveScreenshot(&dialog, QStringLiteral("simplemessagepopup"));
     QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 5000);
     dialog.hide();
+}
+
+void TestNuvWidgetKit::errorPageShowsPlainTextInTheGivenSize()
+{
+    ErrorWidget page;
+    page.setTheme(1);
+    QCOMPARE(page.theme(), 1);
+    page.setErrorHint(QStringLiteral("<b>Error 2</b>: not a stream"), QSize(420, 260));
+    QCOMPARE(page.size(), QSize(420, 260));
+    QCOMPARE(page.errorHint(), QStringLiteral("<b>Error 2</b>: not a stream"));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("errorHintLabel"))->textFormat(), Qt::PlainText);
+}
+
+// A press on the groove puts the handle there at once (a progress bar seeks to it); one style
+// serves two sliders and outlives neither.
+void TestNuvWidgetKit::sliderStyleSetsWherePressed()
+{
+    QWidget owner;
+    auto *style = new NuvSliderStyle(&owner);
+    QSlider first(Qt::Horizontal, &owner);
+    QSlider second(Qt::Horizontal, &owner);
+    for (QSlider *slider : {&first, &second}) {
+        slider->setStyle(style);
+        slider->setRange(0, 1000);
+        slider->setGeometry(0, 0, 400, 20);
+    }
+    owner.resize(400, 20);
+    owner.show();
+    QTest::mouseClick(&first, Qt::LeftButton, Qt::NoModifier, QPoint(300, 10));
+    QVERIFY2(first.value() > 650 && first.value() < 850, qPrintable(QString::number(first.value())));
+    QCOMPARE(second.style(), static_cast<QStyle *>(style));
+}
+
+void TestNuvWidgetKit::verticalIconTextFixesTheLabel()
+{
+    VerticalIconTextView view;
+    view.setText(QStringLiteral("<i>Please stop recording</i>"));
+    view.setLabelFixedSize(-1, 100, false);
+    QLabel *label = view.getTextLabel();
+    QCOMPARE(label->minimumHeight(), 100);
+    QCOMPARE(label->maximumHeight(), 100);
+    QCOMPARE(label->maximumWidth(), QWIDGETSIZE_MAX);
+    QVERIFY(!label->wordWrap());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(view.getLayout()->indexOf(view.getIconLabel()) < view.getLayout()->indexOf(label));
+    view.setLabelFixedSize(240, -1, true);
+    QCOMPARE(label->maximumWidth(), 240);
+    QVERIFY(label->wordWrap());
 }
 
 NUV_TEST_MAIN(TestNuvWidgetKit)

@@ -45,7 +45,9 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demofullscreenhint.h"
 #include "demomodecards.h"
+#include "demoplayerform.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
 #endif
@@ -343,10 +345,16 @@ int main(int argc, char *argv[])
                        "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
                        "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
-                       "hit (public-lesson-search); "
+                       "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
+                       "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
+    const QCommandLineOption mediaOption(QStringLiteral("media"),
+        QStringLiteral("With --open player-form: plays <file> (a video file or address) instead of the "
+                       "built-in clip."),
+        QStringLiteral("file"));
+    parser.addOption(mediaOption);
     const QCommandLineOption modeCardsOption(QStringLiteral("mode-cards"),
         QStringLiteral("Opens the classroom-mode cards of both designs, with a button for the "
                        "teacher-camera recording tip, over the window; with --screenshot, the "
@@ -385,6 +393,24 @@ int main(int argc, char *argv[])
     if (entry == QLatin1String("add-lesson") && tab != QLatin1String("all")) {
         qCInfo(demoLog).noquote() << "demo: --open add-lesson: opening the all tab, which has the button";
         tab = QStringLiteral("all");
+    }
+
+    const bool playerForm = entry == QLatin1String("player-form");
+    if (parser.isSet(mediaOption) && !playerForm)
+        return usageError(parser, QStringLiteral("--media: only with --open player-form"));
+    if (playerForm) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        // The form needs no data set: it plays a file.
+        const QString media = parser.isSet(mediaOption) ? parser.value(mediaOption) : DemoPlayerForm::builtInClip();
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        std::function<void(QWidget *)> shown;
+        if (!file.isEmpty())
+            shown = [file](QWidget *form) { QCoreApplication::exit(saveScreenshot(form, file)); };
+        DemoPlayerForm::open(media, !file.isEmpty(), shown);
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open player-form: built without the course module"));
+#endif
     }
 
     if (parser.isSet(localRecordOption))
@@ -483,6 +509,23 @@ int main(int argc, char *argv[])
         return app.exec();
 #else
         return usageError(parser, QStringLiteral("--mode-cards: built without the course module"));
+#endif
+    }
+
+    if (entry == QLatin1String("fullscreen-hint")) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *shown = window.get();
+        DemoFullScreenHint::open(shown);
+        // Taken at once: the hint fades after three seconds.
+        if (!file.isEmpty())
+            QTimer::singleShot(0, shown, [shown, file] { QCoreApplication::exit(saveScreenshot(shown, file)); });
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open fullscreen-hint: built without the course module"));
 #endif
     }
 

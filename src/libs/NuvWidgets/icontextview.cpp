@@ -41,3 +41,27 @@ QHBoxLayout *HorizontalIconTextView::getLayout() const
 {
     return static_cast<QHBoxLayout *>(boxLayout());
 }
+
+VerticalIconTextView::VerticalIconTextView(QWidget *parent)
+    : IconTextView(new QVBoxLayout, parent)
+{
+    getIconLabel()->setAlignment(Qt::AlignCenter);
+    getTextLabel()->setAlignment(Qt::AlignCenter);
+}
+
+VerticalIconTextView::~VerticalIconTextView() = default;
+
+QVBoxLayout *VerticalIconTextView::getLayout() const
+{
+    return static_cast<QVBoxLayout *>(boxLayout());
+}
+
+void VerticalIconTextView::setLabelFixedSize(int width, int height, bool wordWrap)
+{
+    QLabel *label = getTextLabel();
+    if (width >= 0)
+        label->setFixedWidth(width);
+    if (height >= 0)
+        label->setFixedHeight(height);
+    label->setWordWrap(wordWrap);
+}

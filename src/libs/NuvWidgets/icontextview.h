@@ -5,6 +5,7 @@
 class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 
 // An icon label beside a text label; the derived views choose the direction.
 class IconTextView : public QWidget
@@ -39,4 +40,18 @@ public:
     ~HorizontalIconTextView() override;
 
     QHBoxLayout *getLayout() const;
+};
+
+// The icon above the text, both centred (notices laid over a page).
+class VerticalIconTextView : public IconTextView
+{
+    Q_OBJECT
+public:
+    explicit VerticalIconTextView(QWidget *parent = nullptr);
+    ~VerticalIconTextView() override;
+
+    QVBoxLayout *getLayout() const;
+    // Fixes the text label's size; a value below 0 leaves that side free. With wordWrap the text
+    // breaks into lines within the width.
+    void setLabelFixedSize(int width, int height, bool wordWrap);
 };

@@ -1,0 +1,3 @@
+#include "nuvcameralog.h"
+
+Q_LOGGING_CATEGORY(nuvCameraLog, "nuv.camera", QtWarningMsg)
