@@ -4,12 +4,12 @@ set -euo pipefail
 
 # qttools5-dev-tools brings lrelease, qttools5-dev the CMake package Qt5LinguistTools;
 # qtwebengine5-dev and libqt5webchannel5-dev the web views and their bridges (with the engine's
-# run-time libraries and data).
+# run-time libraries and data); libssl-dev the key pairs of protected streams.
 packages=(build-essential cmake ninja-build python3 qtbase5-dev libqt5svg5-dev fonts-dejavu-core zlib1g-dev
           qttools5-dev-tools qttools5-dev
           qtwebengine5-dev libqt5webchannel5-dev
           qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-          gstreamer1.0-tools)
+          gstreamer1.0-tools libssl-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -134,9 +134,19 @@ void LocalWebService::setRouteHandler(const QString &path, const QString &action
         m_routes.remove(key);
 }
 
+void LocalWebService::setPrefixRouteHandler(const QString &prefix, Handler handler)
+{
+    const QString routePrefix = normalisedPath(prefix);
+    if (handler)
+        m_prefixRoutes.insert(routePrefix, std::move(handler));
+    else
+        m_prefixRoutes.remove(routePrefix);
+}
+
 void LocalWebService::clearRoutes()
 {
     m_routes.clear();
+    m_prefixRoutes.clear();
 }
 
 void LocalWebService::setDefaultHandler(Handler handler)
@@ -204,6 +214,15 @@ WebReply LocalWebService::route(const WebRequestRecord &request) const
     Handler handler = m_routes.value(qMakePair(path, request.action));
     if (!handler)
         handler = m_routes.value(qMakePair(path, QString()));
+    if (!handler) {
+        int longest = -1;
+        for (auto it = m_prefixRoutes.cbegin(); it != m_prefixRoutes.cend(); ++it) {
+            if (path.startsWith(it.key()) && it.key().size() > longest) {
+                longest = it.key().size();
+                handler = it.value();
+            }
+        }
+    }
     if (!handler)
         handler = m_defaultHandler;
     return handler ? handler(request) : notFound(request);

@@ -42,6 +42,9 @@ public:
     // handler removes the route.
     void setRoute(const QString &path, const QString &action, const WebReply &reply);
     void setRouteHandler(const QString &path, const QString &action, Handler handler);
+    // Every path that starts with the prefix (after the routes of exact paths; the longest prefix
+    // wins). An empty handler removes it.
+    void setPrefixRouteHandler(const QString &prefix, Handler handler);
     void clearRoutes();
     // When no route matches; without one (or after setting an empty one) the answer is a 404
     // with an error_info JSON.
@@ -66,6 +69,7 @@ private:
     WebConnection::Budget m_budget;
     int m_connectionCount = 0;
     QHash<QPair<QString, QString>, Handler> m_routes;
+    QHash<QString, Handler> m_prefixRoutes;
     Handler m_defaultHandler;
     QList<WebRequestRecord> m_requests;
     quint64 m_lastConnectionId = 0;

@@ -2,9 +2,12 @@
 
 #include "coursewarepage.h"
 #include "localwebservice.h"
+#include "mediafolderroute.h"
 
 #include <QJsonObject>
 #include <QUrlQuery>
+
+#include <memory>
 
 namespace WebRoutes {
 
@@ -123,6 +126,39 @@ void registerCreateClassRoutes(LocalWebService &service)
     for (const QString &path :
          {lmsClassGetPath(), lmsClassStudentsPath(), schoolInfosPath(), lmsClassCreatePath(), lmsClassUpdatePath()})
         service.setRoute(path, QString(), WebReply::ok());
+}
+
+QString mediaPathPrefix()
+{
+    return QStringLiteral("/media/");
+}
+
+void registerMediaRoute(LocalWebService &service, const QString &folder)
+{
+    const MediaFolderRoute route(mediaPathPrefix(), folder);
+    service.setPrefixRouteHandler(mediaPathPrefix(),
+                                  [route](const WebRequestRecord &request) { return route.answer(request); });
+}
+
+QString m3u8TokenPath()
+{
+    return QStringLiteral("/cloudspace/api/tencent/getM3u8Token");
+}
+
+void registerM3u8TokenRoute(LocalWebService &service)
+{
+    auto serial = std::make_shared<int>(0);
+    service.setRouteHandler(m3u8TokenPath(), QString(), [serial](const WebRequestRecord &request) {
+        if (request.fields.value(QStringLiteral("publicKey")).isEmpty()
+            || request.fields.value(QStringLiteral("fileUrl")).isEmpty())
+            return WebReply::error(40001, QStringLiteral("publicKey and fileUrl are required"));
+        const QString n = QString::number(++*serial);
+        return WebReply::ok(QJsonObject{
+            {QStringLiteral("token"), QStringLiteral("token-") + n},
+            {QStringLiteral("auth"), QStringLiteral("auth-") + n + QLatin1Char('-')
+                                         + request.fields.value(QStringLiteral("fileUrl"))},
+        });
+    });
 }
 
 } // namespace WebRoutes

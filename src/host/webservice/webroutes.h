@@ -46,4 +46,16 @@ QString lmsClassCreatePath();       // "/lms/app/activity/class/create": {"data"
 QString lmsClassUpdatePath();       // "/lms/app/activity/class/update"
 void registerCreateClassRoutes(LocalWebService &service);
 
+// Recordings: the files of a media folder under mediaPathPrefix() ("/media/"), served with byte
+// ranges (MediaFolderRoute), so that a player can seek over HTTP.
+QString mediaPathPrefix();
+void registerMediaRoute(LocalWebService &service, const QString &folder);
+
+// The token of a protected stream: a url-encoded form post (fields "publicKey", the PEM text of
+// a key pair made for this request, and "fileUrl", the stream's playlist path) on the service
+// API base; data {"token", "auth"}, made from the request's serial and its playlist path. The
+// fields stay in the service's request record.
+QString m3u8TokenPath();            // "/cloudspace/api/tencent/getM3u8Token"
+void registerM3u8TokenRoute(LocalWebService &service);
+
 } // namespace WebRoutes

@@ -27,6 +27,10 @@
 #include <QUrlQuery>
 #include <QtConcurrent>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rsa.h>
+
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -408,6 +412,46 @@ void scaledCourseCover(QPixmap &pixmap)
     if (pixmap.isNull() || (pixmap.width() <= kCourseCoverMaxSide && pixmap.height() <= kCourseCoverMaxSide))
         return;
     pixmap = pixmap.scaled(kCourseCoverMaxSide, kCourseCoverMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+namespace {
+
+// The PEM text a writer puts into a memory BIO; empty when the writer failed.
+template<typename Writer>
+QByteArray pemOf(Writer write)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    if (!bio || write(bio.get()) != 1)
+        return QByteArray();
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return size > 0 ? QByteArray(data, int(size)) : QByteArray();
+}
+
+} // namespace
+
+bool generalRSAPair(QByteArray &publicKey, QByteArray &privateKey)
+{
+    constexpr unsigned RsaBits = 2048;
+    publicKey.clear();
+    privateKey.clear();
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(RsaBits), &EVP_PKEY_free);
+    if (!key) {
+        qCWarning(nuvUtilsLog) << "generalRSAPair: no key pair made";
+        return false;
+    }
+    // SubjectPublicKeyInfo and PKCS#8, the forms the stream service reads.
+    publicKey = pemOf([&key](BIO *bio) { return PEM_write_bio_PUBKEY(bio, key.get()); });
+    privateKey = pemOf([&key](BIO *bio) {
+        return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
+    if (publicKey.isEmpty() || privateKey.isEmpty()) {
+        qCWarning(nuvUtilsLog) << "generalRSAPair: the key pair could not be written";
+        publicKey.clear();
+        privateKey.clear();
+        return false;
+    }
+    return true;
 }
 
 bool logDistinctForPeriod(const ComposeKey &key, int periodSeconds)

@@ -2,6 +2,7 @@
 
 #include "composekey.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QFuture>
@@ -155,6 +156,13 @@ QPixmap getClusterRoleTag(int tag, QWidget *widget);
 constexpr int kCourseCoverMaxSide = 400;
 // Scales the picture in place to the course-cover size (see kCourseCoverMaxSide).
 void scaledCourseCover(QPixmap &pixmap);
+
+// Keys ---------------------------------------------------------------------------------------
+
+// A fresh RSA-2048 key pair as PEM text: the public key as SubjectPublicKeyInfo ("BEGIN PUBLIC
+// KEY"), the private key as PKCS#8 ("BEGIN PRIVATE KEY"). Both are emptied and false is answered
+// when the pair could not be made. Takes about 150 ms: call it off the GUI thread.
+bool generalRSAPair(QByteArray &publicKey, QByteArray &privateKey);
 
 // Logging ------------------------------------------------------------------------------------
 
