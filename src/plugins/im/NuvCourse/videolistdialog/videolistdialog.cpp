@@ -142,7 +142,7 @@ void VideoListDialog::openPlaybackVideo(const QSharedPointer<NuvEngine::Snapshot
         window->initVideoList(window->m_videoList);
     }
     if (videos.isEmpty())
-        qCWarning(nuvCourseLog) << "open playback: no videos, the window is not shown";
+        qCInfo(nuvCourseLog) << "open playback: no videos, the window is not shown";
 
     window->m_userType = userType;
     window->m_lessonType = lessonType;
@@ -647,7 +647,7 @@ void VideoListDialog::playChosen(int index, bool camera)
     qCInfo(nuvCourseLog).noquote() << (camera ? "camera video" : "classroom video") << index
                                    << NuvAVPlayer::loggableSource(address);
     if (entry.isProtected()) {
-        qCInfo(nuvCourseLog).noquote() << "protected playlist" << NuvAVPlayer::loggableSource(entry.pm3u8.toString());
+        qCInfo(nuvCourseLog).noquote() << "protected playlist" << entry.pm3u8.path();
         requestM3u8Token(index, entry, camera);
         return;
     }
