@@ -726,7 +726,7 @@ void TestPlaybackWindow::lateTokenIsDropped()
     m_service.setRouteHandler(WebRoutes::m3u8TokenPath(), QString(), [](const WebRequestRecord &request) {
         const QString file = request.fields.value(QStringLiteral("fileUrl"));
         const WebReply reply = WebReply::ok(QJsonObject{{"token", "t-" + file}, {"auth", "a"}});
-        return file == QLatin1String("rec/slow.m3u8") ? reply.delayed(600) : reply;
+        return file == QLatin1String("rec/slow.m3u8") ? reply.delayed(2000) : reply;
     });
     expectEncryptedRefusal();
     open({"c 10:00:00 600 rec/slow.m3u8", "c 10:10:00 600 rec/fast.m3u8"});
