@@ -6,6 +6,8 @@
 #include "NuvCourseEngine/courseengine.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
+#include "coursemainwidget/coursemainrequests.h"
+#include "support/webservicebases.h"
 #include "support/nuvtest.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 
@@ -45,6 +47,7 @@ const quint64 kOkafor = 7205759403792793610ULL;
 const quint64 kAlgebra = 8800000000000000101ULL;
 const quint64 kPhysics = 8800000000000000104ULL;
 const quint64 kSystemsOfEquations = 8800000000000010003ULL; // 3 days ago at 09:00, ended
+const quint64 kInequalities = 8800000000000010002ULL;       // a week ago, its recordings locked
 const quint64 kFactoring = 8800000000000010004ULL;          // began 20 minutes ago, 60 minutes
 const quint64 kQuadraticFormula = 8800000000000010005ULL;   // in 4 days, recorded, two assistants
 const quint64 kIto = 7205759403792793611ULL;
@@ -450,6 +453,23 @@ private slots:
         QTest::newRow("web answer without a path")
             << minimalWith("webAnswers", QJsonObject{{"api/x", QJsonObject()}})
             << "bad.json: webAnswers[\"api/x\"]: expected a path starting with \"/\"";
+        const QJsonObject file{{"fileId", "70"}, {"media", "clip6.mov"}, {"seconds", 6}};
+        const auto recordingOf = [](const QJsonValue &lessonId, const QJsonObject &file) {
+            return QJsonArray{QJsonObject{{"lessonId", lessonId}, {"files", QJsonArray{file}}}};
+        };
+        QTest::newRow("recording of no lesson") << minimalWith("recordings", recordingOf("11", file))
+                                                << "bad.json: recordings[0].lessonId: no lesson with id \"11\"";
+        QTest::newRow("recording without files")
+            << minimalWith("recordings", QJsonArray{QJsonObject{{"lessonId", "100"}, {"files", QJsonArray()}}})
+            << "bad.json: recordings[0].files: must not be empty";
+        QJsonObject outside = file;
+        outside.insert("media", "../secret.mov");
+        QTest::newRow("media outside the folder") << minimalWith("recordings", recordingOf("100", outside))
+                                                  << "bad.json: recordings[0].files[0].media: expected a path inside";
+        QJsonObject longless = file;
+        longless.insert("seconds", 0);
+        QTest::newRow("file of no length") << minimalWith("recordings", recordingOf("100", longless))
+                                           << "bad.json: recordings[0].files[0].seconds: expected a whole number";
     }
 
     void badFiles()
@@ -517,6 +537,102 @@ private slots:
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").first().fields.value("SID"),
                  QStringLiteral("1"));
+    }
+
+    // The sample lesson's recordings are clips of the media folder that a player can seek in;
+    // the module's own request and reader find them, the locked lesson's rule and refused token
+    // too, and a lesson without recordings still has none.
+    void sampleRecordingsPlayFromTheMediaRoute()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+        NuvTest::pointEnginesAt(service, NuvTest::AllBaseUrls);
+        QObject context;
+        const auto ask = [&](quint64 lessonId) {
+            CoursePlaybackReply reply;
+            bool answered = false;
+            CourseMainRequests::requestPlayback(kSchool, kAlgebra, lessonId, kTeacher, &context,
+                                                [&](const CoursePlaybackReply &r) {
+                                                    reply = r;
+                                                    answered = true;
+                                                });
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(answered, kWaitMs); }();
+            return reply;
+        };
+
+        const CoursePlaybackReply sample = ask(kSystemsOfEquations);
+        QCOMPARE(sample.errorString, QString());
+        QVERIFY(sample.avoidRecord);
+        QCOMPARE(sample.videos.size(), 4);
+        QStringList shape;
+        for (const auto &video : sample.videos)
+            shape << QStringLiteral("%1%2%3").arg(video.cidExt.isEmpty() ? "classroom " : "camera ").arg(video.duration)
+                         .arg(video.pm3u8.isEmpty() ? QString() : QStringLiteral(" protected"));
+        QCOMPARE(shape, (QStringList{"classroom 6", "classroom 10", "classroom 10 protected", "camera 10"}));
+        const SampleLessonPod *lesson = loaded.data.lesson(kSystemsOfEquations);
+        QCOMPARE(sample.videos.at(0).startTime.toSecsSinceEpoch(), lesson->startTime);
+        QCOMPARE(sample.videos.at(1).startTime.toSecsSinceEpoch(), lesson->startTime + 6);
+        QCOMPARE(sample.videos.at(2).startTime.toSecsSinceEpoch(), lesson->startTime + 16);
+        QCOMPARE(sample.videos.at(0).fileId, QStringLiteral("8800000000000070031"));
+        QVERIFY(sample.videos.at(2).pm3u8.isRelative());
+        QCOMPARE(sample.videos.at(3).cidExt, QStringLiteral("camera.3"));
+        QCOMPARE(sample.recordInfo->canPlay, 1);
+        QCOMPARE(sample.recordInfo->canShow, 0);
+
+        // The clip answers a seek's range; the playlist is there, behind its token.
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const auto get = [&](const QUrl &url, const QByteArray &range) {
+            QNetworkRequest request(url);
+            if (!range.isEmpty())
+                request.setRawHeader("Range", range);
+            auto *reply = nam.get(request);
+            reply->setParent(&context);
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(kWaitMs);
+            return reply;
+        };
+        QCOMPARE(sample.videos.at(1).url.host(), QStringLiteral("127.0.0.1"));
+        QNetworkReply *part = get(sample.videos.at(1).url, "bytes=1000-1999");
+        QCOMPARE(part->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 206);
+        QCOMPARE(part->readAll().size(), 1000);
+        QNetworkReply *playlist = get(QUrl(service.baseUrl() + QLatin1Char('/') + sample.videos.at(2).pm3u8.toString()), {});
+        QVERIFY(playlist->readAll().startsWith("#EXTM3U\n"));
+
+        const auto token = [&](const QUrl &pm3u8) {
+            QNetworkRequest request(QUrl(service.baseUrl() + WebRoutes::m3u8TokenPath()));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+            QUrlQuery form;
+            form.addQueryItem("publicKey", "-----BEGIN PUBLIC KEY-----");
+            form.addQueryItem("fileUrl", pm3u8.toString());
+            std::unique_ptr<QNetworkReply> reply(nam.post(request, form.query(QUrl::FullyEncoded).toUtf8()));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(kWaitMs);
+            return QJsonDocument::fromJson(reply->readAll()).object();
+        };
+        const QJsonObject granted = token(sample.videos.at(2).pm3u8);
+        QCOMPARE(granted.value("error_info").toObject().value("errno").toInt(), 1);
+        QVERIFY(!granted.value("data").toObject().value("token").toString().isEmpty());
+
+        // The locked lesson shows its rule, forbids playing and refuses its token.
+        const CoursePlaybackReply locked = ask(kInequalities);
+        QCOMPARE(locked.videos.size(), 2);
+        QCOMPARE(locked.recordInfo->canShow, 1);
+        QCOMPARE(locked.recordInfo->canPlay, 0);
+        QCOMPARE(locked.recordInfo->limitCount, 3);
+        QCOMPARE(locked.recordInfo->playCount, 3);
+        QVERIFY(!locked.videos.at(1).pm3u8.isEmpty());
+        QVERIFY(token(locked.videos.at(1).pm3u8).value("error_info").toObject().value("errno").toInt() != 1);
+
+        const CoursePlaybackReply none = ask(8800000000000010001ULL);
+        QCOMPARE(none.errorString, QString());
+        QVERIFY(none.videos.isEmpty());
     }
 
     // A delete the service answers as done is followed by the lesson's removal from the course

@@ -1,6 +1,7 @@
 #include "NuvUtils/nuvsettings.h"
 #include "support/nuvtest.h"
 #include "NuvUtils/nuvutils.h"
+#include "NuvUtils/windisplayaffinity.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -9,9 +10,50 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 #include <memory>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+namespace {
+
+using PKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+
+PKey readKey(const QByteArray &pem, bool isPrivate)
+{
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), pem.size()), &BIO_free);
+    return PKey(isPrivate ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr)
+                          : PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
+                &EVP_PKEY_free);
+}
+
+// A SHA-256 signature made with the private key, checked with the public one.
+bool signsAndVerifies(EVP_PKEY *privateKey, EVP_PKEY *publicKey, const QByteArray &message)
+{
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> sign(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    size_t length = 0;
+    if (EVP_DigestSignInit(sign.get(), nullptr, EVP_sha256(), nullptr, privateKey) != 1
+        || EVP_DigestSign(sign.get(), nullptr, &length,
+                          reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
+               != 1)
+        return false;
+    QByteArray signature(int(length), Qt::Uninitialized);
+    if (EVP_DigestSign(sign.get(), reinterpret_cast<unsigned char *>(signature.data()), &length,
+                       reinterpret_cast<const unsigned char *>(message.constData()), size_t(message.size()))
+        != 1)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> verify(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    return EVP_DigestVerifyInit(verify.get(), nullptr, EVP_sha256(), nullptr, publicKey) == 1
+           && EVP_DigestVerify(verify.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
+                               length, reinterpret_cast<const unsigned char *>(message.constData()),
+                               size_t(message.size()))
+                  == 1;
+}
+
+} // namespace
 
 class TestNuvUtils : public QObject
 {
@@ -355,6 +397,56 @@ private slots:
         QCOMPARE(root, QDir::cleanPath(qEnvironmentVariable("NUVCOURSE_CONFIG_DIR") + "/LocalRecord/42"));
         QCOMPARE(NuvUtils::getFixLocalRecordPath(42, 18446744073709551615ULL), root + "/18446744073709551615");
         QVERIFY(NuvUtils::getFixLocalRecordPath(43, 0) != root);
+    }
+
+    // Keys and the platform's window calls ------------------------------------------------
+
+    void rsaPairIsFreshAndMatched()
+    {
+        QByteArray publicKey = "old";
+        QByteArray privateKey = "old";
+        QVERIFY(NuvUtils::generalRSAPair(publicKey, privateKey));
+        // SubjectPublicKeyInfo and PKCS#8, not the bare RSA forms.
+        QVERIFY(publicKey.startsWith("-----BEGIN PUBLIC KEY-----\n"));
+        QVERIFY(publicKey.trimmed().endsWith("-----END PUBLIC KEY-----"));
+        QVERIFY(privateKey.startsWith("-----BEGIN PRIVATE KEY-----\n"));
+        QVERIFY(privateKey.trimmed().endsWith("-----END PRIVATE KEY-----"));
+
+        const PKey pub = readKey(publicKey, false);
+        const PKey priv = readKey(privateKey, true);
+        QVERIFY(pub && priv);
+        QCOMPARE(EVP_PKEY_get_base_id(pub.get()), EVP_PKEY_RSA);
+        QCOMPARE(EVP_PKEY_get_bits(pub.get()), 2048);
+        QCOMPARE(EVP_PKEY_eq(pub.get(), priv.get()), 1);
+        QVERIFY(signsAndVerifies(priv.get(), pub.get(), "stream token"));
+
+        // Every call makes a pair of its own.
+        QByteArray otherPublic;
+        QByteArray otherPrivate;
+        QVERIFY(NuvUtils::generalRSAPair(otherPublic, otherPrivate));
+        QVERIFY(otherPublic != publicKey);
+        QVERIFY(otherPrivate != privateKey);
+        const PKey otherPub = readKey(otherPublic, false);
+        QVERIFY(otherPub);
+        QVERIFY(EVP_PKEY_eq(otherPub.get(), priv.get()) != 1);
+        QVERIFY(!signsAndVerifies(priv.get(), otherPub.get(), "stream token"));
+    }
+
+    // This platform cannot keep a window out of screen captures, and says so.
+    void displayAffinityAnswersFailure()
+    {
+        std::atomic<DWORD> before{1};
+        QThread *fresh = QThread::create([&] { before = GetLastError(); });
+        fresh->start();
+        QVERIFY(fresh->wait(10000));
+        delete fresh;
+        QCOMPARE(before.load(), DWORD(0));
+
+        QWidget window;
+        for (const DWORD affinity : {WDA_MONITOR, WDA_NONE}) {
+            QCOMPARE(SetWindowDisplayAffinity(reinterpret_cast<HWND>(window.winId()), affinity), BOOL(0));
+            QCOMPARE(GetLastError(), ERROR_NOT_SUPPORTED);
+        }
     }
 
     // Threads -----------------------------------------------------------------------------

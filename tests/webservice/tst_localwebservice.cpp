@@ -16,6 +16,7 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -111,6 +112,15 @@ public:
         return true;
     }
 
+    // Connects, sends the request and waits for its whole answer.
+    bool exchange(quint16 port, const QByteArray &request, RawResponse *response)
+    {
+        if (!connectTo(port))
+            return false;
+        send(request);
+        return waitResponse(response);
+    }
+
     bool waitDisconnected()
     {
         QElapsedTimer clock;
@@ -197,6 +207,21 @@ QByteArray postRequest(const QByteArray &target, const QByteArray &contentType,
 {
     return "POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + contentType
            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// A file whose every byte tells its offset well enough for a range to be checked.
+QByteArray mediaBytes(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xff);
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 int errnoOf(const QByteArray &body)
@@ -484,6 +509,146 @@ private slots:
             QCOMPARE(errnoOf(reply->readAll()), 1);
             QCOMPARE(m_service->requestsFor(WebRoutes::webApiPath(), action).size(), 1);
         }
+    }
+
+    void mediaRouteAnswersRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::newRow("no range") << QByteArray() << 200 << 0 << 999 << QByteArray();
+        QTest::newRow("a-b") << QByteArray("bytes=100-199") << 206 << 100 << 199
+                             << QByteArray("bytes 100-199/1000");
+        QTest::newRow("one byte") << QByteArray("bytes=0-0") << 206 << 0 << 0 << QByteArray("bytes 0-0/1000");
+        QTest::newRow("a-") << QByteArray("bytes=449-") << 206 << 449 << 999 << QByteArray("bytes 449-999/1000");
+        QTest::newRow("-n") << QByteArray("bytes=-100") << 206 << 900 << 999 << QByteArray("bytes 900-999/1000");
+        QTest::newRow("-n longer than the file") << QByteArray("bytes=-5000") << 206 << 0 << 999
+                                                 << QByteArray("bytes 0-999/1000");
+        QTest::newRow("b past the end") << QByteArray("bytes=990-5000") << 206 << 990 << 999
+                                        << QByteArray("bytes 990-999/1000");
+        QTest::newRow("a at the end") << QByteArray("bytes=1000-") << 416 << 0 << -1 << QByteArray("bytes */1000");
+        QTest::newRow("a past the end") << QByteArray("bytes=4000-4999") << 416 << 0 << -1
+                                        << QByteArray("bytes */1000");
+        QTest::newRow("-0") << QByteArray("bytes=-0") << 416 << 0 << -1 << QByteArray("bytes */1000");
+        QTest::newRow("several ranges") << QByteArray("bytes=0-9,20-29") << 200 << 0 << 999 << QByteArray();
+        QTest::newRow("other unit") << QByteArray("items=0-9") << 200 << 0 << 999 << QByteArray();
+        QTest::newRow("b before a") << QByteArray("bytes=50-10") << 200 << 0 << 999 << QByteArray();
+    }
+
+    void mediaRouteAnswersRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QByteArray, contentRange);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray bytes = mediaBytes(1000);
+        QVERIFY(writeFile(folder.filePath("clip.mov"), bytes));
+        WebRoutes::registerMediaRoute(*m_service, folder.path());
+
+        RawClient client;
+        RawResponse response;
+        QVERIFY(client.exchange(m_service->port(),
+                                getRequest(WebRoutes::mediaPathPrefix().toUtf8() + "clip.mov",
+                                           range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n"),
+                                &response));
+        QCOMPARE(response.status, status);
+        QCOMPARE(response.headers.value("accept-ranges"), QByteArray("bytes"));
+        QCOMPARE(response.headers.value("content-range"), contentRange);
+        QCOMPARE(response.body, bytes.mid(first, last - first + 1));
+        QCOMPARE(response.headers.value("content-length").toInt(), last - first + 1);
+        if (status != 416)
+            QCOMPARE(response.headers.value("content-type"), QByteArray("video/quicktime"));
+        // Ranges keep the connection for the player's next one.
+        QVERIFY(!client.disconnected);
+    }
+
+    void mediaRouteServesOnlyItsFolder_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("in the folder") << QByteArray("/media/a.mov") << 200;
+        QTest::newRow("in a subfolder") << QByteArray("/media/lesson/b.mov") << 200;
+        QTest::newRow("missing") << QByteArray("/media/none.mov") << 404;
+        QTest::newRow("the folder itself") << QByteArray("/media/") << 404;
+        QTest::newRow("a subfolder itself") << QByteArray("/media/lesson") << 404;
+        QTest::newRow("out of the folder") << QByteArray("/media/../outside.mov") << 404;
+        QTest::newRow("encoded way out") << QByteArray("/media/%2e%2e/outside.mov") << 404;
+    }
+
+    void mediaRouteServesOnlyItsFolder()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("media/lesson"));
+        QVERIFY(writeFile(root.filePath("media/a.mov"), "a"));
+        QVERIFY(writeFile(root.filePath("media/lesson/b.mov"), "b"));
+        QVERIFY(writeFile(root.filePath("outside.mov"), "secret"));
+        WebRoutes::registerMediaRoute(*m_service, root.filePath("media"));
+
+        RawClient client;
+        RawResponse response;
+        QVERIFY(client.exchange(m_service->port(), getRequest(target), &response));
+        QCOMPARE(response.status, status);
+        QVERIFY(!response.body.contains("secret"));
+    }
+
+    // A player that seeks drops the connection in the middle of a long answer.
+    void mediaPeerClosingMidBodyIsQuiet()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QByteArray bytes = mediaBytes(16 * 1024 * 1024);
+        QVERIFY(writeFile(folder.filePath("long.mov"), bytes));
+        WebRoutes::registerMediaRoute(*m_service, folder.path());
+
+        for (const QByteArray &range : {QByteArray(), QByteArray("Range: bytes=1000-\r\n")}) {
+            auto client = std::make_unique<RawClient>();
+            QVERIFY(client->connectTo(m_service->port()));
+            client->send(getRequest("/media/long.mov", range));
+            QTRY_VERIFY_WITH_TIMEOUT(client->received.size() > 64 * 1024, kWaitMs);
+            QVERIFY(client->received.size() < bytes.size());
+            client->socket.abort();
+            client.reset();
+            verifyStillServing();
+        }
+        // The dropped answers' connections go: nothing is left holding a body.
+        QTRY_COMPARE_WITH_TIMEOUT(m_service->findChildren<WebConnection *>().size(), 0, kWaitMs);
+    }
+
+    void m3u8TokenRouteAnswersAndRecords()
+    {
+        WebRoutes::registerM3u8TokenRoute(*m_service);
+        const QByteArray key = "-----BEGIN PUBLIC KEY-----\nMIIB\n-----END PUBLIC KEY-----\n";
+        QUrlQuery form;
+        form.addQueryItem("publicKey", QString::fromUtf8(QUrl::toPercentEncoding(key)));
+        form.addQueryItem("fileUrl", QString::fromUtf8(QUrl::toPercentEncoding("media/lesson/p.m3u8")));
+        QNetworkReply *first = postForm(WebRoutes::m3u8TokenPath(), form.query(QUrl::FullyEncoded).toUtf8());
+        QCOMPARE(first->error(), QNetworkReply::NoError);
+        const QJsonObject root = QJsonDocument::fromJson(first->readAll()).object();
+        QCOMPARE(root.value("error_info").toObject().value("errno").toInt(), 1);
+        const QJsonObject data = root.value("data").toObject();
+        QVERIFY(!data.value("token").toString().isEmpty());
+        QVERIFY(data.value("auth").toString().contains("media/lesson/p.m3u8"));
+
+        const QList<WebRequestRecord> records = m_service->requestsFor(WebRoutes::m3u8TokenPath());
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().method, QStringLiteral("POST"));
+        QCOMPARE(records.first().fields.value("publicKey").toUtf8(), key);
+        QCOMPARE(records.first().fields.value("fileUrl"), QStringLiteral("media/lesson/p.m3u8"));
+
+        // Each request has its own token; one without its fields is refused.
+        QNetworkReply *second = postForm(WebRoutes::m3u8TokenPath(), form.query(QUrl::FullyEncoded).toUtf8());
+        const QJsonObject secondData = QJsonDocument::fromJson(second->readAll()).object().value("data").toObject();
+        QVERIFY(secondData.value("token") != data.value("token"));
+        QNetworkReply *bare = postForm(WebRoutes::m3u8TokenPath(), "fileUrl=x");
+        QVERIFY(errnoOf(bare->readAll()) != 1);
     }
 
     void keepAliveServesRequestsOnOneConnection()

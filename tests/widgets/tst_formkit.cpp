@@ -1,10 +1,14 @@
 #include "support/catalogue.h"
 #include "support/nuvtest.h"
 
+#include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/opaquecommonpod.h"
+#include "NuvWidgets/animatedwatermark.h"
 #include "NuvWidgets/arrowbubbletexttipswidget.h"
+#include "NuvWidgets/arrowbubbletextwidget.h"
+#include "NuvWidgets/avatarlabel.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/displayseatswidget.h"
 #include "NuvWidgets/iconbutton.h"
@@ -13,6 +17,7 @@
 #include "NuvWidgets/lmslessondurationselectwidget.h"
 #include "NuvWidgets/lmslessonunitselectwidget.h"
 #include "NuvWidgets/lmsseatnumpopupitemdelegate.h"
+#include "NuvWidgets/maxtwolinelabelwithiconwidget.h"
 #include "NuvWidgets/nuvclustomnormalwidget.h"
 #include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/nuvlistview.h"
@@ -148,6 +153,11 @@ private slots:
     void bubbleWidthRuleAndSecondTextKeepsIt_data();
     void bubbleWidthRuleAndSecondTextKeepsIt();
     void bubbleWithoutButtonFitsItsText();
+    void textBubbleGrowsWithItsPlainText();
+    void twoLineLabelElidesAndTipsTheWholeText_data();
+    void twoLineLabelElidesAndTipsTheWholeText();
+    void watermarkDriftsOverItsParentAndLetsTheMouseThrough();
+    void avatarLabelFollowsTheAvatarManager();
     void toolTipShowsAndRecordsTheLastCall();
     void toolTipHidesOnInputAndWhenTimeIsUp();
     void optionHelpSwitchTellsOnlyTheUsersChoice_data();
@@ -183,6 +193,7 @@ void TestFormKit::cleanup()
     QCustomToolTip::hideText();
     QCustomToolTip::resetRecord();
     NuvEngine::CoreEngine::instance()->reset();
+    AvatarManager::instance()->reset();
 }
 
 void TestFormKit::toggleButtonTellsEveryChangeWithItsFlag_data()
@@ -832,6 +843,140 @@ void TestFormKit::bubbleWithoutButtonFitsItsText()
     // Margins, the pointer and one line: no room kept for a button it does not show.
     QCOMPARE(tip.height(), 5 + 13 + 8 + QFontMetrics(font).height());
     NuvTest::saveScreenshot(&tip, QStringLiteral("formkit-bubble-tip"));
+}
+
+void TestFormKit::textBubbleGrowsWithItsPlainText()
+{
+    // The arguments of the playback window's watch-rule bubble.
+    ArrowBubbleTextWidget bubble(nullptr, 12, 8, 235, 22, 10, QColor(0x3f3f3f), 0, 210, 0, false, 0, 10, QColor());
+    bubble.setComposedFixedWidth();
+    bubble.setRootLayoutContentMargins(16, 20, 16, 12);
+    QVERIFY(bubble.getBottomDefaultBtn()->isHidden());
+    // Parentless, it floats without a frame.
+    QVERIFY(bubble.isWindow());
+    QVERIFY(bubble.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(bubble.windowFlags().testFlag(Qt::Tool));
+    bubble.setText(QStringLiteral("<b>One</b>"));
+    bubble.adjustHeightByTxtLabelContent(203);
+    const int oneLine = bubble.height();
+    auto *label = bubble.findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QFont font;
+    font.setPixelSize(12);
+    QVERIFY(oneLine < 20 + 12 + 8 + 2 * QFontMetrics(font).height());
+
+    bubble.setText(QString(40, QLatin1Char(' ')).replace(QLatin1Char(' '), QStringLiteral("word ")));
+    bubble.adjustHeightByTxtLabelContent(203);
+    QCOMPARE(bubble.width(), 235);
+    QVERIFY2(bubble.height() >= oneLine + 2 * QFontMetrics(font).height(), qPrintable(QString::number(bubble.height())));
+    NuvTest::saveScreenshot(&bubble, QStringLiteral("formkit-text-bubble"));
+}
+
+void TestFormKit::twoLineLabelElidesAndTipsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("toolTipWhenElided");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("elided");
+    const QString longText = QStringLiteral("<i>Watched</i> ") + QString(60, QLatin1Char('x')).replace(
+                                 QLatin1Char('x'), QStringLiteral("many ")) + QStringLiteral("end");
+    QTest::newRow("one line") << QStringLiteral("<i>Limit 3</i>") << true << 1 << false;
+    QTest::newRow("cut, with its tip") << longText << true << 2 << true;
+    QTest::newRow("cut, no tip asked") << longText << false << 2 << true;
+}
+
+void TestFormKit::twoLineLabelElidesAndTipsTheWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, toolTipWhenElided);
+    QFETCH(int, lines);
+    QFETCH(bool, elided);
+    QWidget group;
+    group.resize(260, 80);
+    auto *line = new MaxTwoLineLabelWithIconWidget(&group, true, 214, 12, QString(), true, false, 0);
+    line->setText(text, toolTipWhenElided);
+    group.show();
+    QCOMPARE(line->text(), text);
+    QCOMPARE(line->getTextLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(line->shownText().split(QLatin1Char('\n')).size(), lines);
+    QCOMPARE(line->shownText() != text, elided);
+    QCOMPARE(line->getTextLabel()->toolTip(), toolTipWhenElided && elided ? text.toHtmlEscaped() : QString());
+    QVERIFY(line->getTextLabel()->width() <= 214);
+    // The icon is there to be clicked: it follows the text.
+    QVERIFY(line->getIconLabel()->isVisible());
+    QVERIFY(line->getIconLabel()->x() > line->getTextLabel()->x());
+    NuvTest::saveScreenshot(&group, QStringLiteral("formkit-two-line-label-") + QTest::currentDataTag());
+}
+
+void TestFormKit::watermarkDriftsOverItsParentAndLetsTheMouseThrough()
+{
+    NuvEngine::CurrentUserPod user;
+    user.uid = 9007199254740993ULL;
+    user.nickname = QStringLiteral("Ann <b>Lee</b>");
+    NuvEngine::CoreEngine::instance()->setCurrentUser(user);
+    QWidget video;
+    video.setStyleSheet(QStringLiteral("background: #202020;"));
+    video.resize(640, 360);
+    auto *mark = new AnimatedWaterMark(&video);
+    video.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&video));
+    QCOMPARE(mark->text(), QStringLiteral("9007199254740993 Ann <b>Lee</b>"));
+    QCOMPARE(mark->geometry(), video.rect());
+    // Clicks go to what lies under it.
+    QCOMPARE(video.childAt(mark->textPosition() + QPoint(5, 5)), nullptr);
+
+    const QPoint start = mark->textPosition();
+    QTRY_VERIFY_WITH_TIMEOUT(mark->textPosition() != start, 5000);
+    // Hidden with its video, it stays where it was.
+    video.hide();
+    const QPoint hiddenAt = mark->textPosition();
+    QTest::qWait(300);
+    QCOMPARE(mark->textPosition(), hiddenAt);
+    video.show();
+
+    video.resize(400, 150);
+    QCOMPARE(mark->geometry(), video.rect());
+    const QFontMetrics metrics(mark->font());
+    const QSize room = video.size() - QSize(metrics.horizontalAdvance(mark->text()), metrics.height());
+    QVERIFY(room.width() > 0 && room.height() > 0);
+    bool hitRight = false;
+    bool hitBottom = false;
+    for (int i = 0; i < 400; ++i) {
+        mark->step();
+        const QPoint at = mark->textPosition();
+        QVERIFY2(at.x() >= 0 && at.y() >= 0 && at.x() <= room.width() && at.y() <= room.height(),
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        hitRight = hitRight || at.x() >= room.width() - 1;
+        hitBottom = hitBottom || at.y() >= room.height() - 1;
+    }
+    // It bounces off the edges rather than sticking to one.
+    QVERIFY(hitRight && hitBottom);
+    NuvTest::saveScreenshot(&video, QStringLiteral("formkit-watermark"));
+}
+
+void TestFormKit::avatarLabelFollowsTheAvatarManager()
+{
+    const auto colourOf = [](const QPixmap &pixmap) { return pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2); };
+    const auto filled = [](const QColor &colour) {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(colour);
+        return pixmap;
+    };
+    AvatarManager::instance()->setUserAvatar(41, filled(Qt::red));
+    AvatarManager::instance()->setUserAvatar(42, filled(Qt::green));
+    AvatarLabel label;
+    label.updateAvatar(41, QSize(24, 24));
+    QCOMPARE(label.uid(), quint64(41));
+    QCOMPARE(label.pixmap(Qt::ReturnByValue).size(), QSize(24, 24));
+    QCOMPARE(colourOf(label.pixmap(Qt::ReturnByValue)), QColor(Qt::red));
+
+    // Another user's new picture leaves it; its own user's one is drawn.
+    const qint64 drawn = label.pixmap(Qt::ReturnByValue).cacheKey();
+    AvatarManager::instance()->setUserAvatar(42, filled(Qt::yellow));
+    QCOMPARE(label.pixmap(Qt::ReturnByValue).cacheKey(), drawn);
+    AvatarManager::instance()->setUserAvatar(41, filled(Qt::blue));
+    QCOMPARE(colourOf(label.pixmap(Qt::ReturnByValue)), QColor(Qt::blue));
 }
 
 void TestFormKit::toolTipShowsAndRecordsTheLastCall()

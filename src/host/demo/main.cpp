@@ -10,6 +10,7 @@
 #include "NuvCommonEngine/fetchgate.h"
 #include "NuvUtils/nuvutils.h"
 #include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 
 // The courseware-and-blackboard page of a lesson, in the module's web window.
@@ -453,6 +454,10 @@ int main(int argc, char *argv[])
         return kExitFailure;
     }
     SampleDataFiller::installWebAnswers(data, service);
+#ifdef NUV_DEMO_MEDIA_DIR
+    // The recordings of the data set are the clips the build made.
+    WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+#endif
 #ifdef NUV_DEMO_CREATE_ENTRIES
     DemoCreateEntries::prepare(service);
 #endif

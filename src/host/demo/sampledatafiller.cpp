@@ -15,10 +15,12 @@
 #include "webservice/webroutes.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -209,6 +211,94 @@ void pushLessonRemoval(const WebRequestRecord &request)
     });
 }
 
+const QString RecordInfoAction = QStringLiteral("getLessonRecordInfo");
+// The file status the client plays.
+constexpr int kPlayableFileStatus = 2;
+
+// Where a protected file's playlist is served, and the form the record gives it: relative to the
+// file host (the web base).
+QString playlistPath(const SampleRecordingFilePod &file)
+{
+    return WebRoutes::mediaPathPrefix() + file.playlist;
+}
+
+QString relativePlaylist(const SampleRecordingFilePod &file)
+{
+    return playlistPath(file).mid(1);
+}
+
+// The recording record of a lesson with recordings: its files on the media route of the service
+// at base, at their start after the lesson's start.
+QJsonObject recordInfoReply(const SampleLessonPod &lesson, const SampleRecordingPod &recording, const QString &base)
+{
+    QJsonArray files;
+    for (const SampleRecordingFilePod &file : recording.files) {
+        QJsonObject rendition{{QStringLiteral("Definition"), 0},
+                              {QStringLiteral("Url"), base + WebRoutes::mediaPathPrefix() + file.media}};
+        if (!file.playlist.isEmpty())
+            rendition.insert(QStringLiteral("pm3u8"), relativePlaylist(file));
+        QJsonObject entry{
+            {QStringLiteral("FileId"), QString::number(file.fileId)},
+            {QStringLiteral("StartTime"), QDateTime::fromSecsSinceEpoch(lesson.startTime + file.startsAfter)
+                                              .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))},
+            {QStringLiteral("Duration"), file.seconds},
+            {QStringLiteral("Status"), kPlayableFileStatus},
+            {QStringLiteral("Playset"), QJsonArray{rendition}},
+        };
+        if (!file.camera.isEmpty())
+            entry.insert(QStringLiteral("CIDExt"), file.camera);
+        files.append(entry);
+    }
+    QJsonObject data{
+        {QStringLiteral("showClassVideo"), true},
+        {QStringLiteral("lessonType"), QStringLiteral("1")},
+        {QStringLiteral("avoidRecordReplay"), recording.watermark},
+        {QStringLiteral("lessonData"), QJsonObject{{QStringLiteral("fileList"), files}}},
+    };
+    if (!recording.playbackDetail.isEmpty())
+        data.insert(QStringLiteral("playbackDetail"), recording.playbackDetail);
+    return data;
+}
+
+// An encrypted HLS playlist: the client needs its token first, and this player cannot decode it.
+QByteArray protectedPlaylist(const SampleRecordingFilePod &file)
+{
+    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(file.seconds)
+           + "\n#EXT-X-KEY:METHOD=AES-128,URI=\"key.bin\"\n#EXTINF:" + QByteArray::number(file.seconds)
+           + ".0,\nsegment-0.ts\n#EXT-X-ENDLIST\n";
+}
+
+// The recording records of the data set's recorded lessons (the others keep the answer given
+// before), their protected playlists and the token route, which refuses the playlists of
+// recordings marked so.
+void installRecordings(const SampleDataPod &data, LocalWebService &service, const WebReply &otherLessons)
+{
+    QSet<QString> refusedPlaylists;
+    QHash<quint64, QJsonObject> records;
+    const QString base = service.baseUrl();
+    for (const SampleRecordingPod &recording : data.recordings) {
+        records.insert(recording.lessonId, recordInfoReply(*data.lesson(recording.lessonId), recording, base));
+        for (const SampleRecordingFilePod &file : recording.files) {
+            if (file.playlist.isEmpty())
+                continue;
+            service.setRoute(playlistPath(file), QString(),
+                             WebReply::raw(protectedPlaylist(file), 200, "application/vnd.apple.mpegurl"));
+            if (recording.tokenRefused)
+                refusedPlaylists.insert(relativePlaylist(file));
+        }
+    }
+    service.setRouteHandler(WebRoutes::webApiPath(), RecordInfoAction,
+                            [records, otherLessons](const WebRequestRecord &request) {
+                                const quint64 lessonId =
+                                    request.fields.value(QStringLiteral("clientClassId")).toULongLong();
+                                const auto found = records.constFind(lessonId);
+                                return found == records.constEnd() ? otherLessons : WebReply::ok(found.value());
+                            });
+    WebRoutes::registerM3u8TokenRoute(service, [refusedPlaylists](const QString &fileUrl) {
+        return refusedPlaylists.contains(fileUrl);
+    });
+}
+
 const QString AddLessonAction = QStringLiteral("addCourseClass");
 const QString EditLessonAction = QStringLiteral("editCourseClass");
 // The ids the host gives the lessons it adds; above the sample data's.
@@ -317,12 +407,17 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
     WebRoutes::registerCoursewareRoutes(service, coursewareNames(data));
     // A route "path?action=name" names the action itself.
     WebReply deleteAnswer = WebReply::ok();
-    const QString deleteRoute = WebRoutes::webApiPath() + QStringLiteral("?action=") + DeleteLessonAction;
+    WebReply recordInfoAnswer = WebReply::ok();
+    const QString actionRoute = WebRoutes::webApiPath() + QStringLiteral("?action=");
     for (const SampleWebAnswerPod &answer : data.webAnswers) {
         service.setRoute(answer.route, QString(), WebReply::json(answer.reply));
-        if (QDir::cleanPath(QLatin1Char('/') + answer.route) == deleteRoute)
+        const QString route = QDir::cleanPath(QLatin1Char('/') + answer.route);
+        if (route == actionRoute + DeleteLessonAction)
             deleteAnswer = WebReply::json(answer.reply);
+        else if (route == actionRoute + RecordInfoAction)
+            recordInfoAnswer = WebReply::json(answer.reply);
     }
+    installRecordings(data, service, recordInfoAnswer);
     // On the real service a deleted lesson is then pushed to the client's course engine; the
     // host plays that part, after the answer, for the deletes it answers as done.
     service.setRouteHandler(WebRoutes::webApiPath(), DeleteLessonAction,

@@ -17,7 +17,9 @@ public:
     static void fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn);
 
     // Gives the web API's listed actions their default answer, then the data set's answers on
-    // top of them. A lesson delete answered as done is followed, from the event loop, by the
+    // top of them. A lesson with recordings answers its recording record with them: files on
+    // the media route of the service (WebRoutes::registerMediaRoute serves them from the media
+    // folder), protected ones with a playlist that needs a token (WebRoutes::m3u8TokenPath). A lesson delete answered as done is followed, from the event loop, by the
     // removal of that lesson from the course engine, as the service's push would bring it.
     static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
 };

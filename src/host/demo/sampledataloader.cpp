@@ -379,6 +379,61 @@ bool readWebAnswers(Reader &r, const QJsonObject &root, SampleDataPod *data)
     return true;
 }
 
+// A media name or playlist path stays below the media folder.
+bool readMediaPath(Reader &r, const QJsonObject &o, const QString &f, const QString &key, QString *out,
+                   bool required)
+{
+    if (!r.text(o, f, key, out, required))
+        return false;
+    if (out->startsWith(QLatin1Char('/')) || out->split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return r.fail(Reader::join(f, key), QStringLiteral("expected a path inside the media folder"));
+    return true;
+}
+
+bool readRecordings(Reader &r, const QJsonObject &root, SampleDataPod *data)
+{
+    QVector<QJsonObject> list;
+    if (!r.objects(root, QString(), QStringLiteral("recordings"), &list, false))
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        const QJsonObject &o = list.at(i);
+        const QString f = QStringLiteral("recordings[%1]").arg(i);
+        SampleRecordingPod recording;
+        QVector<QJsonObject> files;
+        if (!r.id(o, f, QStringLiteral("lessonId"), &recording.lessonId)
+            || !r.object(o, f, QStringLiteral("playbackDetail"), &recording.playbackDetail, false)
+            || !r.boolean(o, f, QStringLiteral("watermark"), &recording.watermark)
+            || !r.boolean(o, f, QStringLiteral("tokenRefused"), &recording.tokenRefused)
+            || !r.objects(o, f, QStringLiteral("files"), &files))
+            return false;
+        if (!data->lesson(recording.lessonId))
+            return r.fail(f + QStringLiteral(".lessonId"),
+                          QStringLiteral("no lesson with id %1").arg(Reader::quoted(QString::number(recording.lessonId))));
+        if (data->recording(recording.lessonId))
+            return r.fail(f + QStringLiteral(".lessonId"),
+                          QStringLiteral("%1 is given twice").arg(recording.lessonId));
+        for (int j = 0; j < files.size(); ++j) {
+            const QJsonObject &fo = files.at(j);
+            const QString ff = QStringLiteral("%1.files[%2]").arg(f).arg(j);
+            SampleRecordingFilePod file;
+            qint64 seconds = 0;
+            qint64 startsAfter = 0;
+            if (!r.id(fo, ff, QStringLiteral("fileId"), &file.fileId)
+                || !readMediaPath(r, fo, ff, QStringLiteral("media"), &file.media, true)
+                || !readMediaPath(r, fo, ff, QStringLiteral("playlist"), &file.playlist, false)
+                || !r.integer(fo, ff, QStringLiteral("seconds"), &seconds, 1, 24 * 3600, true)
+                || !r.integer(fo, ff, QStringLiteral("startsAfter"), &startsAfter, 0, 24 * 3600, false)
+                || !r.text(fo, ff, QStringLiteral("camera"), &file.camera, false))
+                return false;
+            file.seconds = int(seconds);
+            file.startsAfter = int(startsAfter);
+            recording.files.append(file);
+        }
+        data->recordings.append(recording);
+    }
+    return true;
+}
+
 } // namespace
 
 // The data set is compiled into the static library; its resource must be registered by name.
@@ -429,7 +484,7 @@ SampleDataLoadResult SampleDataLoader::loadBytes(const QByteArray &json, const Q
     data.sourceName = sourceName;
     if (readSchool(r, root, &data.school) && readUsers(r, root, &data)
         && readCourses(r, root, &data) && readLessons(r, root, now, &data)
-        && readWebAnswers(r, root, &data)) {
+        && readWebAnswers(r, root, &data) && readRecordings(r, root, &data)) {
         result.data = data;
     } else {
         result.error = r.error();

@@ -30,6 +30,24 @@ const SampleCoursePod *SampleDataPod::course(quint64 courseId) const
     return nullptr;
 }
 
+const SampleLessonPod *SampleDataPod::lesson(quint64 lessonId) const
+{
+    for (const SampleLessonPod &l : lessons) {
+        if (l.lessonId == lessonId)
+            return &l;
+    }
+    return nullptr;
+}
+
+const SampleRecordingPod *SampleDataPod::recording(quint64 lessonId) const
+{
+    for (const SampleRecordingPod &r : recordings) {
+        if (r.lessonId == lessonId)
+            return &r;
+    }
+    return nullptr;
+}
+
 bool SampleDataPod::learnsOnly(quint64 uid) const
 {
     bool member = false;

@@ -67,6 +67,28 @@ struct SampleWebAnswerPod
     QJsonObject reply;      // the whole JSON reply
 };
 
+// One recorded file of a lesson: a clip of the media folder, served over the media route, and for
+// a protected one the path of its encrypted playlist as well.
+struct SampleRecordingFilePod
+{
+    quint64 fileId = 0;
+    QString media;          // file name in the media folder
+    QString playlist;       // protected: playlist path below the media route; empty for a direct one
+    int seconds = 0;        // length
+    int startsAfter = 0;    // seconds after the lesson's start
+    QString camera;         // camera tag ("camera.3"); empty for the classroom video
+};
+
+// The recordings of a lesson, as its recording record answers them.
+struct SampleRecordingPod
+{
+    quint64 lessonId = 0;
+    QVector<SampleRecordingFilePod> files;
+    QJsonObject playbackDetail; // the watch-count rule ({"limitCount", "playCount", "canPlay", "canShow"})
+    bool watermark = false;     // the viewer's id drifts over the video
+    bool tokenRefused = false;  // the token of its protected streams is refused
+};
+
 struct SampleDataPod
 {
     QString sourceName;     // the file it came from, as messages name it
@@ -76,8 +98,11 @@ struct SampleDataPod
     QVector<SampleCoursePod> courses;
     QVector<SampleLessonPod> lessons;
     QVector<SampleWebAnswerPod> webAnswers;
+    QVector<SampleRecordingPod> recordings;
 
     const SampleUserPod *user(const QString &key) const;
+    const SampleLessonPod *lesson(quint64 lessonId) const;
+    const SampleRecordingPod *recording(quint64 lessonId) const;
     const SampleCoursePod *course(quint64 courseId) const;
     // Whether the user only learns here: a student or auditor in each course they belong to
     // (at least one), owning and managing none. The host offers such a user nothing to create.

@@ -62,7 +62,7 @@ MediaFolderRoute::Range MediaFolderRoute::parseRange(const QByteArray &header, q
         return range;
     }
     range.first = from.toLongLong(&okFrom);
-    range.last = to.isEmpty() ? size - 1 : to.toLongLong(&okTo);
+    range.last = to.isEmpty() ? qMax(range.first, size - 1) : to.toLongLong(&okTo);
     if (!okFrom || !okTo || range.first < 0 || range.last < range.first)
         return whole;
     if (range.first >= size) {

@@ -145,18 +145,19 @@ QString m3u8TokenPath()
     return QStringLiteral("/cloudspace/api/tencent/getM3u8Token");
 }
 
-void registerM3u8TokenRoute(LocalWebService &service)
+void registerM3u8TokenRoute(LocalWebService &service, std::function<bool(const QString &fileUrl)> refused)
 {
     auto serial = std::make_shared<int>(0);
-    service.setRouteHandler(m3u8TokenPath(), QString(), [serial](const WebRequestRecord &request) {
-        if (request.fields.value(QStringLiteral("publicKey")).isEmpty()
-            || request.fields.value(QStringLiteral("fileUrl")).isEmpty())
+    service.setRouteHandler(m3u8TokenPath(), QString(), [serial, refused](const WebRequestRecord &request) {
+        const QString fileUrl = request.fields.value(QStringLiteral("fileUrl"));
+        if (request.fields.value(QStringLiteral("publicKey")).isEmpty() || fileUrl.isEmpty())
             return WebReply::error(40001, QStringLiteral("publicKey and fileUrl are required"));
+        if (refused && refused(fileUrl))
+            return WebReply::error(40301, QStringLiteral("This recording may not be watched any more."));
         const QString n = QString::number(++*serial);
         return WebReply::ok(QJsonObject{
             {QStringLiteral("token"), QStringLiteral("token-") + n},
-            {QStringLiteral("auth"), QStringLiteral("auth-") + n + QLatin1Char('-')
-                                         + request.fields.value(QStringLiteral("fileUrl"))},
+            {QStringLiteral("auth"), QStringLiteral("auth-") + n + QLatin1Char('-') + fileUrl},
         });
     });
 }

@@ -54,8 +54,10 @@ void registerMediaRoute(LocalWebService &service, const QString &folder);
 // The token of a protected stream: a url-encoded form post (fields "publicKey", the PEM text of
 // a key pair made for this request, and "fileUrl", the stream's playlist path) on the service
 // API base; data {"token", "auth"}, made from the request's serial and its playlist path. The
-// fields stay in the service's request record.
+// fields stay in the service's request record. A playlist that refused names is answered
+// errno 40301, as for a viewer who may not watch it.
 QString m3u8TokenPath();            // "/cloudspace/api/tencent/getM3u8Token"
-void registerM3u8TokenRoute(LocalWebService &service);
+void registerM3u8TokenRoute(LocalWebService &service,
+                            std::function<bool(const QString &fileUrl)> refused = {});
 
 } // namespace WebRoutes

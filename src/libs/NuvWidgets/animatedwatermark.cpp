@@ -35,8 +35,8 @@ AnimatedWaterMark::AnimatedWaterMark(QWidget *parent)
         parent->installEventFilter(this);
         setGeometry(parent->rect());
     }
+    m_timer->setInterval(StepMs);
     connect(m_timer, &QTimer::timeout, this, &AnimatedWaterMark::step);
-    m_timer->start(StepMs);
 }
 
 AnimatedWaterMark::~AnimatedWaterMark() = default;
@@ -75,6 +75,19 @@ void AnimatedWaterMark::paintEvent(QPaintEvent *event)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(QColor(255, 255, 255, 110));
     painter.drawText(QRect(m_position, textSize()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
+
+// It drifts only while it can be seen.
+void AnimatedWaterMark::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_timer->start();
+}
+
+void AnimatedWaterMark::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
 }
 
 QSize AnimatedWaterMark::textSize() const

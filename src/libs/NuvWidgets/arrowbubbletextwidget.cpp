@@ -10,6 +10,9 @@ ArrowBubbleTextWidget::ArrowBubbleTextWidget(QWidget *parent, int arrowWidth, in
                                   arrowOffset, shadowWidth, closable, borderWidth, contentSpacing, borderColor)
 {
     getBottomDefaultBtn()->hide();
+    // Without a parent it floats over the window that shows it: no frame, no task-bar entry.
+    if (!parent)
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
 }
 
 ArrowBubbleTextWidget::~ArrowBubbleTextWidget() = default;

@@ -3,7 +3,8 @@
 #include "arrowbubbletextbuttonwidget.h"
 
 // The kit's arrow bubble with its wrapped plain text only: no button, so the height that
-// adjustHeightByTxtLabelContent fixes is the text's and the margins'.
+// adjustHeightByTxtLabelContent fixes is the text's and the margins'. Made without a parent it is
+// a frameless tool window, placed by its caller in global coordinates.
 class ArrowBubbleTextWidget : public ArrowBubbleTextButtonWidget
 {
     Q_OBJECT

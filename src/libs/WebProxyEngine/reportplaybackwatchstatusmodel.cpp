@@ -10,6 +10,8 @@ namespace WebProxyEngine {
 ReportPlaybackWatchStatusModel::ReportPlaybackWatchStatusModel(QObject *parent)
     : QObject(parent)
 {
+    // So that a test's signal spy can keep the calls.
+    qRegisterMetaType<Call>();
 }
 
 ReportPlaybackWatchStatusModel::~ReportPlaybackWatchStatusModel() = default;

@@ -3,6 +3,7 @@
 #include "videoplaybackinfo.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -66,3 +67,5 @@ private:
 
 } // namespace WebProxyEngine
 } // namespace NuvEngine
+
+Q_DECLARE_METATYPE(NuvEngine::WebProxyEngine::ReportPlaybackWatchStatusModel::Call)
