@@ -337,6 +337,8 @@ void VideoListDialog::showWatchRule()
         m_watchRuleLabel =
             new MaxTwoLineLabelWithIconWidget(m_ui->groupBox_videoList, true, 214, 12, QString(), true, false, 0);
         m_watchRuleLabel->setObjectName(QStringLiteral("watchRuleLabel"));
+        // Light on the dark column.
+        m_watchRuleLabel->getTextLabel()->setStyleSheet(QStringLiteral("color: #A3A3A3;"));
         QLabel *icon = m_watchRuleLabel->getIconLabel();
         new CustomedEventFilter(
             icon,
