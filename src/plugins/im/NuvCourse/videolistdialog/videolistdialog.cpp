@@ -88,6 +88,17 @@ void emptyLayout(QLayout *layout)
     }
 }
 
+// A numbered, checkable button of a list; its id in the group is its index.
+QPushButton *makeListButton(int index, QButtonGroup *group)
+{
+    auto *button = new QPushButton(QString::number(index + 1));
+    button->setCheckable(true);
+    button->setFixedSize(36, 36);
+    button->setStyleSheet(QLatin1String(kButtonStyle));
+    group->addButton(button, index);
+    return button;
+}
+
 // Lesson kinds whose member names come with the class group: the member look-up fetches nothing.
 bool isClassGroupLessonKind(int kind)
 {
@@ -439,22 +450,12 @@ void VideoListDialog::onSwitchFullscreen(bool fullscreen)
 
 QPushButton *VideoListDialog::createVideoButton(int index)
 {
-    auto *button = new QPushButton(QString::number(index + 1));
-    button->setCheckable(true);
-    button->setFixedSize(36, 36);
-    button->setStyleSheet(QLatin1String(kButtonStyle));
-    m_videoGroup->addButton(button, index);
-    return button;
+    return makeListButton(index, m_videoGroup);
 }
 
 QPushButton *VideoListDialog::createCamVideoButton(int index)
 {
-    auto *button = new QPushButton(QString::number(index + 1));
-    button->setCheckable(true);
-    button->setFixedSize(36, 36);
-    button->setStyleSheet(QLatin1String(kButtonStyle));
-    m_camVideoGroup->addButton(button, index);
-    return button;
+    return makeListButton(index, m_camVideoGroup);
 }
 
 void VideoListDialog::fillButtonGrid(QGridLayout *grid, int count, QPushButton *(VideoListDialog::*makeButton)(int))
