@@ -108,6 +108,7 @@ int main(int argc, char *argv[])
     Timing record;
     Timing protectedChoice;
     Timing keyPair;
+    int failures = 0;
     for (int run = 0; run < runs; ++run) {
         cache->updatePlaybackInfo(kSchool, kCourse, lesson->lessonId, resumeAt, 10, QString());
         fresh.add(timeOpening(lesson, videos, &anchor, players));
@@ -126,9 +127,13 @@ int main(int argc, char *argv[])
             if (button->text() == QString::number(kSegments))
                 last = button;
         }
+        const int tokens = service.requestsFor(WebRoutes::m3u8TokenPath()).size();
         clock.restart();
         QTest::mouseClick(last, Qt::LeftButton);
         protectedChoice.add(double(clock.nsecsElapsed()) / 1e6);
+        // Its key pair is made before the window goes (and before the program ends).
+        if (!QTest::qWaitFor([&] { return service.requestsFor(WebRoutes::m3u8TokenPath()).size() > tokens; }, 10000))
+            ++failures;
         closeWindow();
 
         QByteArray publicKey;
@@ -167,6 +172,8 @@ int main(int argc, char *argv[])
                 protectedChoice.first, protectedChoice.best);
     std::printf("  one RSA-2048 key pair, for comparison:          first %8.2f ms, best %8.2f ms\n", keyPair.first,
                 keyPair.best);
+    if (failures)
+        std::printf("  protected choices whose token was not asked for within 10 s: %d\n", failures);
     std::printf("(sink %llu)\n", static_cast<unsigned long long>(g_sink));
-    return 0;
+    return failures ? 1 : 0;
 }
