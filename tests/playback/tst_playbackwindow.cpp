@@ -874,6 +874,11 @@ void TestPlaybackWindow::maximiseAndFullScreen()
     QTRY_COMPARE(container->geometry(), window->rect());
     QCOMPARE(formButton("btn_max")->property("max").toBool(), true);
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-fullscreen"));
+    // Opening again keeps full screen.
+    QCOMPARE(open({"c 10:00:00 600"}), window);
+    QVERIFY(window->isFullScreen());
+    QCOMPARE(container->geometry(), window->rect());
+    backend()->loadWith(600000);
     QTest::mouseClick(formButton("btn_max"), Qt::LeftButton);
     QTRY_VERIFY(!window->isFullScreen());
     QTRY_COMPARE(container->geometry().right() + 1, column->geometry().left());
@@ -942,6 +947,11 @@ void TestPlaybackWindow::realPlayerOverHttp()
                                                                 + QFileInfo(QStringLiteral(NUV_CLIP10)).fileName());
     QVERIFY(!media.isEmpty());
     QCOMPARE(media.first().query.queryItemValue(QStringLiteral("u")), QString::number(Me));
+    // The resume was a seek over HTTP: a byte range that does not start at the file's start.
+    const QRegularExpression laterRange(QStringLiteral("^bytes=[1-9]\\d*-"));
+    QVERIFY(std::any_of(media.begin(), media.end(), [&laterRange](const WebRequestRecord &request) {
+        return laterRange.match(request.headers.value(QStringLiteral("range"))).hasMatch();
+    }));
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-playing"));
     QCOMPARE(recordNow().section(QLatin1Char(' '), 3, 3), QStringLiteral("10"));
 }
