@@ -204,6 +204,8 @@ private:
     // Runs one progress record now and answers it.
     QString recordNow();
     QPushButton *formButton(const char *name) const;
+    // The player form shows its error page (the refusal of an encrypted stream comes later).
+    bool errorShown() const;
 
     LocalWebService m_service;
     QTemporaryDir m_config;
@@ -329,6 +331,12 @@ QString TestPlaybackWindow::recordNow()
 QPushButton *TestPlaybackWindow::formButton(const char *name) const
 {
     return VideoListDialog::instance()->findChild<QPushButton *>(QLatin1String(name));
+}
+
+bool TestPlaybackWindow::errorShown() const
+{
+    const auto *page = VideoListDialog::instance()->findChild<QWidget *>(QStringLiteral("errorWidget"));
+    return page && page->isVisible();
 }
 
 // Opening ---------------------------------------------------------------------------------------
@@ -656,6 +664,7 @@ void TestPlaybackWindow::tokenAtTheWire()
     QCOMPARE(backend()->auth(), QByteArray("auth-1-rec/7/index.m3u8"));
     QVERIFY(backend()->privateKey().startsWith("-----BEGIN PRIVATE KEY-----"));
     QCOMPARE(publicKeyOf(backend()->privateKey()), publicKey);
+    QTRY_VERIFY(errorShown());
     QCOMPARE(calls(QStringLiteral("url")),
              QStringList{QStringLiteral("url %1 1 %2 room-101000").arg(full).arg(m_lesson->lessonId)});
     QCOMPARE(calls(QStringLiteral("left")),
@@ -671,6 +680,7 @@ void TestPlaybackWindow::tokenAtTheWire()
     QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsFor(WebRoutes::m3u8TokenPath()).size(), 2, 10000);
     QVERIFY(m_service.requestsFor(WebRoutes::m3u8TokenPath()).last().fields.value("publicKey").toUtf8() != publicKey);
     QTRY_COMPARE_WITH_TIMEOUT(backend()->token(), QByteArray("token-2"), 10000);
+    QTRY_VERIFY(errorShown());
 
     // No key, token or query in the log.
     const QString text = log.text();
@@ -741,6 +751,7 @@ void TestPlaybackWindow::lateTokenIsDropped()
     QCOMPARE(backend()->file(), fast);
     QCOMPARE(backend()->token(), QByteArray("t-rec/fast.m3u8"));
     QCOMPARE(checked("groupBox_videoList"), 1);
+    QTRY_VERIFY(errorShown());
 }
 
 void TestPlaybackWindow::resumedProtectedVideo()
@@ -751,6 +762,7 @@ void TestPlaybackWindow::resumedProtectedVideo()
     QCOMPARE(checked("groupBox_videoList"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(backend() ? backend()->file() : QString(),
                               m_service.baseUrl() + QStringLiteral("/rec/third.m3u8"), 10000);
+    QTRY_VERIFY(errorShown());
     QCOMPARE(calls(QStringLiteral("state 6")),
              QStringList{QStringLiteral("state 6 900 %1/rec/third.m3u8").arg(m_service.baseUrl())});
     // The player was given the resumed position: the record keeps it while the stream cannot play.
@@ -775,6 +787,7 @@ void TestPlaybackWindow::keyPairOffTheGuiThread()
     QVERIFY2(blocked * 2 < onePair, qPrintable(QStringLiteral("%1 ms of %2").arg(blocked).arg(onePair)));
     QTRY_COMPARE_WITH_TIMEOUT(m_players->last()->file(), m_service.baseUrl() + QStringLiteral("/rec/7/index.m3u8"),
                               10000);
+    QTRY_VERIFY(errorShown());
 }
 
 // Watch rule ------------------------------------------------------------------------------------
