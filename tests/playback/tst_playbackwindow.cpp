@@ -12,6 +12,7 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/windisplayaffinity.h"
 #include "NuvWidgets/animatedwatermark.h"
+#include "NuvWidgets/framelessmanager.h"
 #include "NuvWidgets/maxtwolinelabelwithiconwidget.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "WebProxyEngine/reportplaybackwatchstatusmodel.h"
@@ -348,6 +349,9 @@ void TestPlaybackWindow::openingReusesTheWindow()
     QTRY_VERIFY(window->isVisible());
     QCOMPARE(m_responder->shownWindows().size(), 1);
     QCOMPARE(window->parentWidget(), nullptr);
+    // Frameless, moved by its 48 px title bar.
+    QVERIFY(FramelessManager::hasWindow(window->windowHandle()));
+    QCOMPARE(FramelessManager::options(window->windowHandle()).titleBarHeight, 48);
     // Centred on the anchor's window.
     QCOMPARE(window->geometry().center(), m_anchor->geometry().center());
     window->resize(1000, 560);
