@@ -1106,21 +1106,30 @@
         <source>Full screen: press Esc to leave</source>
         <translation>Full screen: press Esc to leave</translation>
     </message>
-    <message id="ID_videolist_Title">
-        <source>Playback</source>
-        <translation>Playback</translation>
+    <!-- Playback window -->
+    <message id="ID_videolistdialog_VideoList">
+        <source>Video List</source>
+        <translation>Video List</translation>
     </message>
-    <message id="ID_videolist_NotBuiltYet">
-        <source>Playing recordings is not available in this version. The lesson has these recordings:</source>
-        <translation>Playing recordings is not available in this version. The lesson has these recordings:</translation>
+    <message id="ID_videolistdialog_ClassroomVideo">
+        <source>Classroom Video</source>
+        <translation>Classroom Video</translation>
     </message>
-    <message id="ID_videolist_VideoLine">
-        <source>%1, %2 s, %3</source>
-        <translation>%1, %2 s, %3</translation>
+    <message id="ID_videolistdialog_VideoScene">
+        <source>Video of On-the-spot Scene</source>
+        <translation>Video of On-the-spot Scene</translation>
     </message>
-    <message id="ID_videolist_MainCamera">
-        <source>main camera</source>
-        <translation>main camera</translation>
+    <message id="ID_CourseInfo">
+        <source>Course Info</source>
+        <translation>Course Info</translation>
+    </message>
+    <message id="ID_VideoPlayback_TotalTimesWatchedTimes">
+        <source>Viewings allowed: %1, used: %2</source>
+        <translation>Viewings allowed: %1, used: %2</translation>
+    </message>
+    <message id="ID_VideoPlayback_RulesTipForWatchTimes">
+        <source>Each time you open the playback of this lesson counts as one viewing. Once you have used all your viewings, the video no longer plays.</source>
+        <translation>Each time you open the playback of this lesson counts as one viewing. Once you have used all your viewings, the video no longer plays.</translation>
     </message>
     <!-- Player form -->
     <message id="ID_videoplayback_DoubleSpeed">

@@ -20,6 +20,7 @@
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
+#include "support/player/scriptedplayer.h"
 #include "support/webservicebases.h"
 #include "videolistdialog/videolistdialog.h"
 #include "webservice/localwebservice.h"
@@ -542,6 +543,8 @@ void TestCourseMainEntries::playbackReplies()
     const SnapshotLessonPtr lesson = fixture.lesson(Course, Lesson).state(LessonStateEnded).add();
     m_service.setRoute(Api, QStringLiteral("getLessonRecordInfo"), reply);
     makePage();
+    // The window plays what it opens on: no real media here.
+    NuvTest::ScriptedPlayers players;
     NuvModalTestResponder responder;
     QWidget holder;
     // The pod's first value parents the messages.
@@ -573,7 +576,7 @@ void TestCourseMainEntries::playbackReplies()
     QVERIFY(window->videos().first().startTime.isValid());
     QVERIFY(window->lesson());
     QCOMPARE(window->lesson()->lessonId, Lesson);
-    QCOMPARE(window->avoidRecord(), true);
+    QCOMPARE(window->showWatermark(), true);
     QCOMPARE(window->antiRecord(), false);
     QCOMPARE(window->userType(), 2);
     QCOMPARE(window->lessonType(), QStringLiteral("7"));
@@ -582,7 +585,7 @@ void TestCourseMainEntries::playbackReplies()
     QCOMPARE((QList<int>{window->recordInfo()->limitCount, window->recordInfo()->playCount,
                          window->recordInfo()->canPlay, window->recordInfo()->canShow}),
              recordInfo);
-    QCOMPARE(window->parentWidget(), m_page.get());
+    QCOMPARE(window->anchor(), m_page.get());
     NuvTest::saveScreenshot(window, QStringLiteral("coursemain-playback"));
     QCOMPARE(responder.count(), 1); // the window only: no message
 }

@@ -48,6 +48,7 @@
 #include "democreateentries.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
+#include "demoplayback.h"
 #include "demoplayerform.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
@@ -349,7 +350,9 @@ int main(int argc, char *argv[])
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
-                       "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr); "
+                       "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
+                       "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
+                       "rule locks (playback-locked), as its playback button opens it; "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
@@ -535,6 +538,34 @@ int main(int argc, char *argv[])
         return usageError(parser, QStringLiteral("--open fullscreen-hint: built without the course module"));
 #endif
     }
+
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    if (DemoPlayback::isEntry(entry)) {
+        const quint64 lessonId = DemoPlayback::lessonOf(entry, data);
+        if (!lessonId)
+            return usageError(parser, QStringLiteral("--open %1: %2 has no such recorded lesson").arg(entry, data.sourceName));
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *page = window.get();
+        QTimer::singleShot(0, page, [page, lessonId, entry, file] {
+            if (file.isEmpty()) {
+                DemoPlayback::open(lessonId, page, {});
+                return;
+            }
+            DemoPlayback::open(lessonId, page, [entry, file](QWidget *playback) {
+                if (!playback) {
+                    printError(QStringLiteral("--open %1: the playback window did not open").arg(entry));
+                    QCoreApplication::exit(kExitFailure);
+                    return;
+                }
+                QCoreApplication::exit(saveScreenshot(playback, file));
+            });
+        });
+        return app.exec();
+    }
+#endif
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
