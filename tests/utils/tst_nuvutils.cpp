@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -400,6 +401,20 @@ private slots:
     }
 
     // Keys and the platform's window calls ------------------------------------------------
+
+    void workPoolJobsEndBeforeTheProgram()
+    {
+        // Key pairs still being made when the application goes: the program ends normally, after
+        // them, not inside the key library as it cleans up.
+        for (int run = 0; run < 3; ++run) {
+            QProcess probe;
+            probe.start(QStringLiteral(NUV_WORK_POOL_EXIT_PROBE), QStringList());
+            QVERIFY(probe.waitForFinished(30000));
+            QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(probe.exitCode(), 0);
+            QCOMPARE(QString::fromLocal8Bit(probe.readAllStandardOutput()), QStringLiteral("made 6\nexited\n"));
+        }
+    }
 
     void rsaPairIsFreshAndMatched()
     {

@@ -46,10 +46,25 @@ namespace {
 class WorkPool : public QThreadPool
 {
 public:
-    WorkPool() { setMaxThreadCount(1024); }
+    WorkPool()
+    {
+        setMaxThreadCount(1024);
+        // The jobs end with the application, not after it: at the program's exit the libraries
+        // they use (the key library's locks, say) are being torn down.
+        qAddPostRoutine(&WorkPool::waitForJobs);
+    }
+
+private:
+    static void waitForJobs();
 };
 
 Q_GLOBAL_STATIC(WorkPool, s_workPool)
+
+void WorkPool::waitForJobs()
+{
+    if (!s_workPool.isDestroyed())
+        s_workPool()->waitForDone();
+}
 
 struct DistinctLog
 {
