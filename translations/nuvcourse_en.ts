@@ -443,6 +443,30 @@
         <source>The request timed out. Please try again.</source>
         <translation>The request timed out. Please try again.</translation>
     </message>
+    <message id="ID_courseevaldelegate_Attend">
+        <source>Attended</source>
+        <translation>Attended</translation>
+    </message>
+    <message id="ID_courseevaldelegate_Belate">
+        <source>Late</source>
+        <translation>Late</translation>
+    </message>
+    <message id="ID_courseevaldelegate_LeaveEarly">
+        <source>Left early</source>
+        <translation>Left early</translation>
+    </message>
+    <message id="ID_courseevaldelegate_Absent">
+        <source>Absent</source>
+        <translation>Absent</translation>
+    </message>
+    <message id="ID_courseevaleditor_EditerPlaceholderText">
+        <source>Write a comment</source>
+        <translation>Write a comment</translation>
+    </message>
+    <message id="ID_courseevaleditor_EvaluationMaximum">
+        <source>A comment can have at most %1 characters.</source>
+        <translation>A comment can have at most %1 characters.</translation>
+    </message>
     <message id="ID_courseevalsingle_AfterClassEvaluation">
         <source>After-class evaluation</source>
         <translation>After-class evaluation</translation>

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "coursecommenteditor.h"
+
+// The comment cell of the students table: a comment only shown ("CommentTextEdit_unborder")
+// is cut to one line with "..."; a framed one ("CommentTextEdit") shows whole.
+class CourseCommentEditorForEvalStudentShow : public CourseCommentEditor
+{
+    Q_OBJECT
+public:
+    explicit CourseCommentEditorForEvalStudentShow(QWidget *parent = nullptr);
+
+    void setComment(const QString &comment) override;
+    void setEditStyle(const QString &objectName);
+};

@@ -1,0 +1,76 @@
+#include "coursescoreeditor.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+const QString kStarName = QStringLiteral("starbtn");
+const QString kLitDisabledName = QStringLiteral("starbtn_checkdisable");
+constexpr int kStarSize = 16;
+
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+} // namespace
+
+CourseScoreEditor::CourseScoreEditor(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(1);
+    layout->setContentsMargins(8, 0, 8, 0);
+
+    m_pButtonGroup = new QButtonGroup(this);
+    m_pButtonGroup->setExclusive(false);
+    for (int id = 0; id < kStarCount; ++id) {
+        auto *star = new QPushButton(this);
+        star->setFixedSize(kStarSize, kStarSize);
+        star->setCheckable(true);
+        star->setChecked(false);
+        star->setObjectName(kStarName);
+        layout->addWidget(star);
+        m_pButtonGroup->addButton(star, id);
+    }
+    connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &CourseScoreEditor::onButtonClicked);
+}
+
+void CourseScoreEditor::onButtonClicked(int id)
+{
+    QAbstractButton *star = m_pButtonGroup->button(id);
+    setScore(star && star->isChecked() ? id + 1 : id);
+    emit scoreChanged();
+}
+
+void CourseScoreEditor::setScore(int score)
+{
+    m_nScore = score;
+    for (int id = 0; id < kStarCount; ++id)
+        m_pButtonGroup->button(id)->setChecked(id < score);
+}
+
+void CourseScoreEditor::slot_setDisable(bool bDisable)
+{
+    setStarsEnabled(!bDisable);
+}
+
+void CourseScoreEditor::setStarsEnabled(bool enable)
+{
+    for (int id = 0; id < kStarCount; ++id) {
+        QAbstractButton *star = m_pButtonGroup->button(id);
+        star->setEnabled(enable);
+        if (enable && star->objectName() == kLitDisabledName) {
+            star->setObjectName(kStarName);
+            repolish(star);
+        } else if (!enable && star->isChecked()) {
+            star->setObjectName(kLitDisabledName);
+            repolish(star);
+        }
+    }
+}
