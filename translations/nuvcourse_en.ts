@@ -876,6 +876,14 @@
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_GetStudentCommentRefused">
+        <source>The saved evaluations could not be loaded. Please try again later.</source>
+        <translation>The saved evaluations could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_UpdateStudentCommentRefused">
+        <source>The evaluations could not be released. Please try again later.</source>
+        <translation>The evaluations could not be released. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_AddClassStudentRefused">
         <source>You could not be registered for this class. Please try again later.</source>
         <translation>You could not be registered for this class. Please try again later.</translation>
@@ -1117,6 +1125,51 @@
     <message id="ID_summaryafterclass_Title">
         <source>After-class summary</source>
         <translation>After-class summary</translation>
+    </message>
+    <!-- The evaluation of all students of a lesson -->
+    <message id="ID_courseevalstudents_AttendanceStudent">
+        <source>Attended (%1)</source>
+        <translation>Attended (%1)</translation>
+    </message>
+    <message id="ID_courseevalstudents_AbsenceStudent">
+        <source>Absent (%1)</source>
+        <translation>Absent (%1)</translation>
+    </message>
+    <message id="ID_courseevalstudents_Batch">
+        <source>Batch evaluation</source>
+        <translation>Batch evaluation</translation>
+    </message>
+    <message id="ID_courseevalstudents_Title">
+        <source>Stars for the selected students</source>
+        <translation>Stars for the selected students</translation>
+    </message>
+    <message id="ID_SummaryAfterClass_Release">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="ID_SummaryAfterClass_UpdateCompleted">
+        <source>The evaluations were released.</source>
+        <translation>The evaluations were released.</translation>
+    </message>
+    <message id="ID_Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="ID_Present">
+        <source>Presence</source>
+        <translation>Presence</translation>
+    </message>
+    <message id="ID_Award">
+        <source>Awards</source>
+        <translation>Awards</translation>
+    </message>
+    <message id="ID_Score">
+        <source>Stars</source>
+        <translation>Stars</translation>
+    </message>
+    <message id="ID_Comment">
+        <source>Comment</source>
+        <translation>Comment</translation>
     </message>
     <message id="ID_summaryafterclass_NotBuiltYet">
         <source>The after-class summary is not available in this version.</source>

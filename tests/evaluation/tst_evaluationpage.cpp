@@ -32,7 +32,6 @@ using Student = BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA;
 using StudentList = std::vector<Student>;
 using StatisticsMap = std::map<quint64, StatisticsTimeInfo>;
 
-Q_DECLARE_METATYPE(StatisticsTimeInfo)
 
 namespace {
 
@@ -141,6 +140,7 @@ private:
     QPushButton *tab(bool attendance) const;
     QStringList rowNames() const;
     void markRow(int row, bool marked = true);
+    void touchStars();
     void setBatchInputs(int stars, const QString &comment);
     QWidget *floatingEditor() const;
     QTextEdit *cellTextField(int row) const;
@@ -213,14 +213,21 @@ QStringList TestEvaluationPage::rowNames() const
 {
     QStringList names;
     for (int row = 0; row < model()->rowCount(); ++row)
-        names << model()->index(row, CourseEvalTableModel::ColumnName).data().toString();
+        names << model()->index(row, CourseEval::ColumnName).data().toString();
     return names;
 }
 
 void TestEvaluationPage::markRow(int row, bool marked)
 {
     // What the delegate's check box writes.
-    QVERIFY(model()->setData(model()->index(row, CourseEvalTableModel::ColumnName), marked, Qt::EditRole));
+    QVERIFY(model()->setData(model()->index(row, CourseEval::ColumnName), marked, Qt::EditRole));
+}
+
+void TestEvaluationPage::touchStars()
+{
+    const QModelIndex stars = model()->index(0, CourseEval::ColumnScore);
+    QVERIFY(model()->setData(stars, 2, Qt::EditRole));
+    QVERIFY(model()->setData(stars, 0, Qt::EditRole));
 }
 
 void TestEvaluationPage::setBatchInputs(int stars, const QString &comment)
@@ -254,7 +261,7 @@ QWidget *TestEvaluationPage::floatingEditor() const
 
 QTextEdit *TestEvaluationPage::cellTextField(int row) const
 {
-    QWidget *cell = table()->indexWidget(model()->index(row, CourseEvalTableModel::ColumnComment));
+    QWidget *cell = table()->indexWidget(model()->index(row, CourseEval::ColumnComment));
     return cell ? cell->findChild<QTextEdit *>() : nullptr;
 }
 
@@ -304,7 +311,7 @@ void TestEvaluationPage::presenceFromStatistics()
     if (!present)
         QTest::mouseClick(tab(false), Qt::LeftButton);
     QCOMPARE(model()->rowCount(), 1);
-    QCOMPARE(model()->index(0, CourseEvalTableModel::ColumnPresent).data().toInt(), shown);
+    QCOMPARE(model()->index(0, CourseEval::ColumnPresent).data().toInt(), shown);
 }
 
 void TestEvaluationPage::statisticsOfAnotherLessonAreIgnored_data()
@@ -405,8 +412,8 @@ void TestEvaluationPage::savedEvaluationsAtTheWire()
     QCOMPARE(find(uidOf(2)).awardNum, 0);
     // The evaluated student goes last.
     QCOMPARE(rowNames(), QStringList({"Student 2", "Student 3", "Student 1"}));
-    QCOMPARE(model()->index(2, CourseEvalTableModel::ColumnComment).data().toString(), QStringLiteral("<b>Good</b>"));
-    QCOMPARE(model()->index(2, CourseEvalTableModel::ColumnComment).data(CourseEvalTableModel::RoleCommentFramed).toBool(),
+    QCOMPARE(model()->index(2, CourseEval::ColumnComment).data().toString(), QStringLiteral("<b>Good</b>"));
+    QCOMPARE(model()->index(2, CourseEval::ColumnComment).data(CourseEval::FramedCommentRole).toBool(),
              false);
     QCOMPARE(model()->index(0, 0).data(Qt::ToolTipRole).toString(), QStringLiteral("<qt>Student 2</qt>"));
 }
@@ -441,9 +448,9 @@ void TestEvaluationPage::sameValueAndMarks()
     QSignalSpy needRelease(model(), &CourseEvalTableModel::signal_bNeedRelase);
     QSignalSpy noSelectAll(model(), &CourseEvalTableModel::signal_noSelectAll);
     QSignalSpy hasSelected(model(), &CourseEvalTableModel::signal_hasSelected);
-    QVERIFY(!model()->setData(model()->index(0, CourseEvalTableModel::ColumnScore), 0, Qt::EditRole));
-    QVERIFY(!model()->setData(model()->index(0, CourseEvalTableModel::ColumnComment), QString(), Qt::EditRole));
-    QVERIFY(!model()->setData(model()->index(0, CourseEvalTableModel::ColumnName), false, Qt::EditRole));
+    QVERIFY(!model()->setData(model()->index(0, CourseEval::ColumnScore), 0, Qt::EditRole));
+    QVERIFY(!model()->setData(model()->index(0, CourseEval::ColumnComment), QString(), Qt::EditRole));
+    QVERIFY(!model()->setData(model()->index(0, CourseEval::ColumnName), false, Qt::EditRole));
     QCOMPARE(needRelease.count() + noSelectAll.count() + hasSelected.count(), 0);
     markRow(1);
     QCOMPARE(noSelectAll.count(), 2);
@@ -458,8 +465,8 @@ void TestEvaluationPage::sameTabKeepsOrderAndMarks()
     m_page->getStudentData()->at(0).starNum = 3;
     QTest::mouseClick(tab(true), Qt::LeftButton);
     QCOMPARE(rowNames(), QStringList({"Student 1", "Student 2", "Student 3"}));
-    QCOMPARE(model()->index(2, 0).data(CourseEvalTableModel::RoleMarked).toBool(), true);
-    QCOMPARE(model()->index(0, CourseEvalTableModel::ColumnScore).data().toInt(), 3);
+    QCOMPARE(model()->index(2, 0).data(CourseEval::MarkedRole).toBool(), true);
+    QCOMPARE(model()->index(0, CourseEval::ColumnScore).data().toInt(), 3);
 }
 
 // --- Release ---
@@ -468,9 +475,9 @@ void TestEvaluationPage::releaseBody()
 {
     QVERIFY(makePage(studentsOf(3), allAttended(2)));
     QVERIFY(!widget("okButton")->isEnabled());
-    QVERIFY(model()->setData(model()->index(1, CourseEvalTableModel::ColumnComment), QStringLiteral("Well done \"x\""),
+    QVERIFY(model()->setData(model()->index(1, CourseEval::ColumnComment), QStringLiteral("Well done \"x\""),
                              Qt::EditRole));
-    QVERIFY(model()->setData(model()->index(0, CourseEvalTableModel::ColumnScore), 5, Qt::EditRole));
+    QVERIFY(model()->setData(model()->index(0, CourseEval::ColumnScore), 5, Qt::EditRole));
     QVERIFY(widget("okButton")->isEnabled());
     QTest::mouseClick(widget("okButton"), Qt::LeftButton);
     QVERIFY(!widget("okButton")->isEnabled());
@@ -489,10 +496,12 @@ void TestEvaluationPage::releaseBody()
 void TestEvaluationPage::releaseWithNobodyEvaluated()
 {
     QVERIFY(makePage(studentsOf(2), allAttended(2)));
+    // A star given and taken back leaves something to release but nobody evaluated.
+    touchStars();
+    QVERIFY(widget("okButton")->isEnabled());
     QTest::mouseClick(widget("okButton"), Qt::LeftButton);
-    // The button starts disabled: the click is the slot's own, as a keyboard press would give it.
-    QMetaObject::invokeMethod(widget("okButton"), "click");
-    QTest::qWait(0);
+    QVERIFY(!widget("okButton")->isEnabled());
+    QTest::qWait(50);
     QCOMPARE(NuvTrack::instance()->events().size(), 1);
     QCOMPARE(NuvTrack::instance()->events().front().event, QStringLiteral("CourseEval"));
     QCOMPARE(m_service.requestsFor(Api, QStringLiteral("updateStudentComment")).size(), 0);
@@ -501,16 +510,16 @@ void TestEvaluationPage::releaseWithNobodyEvaluated()
 void TestEvaluationPage::releaseSucceeds()
 {
     QVERIFY(makePage(studentsOf(3), allAttended(3)));
-    QVERIFY(model()->setData(model()->index(0, CourseEvalTableModel::ColumnComment), QStringLiteral("Bravo"),
+    QVERIFY(model()->setData(model()->index(0, CourseEval::ColumnComment), QStringLiteral("Bravo"),
                              Qt::EditRole));
-    QCOMPARE(model()->index(0, CourseEvalTableModel::ColumnComment).data(CourseEvalTableModel::RoleCommentFramed).toBool(),
+    QCOMPARE(model()->index(0, CourseEval::ColumnComment).data(CourseEval::FramedCommentRole).toBool(),
              true);
     QSignalSpy toast(m_page.get(), &CourseEvalStudents::signal_showMaxInput);
     QTest::mouseClick(widget("okButton"), Qt::LeftButton);
     QVERIFY(toast.wait(10000));
     QCOMPARE(toast.front().front().toString(), QStringLiteral("The evaluations were released."));
     QTRY_COMPARE(rowNames(), QStringList({"Student 2", "Student 3", "Student 1"}));
-    QCOMPARE(model()->index(2, CourseEvalTableModel::ColumnComment).data(CourseEvalTableModel::RoleCommentFramed).toBool(),
+    QCOMPARE(model()->index(2, CourseEval::ColumnComment).data(CourseEval::FramedCommentRole).toBool(),
              false);
     QVERIFY(!widget("okButton")->isEnabled());
 }
@@ -529,7 +538,7 @@ void TestEvaluationPage::failedReleaseCanBeRetried()
     QVERIFY(makePage(studentsOf(2), allAttended(2)));
     NuvModalTestResponder responder;
     QSignalSpy toast(m_page.get(), &CourseEvalStudents::signal_showMaxInput);
-    QVERIFY(model()->setData(model()->index(0, CourseEvalTableModel::ColumnScore), 2, Qt::EditRole));
+    QVERIFY(model()->setData(model()->index(0, CourseEval::ColumnScore), 2, Qt::EditRole));
     QTest::mouseClick(widget("okButton"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(responder.count(), 1, 10000);
     QCOMPARE(responder.last().m_text, WebProxyError::convertUpdateStudentCommentError(0, errNo));
@@ -563,6 +572,7 @@ void TestEvaluationPage::trackingEvent()
     classroom.setCommonTrackParams({{QStringLiteral("room_id"), QStringLiteral("R1")}});
     Model::setInstance(withModel ? &classroom : nullptr);
     QVERIFY(makePage(studentsOf(2), allAttended(2), onExit));
+    touchStars();
     if (batch) {
         QTest::mouseClick(widget("batchButton"), Qt::LeftButton);
         markRow(0);
@@ -570,11 +580,11 @@ void TestEvaluationPage::trackingEvent()
         QTest::mouseClick(widget("batch_ok"), Qt::LeftButton);
     } else {
         if (stars)
-            model()->setData(model()->index(0, CourseEvalTableModel::ColumnScore), stars, Qt::EditRole);
+            model()->setData(model()->index(0, CourseEval::ColumnScore), stars, Qt::EditRole);
         if (!comment.isEmpty())
-            model()->setData(model()->index(1, CourseEvalTableModel::ColumnComment), comment, Qt::EditRole);
+            model()->setData(model()->index(1, CourseEval::ColumnComment), comment, Qt::EditRole);
     }
-    QMetaObject::invokeMethod(widget("okButton"), "click");
+    QTest::mouseClick(widget("okButton"), Qt::LeftButton);
     Model::setInstance(nullptr);
     QCOMPARE(NuvTrack::instance()->events().size(), 1);
     const auto event = NuvTrack::instance()->events().front();
@@ -612,14 +622,14 @@ void TestEvaluationPage::batchModeStates()
     QVERIFY(!attendance->isEnabled() && !absence->isEnabled());
     QCOMPARE(attendance->objectName(), QStringLiteral("tabBtnDisable"));
     QCOMPARE(absence->objectName(), QStringLiteral("tabBtn"));
-    QCOMPARE(model()->index(0, 0).data(CourseEvalTableModel::RoleBatchMode).toBool(), true);
+    QCOMPARE(model()->index(0, 0).data(CourseEval::DisableRole).toBool(), true);
     QCOMPARE(onBatch.count(), 1);
     QCOMPARE(headerShow.count(), 1);
     QTest::mouseClick(widget("batch_cancel"), Qt::LeftButton);
     QVERIFY(!panel->isVisible() && toolbar->isVisible());
     QVERIFY(attendance->isEnabled() && absence->isEnabled());
     QCOMPARE(attendance->objectName(), QStringLiteral("tabBtn"));
-    QCOMPARE(model()->index(0, 0).data(CourseEvalTableModel::RoleBatchMode).toBool(), false);
+    QCOMPARE(model()->index(0, 0).data(CourseEval::DisableRole).toBool(), false);
     QCOMPARE(onBatch.count(), 2);
     QCOMPARE(onBatch.at(1).at(0).toBool(), false);
     QCOMPARE(headerShow.at(1).at(0).toBool(), false);
@@ -738,7 +748,7 @@ void TestEvaluationPage::pressOnThePageCommitsTheFloatingEditor()
     QTest::keyClicks(field, QStringLiteral("Neat work"));
     QCursor::setPos(m_page->mapToGlobal(QPoint(2, 2)));
     QTest::mousePress(m_page.get(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-    QTRY_COMPARE(model()->index(1, CourseEvalTableModel::ColumnComment).data().toString(), QStringLiteral("Neat work"));
+    QTRY_COMPARE(model()->index(1, CourseEval::ColumnComment).data().toString(), QStringLiteral("Neat work"));
     QTRY_VERIFY(editor.isNull());
     QCOMPARE(m_page->getStudentData()->at(1).comment, QStringLiteral("Neat work"));
 }

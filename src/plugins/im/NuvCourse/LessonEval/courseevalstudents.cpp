@@ -3,6 +3,7 @@
 
 #include "LessonEval/coursecheckboxheader.h"
 #include "LessonEval/coursecommenteditor.h"
+#include "LessonEval/coursecommenteditorforevalstudentedit.h"
 #include "LessonEval/courseevaldelegate.h"
 #include "LessonEval/courseevaltablemodel.h"
 #include "LessonEval/coursescoreeditor.h"
@@ -99,6 +100,10 @@ CourseEvalStudents::CourseEvalStudents(QWidget *parent)
 CourseEvalStudents::~CourseEvalStudents()
 {
     qCInfo(nuvCourseLog) << "release EvaStudents";
+    // Closing moves the focus out of the comment editors, whose signals must not reach a page
+    // that is half gone.
+    for (CourseCommentEditor *editor : findChildren<CourseCommentEditor *>())
+        disconnect(editor, nullptr, this, nullptr);
     delete ui;
 }
 
@@ -301,8 +306,9 @@ void CourseEvalStudents::slot_valueChanged(int value)
     emit signal_showTitle(m_nScrollValue <= 0);
 }
 
-void CourseEvalStudents::slot_edit_focusIn()
+void CourseEvalStudents::slot_edit_focusIn(const QString &comment)
 {
+    Q_UNUSED(comment)
     auto *cell = qobject_cast<CourseCommentEditor *>(sender());
     if (!cell) {
         qCWarning(nuvCourseLog) << "CourseEvalStudents::slot_edit_focusIn" << "sender type error";
@@ -321,7 +327,7 @@ void CourseEvalStudents::slot_edit_focusIn()
     cell->clearEditFocus();
     // The cell's row may be rebuilt before the floating editor lets go: it writes for the student.
     const QModelIndex cellIndex = ui->tableView->indexAt(cell->geometry().center());
-    const quint64 uid = cellIndex.data(CourseEvalTableModel::RoleStudentUid).toULongLong();
+    const quint64 uid = cellIndex.data(CourseEval::StudentUidRole).toULongLong();
     m_editorStudent.insert(editor, uid);
     editor->setFixedWidth(cell->width());
     editor->move(mapFromGlobal(cell->mapToGlobal(QPoint(0, 0))));
@@ -347,8 +353,8 @@ void CourseEvalStudents::writeFloatingComment(quint64 uid, const QString &text,
         return;
     }
     for (int row = 0; row < m_pModel->rowCount(); ++row) {
-        const QModelIndex comment = m_pModel->index(row, CourseEvalTableModel::ColumnComment);
-        if (comment.data(CourseEvalTableModel::RoleStudentUid).toULongLong() == uid) {
+        const QModelIndex comment = m_pModel->index(row, CourseEval::ColumnComment);
+        if (comment.data(CourseEval::StudentUidRole).toULongLong() == uid) {
             m_pModel->setData(comment, text, Qt::EditRole);
             return;
         }

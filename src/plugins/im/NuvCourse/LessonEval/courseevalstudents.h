@@ -68,7 +68,8 @@ public slots:
     void onUpdateStudentComment(qulonglong schoolId, qulonglong classroomId, QString studentInfo);
     void onUpdateStudentCommentFinished(int networkError, int errorNo, QString errorString);
     void slot_valueChanged(int);
-    void slot_edit_focusIn();
+    // A cell editor took the focus or the pointer; the comment it carries is not needed.
+    void slot_edit_focusIn(const QString &comment = QString());
     void slot_delete_editer(CourseCommentEditor *editptr, CourseCommentEditor *sendptr, QString strcomment);
     void slot_hide_editer();
     void onGetClassTimeStatisticsAll(qulonglong schoolId, qulonglong classroomId,

@@ -84,12 +84,12 @@ int CourseEvalTableModel::presentShown(quint32 presentStatus)
 {
     using P = BlackboardSaveAndShareOrEval;
     if (!(presentStatus & P::PresenceAttended))
-        return PresentAbsent;
+        return CourseEval::PresenceAbsent;
     if (presentStatus & P::PresenceLate)
-        return PresentLate;
+        return CourseEval::PresenceLate;
     if (presentStatus & P::PresenceLeftEarly)
-        return PresentLeftEarly;
-    return PresentAttended;
+        return CourseEval::PresenceLeftEarly;
+    return CourseEval::PresenceAttended;
 }
 
 bool CourseEvalTableModel::onAttendedTab(quint32 presentStatus)
@@ -137,8 +137,8 @@ void CourseEvalTableModel::updateData(bool bPresent, bool bReset)
 void CourseEvalTableModel::openEditors(bool scoreToo)
 {
     for (int row = 0; row < rowCount(); ++row) {
-        for (int column : {int(ColumnScore), int(ColumnComment)}) {
-            if (column == ColumnScore && !scoreToo)
+        for (int column : {int(CourseEval::ColumnScore), int(CourseEval::ColumnComment)}) {
+            if (column == CourseEval::ColumnScore && !scoreToo)
                 continue;
             const QModelIndex cell = index(row, column);
             if (cell.isValid())
@@ -213,14 +213,15 @@ void CourseEvalTableModel::restoreNeedRelease()
     setNeedRelease();
 }
 
-int CourseEvalTableModel::rowCount(const QModelIndex &) const
+// A table: cells have no children.
+int CourseEvalTableModel::rowCount(const QModelIndex &parent) const
 {
-    return int(m_vecData.size());
+    return parent.isValid() ? 0 : int(m_vecData.size());
 }
 
-int CourseEvalTableModel::columnCount(const QModelIndex &) const
+int CourseEvalTableModel::columnCount(const QModelIndex &parent) const
 {
-    return ColumnCount;
+    return parent.isValid() ? 0 : int(CourseEval::ColumnCount);
 }
 
 QVariant CourseEvalTableModel::data(const QModelIndex &index, int role) const
@@ -233,15 +234,15 @@ QVariant CourseEvalTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case ColumnName:
+        case CourseEval::ColumnName:
             return row.name;
-        case ColumnPresent:
+        case CourseEval::ColumnPresent:
             return presentShown(row.presentStatus);
-        case ColumnAward:
+        case CourseEval::ColumnAward:
             return row.awardNum;
-        case ColumnScore:
+        case CourseEval::ColumnScore:
             return row.starNum;
-        case ColumnComment:
+        case CourseEval::ColumnComment:
             return row.comment;
         default:
             return QVariant();
@@ -249,9 +250,9 @@ QVariant CourseEvalTableModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         // The name is the user's own text: a tooltip must not read it as markup.
         return QString(QLatin1String("<qt>") + row.name.toHtmlEscaped() + QLatin1String("</qt>"));
-    case RoleStudentUid:
+    case CourseEval::StudentUidRole:
         return QVariant::fromValue<quint64>(row.studentUid);
-    case RoleAvatar: {
+    case CourseEval::AvatarRole: {
         const double ratio = NuvUtils::screenDeviceRatio(m_pEvalStudents);
         if (m_pEvalStudents && !qFuzzyCompare(row.avatar.devicePixelRatio(), ratio)) {
             return ImageOp::magicAvatarSvg(AvatarManager::instance()->getUserAvatar(row.studentUid),
@@ -259,11 +260,11 @@ QVariant CourseEvalTableModel::data(const QModelIndex &index, int role) const
         }
         return row.avatar;
     }
-    case RoleBatchMode:
+    case CourseEval::DisableRole:
         return m_bDisable;
-    case RoleMarked:
+    case CourseEval::MarkedRole:
         return row.marked;
-    case RoleCommentFramed:
+    case CourseEval::FramedCommentRole:
         return row.commentChanged || row.comment.isEmpty();
     default:
         return QVariant();
@@ -283,7 +284,7 @@ bool CourseEvalTableModel::setData(const QModelIndex &index, const QVariant &val
     if (!student)
         return false;
     switch (index.column()) {
-    case ColumnName: {
+    case CourseEval::ColumnName: {
         const bool marked = value.toBool();
         if (student->marked == marked)
             return false;
@@ -297,7 +298,7 @@ bool CourseEvalTableModel::setData(const QModelIndex &index, const QVariant &val
         emit signal_hasSelected(anyMarked());
         return true;
     }
-    case ColumnScore: {
+    case CourseEval::ColumnScore: {
         const int stars = value.toInt();
         if (student->starNum == stars)
             return false;
@@ -306,7 +307,7 @@ bool CourseEvalTableModel::setData(const QModelIndex &index, const QVariant &val
         setNeedRelease();
         return true;
     }
-    case ColumnComment: {
+    case CourseEval::ColumnComment: {
         const QString comment = value.toString();
         if (student->comment == comment)
             return false;
@@ -331,15 +332,15 @@ QVariant CourseEvalTableModel::headerData(int section, Qt::Orientation orientati
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (section) {
-    case ColumnName:
+    case CourseEval::ColumnName:
         return qtTrId("ID_Name");
-    case ColumnPresent:
+    case CourseEval::ColumnPresent:
         return qtTrId("ID_Present");
-    case ColumnAward:
+    case CourseEval::ColumnAward:
         return qtTrId("ID_Award");
-    case ColumnScore:
+    case CourseEval::ColumnScore:
         return qtTrId("ID_Score");
-    case ColumnComment:
+    case CourseEval::ColumnComment:
         return qtTrId("ID_Comment");
     default:
         return QVariant();
@@ -348,7 +349,7 @@ QVariant CourseEvalTableModel::headerData(int section, Qt::Orientation orientati
 
 Qt::ItemFlags CourseEvalTableModel::flags(const QModelIndex &index) const
 {
-    if (index.column() == ColumnScore || index.column() == ColumnComment)
+    if (index.column() == CourseEval::ColumnScore || index.column() == CourseEval::ColumnComment)
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
     return QAbstractTableModel::flags(index);
 }
@@ -369,7 +370,7 @@ void CourseEvalTableModel::onHeaderCheckBoxClicked(bool state)
     }
     emit signal_hasSelected(anyMarked());
     if (rowCount() > 0)
-        emit dataChanged(index(0, ColumnName), index(rowCount() - 1, ColumnName));
+        emit dataChanged(index(0, CourseEval::ColumnName), index(rowCount() - 1, CourseEval::ColumnName));
 }
 
 void CourseEvalTableModel::onBatchEdit(int score, QString comment)

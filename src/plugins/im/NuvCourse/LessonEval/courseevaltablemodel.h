@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LessonEval/courseevalroles.h"
 #include "blackboardsaveandshare/blackboardsaveandshareoreval.h"
 
 #include <QAbstractTableModel>
@@ -18,26 +19,6 @@ class CourseEvalTableModel : public QAbstractTableModel
     Q_OBJECT
 public:
     using StudentData = BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA;
-
-    enum EnColumn {
-        ColumnName = 0,
-        ColumnPresent = 1,
-        ColumnAward = 2,
-        ColumnScore = 3,
-        ColumnComment = 4,
-        ColumnFiller = 5,
-        ColumnCount = 6,
-    };
-    // Presence as shown in the presence column.
-    enum EnPresentShown { PresentAttended = 0, PresentLate = 1, PresentLeftEarly = 2, PresentAbsent = 3 };
-    // The roles the delegate paints from.
-    enum EnRole {
-        RoleStudentUid = Qt::UserRole + 1,
-        RoleAvatar = Qt::UserRole + 2,
-        RoleBatchMode = Qt::UserRole + 4,
-        RoleMarked = Qt::UserRole + 5,
-        RoleCommentFramed = Qt::UserRole + 7,
-    };
 
     explicit CourseEvalTableModel(CourseEvalStudents *parent);
     ~CourseEvalTableModel() override;
