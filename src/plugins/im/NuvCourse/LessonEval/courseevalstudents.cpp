@@ -93,8 +93,6 @@ CourseEvalStudents::CourseEvalStudents(QWidget *parent)
     }
     ui->verticalLayout_4->removeWidget(ui->widget_ScoreEditor);
     ui->verticalLayout_4->insertWidget(1, ui->widget_ScoreEditor, 0, Qt::AlignCenter);
-    // Nothing is marked yet: the batch OK button waits for a mark and an input.
-    slot_commentEditor_Change();
 }
 
 CourseEvalStudents::~CourseEvalStudents()
