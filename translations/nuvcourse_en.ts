@@ -1136,8 +1136,8 @@
         <translation>Absent (%1)</translation>
     </message>
     <message id="ID_courseevalstudents_Batch">
-        <source>Batch evaluation</source>
-        <translation>Batch evaluation</translation>
+        <source>Batch</source>
+        <translation>Batch</translation>
     </message>
     <message id="ID_courseevalstudents_Title">
         <source>Stars for the selected students</source>
