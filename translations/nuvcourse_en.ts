@@ -1140,8 +1140,8 @@
         <translation>Batch</translation>
     </message>
     <message id="ID_courseevalstudents_Title">
-        <source>Stars for the selected students</source>
-        <translation>Stars for the selected students</translation>
+        <source>Stars</source>
+        <translation>Stars</translation>
     </message>
     <message id="ID_SummaryAfterClass_Release">
         <source>Release</source>

@@ -100,6 +100,7 @@ private slots:
     void statisticsOfAnotherLessonAreIgnored();
     void tabCountsAndBatchButton_data();
     void tabCountsAndBatchButton();
+    void fiftyStudents();
     void headerFollowsScrolling_data();
     void headerFollowsScrolling();
 
@@ -358,6 +359,26 @@ void TestEvaluationPage::tabCountsAndBatchButton()
     QTest::mouseClick(tab(false), Qt::LeftButton);
     QCOMPARE(model()->rowCount(), absent);
     QCOMPARE(widget("batchButton")->isEnabled(), absent >= 2);
+}
+
+void TestEvaluationPage::fiftyStudents()
+{
+    m_service.setRoute(Api, QStringLiteral("getStudentComment"),
+                       WebReply::ok(QJsonObject{{QString::number(uidOf(3)), saved(5, QStringLiteral("Excellent"))}}));
+    QVERIFY(makePage(studentsOf(50), allAttended(45)));
+    QCOMPARE(model()->rowCount(), 45);
+    QCOMPARE(tab(false)->text(), QStringLiteral("Absent (5)"));
+    // The cells in view are live editors; the others become so as they scroll into view.
+    auto live = [this](int row) {
+        return table()->indexWidget(model()->index(row, CourseEval::ColumnScore))
+            && table()->indexWidget(model()->index(row, CourseEval::ColumnComment));
+    };
+    QVERIFY(live(0) && live(5));
+    QVERIFY(!live(44));
+    table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+    QVERIFY(live(44));
+    QCOMPARE(model()->index(44, 0).data().toString(), QStringLiteral("Student 4"));
+    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-50-students"));
 }
 
 void TestEvaluationPage::headerFollowsScrolling_data()
@@ -625,6 +646,7 @@ void TestEvaluationPage::batchModeStates()
     QCOMPARE(model()->index(0, 0).data(CourseEval::DisableRole).toBool(), true);
     QCOMPARE(onBatch.count(), 1);
     QCOMPARE(headerShow.count(), 1);
+    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-3-students-batch"));
     QTest::mouseClick(widget("batch_cancel"), Qt::LeftButton);
     QVERIFY(!panel->isVisible() && toolbar->isVisible());
     QVERIFY(attendance->isEnabled() && absence->isEnabled());
@@ -633,7 +655,6 @@ void TestEvaluationPage::batchModeStates()
     QCOMPARE(onBatch.count(), 2);
     QCOMPARE(onBatch.at(1).at(0).toBool(), false);
     QCOMPARE(headerShow.at(1).at(0).toBool(), false);
-    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-3-students"));
 }
 
 void TestEvaluationPage::batchOkButton_data()

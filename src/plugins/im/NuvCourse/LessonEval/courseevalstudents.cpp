@@ -135,6 +135,7 @@ void CourseEvalStudents::init(quint64 schoolId, quint64 courseId, quint64 classr
     connect(m_pModel, &CourseEvalTableModel::signal_bNeedRelase, this, &CourseEvalStudents::slot_bNeedRelase);
     // A reset rebuilds the cell editors: what is being typed goes into the model first.
     connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, &CourseEvalStudents::commitFloatingEditors);
+    connect(m_pModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_pendingEditors.clear(); });
     slot_bNeedRelase(false);
 
     setUpTable();
@@ -170,6 +171,8 @@ void CourseEvalStudents::setUpTable()
     header->setStretchLastSection(true);
     table->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &CourseEvalStudents::slot_valueChanged);
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &CourseEvalStudents::openPendingEditors);
+    table->viewport()->installEventFilter(this);
 
     updateTabCount();
 
@@ -245,7 +248,31 @@ void CourseEvalStudents::sortStudentData()
 
 void CourseEvalStudents::openPersistentEditor(const QModelIndex &index)
 {
-    ui->tableView->openPersistentEditor(index);
+    if (rowNearView(index.row()))
+        ui->tableView->openPersistentEditor(index);
+    else
+        m_pendingEditors.append(QPersistentModelIndex(index));
+}
+
+bool CourseEvalStudents::rowNearView(int row) const
+{
+    // One row of margin on either side, so that a small scroll shows live cells at once.
+    const int top = ui->tableView->rowViewportPosition(row);
+    return top + 2 * RowHeight > 0 && top < ui->tableView->viewport()->height() + RowHeight;
+}
+
+void CourseEvalStudents::openPendingEditors()
+{
+    for (auto it = m_pendingEditors.begin(); it != m_pendingEditors.end();) {
+        if (!it->isValid()) {
+            it = m_pendingEditors.erase(it);
+        } else if (rowNearView(it->row())) {
+            ui->tableView->openPersistentEditor(*it);
+            it = m_pendingEditors.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CourseEvalStudents::setMinSize(int width, int height)
@@ -262,6 +289,11 @@ void CourseEvalStudents::setMaxSize(int width, int height)
 
 bool CourseEvalStudents::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->tableView->viewport()) {
+        if (event->type() == QEvent::Resize)
+            openPendingEditors();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress)
         slot_hide_editer();
     return QWidget::eventFilter(watched, event);

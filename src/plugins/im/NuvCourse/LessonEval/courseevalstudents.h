@@ -4,7 +4,9 @@
 
 #include "NuvCoreEngine/statisticstimeinfo.h"
 
+#include <QList>
 #include <QMap>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,7 +17,6 @@
 
 class CourseCommentEditor;
 class CourseEvalTableModel;
-class QModelIndex;
 
 namespace Ui {
 class CourseEvalStudents;
@@ -96,6 +97,8 @@ private:
     void restyleCheckedTab(const QString &name);
     void trackCourseEval();
     void commitFloatingEditors();
+    bool rowNearView(int row) const;
+    void openPendingEditors();
     void writeFloatingComment(quint64 uid, const QString &text, const QPointer<CourseCommentEditor> &cell);
 
     Ui::CourseEvalStudents *ui = nullptr;
@@ -110,6 +113,8 @@ private:
     // The student each floating editor writes for: its cell editor may be rebuilt under it.
     QMap<CourseCommentEditor *, quint64> m_editorStudent;
     StudentList m_studentData;
+    // Cells whose editors wait until their row scrolls into view: editors are what a row costs.
+    QList<QPersistentModelIndex> m_pendingEditors;
     CourseEvalTableModel *m_pModel = nullptr;
     bool m_bBatchSet = false;
     bool m_bOpenedOnClassroomExit = false;
