@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -228,6 +229,7 @@ private slots:
     void floatingEditorHeightFollowsLines_data();
     void floatingEditorHeightFollowsLines();
     void shownOnlyCellCutsToOneLine();
+    void editorsReportEntryAndLeaving();
     void singleEditorShowsFourLinesWhenReadOnly();
     void toolTipBubbleByMode_data();
     void toolTipBubbleByMode();
@@ -414,6 +416,48 @@ void TestEvaluationEditors::shownOnlyCellCutsToOneLine()
     cell->setEditStyle(QStringLiteral("CommentTextEdit"));
     cell->setComment(comment);
     QCOMPARE(cell->textEdit()->toPlainText(), comment);
+}
+
+void TestEvaluationEditors::editorsReportEntryAndLeaving()
+{
+    QWidget page;
+    page.resize(500, 300);
+    auto *other = new QLineEdit(&page);
+    other->setFocus();
+    auto *cell = new CourseCommentEditorForEvalStudentShow(&page);
+    cell->setGeometry(10, 40, 220, 42);
+    cell->setComment(QStringLiteral("kept"));
+    auto *floating = new CourseCommentEditorForEvalStudentEdit(&page);
+    floating->setGeometry(250, 40, 220, 61);
+    floating->setComment(QStringLiteral("being written"));
+    QCursor::setPos(page.mapToGlobal(QPoint(120, 60)));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    // The mouse entering a cell's field reports the cell's comment (the page then lays its
+    // floating editor over the cell).
+    QSignalSpy cellIn(cell, &CourseCommentEditor::signal_edit_focusIn);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(cell->textEdit(), &enter);
+    QCOMPARE(cellIn.count(), 1);
+    QCOMPARE(cellIn.first().first().toString(), QStringLiteral("kept"));
+
+    // The floating editor reports leaving by itself (it polls) once the mouse is outside and its
+    // field has no focus, even when the field never had focus.
+    QSignalSpy floatingOut(floating, &CourseCommentEditor::signal_edit_focusOut);
+    QTRY_VERIFY_WITH_TIMEOUT(floatingOut.count() >= 1, 5000);
+    QCOMPARE(floatingOut.first().first().toString(), QStringLiteral("being written"));
+
+    // While its field has focus it stays, over several polls; losing focus reports it.
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    floating->textEdit()->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(floating->hasEditFocus(), 5000);
+    floatingOut.clear();
+    QTest::qWait(350);
+    QCOMPARE(floatingOut.count(), 0);
+    other->setFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(floatingOut.count() >= 1, 5000);
 }
 
 void TestEvaluationEditors::singleEditorShowsFourLinesWhenReadOnly()
