@@ -2,11 +2,12 @@
 
 #include "qcommenttextedit.h"
 
+#include "NuvUtils/nuvutilswidgets.h"
+
 #include <QCursor>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QStyle>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
@@ -198,9 +199,7 @@ void CourseCommentEditor::applyEditStyle(const QString &objectName)
     if (m_pTextEdit->objectName() == objectName)
         return;
     m_pTextEdit->setObjectName(objectName);
-    m_pTextEdit->style()->unpolish(m_pTextEdit);
-    m_pTextEdit->style()->polish(m_pTextEdit);
-    m_pTextEdit->update();
+    NuvUtils::repolish(m_pTextEdit);
 }
 
 void CourseCommentEditor::setShortenedComment(const QString &comment, int maxLines)

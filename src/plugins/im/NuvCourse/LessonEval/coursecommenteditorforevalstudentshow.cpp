@@ -5,11 +5,13 @@
 CourseCommentEditorForEvalStudentShow::CourseCommentEditorForEvalStudentShow(QWidget *parent)
     : CourseCommentEditor(parent)
 {
+    connect(m_pTextEdit, &QCommentTextEdit::signal_widthChanged, this,
+            &CourseCommentEditorForEvalStudentShow::onWidthChanged);
 }
 
 void CourseCommentEditorForEvalStudentShow::setComment(const QString &comment)
 {
-    if (m_pTextEdit->objectName() == QLatin1String("CommentTextEdit_unborder"))
+    if (isPlainStyle())
         setShortenedComment(comment, 1);
     else
         CourseCommentEditor::setComment(comment);
@@ -18,4 +20,15 @@ void CourseCommentEditorForEvalStudentShow::setComment(const QString &comment)
 void CourseCommentEditorForEvalStudentShow::setEditStyle(const QString &objectName)
 {
     applyEditStyle(objectName);
+}
+
+bool CourseCommentEditorForEvalStudentShow::isPlainStyle() const
+{
+    return m_pTextEdit->objectName() == QLatin1String("CommentTextEdit_unborder");
+}
+
+void CourseCommentEditorForEvalStudentShow::onWidthChanged()
+{
+    if (isPlainStyle() && !m_comment.isEmpty())
+        setShortenedComment(m_comment, 1);
 }

@@ -26,7 +26,7 @@ CourseCommentEditorTip::CourseCommentEditorTip(QWidget *parent)
     tipWidget->setObjectName(QStringLiteral("widgettip"));
     tipWidget->setStyleSheet(
         QStringLiteral("#widgettip{border-image: url(:/LessonEval/images/tip_bk.svg) %1 %1 %1 %2; "
-                       "border-width:%1; border-left:%2};")
+                       "border-width:%1; border-left:%2}")
             .arg(m_nBorder)
             .arg(m_nArrowHeight));
     hLayout->addWidget(tipWidget);

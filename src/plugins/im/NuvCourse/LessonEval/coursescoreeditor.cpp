@@ -1,22 +1,16 @@
 #include "coursescoreeditor.h"
 
+#include "NuvUtils/nuvutilswidgets.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 
 namespace {
 const QString kStarName = QStringLiteral("starbtn");
 const QString kLitDisabledName = QStringLiteral("starbtn_checkdisable");
 constexpr int kStarSize = 16;
-
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-    widget->update();
-}
 } // namespace
 
 CourseScoreEditor::CourseScoreEditor(QWidget *parent)
@@ -53,6 +47,8 @@ void CourseScoreEditor::setScore(int score)
     m_nScore = score;
     for (int id = 0; id < kStarCount; ++id)
         m_pButtonGroup->button(id)->setChecked(id < score);
+    // A score set while disabled (an editor made in batch mode) keeps its lit stars yellow.
+    applyStarNames();
 }
 
 void CourseScoreEditor::slot_setDisable(bool bDisable)
@@ -62,15 +58,18 @@ void CourseScoreEditor::slot_setDisable(bool bDisable)
 
 void CourseScoreEditor::setStarsEnabled(bool enable)
 {
-    for (int id = 0; id < kStarCount; ++id) {
-        QAbstractButton *star = m_pButtonGroup->button(id);
+    for (QAbstractButton *star : m_pButtonGroup->buttons())
         star->setEnabled(enable);
-        if (enable && star->objectName() == kLitDisabledName) {
-            star->setObjectName(kStarName);
-            repolish(star);
-        } else if (!enable && star->isChecked()) {
-            star->setObjectName(kLitDisabledName);
-            repolish(star);
+    applyStarNames();
+}
+
+void CourseScoreEditor::applyStarNames()
+{
+    for (QAbstractButton *star : m_pButtonGroup->buttons()) {
+        const QString &name = !star->isEnabled() && star->isChecked() ? kLitDisabledName : kStarName;
+        if (star->objectName() != name) {
+            star->setObjectName(name);
+            NuvUtils::repolish(star);
         }
     }
 }

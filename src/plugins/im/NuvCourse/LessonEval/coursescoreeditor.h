@@ -28,6 +28,9 @@ public slots:
     void slot_setDisable(bool bDisable);
 
 private:
+    // Disabled, a lit star is named "starbtn_checkdisable" so that it stays yellow.
+    void applyStarNames();
+
     QButtonGroup *m_pButtonGroup = nullptr;
     int m_nScore = 0;
 };

@@ -4,7 +4,9 @@
 
 #include <QCursor>
 #include <QEvent>
-#include <QFontMetrics>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QResizeEvent>
 #include <QTextDocument>
 
 QCommentTextEdit::QCommentTextEdit(QWidget *parent)
@@ -22,12 +24,17 @@ QCommentTextEdit::QCommentTextEdit(const QString &text, QWidget *parent)
 int QCommentTextEdit::lineCount() const
 {
     const QTextDocument *doc = document();
-    if (!doc)
+    if (!doc || doc->isEmpty())
         return 0;
-    const int lineHeight = QFontMetrics(font()).boundingRect(toPlainText()).height();
-    if (lineHeight < 1)
-        return 0;
-    return int((doc->size().height() - 2 * doc->documentMargin()) / lineHeight);
+    // The lines as laid out: dividing the document's height by a font height miscounts where the
+    // font's line spacing is below its bounding box.
+    doc->size(); // finishes the layout
+    int lines = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (const QTextLayout *layout = block.layout())
+            lines += layout->lineCount();
+    }
+    return lines;
 }
 
 bool QCommentTextEdit::event(QEvent *e)
@@ -70,4 +77,11 @@ void QCommentTextEdit::focusOutEvent(QFocusEvent *e)
     QTextEdit::focusOutEvent(e);
     if (isEnabled())
         emit signal_focusOut();
+}
+
+void QCommentTextEdit::resizeEvent(QResizeEvent *e)
+{
+    QTextEdit::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width())
+        emit signal_widthChanged();
 }

@@ -28,11 +28,14 @@ signals:
     void signal_focusOut();
     void signal_mouseEnter();
     void signal_mouseLeave();
+    // The field's width changed, and with it where its lines break.
+    void signal_widthChanged();
 
 protected:
     bool event(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     int m_nTipMode = TipNone;
