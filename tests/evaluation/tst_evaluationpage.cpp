@@ -124,6 +124,7 @@ private slots:
     void batchChangesOnlyMarkedRows();
     void cancelClearsMarksAndInputs();
 
+    void kickoutClosesThePage();
     void floatingEditorOneAtATime();
     void pressOnThePageCommitsTheFloatingEditor();
     void statisticsWhileTypingKeepTheText();
@@ -730,6 +731,13 @@ void TestEvaluationPage::cancelClearsMarksAndInputs()
              0);
     QCOMPARE(widget<QWidget>("textEdit_commentEditor")->findChild<QTextEdit *>()->toPlainText(), QString());
     QCOMPARE(m_page->getStudentData()->at(0).starNum, 0);
+}
+
+void TestEvaluationPage::kickoutClosesThePage()
+{
+    QVERIFY(makePage(studentsOf(2), allAttended(2)));
+    emit CoreEngine::instance()->signalKickout();
+    QVERIFY(!m_page->isVisible());
 }
 
 // --- Floating comment editor ---
