@@ -443,6 +443,30 @@
         <source>The request timed out. Please try again.</source>
         <translation>The request timed out. Please try again.</translation>
     </message>
+    <message id="ID_courseevaldelegate_Attend">
+        <source>Attended</source>
+        <translation>Attended</translation>
+    </message>
+    <message id="ID_courseevaldelegate_Belate">
+        <source>Late</source>
+        <translation>Late</translation>
+    </message>
+    <message id="ID_courseevaldelegate_LeaveEarly">
+        <source>Left early</source>
+        <translation>Left early</translation>
+    </message>
+    <message id="ID_courseevaldelegate_Absent">
+        <source>Absent</source>
+        <translation>Absent</translation>
+    </message>
+    <message id="ID_courseevaleditor_EditerPlaceholderText">
+        <source>Write a comment</source>
+        <translation>Write a comment</translation>
+    </message>
+    <message id="ID_courseevaleditor_EvaluationMaximum">
+        <source>A comment can have at most %1 characters.</source>
+        <translation>A comment can have at most %1 characters.</translation>
+    </message>
     <message id="ID_courseevalsingle_AfterClassEvaluation">
         <source>After-class evaluation</source>
         <translation>After-class evaluation</translation>
@@ -852,6 +876,14 @@
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_GetStudentCommentRefused">
+        <source>The saved evaluations could not be loaded. Please try again later.</source>
+        <translation>The saved evaluations could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_UpdateStudentCommentRefused">
+        <source>The evaluations could not be released. Please try again later.</source>
+        <translation>The evaluations could not be released. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_AddClassStudentRefused">
         <source>You could not be registered for this class. Please try again later.</source>
         <translation>You could not be registered for this class. Please try again later.</translation>
@@ -1093,6 +1125,51 @@
     <message id="ID_summaryafterclass_Title">
         <source>After-class summary</source>
         <translation>After-class summary</translation>
+    </message>
+    <!-- The evaluation of all students of a lesson -->
+    <message id="ID_courseevalstudents_AttendanceStudent">
+        <source>Attended (%1)</source>
+        <translation>Attended (%1)</translation>
+    </message>
+    <message id="ID_courseevalstudents_AbsenceStudent">
+        <source>Absent (%1)</source>
+        <translation>Absent (%1)</translation>
+    </message>
+    <message id="ID_courseevalstudents_Batch">
+        <source>Batch</source>
+        <translation>Batch</translation>
+    </message>
+    <message id="ID_courseevalstudents_Title">
+        <source>Stars</source>
+        <translation>Stars</translation>
+    </message>
+    <message id="ID_SummaryAfterClass_Release">
+        <source>Release</source>
+        <translation>Release</translation>
+    </message>
+    <message id="ID_SummaryAfterClass_UpdateCompleted">
+        <source>The evaluations were released.</source>
+        <translation>The evaluations were released.</translation>
+    </message>
+    <message id="ID_Name">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="ID_Present">
+        <source>Presence</source>
+        <translation>Presence</translation>
+    </message>
+    <message id="ID_Award">
+        <source>Awards</source>
+        <translation>Awards</translation>
+    </message>
+    <message id="ID_Score">
+        <source>Stars</source>
+        <translation>Stars</translation>
+    </message>
+    <message id="ID_Comment">
+        <source>Comment</source>
+        <translation>Comment</translation>
     </message>
     <message id="ID_summaryafterclass_NotBuiltYet">
         <source>The after-class summary is not available in this version.</source>

@@ -349,17 +349,19 @@ void TestCourseMainEntries::summaryActions()
         const QList<LessonListenerPtr> expected = CourseEngine::instance()->cachedLessonListeners(Lesson)->values(LessonRoleStudent);
         for (int i = 0; i < students; ++i) {
             const BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA &entry = seen.students.at(size_t(i));
-            QCOMPARE(entry.uid, expected.at(i)->uid);
-            QCOMPARE(entry.flag, false);
+            QCOMPARE(entry.studentUid, expected.at(i)->uid);
+            QCOMPARE(entry.marked, false);
             if (whiteboard) {
-                QCOMPARE(entry.nickname, QString());
-                QCOMPARE(entry.firstNumber, 0);
+                QCOMPARE(entry.name, QString());
+                QCOMPARE(entry.presentStatus, 0u);
             } else {
-                QCOMPARE(entry.nickname, QStringLiteral("Student %1").arg(entry.uid - FirstStudent + 1));
-                QCOMPARE(entry.firstNumber, 8);
+                QCOMPARE(entry.name, QStringLiteral("Student %1").arg(entry.studentUid - FirstStudent + 1));
+                QCOMPARE(entry.presentStatus, quint32(BlackboardSaveAndShareOrEval::PresenceNone));
             }
-            QCOMPARE(entry.secondNumber, 0);
-            QCOMPARE(entry.thirdNumber, 0);
+            QCOMPARE(entry.awardNum, 0);
+            QCOMPARE(entry.starNum, 0);
+            QCOMPARE(entry.comment, QString());
+            QCOMPARE(entry.commentChanged, false);
         }
         if (!whiteboard) {
             QCOMPARE(int(ContactsEngine::instance()->nicknameCalls().size()), 1);

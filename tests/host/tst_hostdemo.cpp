@@ -46,6 +46,7 @@ const quint64 kPriya = 7205759403792793605ULL;
 const quint64 kOkafor = 7205759403792793610ULL;
 const quint64 kAlgebra = 8800000000000000101ULL;
 const quint64 kPhysics = 8800000000000000104ULL;
+const quint64 kLinearEquations = 8800000000000010001ULL;    // 14 days ago, ended, with class times
 const quint64 kSystemsOfEquations = 8800000000000010003ULL; // 3 days ago at 09:00, ended
 const quint64 kInequalities = 8800000000000010002ULL;       // a week ago, its recordings locked
 const quint64 kFactoring = 8800000000000010004ULL;          // began 20 minutes ago, 60 minutes
@@ -235,7 +236,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 7);
+        QCOMPARE(data.webAnswers.size(), 9);
     }
 
     void fillsEngines_data()
@@ -335,6 +336,19 @@ private slots:
         for (const LessonListenerPtr &assistant : people->values(LessonRoleAssistant))
             assistants.insert(assistant->uid);
         QCOMPARE(assistants, (QSet<quint64>{kOkafor, kIto}));
+
+        // The first lesson's class times, with the lesson's own entry from its start and length.
+        QSignalSpy times(CoreEngine::instance(), &CoreEngine::signalGetClassTimeStatisticsAll);
+        CoreEngine::instance()->requestClassTimeStatistics(kLinearEquations, kAlgebra, kSchool);
+        QVERIFY(times.wait(5000));
+        const auto statistics = times.front().at(2).value<StatisticsTimeMap>();
+        const SnapshotLessonPtr linear = courses->snapshotLesson(kLinearEquations);
+        QCOMPARE(int(statistics.size()), 4);
+        QCOMPARE(qint64(statistics.at(kLinearEquations).startTime), linear->startTime);
+        QCOMPARE(qint64(statistics.at(kLinearEquations).endTime), linear->startTime + 45 * 60);
+        QCOMPARE(qint64(statistics.at(kStudent).startTime), linear->startTime);
+        QCOMPARE(qint64(statistics.at(kStudent + 1).startTime), linear->startTime + 10 * 60);
+        QCOMPARE(statistics.at(kStudent + 2).attended, 0u);
 
         Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
         const auto setting = settings->getShoolSettingInfo(kSchool);

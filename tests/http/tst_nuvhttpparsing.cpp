@@ -372,6 +372,20 @@ void TestNuvHttpParsing::parseDataObjectAndErrors()
     QCOMPARE(got.data, data);
     if (errorNo != 1)
         QVERIFY(!got.text.isEmpty());
+
+    // The saved evaluations' reader hands the same object on as bytes.
+    QByteArray bytes;
+    int calls = 0;
+    int savedErrorNo = 0;
+    NuvHttpResponseParser::parseRequestGetStudentComment(
+        reply, [&](const QByteArray &json, int, int number, const QString &) {
+            bytes = json;
+            savedErrorNo = number;
+            ++calls;
+        });
+    QCOMPARE(calls, 1);
+    QCOMPARE(savedErrorNo, errorNo);
+    QCOMPARE(QJsonDocument::fromJson(bytes).object(), data);
 }
 
 void TestNuvHttpParsing::parseDataArrayAndErrors_data()

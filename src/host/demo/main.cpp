@@ -46,6 +46,7 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demoevaluationpage.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
 #include "demoplayback.h"
@@ -349,6 +350,7 @@ int main(int argc, char *argv[])
                        "or the edit form of the sample's public course's first lesson not started yet (edit-public-class), or "
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
+                       "or the students evaluation page of the first ended lesson with two students or more (evaluation-page), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
@@ -519,6 +521,23 @@ int main(int argc, char *argv[])
         return app.exec();
 #else
         return usageError(parser, QStringLiteral("--mode-cards: built without the course module"));
+#endif
+    }
+
+    if (entry == QLatin1String("evaluation-page")) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        QWidget *page = DemoEvaluationPage::open(data, [file](QWidget *shown) {
+            if (!file.isEmpty())
+                QCoreApplication::exit(saveScreenshot(shown, file));
+        });
+        if (!page) {
+            printError(QStringLiteral("--open evaluation-page: no ended lesson with two students or more"));
+            return 1;
+        }
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open evaluation-page: built without the course module"));
 #endif
     }
 

@@ -213,6 +213,15 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         for (quint64 uid : lesson.assistants)
             listeners.append({uid, NuvEngine::LessonRoleAssistant});
         engine->setLessonListeners(lesson.lessonId, listeners);
+
+        if (!lesson.classTimes.isEmpty()) {
+            NuvEngine::StatisticsTimeMap statistics;
+            const auto at = [&lesson](qint64 minute) { return quint32(lesson.startTime + minute * 60); };
+            statistics[lesson.lessonId] = {at(0), quint32(lesson.startTime + lesson.length), 1};
+            for (auto it = lesson.classTimes.constBegin(); it != lesson.classTimes.constEnd(); ++it)
+                statistics[it.key()] = {at(it->fromMinute), at(it->toMinute), it->attended ? 1u : 0u};
+            NuvEngine::CoreEngine::instance()->setClassTimeStatistics(schoolId, lesson.lessonId, statistics);
+        }
     }
     engine->completeSnapshot();
 }

@@ -328,6 +328,37 @@ bool readLessonAssistants(Reader &r, const QJsonObject &o, const QString &f, con
     return true;
 }
 
+// "classTimes": {"<member uid>": {"from": minutes, "to": minutes, "attended": bool}}.
+bool readLessonClassTimes(Reader &r, const QJsonObject &o, const QString &f, const SampleCoursePod &course,
+                          qint64 minutes, SampleLessonPod *lesson)
+{
+    QJsonObject times;
+    const QString key = QStringLiteral("classTimes");
+    if (!r.object(o, f, key, &times, false))
+        return false;
+    const QString field = Reader::join(f, key);
+    for (auto it = times.constBegin(); it != times.constEnd(); ++it) {
+        quint64 uid = 0;
+        if (!r.id(QJsonObject{{it.key(), it.key()}}, field, it.key(), &uid))
+            return false;
+        if (!course.member(uid))
+            return r.fail(field, QStringLiteral("%1 is not a member of course %2")
+                                     .arg(Reader::quoted(it.key()), Reader::quoted(QString::number(course.courseId))));
+        const QString entry = Reader::join(field, it.key());
+        if (!it.value().isObject())
+            return r.fail(entry, QStringLiteral("expected an object"));
+        const QJsonObject time = it.value().toObject();
+        SampleLessonPod::ClassTime classTime;
+        classTime.toMinute = minutes;
+        if (!r.integer(time, entry, QStringLiteral("from"), &classTime.fromMinute, 0, minutes, false)
+            || !r.integer(time, entry, QStringLiteral("to"), &classTime.toMinute, 0, minutes, false)
+            || !r.boolean(time, entry, QStringLiteral("attended"), &classTime.attended))
+            return false;
+        lesson->classTimes.insert(uid, classTime);
+    }
+    return true;
+}
+
 bool readLessons(Reader &r, const QJsonObject &root, const QDateTime &now, SampleDataPod *data)
 {
     QVector<QJsonObject> list;
@@ -361,7 +392,8 @@ bool readLessons(Reader &r, const QJsonObject &root, const QDateTime &now, Sampl
             || !r.boolean(o, f, QStringLiteral("recorded"), &lesson.recorded)
             || !r.boolean(o, f, QStringLiteral("recordCamera"), &lesson.recordCamera)
             || !r.boolean(o, f, QStringLiteral("live"), &lesson.live)
-            || !readLessonAssistants(r, o, f, *course, &lesson.assistants))
+            || !readLessonAssistants(r, o, f, *course, &lesson.assistants)
+            || !readLessonClassTimes(r, o, f, *course, minutes, &lesson))
             return false;
         if (lesson.teacherUid == 0)
             lesson.teacherUid = course->ownerUid;

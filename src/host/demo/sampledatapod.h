@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -52,6 +53,15 @@ struct SampleLessonPod
     bool recordCamera = false; // the scene is recorded with the camera as well
     bool live = false;      // shown live on the web
     QList<quint64> assistants; // when given, the lesson's assistants in place of the course's
+    // Time in the classroom by member uid: minutes after the start of entering and leaving, and
+    // whether the member attended. The lesson's own entry comes from its start and length.
+    struct ClassTime
+    {
+        qint64 fromMinute = 0;
+        qint64 toMinute = 0;
+        bool attended = true;
+    };
+    QMap<quint64, ClassTime> classTimes;
 };
 
 struct SampleSchoolPod

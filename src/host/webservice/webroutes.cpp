@@ -50,10 +50,16 @@ const char *const kWebApiActions[] = {
     "getPlaybackDataByUid", // watch progress of chosen classes of the signed-in user
     // getSchoolAuthInfo: form field SID; data {"SID", "status", "service_state"} as texts.
     "getSchoolAuthInfo",    // the authorisation (service state) of a school
+    // getStudentComment: form fields SID and classId (decimal texts); data keyed by the student's
+    // uid in decimal, each {"starNum": "n", "awardNum": "n", "comment": "..."}.
+    "getStudentComment",    // the saved evaluations of a lesson's students
     // getTopFolderId: form field SID; data {"topFolderId"} as a decimal text.
     "getTopFolderId",       // the cloud-disk top folder of a school
     "getWebcastUrl",        // the webcast address of a lesson
     "recordPlaybackData",   // reports how far a playback was watched
+    // updateStudentComment: form fields SID, classId (decimal texts) and studentInfo (a JSON array
+    // text of {"studentUid", "awardNum", "starNum", "comment"}); errors only.
+    "updateStudentComment", // releases the evaluations of a lesson's students
 };
 
 // Routes outside the action table, on paths of their own:

@@ -28,3 +28,14 @@ void Model::setInstance(Model *model)
 {
     current() = model;
 }
+
+void Model::getCommonTrackParams(QVariantMap &params) const
+{
+    for (auto it = m_commonTrackParams.cbegin(); it != m_commonTrackParams.cend(); ++it)
+        params.insert(it.key(), it.value());
+}
+
+void Model::setCommonTrackParams(const QVariantMap &params)
+{
+    m_commonTrackParams = params;
+}

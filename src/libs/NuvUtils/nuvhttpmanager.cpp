@@ -168,6 +168,28 @@ QPointer<QObject> NuvHttpManager::requestGetMySchoolList(quint64 uid, ResponseCa
     return postApiAction(QStringLiteral("getMySchoolList"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestGetStudentComment(quint64 sid, quint64 classId, ResponseCallback callback,
+                                                           QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("classId"), QString::number(classId)},
+    };
+    return postApiAction(QStringLiteral("getStudentComment"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestUpdateStudentComment(quint64 sid, quint64 classId, const QString &studentInfo,
+                                                              ResponseCallback callback,
+                                                              QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("studentInfo"), studentInfo},
+    };
+    return postApiAction(QStringLiteral("updateStudentComment"), fields, std::move(callback), std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestGetTopFolderId(quint64 sid, ResponseCallback callback,
                                                        QSharedPointer<CommonPostParamPod> postParam)
 {

@@ -83,6 +83,16 @@ public:
     // "thirdNumber"} (ids as decimal texts).
     static QPointer<QObject> requestGetMySchoolList(quint64 uid, ResponseCallback callback,
                                                     QSharedPointer<CommonPostParamPod> postParam);
+    // The saved evaluations of a lesson's students: a post of action "getStudentComment" with the
+    // fields "SID" and "classId" (decimal texts). The reply's data is keyed by the student's uid in
+    // decimal, each value {"starNum", "awardNum"} (decimal texts) and "comment".
+    static QPointer<QObject> requestGetStudentComment(quint64 sid, quint64 classId, ResponseCallback callback,
+                                                      QSharedPointer<CommonPostParamPod> postParam);
+    // Releases the evaluations of a lesson's students: a post of action "updateStudentComment" with
+    // the fields "SID", "classId" (decimal texts) and "studentInfo" (the body as given).
+    static QPointer<QObject> requestUpdateStudentComment(quint64 sid, quint64 classId, const QString &studentInfo,
+                                                         ResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam);
     // The cloud-disk top folder of a school: a post of action "getTopFolderId" with the field "SID".
     // The reply's data holds "topFolderId" (a decimal text).
     static QPointer<QObject> requestGetTopFolderId(quint64 sid, ResponseCallback callback,

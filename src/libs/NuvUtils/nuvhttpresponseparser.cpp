@@ -140,14 +140,26 @@ void NuvHttpResponseParser::commonParseErrorsInDataArray(const QSharedPointer<Re
         callback(errors.networkError, errors.errorNo, errors.errorString);
 }
 
-void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
-                                                          const JsonBytesCallback &callback)
+void NuvHttpResponseParser::parseDataObjectAsBytes(const QSharedPointer<ResponsePod> &reply,
+                                                   const JsonBytesCallback &callback)
 {
     commonParseDataObjectAndErrors(reply, [callback](const QJsonObject &data, int networkError, int errorNo,
                                                      const QString &errorString) {
         if (callback)
             callback(NuvJson::toJson(data), networkError, errorNo, errorString);
     });
+}
+
+void NuvHttpResponseParser::parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
+                                                          const JsonBytesCallback &callback)
+{
+    parseDataObjectAsBytes(reply, callback);
+}
+
+void NuvHttpResponseParser::parseRequestGetStudentComment(const QSharedPointer<ResponsePod> &reply,
+                                                          const JsonBytesCallback &callback)
+{
+    parseDataObjectAsBytes(reply, callback);
 }
 
 void NuvHttpResponseParser::parseRequestCreatePublicClass(const QSharedPointer<ResponsePod> &reply, const QString &sid,

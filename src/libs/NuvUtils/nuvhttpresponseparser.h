@@ -55,6 +55,11 @@ public:
     static void parseRequestGetSchoolAuthInfo(const QSharedPointer<ResponsePod> &reply,
                                               const JsonBytesCallback &callback);
 
+    // The saved evaluations of a lesson (NuvHttpManager::requestGetStudentComment): the data object
+    // as compact JSON bytes ("{}" on failure), then the error values.
+    static void parseRequestGetStudentComment(const QSharedPointer<ResponsePod> &reply,
+                                              const JsonBytesCallback &callback);
+
     // The user's schools (NuvHttpManager::requestGetMySchoolList), in the reply's order; empty on
     // failure. An item without a school id fails the whole reply (ErrnoMissingData).
     using SchoolListCallback = std::function<void(const QVector<CommonPodsNs::SchoolItem> &schools,
@@ -91,4 +96,8 @@ public:
     using DeletedCallback = std::function<void(bool deleted, const QString &text)>;
     static void parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
                                            const DeletedCallback &deleted, const ErrorsCallback &errors);
+
+private:
+    // The data object as compact JSON bytes ("{}" on failure), then the error values.
+    static void parseDataObjectAsBytes(const QSharedPointer<ResponsePod> &reply, const JsonBytesCallback &callback);
 };

@@ -88,6 +88,16 @@ QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
     return convert(networkError, errorNo, "ID_WebProxy_DelCourseClassRefused");
 }
 
+QString WebProxyError::convertGetStudentCommentError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetStudentCommentRefused");
+}
+
+QString WebProxyError::convertUpdateStudentCommentError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_UpdateStudentCommentRefused");
+}
+
 QString WebProxyError::convertAddClassStudentError(int networkError, int errorNo, const QString &errorText)
 {
     Q_UNUSED(errorText)

@@ -33,6 +33,10 @@ public:
     static QString convertEditPublicClassError(int networkError, int errorNo);
     // Deleting a lesson of a course (action "delCourseClass").
     static QString convertDelCourseClassError(int networkError, int errorNo);
+    // Reading and releasing the evaluations of a lesson's students (actions "getStudentComment"
+    // and "updateStudentComment").
+    static QString convertGetStudentCommentError(int networkError, int errorNo);
+    static QString convertUpdateStudentCommentError(int networkError, int errorNo);
 
     // Registering students for a class (action "addClassStudent"). An accepted registration that
     // came with a note of the service gets a text of its own; the note itself is not shown.

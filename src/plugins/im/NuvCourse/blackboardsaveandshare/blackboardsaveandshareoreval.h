@@ -8,18 +8,28 @@
 class BlackboardSaveAndShareOrEval
 {
 public:
-    // One student of the summary, in the order the summary lists them.
+    // Presence flags of presentStatus.
+    enum EnPresence : quint32 {
+        PresenceAttended = 1,
+        PresenceLate = 2,
+        PresenceLeftEarly = 4,
+        PresenceNone = 8,
+    };
+
+    // One student's after-class evaluation, in the order the summary lists them.
     struct STUDENT_EVAL_DATA
     {
-        quint64 uid = 0;
-        bool flag = false;
-        QString nickname;
-        QString secondText;
-        QPixmap picture;
-        // What the three numbers mean is the evaluation page's; the main page sets 8, 0, 0.
-        int firstNumber = 0;
-        int secondNumber = 0;
-        int thirdNumber = 0;
+        quint64 studentUid = 0;
+        // Carries the check mark of the batch selection.
+        bool marked = false;
+        QString name;
+        quint32 presentStatus = 0;
+        qint32 awardNum = 0;
+        qint32 starNum = 0;
+        QString comment;
+        QPixmap avatar;
+        // Edited here and not released since.
+        bool commentChanged = false;
     };
 
 private:

@@ -503,14 +503,14 @@ void CourseMainWidget::showEvaluationSummary(const SnapshotLessonPtr &lesson, co
     list.reserve(uids.size());
     for (quint64 uid : uids) {
         BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA student;
-        student.uid = uid;
+        student.studentUid = uid;
         const auto name = nicknames.find(uid);
         if (name != nicknames.end())
-            student.nickname = name->second;
-        student.flag = false;
-        student.firstNumber = 8;
-        student.secondNumber = 0;
-        student.thirdNumber = 0;
+            student.name = name->second;
+        student.marked = false;
+        student.presentStatus = BlackboardSaveAndShareOrEval::PresenceNone;
+        student.awardNum = 0;
+        student.starNum = 0;
         list.push_back(student);
     }
     qCInfo(nuvCourseLog) << "students size: " << list.size();
@@ -559,7 +559,7 @@ void CourseMainWidget::showWhiteboardSummary(const SnapshotLessonPtr &lesson, co
     if (listeners) {
         for (const LessonListenerPtr &student : listeners->values(LessonRoleStudent)) {
             BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA item;
-            item.uid = student->uid;
+            item.studentUid = student->uid;
             list.push_back(item);
         }
     }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+struct SampleDataPod;
+class QWidget;
+
+// The students evaluation page of a lesson in a plain window, as the after-class summary holds it.
+class DemoEvaluationPage
+{
+public:
+    // The page of the first ended lesson with at least two students, shown; null when there is
+    // none. ready runs once the saved evaluations and the presence have been applied.
+    static QWidget *open(const SampleDataPod &data, const std::function<void(QWidget *)> &ready);
+
+private:
+    DemoEvaluationPage() = delete;
+};
