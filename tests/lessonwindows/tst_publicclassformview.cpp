@@ -466,12 +466,14 @@ void TestPublicClassFormView::fillWaitsForTheViewAndTheModel()
     QVERIFY(presenter);
     if (modelLast)
         QTRY_VERIFY(view->getUIInitializedFuture().isFinished());
+    // The readiness the fill was asked against (a relayout later makes a new one).
+    const QFuture<void> ui = view->getUIInitializedFuture();
     const QFuture<void> fill = presenter->fillDataToView();
     bool viewReadyAtFill = false;
     bool modelReleasedAtFill = false;
     bool released = !modelLast;
     AsyncFuture::observe(fill).subscribe(presenter, [&] {
-        viewReadyAtFill = view->getUIInitializedFuture().isFinished();
+        viewReadyAtFill = ui.isFinished();
         modelReleasedAtFill = released;
     });
     QVERIFY(!fill.isFinished());

@@ -400,9 +400,10 @@ void TestLmsCreateClass::repliesOfEveryKind()
         QCOMPARE(responder.last().m_title, NuvUtils::getMessageBoxTitle(QMessageBox::Warning));
         QCOMPARE(responder.last().m_buttons, QList<int> {NuvMessageBox::Ok});
         QCOMPARE(watch.events, (QStringList {"spinner:" + spinner, "spinner stopped"}));
-        // The input stays for another try, and the buttons are back.
+        // The input stays for another try, and the buttons come back (the box's answer may still
+        // be on its way through the event loop).
         QCOMPARE(model->getName(), QStringLiteral("Geometry"));
-        QVERIFY(model->isOkBtnEnabled());
+        QTRY_VERIFY(model->isOkBtnEnabled());
         QVERIFY(!model->isSubmitting());
         return;
     }

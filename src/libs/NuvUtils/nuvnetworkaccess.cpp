@@ -179,9 +179,9 @@ struct NuvNetworkAccess::Pending
     {
         if (aborted == AbortReason::None)
             aborted = reason;
-        // A reply that has finished, but whose finished() has not reached us yet, is left to it:
-        // aborting it again makes Qt report its error twice.
-        if (reply && !reply->isFinished())
+        // A reply that has finished or failed, but whose finished() has not reached us yet, is left
+        // to it: aborting it then makes Qt report an error twice ("must only be called once").
+        if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
             reply->abort(); // finishes it at once
     }
 };
