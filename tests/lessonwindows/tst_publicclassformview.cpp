@@ -484,6 +484,7 @@ void TestPublicClassFormView::fillWaitsForTheViewAndTheModel()
         gate->release(CourseEngine::EnFetchCourseInfo);
     }
     QTRY_VERIFY(fill.isFinished());
+    QVERIFY(!fill.isCanceled());
     QVERIFY(viewReadyAtFill);
     QVERIFY(modelReleasedAtFill);
 }
