@@ -16,6 +16,9 @@
 // The courseware-and-blackboard page of a lesson, in the module's web window.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "NuvHomework/lmswebwindow.h"
+#include "LMSWebWidget/lmscoursewidget.h"
+#include "LMSWebWidget/lmswebwidget.h"
+#include "NuvCommonEngine/clusterinfo.h"
 #include "lessoneditbase/classdetailutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "NuvCommon/imsignalobject.h"
@@ -182,6 +185,43 @@ void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QStrin
         QTimer::singleShot(15000, page, save);
     });
     poll->start(100);
+}
+
+// The first course's learning-management tab, the notice above the page asked for; the signed-in
+// user teaches the course here, so that the notice applies.
+std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid, LocalWebService &service, const QString &page,
+                     const QString &file)
+{
+    const SampleCoursePod &course = data.courses.first();
+    WebRoutes::registerLmsPageRoutes(
+        service, QJsonObject{{"display", 1}, {"content", QStringLiteral("Follow the service account for lesson reminders")}});
+    NuvEngine::CoreEngine::instance()->setShowWeChatServerAccountTip(true);
+    const NuvEngine::ClusterID clusterId(course.courseId, NuvEngine::ClusterTypeCourse);
+    if (!NuvEngine::ContactsEngine::instance()->getClusterInfo(clusterId))
+        NuvEngine::ContactsEngine::instance()->addCluster(
+            QSharedPointer<NuvEngine::ClusterInfo>::create(clusterId, course.name, uid));
+    NuvEngine::ContactsEngine::instance()->addMember(
+        clusterId, NuvEngine::ClusterMemberInfoPtr::create(uid, QString(), NuvEngine::ClusterMemberInfo::IdentityNone,
+                                                           NuvEngine::ClusterMemberInfo::LessonIdentityTeacher));
+    auto owned = std::make_unique<LMSCourseWidget>(data.school.schoolId, course.courseId);
+    LMSCourseWidget *tab = owned.get();
+    tab->resize(1000, 700);
+    if (!file.isEmpty())
+        tab->setAttribute(Qt::WA_DontShowOnScreen);
+    tab->show();
+    LMSWebWidget *pages = tab->getLMSWebWidget();
+    if (page == QLatin1String("score"))
+        pages->loadScoreUrl(course.courseId, QStringLiteral("teacher"), data.school.schoolId, QString());
+    else if (page == QLatin1String("teach-plan"))
+        pages->loadTeachPlanUrl(course.courseId, data.school.schoolId);
+    else
+        pages->loadUrl(course.courseId, QStringLiteral("teacher"), data.school.schoolId, QString());
+    if (!file.isEmpty()) {
+        // The page's script fills in the ids once loaded; the notice's answer comes meanwhile.
+        pages->setCallbackWhenPageLoadFinished(
+            [tab, file] { QTimer::singleShot(800, tab, [tab, file] { QCoreApplication::exit(saveScreenshot(tab, file)); }); });
+    }
+    return owned;
 }
 #endif
 
@@ -372,6 +412,11 @@ int main(int argc, char *argv[])
         QStringLiteral("Opens the course main page on the tab <tab>: calendar (the default) or all."),
         QStringLiteral("tab"), QStringLiteral("calendar"));
     parser.addOption(tabOption);
+    const QCommandLineOption lmsCourseOption(QStringLiteral("lms-course"),
+        QStringLiteral("Shows the first course's learning-management tab with the page (list, score or "
+                       "teach-plan); with --screenshot, the picture is of it once loaded."),
+        QStringLiteral("page"));
+    parser.addOption(lmsCourseOption);
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser, parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -493,6 +538,22 @@ int main(int argc, char *argv[])
 #else
     std::unique_ptr<QWidget> window = std::make_unique<DemoWindow>(dataSetName, service.baseUrl());
 #endif
+
+    if (parser.isSet(lmsCourseOption)) {
+#ifdef NUV_DEMO_COURSEWARE_PAGE
+        const QString page = parser.value(lmsCourseOption);
+        if (page != QLatin1String("list") && page != QLatin1String("score") && page != QLatin1String("teach-plan"))
+            return usageError(parser, QStringLiteral("--lms-course: list, score or teach-plan"));
+        if (data.courses.isEmpty())
+            return usageError(parser, QStringLiteral("--lms-course: the data set has no course"));
+        // Gone before the application object, as the engine's views must be.
+        const std::unique_ptr<QWidget> lmsTab = openLmsCourseTab(
+            data, user->uid, service, page, parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--lms-course: built without the course module"));
+#endif
+    }
 
     if (parser.isSet(coursewareOption)) {
 #ifdef NUV_DEMO_COURSEWARE_PAGE

@@ -116,6 +116,74 @@ void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup na
     });
 }
 
+namespace {
+
+// The page greets every bridge it is given and keeps what lmsWidget tells it.
+const char kLmsPageHtml[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>%1</title>
+<script src="qrc:///qtwebchannel/qwebchannel.js"></script>
+<style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px}</style></head>
+<body><h1>%1</h1><p id="ids">-</p><script>
+window.lmsPage = {bridges: [], schoolId: '', courseId: ''};
+window.lmsPushes = [];
+if (typeof qt !== 'undefined' && qt.webChannelTransport) {
+  new QWebChannel(qt.webChannelTransport, function (channel) {
+    var names = ['lmsWidget', 'myHomework', 'myExam'];
+    for (var i = 0; i < names.length; ++i)
+      if (channel.objects[names[i]]) window.lmsPage.bridges.push(names[i]);
+    var main = channel.objects.lmsWidget;
+    if (!main) return;
+    main.signalMessagePush.connect(function (text, notify, replay) {
+      window.lmsPushes.push({text: text, notify: notify, replay: replay});
+    });
+    main.getSchoolId(function (school) {
+      main.getCourseId(function (course) {
+        window.lmsPage.schoolId = school;
+        window.lmsPage.courseId = course;
+        document.getElementById('ids').textContent = 'school ' + school + ', course ' + course;
+      });
+    });
+  });
+}
+</script></body></html>)";
+
+WebReply lmsPage(const QString &title)
+{
+    return WebReply::raw(QString::fromUtf8(kLmsPageHtml).arg(title.toHtmlEscaped()).toUtf8(), 200,
+                         "text/html; charset=utf-8");
+}
+
+} // namespace
+
+QString lmsCourseListPath()
+{
+    return QStringLiteral("/client/lms/desktop/course/list");
+}
+
+QString lmsScorePathPrefix()
+{
+    return QStringLiteral("/client/lms/desktop/score/");
+}
+
+QString lmsTeachPlanPath()
+{
+    return QStringLiteral("/client/lmsquarne/teach-plan/pc");
+}
+
+QString checkDisplayPath()
+{
+    return QStringLiteral("/zero-user-wx/public/checkDisplay");
+}
+
+void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData)
+{
+    service.setRoute(lmsCourseListPath(), QString(), lmsPage(QStringLiteral("Course activities")));
+    service.setRoute(lmsScorePathPrefix() + QLatin1String("teacher"), QString(), lmsPage(QStringLiteral("Scores")));
+    service.setRoute(lmsScorePathPrefix() + QLatin1String("student"), QString(),
+                     lmsPage(QStringLiteral("My scores")));
+    service.setRoute(lmsTeachPlanPath(), QString(), lmsPage(QStringLiteral("Teaching plan")));
+    service.setRoute(checkDisplayPath(), QString(), WebReply::ok(checkDisplayData));
+}
+
 QString lmsClassGetPath()
 {
     return QStringLiteral("/lms/app/activity/class/get");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -59,5 +60,17 @@ void registerMediaRoute(LocalWebService &service, const QString &folder);
 QString m3u8TokenPath();            // "/cloudspace/api/tencent/getM3u8Token"
 void registerM3u8TokenRoute(LocalWebService &service,
                             std::function<bool(const QString &fileUrl)> refused = {});
+
+// A course's learning-management pages on the web base: its activity list, its score pages (the
+// teacher's and the student's) and its teaching plan. Each page greets the three bridges
+// ("lmsWidget", "myHomework", "myExam") it reaches and shows the school and course ids that
+// "lmsWidget" gives; window.lmsPage holds what it found ({"bridges", "schoolId", "courseId"}) and
+// window.lmsPushes the pushes it heard. The notice check, a url-encoded post (fields "UID",
+// "source") on the service API base, answers the given data ({"display", "content"}).
+QString lmsCourseListPath();        // "/client/lms/desktop/course/list"
+QString lmsScorePathPrefix();       // "/client/lms/desktop/score/" + "teacher" or "student"
+QString lmsTeachPlanPath();         // "/client/lmsquarne/teach-plan/pc"
+QString checkDisplayPath();         // "/zero-user-wx/public/checkDisplay"
+void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData);
 
 } // namespace WebRoutes

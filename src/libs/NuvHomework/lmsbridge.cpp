@@ -14,9 +14,10 @@ LMSBridge::LMSBridge(const QString &schoolId, const QString &courseId, NuvWebVie
 
 LMSBridge::~LMSBridge() = default;
 
-void LMSBridge::setDealRealTimeUpdate(bool on)
+LMSBridge *LMSBridge::setDealRealTimeUpdate(bool on)
 {
     m_dealRealTimeUpdate = on;
+    return this;
 }
 
 bool LMSBridge::dealRealTimeUpdate() const
@@ -24,9 +25,32 @@ bool LMSBridge::dealRealTimeUpdate() const
     return m_dealRealTimeUpdate;
 }
 
-void LMSBridge::setIsLMSWidget(bool on)
+LMSBridge *LMSBridge::setDealMessagePush(bool on)
+{
+    m_dealMessagePush = on;
+    return this;
+}
+
+bool LMSBridge::dealMessagePush() const
+{
+    return m_dealMessagePush;
+}
+
+LMSBridge *LMSBridge::setIsListWebview(bool on)
+{
+    m_isListWebview = on;
+    return this;
+}
+
+bool LMSBridge::isListWebview() const
+{
+    return m_isListWebview;
+}
+
+LMSBridge *LMSBridge::setIsLMSWidget(bool on)
 {
     m_isLMSWidget = on;
+    return this;
 }
 
 bool LMSBridge::isLMSWidget() const
@@ -47,6 +71,16 @@ bool LMSBridge::isMyExam() const
 bool LMSBridge::isInClassroom() const
 {
     return m_inClassroom;
+}
+
+void LMSBridge::setSchoolId(const QString &schoolId)
+{
+    m_schoolId = schoolId;
+}
+
+void LMSBridge::setCourseId(const QString &courseId)
+{
+    m_courseId = courseId;
 }
 
 QString LMSBridge::getSchoolId() const
@@ -72,4 +106,15 @@ void LMSBridge::loadConfig(const QJsonObject &config)
 void LMSBridge::setCbKeyData(const QString &data)
 {
     emit signalSetCbKeyData(data, QString());
+}
+
+void LMSBridge::onMessagePush(const QJsonDocument &message, bool notify, bool replay)
+{
+    emit signalMessagePush(QString::fromUtf8(message.toJson(QJsonDocument::Compact)), notify, replay);
+}
+
+void LMSBridge::onCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
+                            const QString &courseOpData, const QString &response)
+{
+    emit signalCbKeyData(cbKey, cbKeyData, expand, courseOpData, response);
 }

@@ -2,6 +2,7 @@
 
 #include "NuvWidgets/websubwindowbridge.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QString>
@@ -20,15 +21,27 @@ public:
               bool inClassroom, QWidget *ownerWidget);
     ~LMSBridge() override;
 
+    // The setters return the bridge, so that they chain.
     // Whether the page is to hear the session's real-time updates.
-    void setDealRealTimeUpdate(bool on);
+    LMSBridge *setDealRealTimeUpdate(bool on);
     bool dealRealTimeUpdate() const;
+    // Whether the page is to hear the session's message pushes (onMessagePush).
+    LMSBridge *setDealMessagePush(bool on);
+    bool dealMessagePush() const;
+    // Whether the page is a course's list page (it lists activities and scores).
+    LMSBridge *setIsListWebview(bool on);
+    bool isListWebview() const;
     // Whether the page is a learning-management widget page (a course's LMS pages) or an exam page.
-    void setIsLMSWidget(bool on);
+    LMSBridge *setIsLMSWidget(bool on);
     bool isLMSWidget() const;
     void setIsMyExam(bool on);
     bool isMyExam() const;
     bool isInClassroom() const;
+
+    // The school and course of the page shown now (decimal): a view's next page may be another
+    // course's.
+    void setSchoolId(const QString &schoolId);
+    void setCourseId(const QString &courseId);
 
     Q_INVOKABLE QString getSchoolId() const;
     Q_INVOKABLE QString getCourseId() const;
@@ -41,19 +54,31 @@ public slots:
     // Called by the page: data to keep under a key for the course pages (signalled with an empty
     // key: the page names none).
     void setCbKeyData(const QString &data);
+    // A push of the session for the page: handed on through signalMessagePush.
+    void onMessagePush(const QJsonDocument &message, bool notify, bool replay);
+    // What the window keeps for its pages changed: handed on through signalCbKeyData.
+    void onCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
+                     const QString &courseOpData, const QString &response);
 
 signals:
     void signalLoadingStateChange(bool loading);
     void signalLoadConfigRecevied(const QJsonObject &config);
     // The page's data (JSON text) and its key.
     void signalSetCbKeyData(const QString &data, const QString &cbKey);
+    // To the page: a push (JSON text) and its two flags.
+    void signalMessagePush(const QString &message, bool notify, bool replay);
+    // To the page: the window's kept data.
+    void signalCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
+                         const QString &courseOpData, const QString &response);
 
 private:
-    const QString m_schoolId;
-    const QString m_courseId;
+    QString m_schoolId;
+    QString m_courseId;
     const bool m_inClassroom;
     QPointer<QWidget> m_ownerWidget;
     bool m_dealRealTimeUpdate = false;
+    bool m_dealMessagePush = false;
+    bool m_isListWebview = false;
     bool m_isLMSWidget = false;
     bool m_isMyExam = false;
 };

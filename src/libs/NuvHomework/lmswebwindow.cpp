@@ -201,12 +201,21 @@ void LMSWebWindow::setCbKeyData(const QString &keyData, const QString &extra)
 {
     m_cbKeyData = keyData;
     m_cbKeyExtra = extra;
+    emit signalCbKeyData(QString(), m_cbKeyData, m_cbKeyExtra, m_courseOpData, m_courseOpResponse);
 }
 
 void LMSWebWindow::setCourseOpData(const QString &opData, const QString &response)
 {
     m_courseOpData = opData;
     m_courseOpResponse = response;
+    emit signalCbKeyData(QString(), m_cbKeyData, m_cbKeyExtra, m_courseOpData, m_courseOpResponse);
+}
+
+void LMSWebWindow::setEmbedded(bool embedded)
+{
+    m_embedded = embedded;
+    m_titleBar->setVisible(!embedded);
+    setWindowFlags(embedded ? Qt::Widget : (Qt::Window | Qt::FramelessWindowHint));
 }
 
 void LMSWebWindow::closeWindow()

@@ -55,9 +55,6 @@ public:
     bool isInClassroom() const;
     void setIsInClassroom(bool inClassroom);
 
-    // What a page (through a bridge) keeps for the window under its key: the data and a second
-    // text beside it.
-    void setCbKeyData(const QString &data, const QString &extra);
     QString cbKeyData() const { return m_cbKeyData; }
     QString cbKeyExtra() const { return m_cbKeyExtra; }
     // The school and course the window's pages belong to, as their bridges tell them; the flag says
@@ -70,13 +67,21 @@ public:
     void startTimerForCloseBtn(int ms);
     bool isCloseBtnShown() const;
 
-    // The outcome of a course operation (a class saved by a form the page opened): the data the
-    // form sent, with the reply's status, and the reply's data, kept for the window's pages.
-    void setCourseOpData(const QString &data, const QString &response);
+    // Shown as a page inside another widget: no title bar, not a window of its own.
+    void setEmbedded(bool embedded);
+    bool isEmbedded() const { return m_embedded; }
+
     QString courseOpData() const { return m_courseOpData; }
     QString courseOpResponse() const { return m_courseOpResponse; }
 
 public slots:
+    // What a page (through a bridge) keeps for the window under its key: the data and a second
+    // text beside it. Signalled with signalCbKeyData.
+    void setCbKeyData(const QString &data, const QString &extra);
+    // The outcome of a course operation (a class saved by a form the page opened): the data the
+    // form sent, with the reply's status, and the reply's data, kept for the window's pages.
+    // Signalled with signalCbKeyData.
+    void setCourseOpData(const QString &data, const QString &response);
     // Closes the window as its title bar's close button does (hidden first, then closed).
     void closeWindow();
     // A page's own account of its loading (from its bridge): the spinner follows it.
@@ -85,6 +90,10 @@ public slots:
 signals:
     // The look a page asked for through its bridge.
     void signalLoadConfigReceived(const QJsonObject &config);
+    // What the window keeps for its pages changed: the key (empty: none named), its data and the
+    // text beside it, and the last course operation's data and reply.
+    void signalCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
+                         const QString &courseOpData, const QString &response);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,4 +114,5 @@ private:
     QString m_courseOpResponse;
     bool m_stretchable = false;
     bool m_banDoubleClickMaximize = false;
+    bool m_embedded = false;
 };

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "appendixdatapod.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 // The client's shared state of the session: small facts that several pages need and no engine
@@ -29,6 +32,9 @@ public:
 signals:
     // A local recording of the class has been written.
     void signalLocalRecordVideoGenerated(quint64 classId);
+    // A real-time push of the session; the flags say how the pages are to take it (the second:
+    // whether a page still loading is to get it once loaded).
+    void signalRealTimeUpdate(QSharedPointer<AppendixDataPod> push, bool notify, bool replay);
 
 private:
     StateStore() = default;

@@ -59,6 +59,7 @@ NuvWebView::NuvWebView(QWidget *parent)
         if (m_attached && !isTrustedUrl(url) && !isBlank(url))
             attachBridges(false);
     });
+    connect(this, &QWebEngineView::loadFinished, this, [this] { emit signalPageLoadFinished(); });
 }
 
 NuvWebView::~NuvWebView()

@@ -19,6 +19,12 @@ class NuvWebView : public QCefWebView
 {
     Q_OBJECT
 public:
+    enum Theme {
+        ThemeLight = 0,
+        ThemeDark = 1,
+    };
+    Q_ENUM(Theme)
+
     explicit NuvWebView(QWidget *parent = nullptr);
     ~NuvWebView() override;
 
@@ -39,11 +45,16 @@ public:
     // 0 light, 1 dark: the page's background while it loads.
     void setTheme(int theme);
     int theme() const { return m_theme; }
+    // The course whose pages the view shows (decimal), kept for the pages' bridges.
+    void setCourseId(const QString &courseId) { m_courseId = courseId; }
+    QString courseId() const { return m_courseId; }
     QCefWebPage *webPage() const { return page(); }
 
 signals:
     // A top-level navigation that was sent to the system browser instead.
     void externalUrlOpened(const QUrl &url);
+    // The end of a load attempt, whether the page loaded or not.
+    void signalPageLoadFinished();
 
 private:
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
@@ -53,4 +64,5 @@ private:
     QWebChannel *m_channel = nullptr;
     bool m_attached = false;
     int m_theme = 0;
+    QString m_courseId;
 };
