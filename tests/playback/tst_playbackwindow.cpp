@@ -65,9 +65,9 @@ QDateTime at(const QString &time)
 
 // "c 10:00:00 600" a classroom segment, "k ..." a camera segment; a fourth word is the
 // segment's playlist (a protected video).
-VIDEO_DATA_INFO segment(const QString &spec)
+VIDEO_DATA_INFO segment(const QString &description)
 {
-    const QStringList words = spec.split(QLatin1Char(' '));
+    const QStringList words = description.split(QLatin1Char(' '));
     const bool camera = words.at(0) == QLatin1String("k");
     QString name = words.at(1);
     name.remove(QLatin1Char(':'));
@@ -83,11 +83,11 @@ VIDEO_DATA_INFO segment(const QString &spec)
     return video;
 }
 
-QVector<VIDEO_DATA_INFO> segments(const QStringList &specs)
+QVector<VIDEO_DATA_INFO> segments(const QStringList &descriptions)
 {
     QVector<VIDEO_DATA_INFO> videos;
-    for (const QString &spec : specs)
-        videos << segment(spec);
+    for (const QString &description : descriptions)
+        videos << segment(description);
     return videos;
 }
 
@@ -193,7 +193,7 @@ private slots:
     void realPlayerOverHttp();
 
 private:
-    VideoListDialog *open(const QStringList &specs, QSharedPointer<LessonRecordInfoPod> record = {},
+    VideoListDialog *open(const QStringList &descriptions, QSharedPointer<LessonRecordInfoPod> record = {},
                           bool watermark = false, int userType = 2, const QString &lessonType = QStringLiteral("1"));
     ReportPlaybackWatchStatusModel *reporter() const;
     QStringList calls(const QString &prefix = QString()) const;
@@ -267,10 +267,10 @@ void TestPlaybackWindow::cleanup()
     m_lesson.reset();
 }
 
-VideoListDialog *TestPlaybackWindow::open(const QStringList &specs, QSharedPointer<LessonRecordInfoPod> record,
+VideoListDialog *TestPlaybackWindow::open(const QStringList &descriptions, QSharedPointer<LessonRecordInfoPod> record,
                                           bool watermark, int userType, const QString &lessonType)
 {
-    VideoListDialog::openPlaybackVideo(m_lesson, segments(specs), watermark, false, userType, lessonType,
+    VideoListDialog::openPlaybackVideo(m_lesson, segments(descriptions), watermark, false, userType, lessonType,
                                        m_anchor.get(), QSharedPointer<OpaqueCommonPod>(), record);
     return VideoListDialog::instance();
 }

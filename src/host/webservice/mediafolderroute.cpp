@@ -37,17 +37,17 @@ MediaFolderRoute::Range MediaFolderRoute::parseRange(const QByteArray &header, q
     const QByteArray value = header.trimmed();
     if (!value.startsWith("bytes="))
         return whole;
-    const QByteArray spec = value.mid(6).trimmed();
+    const QByteArray asked = value.mid(6).trimmed();
     // Several ranges would need a multipart answer: the whole file is as good an answer.
-    if (spec.contains(',') || spec.count('-') != 1)
+    if (asked.contains(',') || asked.count('-') != 1)
         return whole;
-    const int dash = spec.indexOf('-');
-    const QByteArray from = spec.left(dash).trimmed();
-    const QByteArray to = spec.mid(dash + 1).trimmed();
+    const int dash = asked.indexOf('-');
+    const QByteArray from = asked.left(dash).trimmed();
+    const QByteArray to = asked.mid(dash + 1).trimmed();
     bool okFrom = true;
     bool okTo = true;
     Range range;
-    range.kind = Range::Part;
+    range.kind = Range::Partial;
     if (from.isEmpty()) {
         // The last n bytes.
         const qint64 n = to.toLongLong(&okTo);
@@ -98,7 +98,7 @@ WebReply MediaFolderRoute::answer(const WebRequestRecord &request) const
     case Range::Unsatisfiable:
         headers += "Content-Range: bytes */" + QByteArray::number(size) + "\r\n";
         return WebReply::raw(QByteArray(), 416, QByteArray()).withHeaders(headers);
-    case Range::Part: {
+    case Range::Partial: {
         file.seek(range.first);
         const QByteArray body = file.read(range.last - range.first + 1);
         headers += "Content-Range: bytes " + QByteArray::number(range.first) + '-'

@@ -18,7 +18,7 @@ public:
     // What a Range header asks of a file of size bytes.
     struct Range
     {
-        enum EnKind { Whole, Part, Unsatisfiable };
+        enum EnKind { Whole, Partial, Unsatisfiable };
         EnKind kind = Whole;
         qint64 first = 0;   // Part: first and last byte, both included
         qint64 last = -1;
