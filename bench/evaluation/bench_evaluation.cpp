@@ -116,6 +116,23 @@ double elapsedMs(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Opens and closes the window for count students, passes times.
+template <typename Opener>
+Timing timeOpening(int count, int passes, Opener opener)
+{
+    Timing opened;
+    for (int p = 0; p < passes; ++p) {
+        const StudentList list = students(count);
+        QElapsedTimer timer;
+        timer.start();
+        auto window = opener(list);
+        opened.add(elapsedMs(timer));
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    return opened;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -135,16 +152,7 @@ int main(int argc, char *argv[])
     out << "passes: " << passes << "\n";
     for (int count : {50, 200}) {
         answer(service, count);
-        Timing opened;
-        for (int p = 0; p < passes; ++p) {
-            const StudentList list = students(count);
-            QElapsedTimer timer;
-            timer.start();
-            std::unique_ptr<CourseEvalStudents> page = open(list);
-            opened.add(elapsedMs(timer));
-            page.reset();
-            QCoreApplication::processEvents();
-        }
+        const Timing opened = timeOpening(count, passes, open);
         out << QString::asprintf("open, %3d students:          %8.2f ms best, %8.2f ms first (target <= %d ms)\n",
                                  count, opened.best, opened.first, count == 50 ? 100 : 300);
     }
@@ -192,16 +200,7 @@ int main(int argc, char *argv[])
 
     for (int count : {50, 200}) {
         answer(service, count);
-        Timing opened;
-        for (int p = 0; p < passes; ++p) {
-            const StudentList list = students(count);
-            QElapsedTimer timer;
-            timer.start();
-            std::unique_ptr<SummaryAfterClassDlg> dialog = openSummary(list);
-            opened.add(elapsedMs(timer));
-            dialog.reset();
-            QCoreApplication::processEvents();
-        }
+        const Timing opened = timeOpening(count, passes, openSummary);
         out << QString::asprintf("summary, %3d students:       %8.2f ms best, %8.2f ms first (target <= %d ms)\n",
                                  count, opened.best, opened.first, count == 50 ? 150 : 400);
     }
