@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableView>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +76,7 @@ private slots:
     void header();
     void avatarUpdates_data();
     void avatarUpdates();
+    void pressOnTheTitleBarCommitsTheFloatingEditor();
 
 private:
     NuvTest::LessonBuilder lesson() const;
@@ -443,6 +446,36 @@ void TestSummaryDialog::avatarUpdates()
     QTRY_COMPARE(seen.count(), 2);
     QCoreApplication::processEvents();
     QCOMPARE(avatars->userAvatarQueries(Teacher), before + loadsAfter);
+}
+
+// --- The frame and the evaluation ---
+
+void TestSummaryDialog::pressOnTheTitleBarCommitsTheFloatingEditor()
+{
+    lesson().add(CourseEngine::EnSourceHeld);
+    QVERIFY(open(SummaryAfterClassDlg::ModeEvaluation));
+    m_dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    auto *evaluation = page()->findChild<CourseEvalStudents *>();
+    auto *model = evaluation->findChild<CourseEvalTableModel *>();
+    auto *table = evaluation->findChild<QTableView *>(QStringLiteral("tableView"));
+    const auto floatingEditor = [evaluation]() -> QWidget * {
+        for (QWidget *editor : evaluation->findChildren<QWidget *>()) {
+            if (editor->inherits("CourseCommentEditorForEvalStudentEdit") && editor->isVisible())
+                return editor;
+        }
+        return nullptr;
+    };
+    table->indexWidget(model->index(1, CourseEval::ColumnComment))->findChild<QTextEdit *>()->setFocus();
+    QTRY_VERIFY(floatingEditor());
+    QPointer<QWidget> editor = floatingEditor();
+    QTextEdit *field = editor->findChild<QTextEdit *>();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Steady hands"));
+    // The title bar takes no focus: only the page's forwarding puts the editor away.
+    QTest::mousePress(m_dialog->titleBarWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
+    QTRY_COMPARE(model->index(1, CourseEval::ColumnComment).data().toString(), QStringLiteral("Steady hands"));
+    QTRY_VERIFY(editor.isNull());
 }
 
 NUV_TEST_MAIN(TestSummaryDialog)
