@@ -1122,9 +1122,34 @@
         <translation>Got it</translation>
     </message>
     <!-- Course main page: summaries, playback and create entries -->
-    <message id="ID_summaryafterclass_Title">
-        <source>After-class summary</source>
-        <translation>After-class summary</translation>
+    <!-- The after-class summary: its page and the board files -->
+    <message id="ID_blackboardsaveandshare_CourseSummary">
+        <source>Course summary</source>
+        <translation>Course summary</translation>
+    </message>
+    <message id="ID_blackboardsaveandshare_AfterClassEvaluation">
+        <source>After-class evaluation</source>
+        <translation>After-class evaluation</translation>
+    </message>
+    <message id="ID_blackboardsaveandshare_SaveAndShare">
+        <source>Save and share</source>
+        <translation>Save and share</translation>
+    </message>
+    <message id="ID_blackboardsaveandshare_AfterClassEvaluationInBtn">
+        <source>Evaluate</source>
+        <translation>Evaluate</translation>
+    </message>
+    <message id="ID_blackboardsaveandshare_CourseReportsgenerating">
+        <source>The course reports are being generated.</source>
+        <translation>The course reports are being generated.</translation>
+    </message>
+    <message id="ID_blackboardsaveandshare_ParameterCount">
+        <source>%1 students</source>
+        <translation>%1 students</translation>
+    </message>
+    <message id="ID_Homework_BoardFilesInLibrary">
+        <source>The board files are handled by the homework library.</source>
+        <translation>The board files are handled by the homework library.</translation>
     </message>
     <!-- The evaluation of all students of a lesson -->
     <message id="ID_courseevalstudents_AttendanceStudent">
@@ -1170,10 +1195,6 @@
     <message id="ID_Comment">
         <source>Comment</source>
         <translation>Comment</translation>
-    </message>
-    <message id="ID_summaryafterclass_NotBuiltYet">
-        <source>The after-class summary is not available in this version.</source>
-        <translation>The after-class summary is not available in this version.</translation>
     </message>
     <message id="ID_courseevalsingle_NotBuiltYet">
         <source>The evaluation of a student is not available in this version.</source>
@@ -1309,13 +1330,6 @@
     <message id="ID_Requesting">
         <source>Loading...</source>
         <translation>Loading...</translation>
-    </message>
-    <message id="ID_summaryafterclass_StudentCount" numerus="yes">
-        <source>%n students</source>
-        <translation>
-            <numerusform>%n student</numerusform>
-            <numerusform>%n students</numerusform>
-        </translation>
     </message>
     <!-- The new-style create-class form -->
     <message id="ID_lmsCreateCourse_CreateClass">

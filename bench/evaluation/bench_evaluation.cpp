@@ -1,11 +1,14 @@
 // Times the students evaluation page: opening it (construction, the saved evaluations over the
 // local web service, the presence from the statistics, the reset and the first frame) for 50 and
-// 200 students; one rebuild of 200 rows (a reset, the sort, a batch edit); one star click.
+// 200 students; one rebuild of 200 rows (a reset, the sort, a batch edit); one star click. Then
+// the after-class summary around it as the main page's evaluation opens it (mode 18): construction,
+// init, both answers and the first frame, for 50 and 200 students.
 // Run: bench_evaluation [passes]
 
 #include "LessonEval/courseevalroles.h"
 #include "LessonEval/courseevalstudents.h"
 #include "LessonEval/courseevaltablemodel.h"
+#include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "support/benchapplication.h"
 #include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"
@@ -71,15 +74,13 @@ void answer(LocalWebService &service, int count)
     CoreEngine::instance()->setClassTimeStatistics(School, Lesson, statistics);
 }
 
-// Until the page has both answers and has painted.
-std::unique_ptr<CourseEvalStudents> open(const StudentList &list)
+// Until the window's evaluation has both answers and the window has painted.
+void untilAnswered(QWidget *window)
 {
     QEventLoop loop;
     QObject::connect(CoreEngine::instance(), &CoreEngine::signalGetClassTimeStatisticsAll, &loop,
                      [&loop] { loop.setProperty("statistics", true); });
-    std::unique_ptr<CourseEvalStudents> page(
-        CourseEvalStudents::create(nullptr, School, Course, Lesson, QStringLiteral("Bench"), list, false));
-    auto *model = page->findChild<CourseEvalTableModel *>();
+    auto *model = window->findChild<CourseEvalTableModel *>();
     QObject::connect(model, &CourseEvalTableModel::signal_getStudentCommentFinished, &loop,
                      [&loop] { loop.setProperty("saved", true); });
     QTimer poll;
@@ -88,16 +89,48 @@ std::unique_ptr<CourseEvalStudents> open(const StudentList &list)
             loop.quit();
     });
     poll.start(0);
-    page->show();
+    window->show();
     loop.exec();
     QCoreApplication::processEvents(); // the queued sort
-    g_sink += quint64(page->grab().width());
+    g_sink += quint64(window->grab().width());
+}
+
+std::unique_ptr<CourseEvalStudents> open(const StudentList &list)
+{
+    std::unique_ptr<CourseEvalStudents> page(
+        CourseEvalStudents::create(nullptr, School, Course, Lesson, QStringLiteral("Bench"), list, false));
+    untilAnswered(page.get());
     return page;
+}
+
+std::unique_ptr<SummaryAfterClassDlg> openSummary(const StudentList &list)
+{
+    auto dialog = std::make_unique<SummaryAfterClassDlg>(nullptr);
+    dialog->init(School, Course, Lesson, QStringLiteral("Bench"), SummaryAfterClassDlg::ModeEvaluation, list);
+    untilAnswered(dialog.get());
+    return dialog;
 }
 
 double elapsedMs(const QElapsedTimer &timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Opens and closes the window for count students, passes times.
+template <typename Opener>
+Timing timeOpening(int count, int passes, Opener opener)
+{
+    Timing opened;
+    for (int p = 0; p < passes; ++p) {
+        const StudentList list = students(count);
+        QElapsedTimer timer;
+        timer.start();
+        auto window = opener(list);
+        opened.add(elapsedMs(timer));
+        window.reset();
+        QCoreApplication::processEvents();
+    }
+    return opened;
 }
 
 } // namespace
@@ -109,7 +142,7 @@ int main(int argc, char *argv[])
     signIn(Me);
     const NuvTest::EngineFixture fixture(School);
     fixture.course(Course).add();
-    fixture.lesson(Course, Lesson).state(LessonStateEnded).add(CourseEngine::EnSourceHeld);
+    fixture.lesson(Course, Lesson).state(LessonStateEnded).teacher(Me).add(CourseEngine::EnSourceHeld);
     LocalWebService service;
     if (!service.start())
         return 1;
@@ -119,16 +152,7 @@ int main(int argc, char *argv[])
     out << "passes: " << passes << "\n";
     for (int count : {50, 200}) {
         answer(service, count);
-        Timing opened;
-        for (int p = 0; p < passes; ++p) {
-            const StudentList list = students(count);
-            QElapsedTimer timer;
-            timer.start();
-            std::unique_ptr<CourseEvalStudents> page = open(list);
-            opened.add(elapsedMs(timer));
-            page.reset();
-            QCoreApplication::processEvents();
-        }
+        const Timing opened = timeOpening(count, passes, open);
         out << QString::asprintf("open, %3d students:          %8.2f ms best, %8.2f ms first (target <= %d ms)\n",
                                  count, opened.best, opened.first, count == 50 ? 100 : 300);
     }
@@ -171,6 +195,15 @@ int main(int argc, char *argv[])
                              batch.best, batch.first);
     out << QString::asprintf("a star click:                 %8.2f ms best, %8.2f ms first (target <= 5 ms)\n",
                              star.best, star.first);
+    page.reset();
+    QCoreApplication::processEvents();
+
+    for (int count : {50, 200}) {
+        answer(service, count);
+        const Timing opened = timeOpening(count, passes, openSummary);
+        out << QString::asprintf("summary, %3d students:       %8.2f ms best, %8.2f ms first (target <= %d ms)\n",
+                                 count, opened.best, opened.first, count == 50 ? 150 : 400);
+    }
     out << "(sink " << (g_sink % 10) << ")\n";
     return 0;
 }

@@ -856,6 +856,12 @@ private slots:
         // The edit form of the first lesson not started yet, as the lesson detail dialog opens it.
         QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
+        // The after-class summary of the teacher's first ended lesson with students, as the main
+        // page's evaluation and whiteboard buttons open it.
+        QTest::newRow("summary") << QStringList{"--open", "summary"}
+                                 << "SummaryAfterClassDlg \"After-class evaluation\"" << QSize(688, 512);
+        QTest::newRow("whiteboard summary") << QStringList{"--open", "whiteboard-summary"}
+                                            << "SummaryAfterClassDlg \"Save and share\"" << QSize(688, 512);
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
         // The hint no page opens, over the main page as a full-screen view starts.

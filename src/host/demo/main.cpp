@@ -54,6 +54,7 @@
 #include "demomodecards.h"
 #include "demoplayback.h"
 #include "demoplayerform.h"
+#include "demosummary.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
 #endif
@@ -391,6 +392,9 @@ int main(int argc, char *argv[])
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
                        "or the students evaluation page of the first ended lesson with two students or more (evaluation-page), "
+                       "or the after-class summary of the first ended lesson with students that the user teaches, "
+                       "as its evaluation button opens it (summary) or its whiteboard button, with a board picture "
+                       "(whiteboard-summary), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
@@ -601,6 +605,33 @@ int main(int argc, char *argv[])
         return usageError(parser, QStringLiteral("--open evaluation-page: built without the course module"));
 #endif
     }
+
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    if (DemoSummary::isEntry(entry)) {
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *page = window.get();
+        const quint64 uid = user->uid;
+        QTimer::singleShot(0, page, [&data, page, uid, entry, file] {
+            const bool found = DemoSummary::open(entry, data, uid, page, [entry, file](QWidget *summary) {
+                if (!summary) {
+                    printError(QStringLiteral("--open %1: the summary did not open").arg(entry));
+                    QCoreApplication::exit(kExitFailure);
+                    return;
+                }
+                if (!file.isEmpty())
+                    QCoreApplication::exit(saveScreenshot(summary, file));
+            });
+            if (!found) {
+                printError(QStringLiteral("--open %1: no ended lesson with students that the user teaches").arg(entry));
+                QCoreApplication::exit(kExitFailure);
+            }
+        });
+        return app.exec();
+    }
+#endif
 
     if (entry == QLatin1String("fullscreen-hint")) {
 #ifdef NUV_DEMO_CREATE_ENTRIES

@@ -5,6 +5,7 @@
 #include "NuvCommonEngine/clusterinfo.h"
 #include "NuvCommonEngine/clustermemberinfo.h"
 #include "NuvContactsEngine/contactsengine.h"
+#include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "webservice/localwebservice.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QSet>
 #include <QTimer>
 
@@ -50,6 +52,47 @@ void fillCoreEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         schools.append(school);
     }
     core->setSchoolList(schools);
+}
+
+// A round picture with the user's initial, in a colour of the user's own.
+QPixmap avatarOf(quint64 uid, const QString &nickname)
+{
+    static const QColor colours[] = {QColor(0x4c, 0x8b, 0xf5), QColor(0x3a, 0xb0, 0x7d), QColor(0xf0, 0x8c, 0x3a),
+                                     QColor(0xa0, 0x6c, 0xd5), QColor(0xe0, 0x5a, 0x6b), QColor(0x2f, 0xa7, 0xb8)};
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colours[uid % (sizeof(colours) / sizeof(colours[0]))]);
+    painter.drawEllipse(picture.rect());
+    QFont font = painter.font();
+    font.setPixelSize(30);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, nickname.left(1).toUpper());
+    return picture;
+}
+
+// Every user and course member of the data set gets a picture of their own.
+void fillAvatars(const SampleDataPod &data)
+{
+    AvatarManager *avatars = AvatarManager::instance();
+    avatars->reset();
+    QSet<quint64> done;
+    const auto give = [avatars, &done](quint64 uid, const QString &nickname) {
+        if (done.contains(uid))
+            return;
+        done.insert(uid);
+        avatars->setUserAvatar(uid, avatarOf(uid, nickname));
+    };
+    for (const SampleUserPod &user : data.users)
+        give(user.uid, user.nickname);
+    for (const SampleCoursePod &course : data.courses) {
+        for (const SampleMemberPod &member : course.members)
+            give(member.uid, member.nickname);
+    }
 }
 
 void fillContactsEngine(const SampleDataPod &data)
@@ -446,6 +489,7 @@ void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPo
     fillSchoolSettings(data);
     fillRememberedSchool(data, signedIn);
     fillContactsEngine(data);
+    fillAvatars(data);
     fillCourseEngine(data, signedIn);
 }
 

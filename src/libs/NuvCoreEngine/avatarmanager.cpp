@@ -36,6 +36,7 @@ AvatarManager::AvatarManager(QObject *parent) : QObject(parent)
 
 QPixmap AvatarManager::getUserAvatar(quint64 uid)
 {
+    ++m_userQueries[uid];
     const auto it = m_userAvatars.constFind(uid);
     if (it != m_userAvatars.constEnd())
         return it.value();
@@ -96,5 +97,6 @@ void AvatarManager::reset()
     m_userAvatars.clear();
     m_laterUserAvatars.clear();
     m_inFlight.clear();
+    m_userQueries.clear();
     m_clusterAvatars.clear();
 }

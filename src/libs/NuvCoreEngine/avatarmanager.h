@@ -36,6 +36,8 @@ public:
     static QPixmap defaultClusterAvatar();
 
     NuvEngine::FetchGate *fetchGate() const { return m_gate; }
+    // How many times getUserAvatar was asked for the user since the last reset (for tests).
+    int userAvatarQueries(quint64 uid) const { return m_userQueries.value(uid); }
     void reset();
 
 signals:
@@ -48,5 +50,6 @@ private:
     QHash<quint64, QPixmap> m_userAvatars;
     QHash<quint64, QPixmap> m_laterUserAvatars;
     QSet<quint64> m_inFlight;
+    QHash<quint64, int> m_userQueries;
     QHash<NuvEngine::ClusterID, QPixmap> m_clusterAvatars;
 };

@@ -103,12 +103,12 @@ void NuvCustomNormalDialog::build(ICustomedTitleBar *titleBar)
         });
     }
 
-    auto *center = new QWidget(this);
-    center->setObjectName(QStringLiteral("centerWidget5"));
-    m_centerLayout = new QVBoxLayout(center);
+    m_centerArea = new QWidget(this);
+    m_centerArea->setObjectName(QStringLiteral("centerWidget5"));
+    m_centerLayout = new QVBoxLayout(m_centerArea);
     m_centerLayout->setContentsMargins(0, 0, 0, 0);
     m_centerLayout->setSpacing(0);
-    root->addWidget(center, 1);
+    root->addWidget(m_centerArea, 1);
 }
 
 int NuvCustomNormalDialog::dialogType() const
@@ -161,12 +161,12 @@ void NuvCustomNormalDialog::setTitleCanClicked(bool canClick)
 
 void NuvCustomNormalDialog::setTitleLabelHeight(int height)
 {
-    m_titleButton->setFixedHeight(height);
+    m_titleWidget->setFixedHeight(height);
 }
 
 void NuvCustomNormalDialog::setTileFixHeight(int height)
 {
-    m_titleWidget->setFixedHeight(height);
+    m_titleButton->setFixedHeight(height);
 }
 
 void NuvCustomNormalDialog::setTitleTextLeftSpacing(int spacing)
@@ -281,6 +281,16 @@ QPushButton *NuvCustomNormalDialog::goBackButton() const
 QPushButton *NuvCustomNormalDialog::closeButton() const
 {
     return m_closeButton;
+}
+
+QWidget *NuvCustomNormalDialog::titleBarWidget() const
+{
+    return m_titleWidget;
+}
+
+QWidget *NuvCustomNormalDialog::centerArea() const
+{
+    return m_centerArea;
 }
 
 int NuvCustomNormalDialog::exec()

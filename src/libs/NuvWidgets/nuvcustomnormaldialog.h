@@ -39,7 +39,9 @@ public:
     void setTitleTextFontSize(int pixelSize);
     void setTitleWidgetVisible(bool visible);
     void setTitleCanClicked(bool canClick);
+    // The height of the whole title bar.
     void setTitleLabelHeight(int height);
+    // The height of the title text's row inside the title bar's margins.
     void setTileFixHeight(int height);
     void setTitleTextLeftSpacing(int spacing);
     // Margins around the title bar's items; sides below the frame's own inset keep the inset.
@@ -68,6 +70,10 @@ public:
     QPushButton *getTitle5() const;
     QPushButton *goBackButton() const;
     QPushButton *closeButton() const;
+    // The frame's own title bar ("titleWidget5") and the area that holds the centre widget
+    // ("centerWidget5"); both always exist.
+    QWidget *titleBarWidget() const;
+    QWidget *centerArea() const;
 
 public slots:
     int exec() override;
@@ -94,6 +100,7 @@ private:
     QPushButton *m_titleButton = nullptr;
     QPushButton *m_minimizeButton = nullptr;
     QPushButton *m_closeButton = nullptr;
+    QWidget *m_centerArea = nullptr;
     QVBoxLayout *m_centerLayout = nullptr;
     QPointer<QWidget> m_centerWidget;
     QString m_titleText;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blackboardsaveandshare/blackboardsaveandshareoreval.h"
+#include "LessonEval/blackboardsaveandshareoreval.h"
 
 #include "NuvCoreEngine/statisticstimeinfo.h"
 
@@ -73,12 +73,13 @@ public slots:
     void slot_edit_focusIn(const QString &comment = QString());
     void slot_delete_editer(CourseCommentEditor *editptr, CourseCommentEditor *sendptr, QString strcomment);
     void slot_hide_editer();
+    // A press elsewhere on the summary: the floating comment editors give up their focus.
+    void slot_focusOut();
     void onGetClassTimeStatisticsAll(qulonglong schoolId, qulonglong classroomId,
                                      std::map<quint64, NuvEngine::StatisticsTimeInfo> presentPersons);
 
 private slots:
     void slot_commentEditor_Change();
-    void slot_focusOut();
     void on_batchButton_clicked();
     void on_batch_cancel_clicked();
     void on_batch_ok_clicked();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LessonEval/courseevalroles.h"
-#include "blackboardsaveandshare/blackboardsaveandshareoreval.h"
+#include "LessonEval/blackboardsaveandshareoreval.h"
 
 #include <QAbstractTableModel>
 #include <QByteArray>

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "blackboardsaveandshareoreval.h"
+#include "LessonEval/blackboardsaveandshareoreval.h"
 
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 
-#include <QStringList>
-
 #include <vector>
 
-class QLabel;
-
-// The after-class summary of a lesson (the evaluation of its students, or its whiteboard files).
-// Not built yet: the dialog says so and shows which lesson and how many students it was given.
-// What it was asked is kept (calls(), the getters) so that the pages' tests can read it.
+// The after-class summary of a lesson: the frame around the page BlackboardSaveAndShare, whose
+// signals set the title bar and whose save-and-share view the title bar's clicks bring back.
+// Opened without a nested loop (NuvModal::open); what init was given stays readable.
 class SummaryAfterClassDlg : public NuvCustomNormalDialog
 {
     Q_OBJECT
 public:
-    // The summary's modes as the main page opens them.
+    // The summary's modes as the main page opens them (the bits of BlackboardSaveAndShare).
     enum EnMode { ModeEvaluation = 18, ModeWhiteboard = 34 };
 
     explicit SummaryAfterClassDlg(QWidget *parent);
     ~SummaryAfterClassDlg() override;
 
     void init(quint64 schoolId, quint64 courseId, quint64 lessonId, const QString &lessonName, int mode,
-              const std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> &students);
+              std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> students);
 
     quint64 schoolId() const { return m_schoolId; }
     quint64 courseId() const { return m_courseId; }
@@ -32,8 +28,6 @@ public:
     QString lessonName() const { return m_lessonName; }
     int mode() const { return m_mode; }
     const std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> &students() const { return m_students; }
-    // "init:<lesson id>:<mode>:<number of students>" for each init, in order.
-    QStringList calls() const { return m_calls; }
 
 private:
     quint64 m_schoolId = 0;
@@ -42,7 +36,4 @@ private:
     QString m_lessonName;
     int m_mode = 0;
     std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> m_students;
-    QStringList m_calls;
-    QLabel *m_lessonLabel = nullptr;
-    QLabel *m_countLabel = nullptr;
 };

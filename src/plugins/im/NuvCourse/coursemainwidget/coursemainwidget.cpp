@@ -100,12 +100,6 @@ bool isSummaryLessonType(quint16 type)
     return type == 1 || type == 3 || type == 4 || type == 6;
 }
 
-// Lesson types whose nickname query does not fetch missing names.
-bool fetchesMissingNicknames(quint16 type)
-{
-    return type != 1 && type != 7 && type != 8;
-}
-
 } // namespace
 
 CourseMainWidget::CourseMainWidget(QWidget *parent)
@@ -497,8 +491,8 @@ void CourseMainWidget::showEvaluationSummary(const SnapshotLessonPtr &lesson, co
         uids.push_back(student->uid);
     qCInfo(nuvCourseLog) << "get cluster member nickname, cid" << lesson->courseId << "targets:" << uids.size();
     const ContactsEngine::NicknameMap nicknames = ContactsEngine::instance()->getClusterMemberNicknames(
-        ClusterID(lesson->courseId, 0), uids, {}, false, fetchesMissingNicknames(lesson->lessonType), false, false,
-        false);
+        ClusterID(lesson->courseId, 0), uids, {}, false, CourseUtils::nicknamesFetchMissing(lesson->lessonType),
+        false, false, false);
     std::vector<BlackboardSaveAndShareOrEval::STUDENT_EVAL_DATA> list;
     list.reserve(uids.size());
     for (quint64 uid : uids) {

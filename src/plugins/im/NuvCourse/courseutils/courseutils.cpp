@@ -146,6 +146,11 @@ QString CourseUtils::getTeacherName(const QSharedPointer<LessonInfo> &lesson)
     return name;
 }
 
+bool CourseUtils::nicknamesFetchMissing(quint16 lessonType)
+{
+    return lessonType != 1 && lessonType != 7 && lessonType != 8;
+}
+
 int CourseUtils::inClassroomCount(quint64 schoolId, quint64 courseId, quint64 lessonId)
 {
     Q_UNUSED(schoolId)

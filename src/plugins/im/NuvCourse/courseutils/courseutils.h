@@ -41,6 +41,9 @@ public:
     static std::tuple<QString, bool> getCourseRole(quint64 courseId, NuvEngine::ClusterType type);
     // The teacher's display name from the contacts engine, else the name the record carries.
     static QString getTeacherName(const QSharedPointer<NuvEngine::LessonInfo> &lesson);
+    // Whether a member-nickname query for a lesson of this type fetches the names it misses
+    // (not for types 1, 7 and 8).
+    static bool nicknamesFetchMissing(quint16 lessonType);
 
     int inClassroomCount(quint64 schoolId, quint64 courseId, quint64 lessonId);
     // Participants of all roles; 0 while loading (listenerListChanged follows).

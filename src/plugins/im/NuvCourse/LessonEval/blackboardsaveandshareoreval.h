@@ -3,8 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
-// The blackboard save-and-share page of the after-class summary and its evaluation part. Until
-// that page is built only its per-student record exists, which the summary dialogs are given.
+// What the after-class summary and its evaluation share: the record of one student, which the
+// summary dialogs are given and hand down by value.
 class BlackboardSaveAndShareOrEval
 {
 public:
