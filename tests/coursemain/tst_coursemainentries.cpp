@@ -936,6 +936,8 @@ void TestCourseMainEntries::waitedTimeOnTheCoreClock()
 {
     m_service.setRoute(Api, QStringLiteral("getMySchoolList"), WebReply::ok(QJsonArray()));
     CoreEngine::instance()->setServerDateTime(QDateTime::fromMSecsSinceEpoch(1767225600000LL));
+    // The form that opens loads under the own space's setting; without one it would fail its load.
+    addOwnSpaceSetting();
     makePage();
     NuvModalTestResponder responder;
 
