@@ -54,6 +54,7 @@
 #include "demomodecards.h"
 #include "demoplayback.h"
 #include "demoplayerform.h"
+#include "demostudentevaluation.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
 #endif
@@ -391,6 +392,7 @@ int main(int argc, char *argv[])
                        "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
                        "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
                        "or the students evaluation page of the first ended lesson with two students or more (evaluation-page), "
+                       "or, for a student (--user student), their rating of the teacher of the lesson they attended last (evaluation), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
@@ -506,6 +508,7 @@ int main(int argc, char *argv[])
         return kExitFailure;
     }
     SampleDataFiller::installWebAnswers(data, service);
+    SampleDataFiller::installTeacherComments(data, user->uid, service);
 #ifdef NUV_DEMO_MEDIA_DIR
     // The recordings of the data set are the clips the build made.
     WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
@@ -599,6 +602,23 @@ int main(int argc, char *argv[])
         return app.exec();
 #else
         return usageError(parser, QStringLiteral("--open evaluation-page: built without the course module"));
+#endif
+    }
+
+    if (entry == QLatin1String("evaluation")) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        std::function<void(QWidget *)> ready;
+        if (!file.isEmpty())
+            ready = [file](QWidget *shown) { QCoreApplication::exit(saveScreenshot(shown, file)); };
+        if (!DemoStudentEvaluation::open(data, user->uid, ready)) {
+            printError(QStringLiteral("--open evaluation: %1 attends no started lesson as a student (try --user student)")
+                           .arg(userKey));
+            return 1;
+        }
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open evaluation: built without the course module"));
 #endif
     }
 

@@ -161,12 +161,12 @@ void NuvCustomNormalDialog::setTitleCanClicked(bool canClick)
 
 void NuvCustomNormalDialog::setTitleLabelHeight(int height)
 {
-    m_titleButton->setFixedHeight(height);
+    m_titleWidget->setFixedHeight(height);
 }
 
 void NuvCustomNormalDialog::setTileFixHeight(int height)
 {
-    m_titleWidget->setFixedHeight(height);
+    m_titleButton->setFixedHeight(height);
 }
 
 void NuvCustomNormalDialog::setTitleTextLeftSpacing(int spacing)

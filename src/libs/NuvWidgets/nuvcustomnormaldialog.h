@@ -39,6 +39,7 @@ public:
     void setTitleTextFontSize(int pixelSize);
     void setTitleWidgetVisible(bool visible);
     void setTitleCanClicked(bool canClick);
+    // The height of the whole title bar, and of the title's own line inside its margins.
     void setTitleLabelHeight(int height);
     void setTileFixHeight(int height);
     void setTitleTextLeftSpacing(int spacing);
