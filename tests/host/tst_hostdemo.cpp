@@ -236,7 +236,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 9);
+        QCOMPARE(data.webAnswers.size(), 10);
     }
 
     void fillsEngines_data()

@@ -1,14 +1,13 @@
 #include "balloontipinroom.h"
 
+#include "toastface.h"
+
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
 namespace {
-
-constexpr int MaxTextWidth = 360;
 
 QString &lastTextStore()
 {
@@ -21,19 +20,8 @@ QString &lastTextStore()
 BalloonTipInRoom::BalloonTipInRoom(QWidget *parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("BalloonTipInRoom"));
-    setAttribute(Qt::WA_DeleteOnClose, true);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    m_label = NuvToast::buildFace(this, QStringLiteral("BalloonTipInRoom"));
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setStyleSheet(QStringLiteral("#BalloonTipInRoom { background: rgba(0, 0, 0, 178); border-radius: 4px; }"
-                                 "QLabel { color: white; font-size: 14px; }"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setMaximumWidth(MaxTextWidth);
-    layout->addWidget(m_label);
 }
 
 BalloonTipInRoom::~BalloonTipInRoom() = default;
