@@ -451,9 +451,13 @@ void TestEvaluationSingle::header_data()
     QTest::addColumn<bool>("known");
     QTest::addColumn<bool>("detailLater");
     QTest::addColumn<QString>("lessonName");
-    QTest::newRow("detail held") << true << false << QStringLiteral("<b>Pendulums</b>");
-    QTest::newRow("detail arriving later") << true << true << QStringLiteral("Pendulums");
-    QTest::newRow("no such lesson") << false << false << QString();
+    QTest::addColumn<int>("lessonType");
+    QTest::addColumn<bool>("fetchMissing"); // the flag of the nickname query
+    QTest::newRow("detail held") << true << false << QStringLiteral("<b>Pendulums</b>") << 0 << true;
+    QTest::newRow("detail arriving later") << true << true << QStringLiteral("Pendulums") << 0 << true;
+    QTest::newRow("type 7") << true << false << QStringLiteral("Pendulums") << 7 << false;
+    QTest::newRow("long name") << true << false << QString(60, QLatin1Char('W')) << 1 << false;
+    QTest::newRow("no such lesson") << false << false << QString() << 0 << false;
 }
 
 void TestEvaluationSingle::header()
@@ -461,10 +465,14 @@ void TestEvaluationSingle::header()
     QFETCH(bool, known);
     QFETCH(bool, detailLater);
     QFETCH(QString, lessonName);
+    QFETCH(int, lessonType);
+    QFETCH(bool, fetchMissing);
     if (known) {
         fixture.cluster(Course).member(Teacher, QStringLiteral("Ms <i>Hart</i>")).add();
-        addLesson(LessonStateInProgress, detailLater ? CourseEngine::EnSourceRemote : CourseEngine::EnSourceHeld,
-                  lessonName);
+        NuvTest::LessonBuilder lesson = fixture.lesson(Course, Lesson);
+        lesson.name(lessonName).state(LessonStateInProgress).teacher(Teacher).type(lessonType);
+        lesson.detail().lessonType = quint16(lessonType);
+        lesson.add(detailLater ? CourseEngine::EnSourceRemote : CourseEngine::EnSourceHeld);
     }
     QVERIFY(open(CourseEvalSingle::ShowTypeNormal, false));
     auto *name = child<QLabel>("label_lessonname");
@@ -474,14 +482,26 @@ void TestEvaluationSingle::header()
     if (!known) {
         QCOMPARE(name->text(), QString());
         QCOMPARE(child<QLabel>("label_name")->text(), QString());
+        QVERIFY(ContactsEngine::instance()->nicknameCalls().empty());
         // No lesson: no lock either.
         QTRY_COMPARE_WITH_TIMEOUT(state().okText, QStringLiteral("Release"), WireMs);
         QVERIFY(state().commentEditable);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(name->text(), lessonName, WireMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!name->text().isEmpty(), WireMs);
+    if (lessonName.size() > 40) {
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
+        QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= 290);
+    } else {
+        QCOMPARE(name->text(), lessonName);
+    }
     QCOMPARE(child<QLabel>("label_name")->text(), QStringLiteral("Ms <i>Hart</i>"));
     QVERIFY(child<QLabel>("label_time")->text().endsWith(QLatin1Char(')')));
+    const auto &calls = ContactsEngine::instance()->nicknameCalls();
+    QCOMPARE(int(calls.size()), 1);
+    QCOMPARE(calls.front().uids, std::vector<quint64>{Teacher});
+    QCOMPARE(calls.front().fetchMissing, fetchMissing);
+    NuvTest::saveScreenshot(m_frame, QStringLiteral("evaluationsingle-header-") + QTest::currentDataTag());
 }
 
 void TestEvaluationSingle::kickoutClosesTheFrame()
