@@ -471,6 +471,22 @@
         <source>After-class evaluation</source>
         <translation>After-class evaluation</translation>
     </message>
+    <message id="ID_courseevalsingle_Submit">
+        <source>Submit</source>
+        <translation>Submit</translation>
+    </message>
+    <message id="ID_courseevalsingle_ReEdit">
+        <source>Edit again</source>
+        <translation>Edit again</translation>
+    </message>
+    <message id="ID_Ok_courseevalsingle">
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message id="ID_courseevalsingle_ReviewHasPublishedAndCannotModify">
+        <source>Your rating was sent. It can no longer be changed.</source>
+        <translation>Your rating was sent. It can no longer be changed.</translation>
+    </message>
     <!-- The create-course wizard -->
     <message id="ID_createcourse_AddCourse">
         <source>Create course</source>
@@ -884,6 +900,14 @@
         <source>The evaluations could not be released. Please try again later.</source>
         <translation>The evaluations could not be released. Please try again later.</translation>
     </message>
+    <message id="ID_WebProxy_GetTeacherCommentRefused">
+        <source>Your earlier rating could not be loaded. Please try again later.</source>
+        <translation>Your earlier rating could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_UpdateTeacherCommentRefused">
+        <source>Your rating could not be sent. Please try again later.</source>
+        <translation>Your rating could not be sent. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_AddClassStudentRefused">
         <source>You could not be registered for this class. Please try again later.</source>
         <translation>You could not be registered for this class. Please try again later.</translation>
@@ -1195,10 +1219,6 @@
     <message id="ID_Comment">
         <source>Comment</source>
         <translation>Comment</translation>
-    </message>
-    <message id="ID_courseevalsingle_NotBuiltYet">
-        <source>The evaluation of a student is not available in this version.</source>
-        <translation>The evaluation of a student is not available in this version.</translation>
     </message>
     <message id="ID_fullscreennotification_InfullScreenModeESCCanQuit">
         <source>Full screen: press Esc to leave</source>

@@ -1,11 +1,13 @@
 // Times the students evaluation page: opening it (construction, the saved evaluations over the
 // local web service, the presence from the statistics, the reset and the first frame) for 50 and
-// 200 students; one rebuild of 200 rows (a reset, the sort, a batch edit); one star click. Then
-// the after-class summary around it as the main page's evaluation opens it (mode 18): construction,
-// init, both answers and the first frame, for 50 and 200 students.
+// 200 students; one rebuild of 200 rows (a reset, the sort, a batch edit); one star click; a
+// student's rating panel opened, its saved rating answered and painted. Then the after-class
+// summary around the page as the main page's evaluation opens it (mode 18): construction, init,
+// both answers and the first frame, for 50 and 200 students.
 // Run: bench_evaluation [passes]
 
 #include "LessonEval/courseevalroles.h"
+#include "LessonEval/courseevalsingle.h"
 #include "LessonEval/courseevalstudents.h"
 #include "LessonEval/courseevaltablemodel.h"
 #include "blackboardsaveandshare/summaryafterclassdlg.h"
@@ -17,12 +19,14 @@
 #include "NuvUtils/nuvbaseurls.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webreply.h"
+#include "webservice/webroutes.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextStream>
@@ -133,6 +137,36 @@ Timing timeOpening(int count, int passes, Opener opener)
     return opened;
 }
 
+// The student's rating panel as the course main page opens it: construction, the saved rating
+// over the local web service (the OK button is renamed then) and the first frame.
+void benchStudentRating(LocalWebService &service, int passes, QTextStream &out)
+{
+    WebRoutes::registerTeacherCommentRoutes(
+        service, Me, QJsonObject{{"starNum", "4"}, {"comment", "Clear explanations and a good pace."}});
+    Timing opened;
+    for (int p = 0; p < passes; ++p) {
+        QElapsedTimer timer;
+        timer.start();
+        CourseEvalSingle panel(School, Lesson, 30, CourseEvalSingle::ShowTypeNormal, nullptr);
+        auto *ok = panel.findChild<QPushButton *>(QStringLiteral("btn_ok"));
+        const QString waiting = ok->text();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, ok, waiting] {
+            if (ok->text() != waiting)
+                loop.quit();
+        });
+        poll.start(0);
+        panel.show();
+        loop.exec();
+        g_sink += quint64(panel.grab().width());
+        opened.add(elapsedMs(timer));
+    }
+    QCoreApplication::processEvents();
+    out << QString::asprintf("student rating, open:         %8.2f ms best, %8.2f ms first (target <= 50 ms)\n",
+                             opened.best, opened.first);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -195,6 +229,7 @@ int main(int argc, char *argv[])
                              batch.best, batch.first);
     out << QString::asprintf("a star click:                 %8.2f ms best, %8.2f ms first (target <= 5 ms)\n",
                              star.best, star.first);
+    benchStudentRating(service, passes, out);
     page.reset();
     QCoreApplication::processEvents();
 

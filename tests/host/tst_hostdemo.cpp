@@ -236,7 +236,7 @@ private slots:
         QVERIFY(earliest < kNow.addDays(-7).toSecsSinceEpoch());
         QVERIFY(latest > kNow.addDays(7).toSecsSinceEpoch());
         QVERIFY(latest <= kNow.addDays(14).toSecsSinceEpoch());
-        QCOMPARE(data.webAnswers.size(), 9);
+        QCOMPARE(data.webAnswers.size(), 10);
     }
 
     void fillsEngines_data()
@@ -867,6 +867,9 @@ private slots:
         // The hint no page opens, over the main page as a full-screen view starts.
         QTest::newRow("fullscreen hint") << QStringList{"--open", "fullscreen-hint"}
                                          << "QWidget \"NuvCourse\" ()" << QSize();
+        // The student's rating of the teacher of the lesson attended last, opened rated.
+        QTest::newRow("student evaluation") << QStringList{"--user", "student", "--open", "evaluation"}
+                                            << "SummaryAfterClassStudent \"After-class evaluation\"" << QSize(448, 340);
     }
 
     void programOpensCreateEntries()

@@ -373,19 +373,22 @@ void TestNuvHttpParsing::parseDataObjectAndErrors()
     if (errorNo != 1)
         QVERIFY(!got.text.isEmpty());
 
-    // The saved evaluations' reader hands the same object on as bytes.
-    QByteArray bytes;
-    int calls = 0;
-    int savedErrorNo = 0;
-    NuvHttpResponseParser::parseRequestGetStudentComment(
-        reply, [&](const QByteArray &json, int, int number, const QString &) {
+    // The readers of the saved evaluations and of the student's rating hand the same object on as
+    // bytes.
+    for (const auto reader : {&NuvHttpResponseParser::parseRequestGetStudentComment,
+                              &NuvHttpResponseParser::parseRequestGetTeacherComment}) {
+        QByteArray bytes;
+        int calls = 0;
+        int savedErrorNo = 0;
+        reader(reply, [&](const QByteArray &json, int, int number, const QString &) {
             bytes = json;
             savedErrorNo = number;
             ++calls;
         });
-    QCOMPARE(calls, 1);
-    QCOMPARE(savedErrorNo, errorNo);
-    QCOMPARE(QJsonDocument::fromJson(bytes).object(), data);
+        QCOMPARE(calls, 1);
+        QCOMPARE(savedErrorNo, errorNo);
+        QCOMPARE(QJsonDocument::fromJson(bytes).object(), data);
+    }
 }
 
 void TestNuvHttpParsing::parseDataArrayAndErrors_data()

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QHttpMultiPart>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -509,6 +510,46 @@ private slots:
             QCOMPARE(errnoOf(reply->readAll()), 1);
             QCOMPARE(m_service->requestsFor(WebRoutes::webApiPath(), action).size(), 1);
         }
+    }
+
+    // A rating is read and stored for the signed-in user only, per school and lesson.
+    void teacherCommentRoutesServeOnlyTheSignedInUser_data()
+    {
+        QTest::addColumn<QByteArray>("uid");
+        QTest::addColumn<int>("errNo");
+        QTest::addColumn<QJsonObject>("readBack");
+        const QJsonObject unrated{{"starNum", "1"}, {"comment", "before"}};
+        QTest::newRow("signed-in user") << QByteArray("9223372036854775809") << 1
+                                        << QJsonObject{{"starNum", "4"}, {"comment", "after"}};
+        QTest::newRow("another user") << QByteArray("9223372036854775808") << 40301 << unrated;
+    }
+
+    void teacherCommentRoutesServeOnlyTheSignedInUser()
+    {
+        QFETCH(QByteArray, uid);
+        QFETCH(int, errNo);
+        QFETCH(QJsonObject, readBack);
+        constexpr quint64 SignedIn = 9223372036854775809ULL;
+        WebRoutes::registerTeacherCommentRoutes(*m_service, SignedIn,
+                                                QJsonObject{{"starNum", "1"}, {"comment", "before"}});
+        const QString api = WebRoutes::webApiPath() + "?action=";
+        const QByteArray lesson = "SID=5&classId=9007199254740993";
+        QCOMPARE(errnoOf(postForm(api + "getTeacherComment", lesson + "&uid=" + uid)->readAll()), errNo);
+        QCOMPARE(errnoOf(postForm(api + "updateTeacherComment", lesson + "&uid=" + uid + "&starNum=4&comment=after")
+                             ->readAll()),
+                 errNo);
+        // Out of range: refused, nothing stored.
+        QCOMPARE(errnoOf(postForm(api + "updateTeacherComment", lesson + "&uid=" + uid + "&starNum=6&comment=x")
+                             ->readAll()),
+                 errNo == 1 ? 40001 : errNo);
+        const QByteArray mine = "&uid=" + QByteArray::number(SignedIn);
+        const QJsonObject read =
+            QJsonDocument::fromJson(postForm(api + "getTeacherComment", lesson + mine)->readAll()).object();
+        QCOMPARE(read.value("data").toObject(), readBack);
+        // Another lesson keeps the answer before any rating.
+        const QJsonObject other =
+            QJsonDocument::fromJson(postForm(api + "getTeacherComment", "SID=5&classId=7" + mine)->readAll()).object();
+        QCOMPARE(other.value("data").toObject(), (QJsonObject{{"starNum", "1"}, {"comment", "before"}}));
     }
 
     void mediaRouteAnswersRanges_data()

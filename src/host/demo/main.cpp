@@ -55,6 +55,7 @@
 #include "demoplayback.h"
 #include "demoplayerform.h"
 #include "demosummary.h"
+#include "demostudentevaluation.h"
 #include <QVBoxLayout>
 #define NUV_DEMO_CREATE_ENTRIES 1
 #endif
@@ -395,6 +396,7 @@ int main(int argc, char *argv[])
                        "or the after-class summary of the first ended lesson with students that the user teaches, "
                        "as its evaluation button opens it (summary) or its whiteboard button, with a board picture "
                        "(whiteboard-summary), "
+                       "or, for a student (--user student), their rating of the teacher of the lesson they attended last (evaluation), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
@@ -510,6 +512,7 @@ int main(int argc, char *argv[])
         return kExitFailure;
     }
     SampleDataFiller::installWebAnswers(data, service);
+    SampleDataFiller::installTeacherComments(data, user->uid, service);
 #ifdef NUV_DEMO_MEDIA_DIR
     // The recordings of the data set are the clips the build made.
     WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
@@ -632,6 +635,22 @@ int main(int argc, char *argv[])
         return app.exec();
     }
 #endif
+    if (entry == QLatin1String("evaluation")) {
+#ifdef NUV_DEMO_CREATE_ENTRIES
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        std::function<void(QWidget *)> ready;
+        if (!file.isEmpty())
+            ready = [file](QWidget *shown) { QCoreApplication::exit(saveScreenshot(shown, file)); };
+        if (!DemoStudentEvaluation::open(data, user->uid, ready)) {
+            printError(QStringLiteral("--open evaluation: %1 attends no started lesson as a student (try --user student)")
+                           .arg(userKey));
+            return 1;
+        }
+        return app.exec();
+#else
+        return usageError(parser, QStringLiteral("--open evaluation: built without the course module"));
+#endif
+    }
 
     if (entry == QLatin1String("fullscreen-hint")) {
 #ifdef NUV_DEMO_CREATE_ENTRIES

@@ -298,6 +298,7 @@ void pushLessonRemoval(const WebRequestRecord &request)
 }
 
 const QString RecordInfoAction = QStringLiteral("getLessonRecordInfo");
+const QString TeacherCommentAction = QStringLiteral("getTeacherComment");
 // The file status the client plays.
 constexpr int kPlayableFileStatus = 2;
 
@@ -564,4 +565,15 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
                                             {QStringLiteral("lessonLength"), end - start},
                                             {QStringLiteral("startTime"), start}});
         });
+}
+
+void SampleDataFiller::installTeacherComments(const SampleDataPod &data, quint64 signedInUid, LocalWebService &service)
+{
+    const QString route = WebRoutes::webApiPath() + QStringLiteral("?action=") + TeacherCommentAction;
+    QJsonObject saved;
+    for (const SampleWebAnswerPod &answer : data.webAnswers) {
+        if (QDir::cleanPath(QLatin1Char('/') + answer.route) == route)
+            saved = answer.reply.value(QStringLiteral("data")).toObject();
+    }
+    WebRoutes::registerTeacherCommentRoutes(service, signedInUid, saved);
 }

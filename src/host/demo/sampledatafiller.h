@@ -22,4 +22,8 @@ public:
     // folder), protected ones with a playlist that needs a token (WebRoutes::m3u8TokenPath). A lesson delete answered as done is followed, from the event loop, by the
     // removal of that lesson from the course engine, as the service's push would bring it.
     static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
+    // The signed-in user's ratings of teachers (WebRoutes::registerTeacherCommentRoutes): the data
+    // set's "getTeacherComment" answer stands for the user's saved rating of every lesson until
+    // one is sent; other users' ratings are refused.
+    static void installTeacherComments(const SampleDataPod &data, quint64 signedInUid, LocalWebService &service);
 };

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace WebRoutes {
 
@@ -53,6 +55,9 @@ const char *const kWebApiActions[] = {
     // getStudentComment: form fields SID and classId (decimal texts); data keyed by the student's
     // uid in decimal, each {"starNum": "n", "awardNum": "n", "comment": "..."}.
     "getStudentComment",    // the saved evaluations of a lesson's students
+    // getTeacherComment: form fields SID, classId and uid (decimal texts); data {"starNum": "n",
+    // "comment": "..."}, or {} before the first rating. See registerTeacherCommentRoutes.
+    "getTeacherComment",    // a student's own rating of a lesson's teacher
     // getTopFolderId: form field SID; data {"topFolderId"} as a decimal text.
     "getTopFolderId",       // the cloud-disk top folder of a school
     "getWebcastUrl",        // the webcast address of a lesson
@@ -60,7 +65,14 @@ const char *const kWebApiActions[] = {
     // updateStudentComment: form fields SID, classId (decimal texts) and studentInfo (a JSON array
     // text of {"studentUid", "awardNum", "starNum", "comment"}); errors only.
     "updateStudentComment", // releases the evaluations of a lesson's students
+    // updateTeacherComment: form fields SID, classId, uid, starNum (decimal texts) and comment;
+    // errors only.
+    "updateTeacherComment", // saves a student's rating of a lesson's teacher
 };
+
+// The errors of the rating routes.
+constexpr int kNotSignedInUser = 40301;
+constexpr int kBadField = 40001;
 
 // Routes outside the action table, on paths of their own:
 // - /classroom/app/class/getWebLiveUrl: a JSON post {"classId": <lesson id, an exact integer>,
@@ -85,6 +97,41 @@ void registerWebApiRoutes(LocalWebService &service)
 {
     for (const QString &action : webApiActions())
         service.setRoute(webApiPath(), action, WebReply::ok());
+}
+
+void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid, const QJsonObject &unrated)
+{
+    using Ratings = std::map<std::pair<QString, QString>, QJsonObject>;
+    auto ratings = std::make_shared<Ratings>();
+    const QString signedIn = QString::number(signedInUid);
+    const auto lessonOf = [](const WebRequestRecord &request) {
+        return std::make_pair(request.fields.value(QStringLiteral("SID")),
+                              request.fields.value(QStringLiteral("classId")));
+    };
+    const auto refused = [signedIn](const WebRequestRecord &request) {
+        return request.fields.value(QStringLiteral("uid")) != signedIn;
+    };
+    service.setRouteHandler(webApiPath(), QStringLiteral("getTeacherComment"),
+                            [ratings, unrated, lessonOf, refused](const WebRequestRecord &request) {
+                                if (refused(request))
+                                    return WebReply::error(kNotSignedInUser, QStringLiteral("not the signed-in user"));
+                                const auto found = ratings->find(lessonOf(request));
+                                return WebReply::ok(found != ratings->end() ? found->second : unrated);
+                            });
+    service.setRouteHandler(webApiPath(), QStringLiteral("updateTeacherComment"),
+                            [ratings, lessonOf, refused](const WebRequestRecord &request) {
+                                if (refused(request))
+                                    return WebReply::error(kNotSignedInUser, QStringLiteral("not the signed-in user"));
+                                bool number = false;
+                                const int stars = request.fields.value(QStringLiteral("starNum")).toInt(&number);
+                                if (!number || stars < 0 || stars > 5)
+                                    return WebReply::error(kBadField, QStringLiteral("starNum must be 0 to 5"));
+                                (*ratings)[lessonOf(request)] = QJsonObject{
+                                    {QStringLiteral("starNum"), QString::number(stars)},
+                                    {QStringLiteral("comment"), request.fields.value(QStringLiteral("comment"))},
+                                };
+                                return WebReply::ok();
+                            });
 }
 
 QString shareUrlPath()

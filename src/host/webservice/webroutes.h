@@ -19,6 +19,13 @@ QStringList webApiActions();        // every listed action name, in table order
 // replaces them with answers from its sample data, a test with the reply it wants.
 void registerWebApiRoutes(LocalWebService &service);
 
+// A student's rating of a lesson's teacher, as the service keeps it: "updateTeacherComment"
+// stores {"starNum", "comment"} per SID and classId, "getTeacherComment" answers the stored one
+// (unrated's data before any). Only the signed-in user's uid is served; the rating of another
+// uid is neither read nor stored (errno 40301), and a starNum outside 0 to 5 is refused (40001).
+void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid,
+                                  const QJsonObject &unrated = QJsonObject());
+
 // The lesson's courseware-and-blackboard page: the class-file share request
 // (JSON {"classId", "lang"}) answers {"url": "<coursewarePagePath>?classId=<classId>"}, a
 // path the client makes absolute against the web base; the page itself is served there, with the

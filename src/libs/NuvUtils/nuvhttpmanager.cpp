@@ -190,6 +190,32 @@ QPointer<QObject> NuvHttpManager::requestUpdateStudentComment(quint64 sid, quint
     return postApiAction(QStringLiteral("updateStudentComment"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestGetTeacherComment(quint64 sid, quint64 classId, quint64 uid,
+                                                          ResponseCallback callback,
+                                                          QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("uid"), QString::number(uid)},
+    };
+    return postApiAction(QStringLiteral("getTeacherComment"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestUpdateTeacherComment(quint64 sid, quint64 classId, quint64 uid, int starNum,
+                                                             const QString &comment, ResponseCallback callback,
+                                                             QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("uid"), QString::number(uid)},
+        {QStringLiteral("starNum"), QString::number(starNum)},
+        {QStringLiteral("comment"), comment},
+    };
+    return postApiAction(QStringLiteral("updateTeacherComment"), fields, std::move(callback), std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestGetTopFolderId(quint64 sid, ResponseCallback callback,
                                                        QSharedPointer<CommonPostParamPod> postParam)
 {

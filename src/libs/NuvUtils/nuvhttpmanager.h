@@ -93,6 +93,17 @@ public:
     static QPointer<QObject> requestUpdateStudentComment(quint64 sid, quint64 classId, const QString &studentInfo,
                                                          ResponseCallback callback,
                                                          QSharedPointer<CommonPostParamPod> postParam);
+    // A student's own rating of a lesson's teacher: a post of action "getTeacherComment" with the
+    // fields "SID", "classId" and "uid" (decimal texts). The reply's data holds "starNum" (a
+    // decimal text) and "comment", or nothing before the first rating.
+    static QPointer<QObject> requestGetTeacherComment(quint64 sid, quint64 classId, quint64 uid,
+                                                      ResponseCallback callback,
+                                                      QSharedPointer<CommonPostParamPod> postParam);
+    // Saves that rating: a post of action "updateTeacherComment" with the fields "SID", "classId",
+    // "uid", "starNum" (decimal texts) and "comment".
+    static QPointer<QObject> requestUpdateTeacherComment(quint64 sid, quint64 classId, quint64 uid, int starNum,
+                                                         const QString &comment, ResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam);
     // The cloud-disk top folder of a school: a post of action "getTopFolderId" with the field "SID".
     // The reply's data holds "topFolderId" (a decimal text).
     static QPointer<QObject> requestGetTopFolderId(quint64 sid, ResponseCallback callback,

@@ -162,6 +162,12 @@ void NuvHttpResponseParser::parseRequestGetStudentComment(const QSharedPointer<R
     parseDataObjectAsBytes(reply, callback);
 }
 
+void NuvHttpResponseParser::parseRequestGetTeacherComment(const QSharedPointer<ResponsePod> &reply,
+                                                          const JsonBytesCallback &callback)
+{
+    parseDataObjectAsBytes(reply, callback);
+}
+
 void NuvHttpResponseParser::parseRequestCreatePublicClass(const QSharedPointer<ResponsePod> &reply, const QString &sid,
                                                           const QString &, qint64, qint64, const QVariant &extra,
                                                           const CreatePublicClassCallback &callback)

@@ -59,6 +59,10 @@ public:
     // as compact JSON bytes ("{}" on failure), then the error values.
     static void parseRequestGetStudentComment(const QSharedPointer<ResponsePod> &reply,
                                               const JsonBytesCallback &callback);
+    // A student's rating of the teacher (NuvHttpManager::requestGetTeacherComment): the data object
+    // as compact JSON bytes ("{}" on failure), then the error values.
+    static void parseRequestGetTeacherComment(const QSharedPointer<ResponsePod> &reply,
+                                              const JsonBytesCallback &callback);
 
     // The user's schools (NuvHttpManager::requestGetMySchoolList), in the reply's order; empty on
     // failure. An item without a school id fails the whole reply (ErrnoMissingData).

@@ -1,7 +1,8 @@
 #include "simplemessagepopup.h"
 
+#include "toastface.h"
+
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
@@ -28,20 +29,9 @@ SimpleMessagePopup::SimpleMessagePopup(const QString &text, int durationMs, QWid
     : QWidget(parent, parent ? Qt::WindowFlags() : (Qt::ToolTip | Qt::FramelessWindowHint))
     , m_durationMs(durationMs)
 {
-    setObjectName(QStringLiteral("SimpleMessagePopup"));
-    setAttribute(Qt::WA_DeleteOnClose, true);
-    setAttribute(Qt::WA_StyledBackground, true);
-    setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    setStyleSheet(QStringLiteral("#SimpleMessagePopup { background: rgba(0, 0, 0, 178); border-radius: 4px; }"
-                                 "QLabel { color: white; font-size: 14px; }"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
-    m_label = new QLabel(this);
-    m_label->setTextFormat(Qt::PlainText);
+    m_label = NuvToast::buildFace(this, QStringLiteral("SimpleMessagePopup"));
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(360);
     m_label->setText(text);
-    layout->addWidget(m_label);
     adjustSize();
 }
 

@@ -98,6 +98,16 @@ QString WebProxyError::convertUpdateStudentCommentError(int networkError, int er
     return convert(networkError, errorNo, "ID_WebProxy_UpdateStudentCommentRefused");
 }
 
+QString WebProxyError::convertGetTeacherCommentError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetTeacherCommentRefused");
+}
+
+QString WebProxyError::convertUpdateTeacherCommentError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_UpdateTeacherCommentRefused");
+}
+
 QString WebProxyError::convertAddClassStudentError(int networkError, int errorNo, const QString &errorText)
 {
     Q_UNUSED(errorText)

@@ -37,6 +37,10 @@ public:
     // and "updateStudentComment").
     static QString convertGetStudentCommentError(int networkError, int errorNo);
     static QString convertUpdateStudentCommentError(int networkError, int errorNo);
+    // Reading and saving a student's rating of the teacher (actions "getTeacherComment" and
+    // "updateTeacherComment").
+    static QString convertGetTeacherCommentError(int networkError, int errorNo);
+    static QString convertUpdateTeacherCommentError(int networkError, int errorNo);
 
     // Registering students for a class (action "addClassStudent"). An accepted registration that
     // came with a note of the service gets a text of its own; the note itself is not shown.

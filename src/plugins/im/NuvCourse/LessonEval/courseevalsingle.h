@@ -1,31 +1,79 @@
 #pragma once
 
-#include <QWidget>
+#include "NuvCourseEngine/lessoninfo.h"
 
-// The evaluation of one student after class (stars, awards, comments). Not built yet: the page
-// says so. It keeps what it was built for, so that the dialogs around it can be checked.
-class CourseEvalSingle : public QWidget
+#include <QByteArray>
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+namespace Ui {
+class CourseEvalSingle;
+}
+
+// A student's rating of a lesson's teacher after class: zero to five stars and a comment. The
+// panel fetches the user's earlier rating, lets them set or change it and sends it back; a
+// rating with a comment opens read-only until "re-edit". Once the lesson has ended (state 3) a
+// panel of ShowTypeNormal only shows the rating.
+class CourseEvalSingle : public QDialog
 {
     Q_OBJECT
 public:
-    // How the evaluation is shown; the after-class summary of a student uses ShowTypeNormal.
-    enum ShowType { ShowTypeNormal = 0 };
+    enum ShowType {
+        ShowTypeNormal = 0,   // locked once the lesson has ended
+        ShowTypeEditable = 1, // stays editable after the lesson's end
+    };
 
-    CourseEvalSingle(quint64 schoolId, quint64 lessonId, quint64 count, ShowType showType, QWidget *parent);
+    // The highest score: the score editor's number of stars.
+    static constexpr int MaxScore = 5;
+
+    CourseEvalSingle(quint64 schoolId, quint64 classroomId, quint64 studentCount, ShowType showType,
+                     QWidget *parent);
     ~CourseEvalSingle() override;
 
     quint64 schoolId() const { return m_schoolId; }
-    quint64 lessonId() const { return m_lessonId; }
-    quint64 count() const { return m_count; }
+    quint64 lessonId() const { return m_classroomId; }
+    quint64 count() const { return m_studentCount; }
     ShowType showType() const { return m_showType; }
 
 signals:
-    // The evaluation is done with (its frame closes).
-    void signalClose();
+    // The user is done: the rating was saved, or an unchanged saved rating was confirmed.
+    void signal_close();
+    // Declared for the hosts that listen to it; the panel never emits it.
+    void batchEdit(int score, QString comment);
+
+private slots:
+    void slot_close();
+    void onScoreChanged();
+    void onTextChanged();
+    void on_btnredo_clicked();
+    void on_btn_ok_clicked();
+    void onGetTeacherCommentFinished(QByteArray replyJsonData, int networkError, int errorNo, QString errorString);
+    void onUpdateTeacherCommentFinished(int networkError, int errorNo, QString errorString);
+    void updateListenerAvatar(std::vector<quint64> users);
+    void slot_showMaxInput(QString message);
 
 private:
+    void resetOkButtonStatus();
+    void initFromServer();
+    void initLessonInfo();
+    // The lesson name, teacher and time from the detail record (null: all empty).
+    void fillHeader(const NuvEngine::LessonInfoPtr &detail);
+    // Nothing but the frame's close button can be pressed on an ended lesson shown normally.
+    void applyLock();
+
+    int m_nLessonState = -1;
+    Ui::CourseEvalSingle *ui = nullptr;
     quint64 m_schoolId = 0;
-    quint64 m_lessonId = 0;
-    quint64 m_count = 0;
+    quint64 m_classroomId = 0;
+    quint64 m_studentCount = 0;
+    quint64 m_teacherUid = 0;
+    quint64 m_courseId = 0;
+    int m_nScore = 0;
+    QString m_comment;
     ShowType m_showType = ShowTypeNormal;
+    QWidget *m_pParent = nullptr;
+    // An update is on its way: a second OK would send the rating twice.
+    bool m_bUpdating = false;
 };
