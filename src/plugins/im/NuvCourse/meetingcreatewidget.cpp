@@ -220,6 +220,9 @@ void MeetingCreateWidget::initTopScrollArea()
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     style->applyCurrentStyle(m_scrollArea, QStringLiteral("QScrollArea_TransBgAndNoneBorder"));
     m_scrollArea->setWidgetResizable(true);
+    // The area is as high as its rows and as wide as the form: it never scrolls.
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainLayout->addWidget(m_scrollArea);
     auto *content = new QWidget;
     style->applyCurrentStyle(content, QStringLiteral("QWidget_NormalWhiteBg"));
@@ -241,6 +244,7 @@ void MeetingCreateWidget::initTopScrollArea()
 
     m_nameLineEdit = new QLineEdit;
     m_nameLineEdit->setObjectName(QStringLiteral("nameLineEdit"));
+    m_nameLineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     style->applyCurrentStyle(m_nameLineEdit, QStringLiteral("QLineEdit_GrayBgInput"));
     style->disableOsFocusEffect(m_nameLineEdit);
     createTagSubWidget(m_nameLineEdit, qtTrId("ID_NickName"), 32, true);

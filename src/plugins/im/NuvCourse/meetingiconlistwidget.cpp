@@ -12,6 +12,11 @@ MeetingIconListWidget::MeetingIconListWidget(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setViewMode(QListView::IconMode);
     setUniformItemSizes(true);
+    // Cells stay where they were added and rewrap with the width; rows of 64 px fill the height.
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GlobalStyle::getInstance()->applyCurrentStyle(this, QStringLiteral("QListWidget_NoneBorder"));
     GlobalStyle::getInstance()->disableOsFocusEffect(this);
     setFixedHeight(kRowHeight);
@@ -61,7 +66,7 @@ int MeetingIconListWidget::indexOfItem(const MeetingIconListWidgetItem *item) co
 
 int MeetingIconListWidget::meetingItemCount() const
 {
-    return m_rows.size();
+    return count();
 }
 
 void MeetingIconListWidget::clearMeetingItems()
@@ -73,7 +78,7 @@ void MeetingIconListWidget::clearMeetingItems()
 
 void MeetingIconListWidget::updateHeight()
 {
-    const int cells = m_items.size();
+    const int cells = count();
     const int rows = cells / m_columns + (cells % m_columns ? 1 : 0);
     setFixedHeight(0);
     setFixedHeight(rows > 0 ? qMin(rows * kRowHeight, m_maxHeight) : kRowHeight);
