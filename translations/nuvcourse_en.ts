@@ -972,6 +972,26 @@
         <translation>Teacher</translation>
     </message>
     <!-- Lesson windows: adding, editing and deleting a lesson -->
+    <message id="ID_WebProxy_GetSchoolSettingRefused">
+        <source>The settings of the organisation could not be loaded. Please try again later.</source>
+        <translation>The settings of the organisation could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_CreateMeetingRefused">
+        <source>The meeting could not be created. Please try again later.</source>
+        <translation>The meeting could not be created. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_EditMeetingRefused">
+        <source>The meeting could not be saved. Please try again later.</source>
+        <translation>The meeting could not be saved. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_GetCourseStudentNumRefused">
+        <source>The number of conferees could not be loaded. Please try again later.</source>
+        <translation>The number of conferees could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_DelClassStudentRefused">
+        <source>The conferees could not be removed. Please try again later.</source>
+        <translation>The conferees could not be removed. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_DelCourseClassRefused">
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
