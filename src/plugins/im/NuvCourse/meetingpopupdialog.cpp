@@ -2,7 +2,7 @@
 
 #include "meetingdialogtitle.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvUtils/globalstyle.h"
 #include "NuvWidgets/movable.h"
