@@ -25,8 +25,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -64,6 +62,15 @@ QCheckBox *makeCheckBox(const QString &text, bool checked, const QString &name)
     GlobalStyle::getInstance()->applyCurrentStyle(box, kCheckBoxStyle);
     box->setChecked(checked);
     return box;
+}
+
+// A row's content: a plain widget with a horizontal layout without margins.
+QHBoxLayout *rowLayout(QWidget *widget, int spacing)
+{
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
 }
 
 void addFixedGap(QHBoxLayout *layout, int width)
@@ -186,10 +193,9 @@ void MeetingCreateWidget::updateForSize()
 
 void MeetingCreateWidget::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GlobalStyle::getInstance()->applyWidgetPainter(painter, this);
+    painter.end();
     QWidget::paintEvent(event);
 }
 
@@ -315,9 +321,7 @@ QWidget *MeetingCreateWidget::createDateWidget()
 {
     GlobalStyle *style = GlobalStyle::getInstance();
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    QHBoxLayout *layout = rowLayout(widget, 20);
 
     m_dateEdit = new MeetingDateEdit(widget);
     m_dateEdit->setObjectName(QStringLiteral("dateEdit"));
@@ -343,9 +347,7 @@ QWidget *MeetingCreateWidget::createDateWidget()
 QWidget *MeetingCreateWidget::createTimeLengthWidget()
 {
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QHBoxLayout *layout = rowLayout(widget, 0);
 
     m_hourComboBox = makeDurationBox(widget);
     m_hourComboBox->setObjectName(QStringLiteral("hourComboBox"));
@@ -378,9 +380,7 @@ QWidget *MeetingCreateWidget::createTimeLengthWidget()
 QWidget *MeetingCreateWidget::createSeatNumberWidget()
 {
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QHBoxLayout *layout = rowLayout(widget, 8);
 
     m_seatComboBox = new QCustomComboBox(nullptr, true);
     m_seatComboBox->setObjectName(QStringLiteral("seatComboBox"));
@@ -408,9 +408,7 @@ QWidget *MeetingCreateWidget::createRecordWidget()
 {
     m_recordWidget = new QWidget;
     m_recordWidget->setObjectName(QStringLiteral("recordWidget"));
-    auto *layout = new QHBoxLayout(m_recordWidget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QHBoxLayout *layout = rowLayout(m_recordWidget, 0);
     m_recordCheckBox = makeCheckBox(qtTrId("ID_MeetingDetail_CloudRecord"), false,
                                     QStringLiteral("recordCheckBox"));
     m_webLiveCheckBox = makeCheckBox(qtTrId("ID_MeetingDetail_WebLive"), false,

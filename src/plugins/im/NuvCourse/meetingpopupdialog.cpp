@@ -9,10 +9,8 @@
 
 #include <QFile>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,9 +130,8 @@ void MeetingPopupDialog::adjustHeightToContent()
 
 void MeetingPopupDialog::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GlobalStyle::getInstance()->applyWidgetPainter(painter, this);
+    painter.end();
     QDialog::paintEvent(event);
 }
