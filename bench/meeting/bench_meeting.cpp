@@ -83,6 +83,8 @@ int main(int argc, char *argv[])
 
     NuvBench::Timing rebuild;
     for (int pass = 0; pass < passes; ++pass) {
+        // The event loop is idle when the user's pick comes back.
+        NuvBench::settle();
         QElapsedTimer timer;
         timer.start();
         rebuildConferees(form, list, avatars);

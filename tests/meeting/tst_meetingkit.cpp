@@ -6,6 +6,7 @@
 #include "meetingiconlistwidgetrenderitem.h"
 #include "meetingpopupdialog.h"
 
+#include "NuvUtils/globalstyle.h"
 #include "support/catalogue.h"
 #include "support/nuvtest.h"
 
@@ -101,6 +102,9 @@ private slots:
     void cellShowsItsName_data();
     void cellShowsItsName();
     void cellsGoneWithTheirRowsAreNotShown();
+    void shownListComesBackAfterARebuild_data();
+    void shownListComesBackAfterARebuild();
+    void avatarIsRound();
 
     void todayButtonShowsWhileAnotherDayIsSelected();
     void dayColours_data();
@@ -154,6 +158,7 @@ void TestMeetingKit::pressOnTheBadgeSpot()
     QFETCH(int, pressed);
     QFETCH(int, deletePressed);
     MeetingIconListWidget list;
+    list.setStyleSheet(MeetingPopupDialog::kitStyleSheet());
     list.resize(420, 64);
     MeetingIconListWidgetItem *cell = list.addMeetingItem(avatarPicture(), QStringLiteral("Ann"),
                                                           deletable);
@@ -229,6 +234,51 @@ void TestMeetingKit::cellsGoneWithTheirRowsAreNotShown()
         QVERIFY(cell.isNull());
 }
 
+void TestMeetingKit::shownListComesBackAfterARebuild_data()
+{
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow("height fitted") << true;
+    QTest::newRow("left to the event loop") << false;
+}
+
+void TestMeetingKit::shownListComesBackAfterARebuild()
+{
+    QFETCH(bool, fitted);
+    QWidget page;
+    auto *list = new MeetingIconListWidget(&page);
+    list->setGeometry(0, 0, 420, 64);
+    list->addMeetingItem(avatarPicture(), QStringLiteral("A"), false);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    list->clearMeetingItems();
+    for (int i = 0; i < 12; ++i)
+        list->addMeetingItem(avatarPicture(), QString::number(i), true);
+    if (fitted) {
+        list->updateHeight();
+        QVERIFY(list->isVisible());
+    }
+    QTRY_VERIFY(list->isVisible());
+    QCOMPARE(list->currentHeight(), fitted ? 128 : 64);
+    for (const QPointer<MeetingIconListWidgetItem> &cell : list->meetingItems())
+        QVERIFY(cell && cell->isVisible());
+}
+
+void TestMeetingKit::avatarIsRound()
+{
+    MeetingIconListWidgetRenderItem avatar;
+    QVERIFY(!avatar.setMaskedPixmap(QPixmap()));
+    QVERIFY(avatar.avatar().isNull());
+    QPixmap square(120, 120);
+    square.fill(Qt::red);
+    QVERIFY(avatar.setMaskedPixmap(square));
+    const QImage masked = avatar.avatar().toImage();
+    QVERIFY(masked.width() <= 120 && masked.width() == masked.height());
+    QCOMPARE(qAlpha(masked.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(masked.pixel(masked.width() - 1, masked.height() - 1)), 0);
+    QCOMPARE(qAlpha(masked.pixel(masked.width() / 2, masked.height() / 2)), 255);
+    QCOMPARE(qAlpha(masked.pixel(masked.width() / 2, 1)), 255);
+}
+
 void TestMeetingKit::todayButtonShowsWhileAnotherDayIsSelected()
 {
     CustomerMeetingCalendarWidget popup;
@@ -286,8 +336,10 @@ void TestMeetingKit::dayColours()
 void TestMeetingKit::pressIntoTheDateOpensThePopupAndADaySetsTheDate()
 {
     QWidget page;
+    page.setStyleSheet(MeetingPopupDialog::kitStyleSheet());
     page.resize(300, 80);
     auto *edit = new MeetingDateEdit(&page);
+    GlobalStyle::getInstance()->applyCurrentStyle(edit, QStringLiteral("QDateEdit_Normal"));
     edit->setGeometry(20, 20, 137, 30);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     const QDate start = QDate::currentDate().addDays(1);

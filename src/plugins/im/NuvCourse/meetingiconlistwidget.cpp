@@ -5,6 +5,7 @@
 #include "NuvUtils/globalstyle.h"
 
 #include <QPixmap>
+#include <QTimer>
 
 MeetingIconListWidget::MeetingIconListWidget(QWidget *parent)
     : QListWidget(parent)
@@ -39,6 +40,7 @@ MeetingIconListWidgetItem *MeetingIconListWidget::addMeetingItem(const QPixmap &
     m_items.append(cell);
     cell->setToolTip(MeetingIconListWidgetItem::toolTipForName(shown));
 
+    beginRebuild();
     auto *row = new QListWidgetItem;
     row->setSizeHint(QSize(MeetingIconListWidgetItem::kWidth, MeetingIconListWidgetItem::kHeight));
     row->setFlags(Qt::NoItemFlags);
@@ -76,8 +78,29 @@ void MeetingIconListWidget::clearMeetingItems()
     clear();
 }
 
+void MeetingIconListWidget::beginRebuild()
+{
+    // A shown view lays out every cell again for each row added, which makes a rebuild of
+    // hundreds of cells slow; hidden until the rebuild is over (the height is fitted, or the
+    // event loop comes back), it lays them out once.
+    if (m_rebuilding || !isVisible())
+        return;
+    m_rebuilding = true;
+    hide();
+    QTimer::singleShot(0, this, &MeetingIconListWidget::endRebuild);
+}
+
+void MeetingIconListWidget::endRebuild()
+{
+    if (!m_rebuilding)
+        return;
+    m_rebuilding = false;
+    show();
+}
+
 void MeetingIconListWidget::updateHeight()
 {
+    endRebuild();
     const int cells = count();
     const int rows = cells / m_columns + (cells % m_columns ? 1 : 0);
     setFixedHeight(0);
