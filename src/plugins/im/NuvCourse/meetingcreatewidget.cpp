@@ -1,5 +1,6 @@
 #include "meetingcreatewidget.h"
 
+#include "meetingcreatedata.h"
 #include "meetingcreatedialog.h"
 #include "meetingdateedit.h"
 #include "meetingiconlistwidget.h"
@@ -90,21 +91,24 @@ MeetingCreateWidget::MeetingCreateWidget(QWidget *parent)
     m_spinner->raise();
 
     // The presenter comes last: it connects to every control above.
-    m_data = nullptr;
+    m_data = new MeetingCreateData(this);
     setMinimumWidth(kMinimumWidth);
 }
 
-MeetingCreateWidget::~MeetingCreateWidget() = default;
+MeetingCreateWidget::~MeetingCreateWidget()
+{
+    delete m_data;
+}
 
 void MeetingCreateWidget::initData()
 {
+    m_data->initData();
 }
 
 void MeetingCreateWidget::initData(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                                    int status)
 {
-    Q_UNUSED(lesson)
-    Q_UNUSED(status)
+    m_data->initData(lesson, status);
 }
 
 void MeetingCreateWidget::setCurrentDialog(MeetingCreateDialog *dialog)
