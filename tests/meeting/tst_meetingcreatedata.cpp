@@ -56,6 +56,7 @@ constexpr quint64 kLesson = 9007199254740995ULL;
 constexpr quint64 kU2 = 9223372036854775813ULL;
 constexpr quint64 kU3 = 9223372036854775815ULL;
 constexpr quint64 kU4 = 9223372036854775817ULL;
+constexpr quint64 kCoChair = 9223372036854775819ULL;
 constexpr quint64 kFriendsCluster = 70001;
 constexpr int kMeetingType = 6;
 
@@ -71,7 +72,8 @@ QJsonObject setting(int maxSeatNum, int maxMeetingNum = 9, int schoolProperty = 
     return QJsonObject{{"schoolProperty", QString::number(schoolProperty)},
                        {"maxSeatNum", QString::number(maxSeatNum)},
                        {"maxMeetingNum", maxMeetingNum},
-                       {"schoolPrice", QJsonObject{{"1v6", "600"}, {"hd_charge", "150,0,0,0,0,725"}}}};
+                       {"schoolPrice", QJsonObject{{"1v6", "600"}, {"hd_charge", "150,0,0,0,0,725"},
+                                                   {"fhd_charge", "200,0,0,0,0,850"}}}};
 }
 
 WebReply answer(const QJsonValue &data)
@@ -255,7 +257,7 @@ void TestMeetingCreateData::init()
     NuvTest::ClusterBuilder friends(NuvEngine::ClusterID(kFriendsCluster, ContactsSelectViewModel::kFriendClusterType), kMe);
     friends.member(kMe, "Mia");
     int n = 0;
-    for (quint64 uid : {kU2, kU3, kU4}) {
+    for (quint64 uid : {kU2, kU3, kU4, kCoChair}) {
         const QString name = QStringLiteral("Friend %1").arg(++n + 1);
         friends.member(uid, name);
         contacts->addUser(NuvTest::EngineFixture::user(uid, name, QString(), QStringLiteral("1390000000%1").arg(n)));
@@ -311,7 +313,10 @@ void TestMeetingCreateData::addMeeting(qint64 startsIn, quint8 state, int seatCo
         .teacher(kMe)
         .attribute(NuvEngine::LessonInfo::AttributeMayInvite)
         .vod(vod)
-        .listeners({{kMe, LessonRoleTeacher}, {kU2, LessonRoleStudent}, {kU3, LessonRoleStudent}});
+        .listeners({{kMe, LessonRoleTeacher},
+                    {kCoChair, LessonRoleTeacher},
+                    {kU2, LessonRoleStudent},
+                    {kU3, LessonRoleStudent}});
     lesson.detail().seatCount = seatCount;
     lesson.detail().resolutionCode = resolution;
     lesson.detail().secondaryResolutionCode = 3;
@@ -434,9 +439,9 @@ void TestMeetingCreateData::settingOfAnotherSchoolIsDropped()
 
 void TestMeetingCreateData::hdPriceFromItemData()
 {
-    // An HD meeting of another company than the default: its setting arrives after the HD item
+    // A full-HD meeting of another company than the default: its setting arrives after the item
     // has been chosen from the lesson. The price is looked up by the item's untranslated mark.
-    addMeeting(7200, NuvEngine::LessonStateNotStarted, 7, 1);
+    addMeeting(7200, NuvEngine::LessonStateNotStarted, 7, 2);
     CourseEngine::instance()->snapshotLesson(kLesson);
     OrgChartManager::instance()->setDefaultSchoolId(kOtherCompany);
     m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, answer(setting(6)).delayed(200));
@@ -444,8 +449,8 @@ void TestMeetingCreateData::hdPriceFromItemData()
     QVERIFY(dialog);
     QVERIFY(waitForPosts(kSettingAction, 1));
     auto *price = control<QLabel>(dialog.get(), "seatPriceLabel");
-    QTRY_COMPARE_WITH_TIMEOUT(price->text(), qtTrId("ID_Meeting_PriceOfSeatNumber").arg(7.25, 0, 'g', -1), 5000);
-    QCOMPARE(control<QComboBox>(dialog.get(), "seatComboBox")->currentText(), QStringLiteral("1V6(HD)"));
+    QTRY_COMPARE_WITH_TIMEOUT(price->text(), qtTrId("ID_Meeting_PriceOfSeatNumber").arg(8.5, 0, 'g', -1), 5000);
+    QCOMPARE(control<QComboBox>(dialog.get(), "seatComboBox")->currentText(), QStringLiteral("1V6(Full HD)"));
 }
 
 // ---- Time rules ----------------------------------------------------------------------------
@@ -658,7 +663,7 @@ void TestMeetingCreateData::editPickerProtectsParticipants()
     pressCell(conferees->meetingItems().first(), false);
     QCOMPARE(picker.opened, 1);
     std::sort(picker.locked.begin(), picker.locked.end());
-    QCOMPARE(picker.locked, (QList<quint64>{kU2, kU3}));
+    QCOMPARE(picker.locked, (QList<quint64>{kU2, kU3, kCoChair}));
     QVERIFY(!picker.offered.contains(kMe));
     QCOMPARE(cellUids(conferees), (QList<quint64>{0, kU4, kU2, kU3}));
     // Deleting U2 takes it out of the list.
@@ -891,7 +896,6 @@ void TestMeetingCreateData::secondSaveSendsNothing()
 
 void TestMeetingCreateData::logsCarryNoMembers()
 {
-    qputenv("QT_LOGGING_RULES", "nuv.*.info=true");
     QLoggingCategory::setFilterRules(QStringLiteral("nuv.*.info=true"));
     NuvTest::LogCapture log;
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
@@ -1063,9 +1067,11 @@ void TestMeetingCreateData::editWaitsWithoutBlocking()
     const auto dialog = openEdit(1, false);
     QVERIFY(dialog);
     QVERIFY(control<QLineEdit>(dialog.get(), "nameLineEdit")->text() != QLatin1String("Board review"));
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     emit control<QPushButton>(dialog.get(), "saveButton")->clicked();
     QTest::qWait(200);
     QCOMPARE(posts(kEditAction).size(), 0);
+    QCOMPARE(rejected.count(), 0);
     CourseEngine::instance()->fetchGate()->setHeld(false);
     QTRY_COMPARE(control<QLineEdit>(dialog.get(), "nameLineEdit")->text(), QStringLiteral("Board review"));
     selectItem(control<QComboBox>(dialog.get(), "seatComboBox"), "1V6(HD)");
