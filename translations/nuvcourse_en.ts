@@ -1056,6 +1056,50 @@
         <source>Saving the public class…</source>
         <translation>Saving the public class…</translation>
     </message>
+    <message id="ID_Meeting_GetShcoolSetting">
+        <source>Loading the organisation's settings…</source>
+        <translation>Loading the organisation's settings…</translation>
+    </message>
+    <message id="ID_Meeting_OFMeeting">
+        <source>%1's meeting</source>
+        <translation>%1's meeting</translation>
+    </message>
+    <message id="ID_Meeting_PriceOfSeatNumber">
+        <source>%1 per seat and minute</source>
+        <translation>%1 per seat and minute</translation>
+    </message>
+    <message id="ID_Finish2">
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message id="ID_Meeting_SameDay">
+        <source>at</source>
+        <translation>at</translation>
+    </message>
+    <message id="ID_Meeting_NextDay">
+        <source>+1d</source>
+        <translation>+1d</translation>
+    </message>
+    <message id="ID_Meeting_StartDateMustBeTodayOrLater">
+        <source>The start date must be today or later.</source>
+        <translation>The start date must be today or later.</translation>
+    </message>
+    <message id="ID_Meeting_StartTimeMustXMinutesLater">
+        <source>The meeting must start at least %1 minutes from now.</source>
+        <translation>The meeting must start at least %1 minutes from now.</translation>
+    </message>
+    <message id="ID_Meeting_LessonDurationMustXMinutesLater">
+        <source>A meeting lasts at least %1 minutes.</source>
+        <translation>A meeting lasts at least %1 minutes.</translation>
+    </message>
+    <message id="ID_MeetingDetail_ConfereeLimit">
+        <source>A meeting can have at most %1 conferees.</source>
+        <translation>A meeting can have at most %1 conferees.</translation>
+    </message>
+    <message id="ID_MeetingDetail_EditMeeting">
+        <source>Edit meeting</source>
+        <translation>Edit meeting</translation>
+    </message>
     <message id="ID_lessonedit_EducationBureauCannotCreateClass">
         <source>An education bureau account cannot create classes.</source>
         <translation>An education bureau account cannot create classes.</translation>
