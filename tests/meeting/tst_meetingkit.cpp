@@ -202,10 +202,10 @@ void TestMeetingKit::cellShowsItsName()
     QVERIFY(label);
     // The name shows as the user typed it, never as markup, cut to the cell's width.
     QCOMPARE(label->textFormat(), Qt::PlainText);
-    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= MeetingIconListWidgetItem::kWidth);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= MeetingIconListWidgetItem::kNameWidth);
     QCOMPARE(cell->name(), label->text());
     const QString elided = label->fontMetrics().elidedText(toolTipText, Qt::ElideRight,
-                                                           MeetingIconListWidgetItem::kWidth);
+                                                           MeetingIconListWidgetItem::kNameWidth);
     QCOMPARE(cell->name(), elided);
     // The tool tip holds the whole name, escaped inside its rich text.
     QCOMPARE(cell->toolTip(), QStringLiteral("<qt>") + toolTipText.toHtmlEscaped() + QStringLiteral("</qt>"));

@@ -2,6 +2,7 @@
 #include "meetingcreatewidget.h"
 #include "meetingdialogtitle.h"
 #include "meetingiconlistwidget.h"
+#include "meetingiconlistwidgetitem.h"
 #include "tagsubwidget.h"
 
 #include "NuvWidgets/nuvscrollarea.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ private slots:
 
     void dialogFitsTheRowsShown_data();
     void dialogFitsTheRowsShown();
+    void fullListScrollsToItsLastCell_data();
+    void fullListScrollsToItsLastCell();
     void durationOffersHoursAndMinutes();
     void sizeAndEndTimeShowPlainText();
     void formatTwoDigits_data();
@@ -84,6 +88,7 @@ void TestMeetingLayout::dialogFitsTheRowsShown_data()
     QTest::newRow("eight conferees") << true << 1 << 8 << 66 << 585;
     QTest::newRow("four rows of conferees") << true << 1 << 32 << 252 << 771;
     QTest::newRow("nine chairs, nine conferees") << true << 9 << 9 << 130 << 713;
+    QTest::newRow("250 conferees") << true << 1 << 250 << 252 << 771;
 }
 
 void TestMeetingLayout::dialogFitsTheRowsShown()
@@ -115,6 +120,41 @@ void TestMeetingLayout::dialogFitsTheRowsShown()
     QCOMPARE(parts.area->widget()->width(), parts.area->viewport()->width());
     QCOMPARE(parts.form->height(), areaHeight + 100);
     NuvTest::saveScreenshot(&dialog, QStringLiteral("meeting-form-") + QTest::currentDataTag());
+}
+
+void TestMeetingLayout::fullListScrollsToItsLastCell_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("create") << false;
+    QTest::newRow("edit") << true;
+}
+
+void TestMeetingLayout::fullListScrollsToItsLastCell()
+{
+    QFETCH(bool, edit);
+    MeetingCreateDialog dialog;
+    const FormParts parts = partsOf(dialog);
+    if (edit) {
+        // As an edit leaves it: its own title, the company fixed.
+        dialog.setTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
+        parts.form->findChild<TagSubWidget *>(QStringLiteral("companyTagWidget"))->setEnabled(false);
+    }
+    parts.form->setCompanyVisible(true);
+    addCells(parts.chairs, 1, false);
+    addCells(parts.conferees, 250, true);
+    parts.form->updateForSize();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(parts.conferees->height(), 250);
+    QCOMPARE(dialog.height(), 771 + 100 + 68);
+    // The cells beyond the fourth row are reached by scrolling the list, not the form.
+    QScrollBar *bar = parts.conferees->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    const QPointer<MeetingIconListWidgetItem> last = parts.conferees->meetingItems().last();
+    QTRY_VERIFY(last && last->isVisible());
+    QVERIFY(parts.conferees->viewport()->rect().intersects(last->geometry()));
+    NuvTest::saveScreenshot(&dialog, QStringLiteral("meeting-form-250-conferees-") + QTest::currentDataTag());
 }
 
 void TestMeetingLayout::durationOffersHoursAndMinutes()

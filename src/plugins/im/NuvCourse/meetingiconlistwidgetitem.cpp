@@ -10,8 +10,7 @@
 
 namespace {
 constexpr int kAvatarHeight = 36;
-constexpr int kNameWidth = 50;
-constexpr int kNameFontPixelSize = 12;
+constexpr int kNameFontPixelSize = 11;
 }
 
 MeetingIconListWidgetItem::MeetingIconListWidgetItem(QWidget *parent)
