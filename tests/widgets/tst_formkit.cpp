@@ -24,6 +24,7 @@
 #include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/qcustomclicklabel.h"
+#include "NuvWidgets/qcustomcombobox.h"
 #include "NuvWidgets/qcustomtooltip.h"
 #include "NuvWidgets/togglebutton.h"
 
@@ -151,6 +152,7 @@ private slots:
     void startTimeSelectorOffersStepsAfterTheClock_data();
     void startTimeSelectorOffersStepsAfterTheClock();
     void startTimeSelectorKeepsItsChoiceAcrossDates();
+    void comboPopupTakesItsWidth();
     void movableDragsByTheTopStripOnly_data();
     void movableDragsByTheTopStripOnly();
     void durationSelectorKeepsToItsRange_data();
@@ -1138,6 +1140,22 @@ void TestFormKit::startTimeSelectorKeepsItsChoiceAcrossDates()
     selector.setStartDate(today.addDays(2));
     QCOMPARE(selector.currentText(), QStringLiteral("14:25"));
     QCOMPARE(selector.count(), 288);
+}
+
+void TestFormKit::comboPopupTakesItsWidth()
+{
+    QCustomComboBox box(nullptr, true);
+    box.addItems({QStringLiteral("1V1"), QStringLiteral("1V6(HD)")});
+    box.setFixedWidth(80);
+    box.setPopupWidth(130);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QWidget *popup = box.view()->window();
+    QVERIFY(popup != box.window());
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->width(), 130);
+    box.hidePopup();
 }
 
 void TestFormKit::movableDragsByTheTopStripOnly_data()
