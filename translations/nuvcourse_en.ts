@@ -700,8 +700,8 @@
         <translation>Create meeting</translation>
     </message>
     <message id="ID_MeetingDetail_Belong">
-        <source>Organisation</source>
-        <translation>Organisation</translation>
+        <source>Owner</source>
+        <translation>Owner</translation>
     </message>
     <message id="ID_NickName">
         <source>Name</source>
@@ -728,8 +728,8 @@
         <translation>min</translation>
     </message>
     <message id="ID_Meeting_SeatNumberPrice4">
-        <source>4 credits per seat and hour</source>
-        <translation>4 credits per seat and hour</translation>
+        <source>4 credits per hour</source>
+        <translation>4 credits per hour</translation>
     </message>
     <message id="ID_MeetingDetail_MeetingSize">
         <source>Size</source>
@@ -752,8 +752,8 @@
         <translation>Chair</translation>
     </message>
     <message id="ID_MeetingDetail_Conferee">
-        <source>Conferees</source>
-        <translation>Conferees</translation>
+        <source>Invitees</source>
+        <translation>Invitees</translation>
     </message>
     <message id="ID_MeetingDetail_AllowedParticipantsToInviteOthers">
         <source>Participants may invite others</source>
@@ -776,8 +776,8 @@
         <translation>Web playback</translation>
     </message>
     <message id="ID_MeetingDetail_ObtainWebcastAndPlaybackAddr">
-        <source>The web-live and playback links are in the meeting's details once it is saved.</source>
-        <translation>The web-live and playback links are in the meeting's details once it is saved.</translation>
+        <source>The web-live and playback links show in the meeting's details.</source>
+        <translation>The web-live and playback links show in the meeting's details.</translation>
     </message>
     <message id="ID_Add_lesson">
         <source>Add</source>
