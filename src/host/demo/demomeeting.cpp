@@ -238,8 +238,10 @@ void DemoMeeting::open(const QString &name, QWidget *parent, const std::function
             return;
         }
         dialog->setTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
+        dialog->setWindowTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
         dialog->initData(lesson, 1);
     } else {
+        dialog->setWindowTitle(qtTrId("ID_meetingmainwidget_CreateMeeting"));
         dialog->initData();
     }
     // Modeless here: the host's own loop keeps running for the picture.
