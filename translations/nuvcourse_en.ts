@@ -711,6 +711,106 @@
         <source>Seats</source>
         <translation>Seats</translation>
     </message>
+    <message id="ID_meetingmainwidget_CreateMeeting">
+        <source>Create meeting</source>
+        <translation>Create meeting</translation>
+    </message>
+    <message id="ID_MeetingDetail_Belong">
+        <source>Owner</source>
+        <translation>Owner</translation>
+    </message>
+    <message id="ID_NickName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="ID_MeetingDetail_Issue">
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message id="ID_Meeting_InputPublicCourseInfo">
+        <source>What the meeting is about</source>
+        <translation>What the meeting is about</translation>
+    </message>
+    <message id="ID_MeetingDetail_Date">
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message id="ID_Hour1">
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message id="ID_Meeting_Minute">
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message id="ID_Meeting_SeatNumberPrice4">
+        <source>4 credits per hour</source>
+        <translation>4 credits per hour</translation>
+    </message>
+    <message id="ID_MeetingDetail_MeetingSize">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="ID_MeetingDetail_ChannelVideos">
+        <source> video channels</source>
+        <translation> video channels</translation>
+    </message>
+    <message id="ID_MeetingDetail_AttendMeetings">
+        <source> attendees</source>
+        <translation> attendees</translation>
+    </message>
+    <message id="ID_Meeting_ParticipantsEnterTheMeetingAutoStage">
+        <source>Participants go on stage when they enter</source>
+        <translation>Participants go on stage when they enter</translation>
+    </message>
+    <message id="ID_MeetingDetail_Chair">
+        <source>Chair</source>
+        <translation>Chair</translation>
+    </message>
+    <message id="ID_MeetingDetail_Conferee">
+        <source>Invitees</source>
+        <translation>Invitees</translation>
+    </message>
+    <message id="ID_MeetingDetail_AllowedParticipantsToInviteOthers">
+        <source>Participants may invite others</source>
+        <translation>Participants may invite others</translation>
+    </message>
+    <message id="ID_MeetingDetail_Config">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="ID_MeetingDetail_CloudRecord">
+        <source>Cloud recording</source>
+        <translation>Cloud recording</translation>
+    </message>
+    <message id="ID_MeetingDetail_WebLive">
+        <source>Web live</source>
+        <translation>Web live</translation>
+    </message>
+    <message id="ID_MeetingDetail_WebPlayback">
+        <source>Web playback</source>
+        <translation>Web playback</translation>
+    </message>
+    <message id="ID_MeetingDetail_ObtainWebcastAndPlaybackAddr">
+        <source>The web-live and playback links show in the meeting's details.</source>
+        <translation>The web-live and playback links show in the meeting's details.</translation>
+    </message>
+    <message id="ID_Add_lesson">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="ID_courseutils_Anonymous">
+        <source>Anonymous</source>
+        <translation>Anonymous</translation>
+    </message>
+    <message id="ID_Today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="ID_MeetingControls_Year2Month">
+        <source>%1-%2</source>
+        <translation>%1-%2</translation>
+    </message>
     <message id="ID_SaveFile">
         <source>Save file</source>
         <translation>Save file</translation>
@@ -888,6 +988,26 @@
         <translation>Teacher</translation>
     </message>
     <!-- Lesson windows: adding, editing and deleting a lesson -->
+    <message id="ID_WebProxy_GetSchoolSettingRefused">
+        <source>The settings of the organisation could not be loaded. Please try again later.</source>
+        <translation>The settings of the organisation could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_CreateMeetingRefused">
+        <source>The meeting could not be created. Please try again later.</source>
+        <translation>The meeting could not be created. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_EditMeetingRefused">
+        <source>The meeting could not be saved. Please try again later.</source>
+        <translation>The meeting could not be saved. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_GetCourseStudentNumRefused">
+        <source>The number of conferees could not be loaded. Please try again later.</source>
+        <translation>The number of conferees could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_DelClassStudentRefused">
+        <source>The conferees could not be removed. Please try again later.</source>
+        <translation>The conferees could not be removed. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_DelCourseClassRefused">
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>
@@ -959,6 +1079,50 @@
     <message id="ID_Meeting_EditPublicClass">
         <source>Saving the public class…</source>
         <translation>Saving the public class…</translation>
+    </message>
+    <message id="ID_Meeting_GetShcoolSetting">
+        <source>Loading the organisation's settings…</source>
+        <translation>Loading the organisation's settings…</translation>
+    </message>
+    <message id="ID_Meeting_OFMeeting">
+        <source>%1's meeting</source>
+        <translation>%1's meeting</translation>
+    </message>
+    <message id="ID_Meeting_PriceOfSeatNumber">
+        <source>%1 per seat and minute</source>
+        <translation>%1 per seat and minute</translation>
+    </message>
+    <message id="ID_Finish2">
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message id="ID_Meeting_SameDay">
+        <source>at</source>
+        <translation>at</translation>
+    </message>
+    <message id="ID_Meeting_NextDay">
+        <source>+1d</source>
+        <translation>+1d</translation>
+    </message>
+    <message id="ID_Meeting_StartDateMustBeTodayOrLater">
+        <source>The start date must be today or later.</source>
+        <translation>The start date must be today or later.</translation>
+    </message>
+    <message id="ID_Meeting_StartTimeMustXMinutesLater">
+        <source>The meeting must start at least %1 minutes from now.</source>
+        <translation>The meeting must start at least %1 minutes from now.</translation>
+    </message>
+    <message id="ID_Meeting_LessonDurationMustXMinutesLater">
+        <source>A meeting lasts at least %1 minutes.</source>
+        <translation>A meeting lasts at least %1 minutes.</translation>
+    </message>
+    <message id="ID_MeetingDetail_ConfereeLimit">
+        <source>A meeting can have at most %1 conferees.</source>
+        <translation>A meeting can have at most %1 conferees.</translation>
+    </message>
+    <message id="ID_MeetingDetail_EditMeeting">
+        <source>Edit meeting</source>
+        <translation>Edit meeting</translation>
     </message>
     <message id="ID_lessonedit_EducationBureauCannotCreateClass">
         <source>An education bureau account cannot create classes.</source>

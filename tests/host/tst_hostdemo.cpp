@@ -708,14 +708,18 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<quint64>("classId"); // 0: added
-        QTest::newRow("added") << "addCourseClass" << quint64(0);
-        QTest::newRow("edited") << "editCourseClass" << kQuadraticFormula;
+        QTest::addColumn<int>("seatCount");   // 0: the seats stay as they were
+        QTest::newRow("added") << "addCourseClass" << quint64(0) << 7;
+        QTest::newRow("edited") << "editCourseClass" << kQuadraticFormula << 7;
+        QTest::newRow("edited, seats kept") << "editCourseClass" << kQuadraticFormula << 0;
+        QTest::newRow("public class edited, seats kept") << "editPublicClass" << kQuadraticFormula << 0;
     }
 
     void savedLessonReachesTheEngine()
     {
         QFETCH(QString, action);
         QFETCH(quint64, classId);
+        QFETCH(int, seatCount);
         const SampleDataLoadResult loaded = loadBundled();
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
         SampleDataFiller::fillEngines(loaded.data, *loaded.data.user("teacher"));
@@ -724,6 +728,7 @@ private slots:
         SampleDataFiller::installWebAnswers(loaded.data, service);
         CourseEngine *courses = CourseEngine::instance();
         const int lessonsBefore = courses->courseLessons(kSchool, kAlgebra).size();
+        const int seatsBefore = classId != 0 && courses->heldLessonInfo(classId) ? courses->heldLessonInfo(classId)->seatCount : 0;
 
         const qint64 start = kNow.toSecsSinceEpoch() + 86400;
         const QJsonObject classJson{{"classId", QString::number(classId)},
@@ -733,7 +738,7 @@ private slots:
                                     {"teacherUid", QString::number(kTeacher)},
                                     {"includeAssistants", true},
                                     {"assistantUids", QJsonArray{QString::number(kOkafor)}},
-                                    {"seatCount", 7},
+                                    {"seatCount", seatCount},
                                     {"displaySeats", 0},
                                     {"recordWindowEnabled", true},
                                     {"playbackEnabled", true}};
@@ -765,7 +770,7 @@ private slots:
         const LessonInfoPtr info = courses->heldLessonInfo(lessonId);
         QCOMPARE(info->startTime, start);
         QCOMPARE(info->length, qint64(2700));
-        QCOMPARE(info->seatCount, 7);
+        QCOMPARE(info->seatCount, seatCount == 0 ? seatsBefore : seatCount);
         // The record's 0 hides the seats: the engine reads the lesson as closed.
         QCOMPARE(courses->displaySeats(*info), 1);
         const QFuture<LessonVodPtr> vod = courses->getLessonVod(kSchool, kAlgebra, lessonId);
@@ -862,6 +867,11 @@ private slots:
                                  << "SummaryAfterClassDlg \"After-class evaluation\"" << QSize(688, 512);
         QTest::newRow("whiteboard summary") << QStringList{"--open", "whiteboard-summary"}
                                             << "SummaryAfterClassDlg \"Save and share\"" << QSize(688, 512);
+        // The meeting form, creating a meeting and editing the sample meeting.
+        QTest::newRow("meeting create") << QStringList{"--open", "meeting-create"}
+                                        << "MeetingCreateDialog \"Create meeting\"" << QSize();
+        QTest::newRow("meeting edit") << QStringList{"--open", "meeting-edit"}
+                                      << "MeetingCreateDialog \"Edit meeting\"" << QSize();
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
         // The hint no page opens, over the main page as a full-screen view starts.

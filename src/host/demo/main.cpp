@@ -49,6 +49,7 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demomeeting.h"
 #include "demoevaluationpage.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
@@ -399,6 +400,7 @@ int main(int argc, char *argv[])
                        "or, for a student (--user student), their rating of the teacher of the lesson they attended last (evaluation), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
+                       "or the meeting form creating a meeting (meeting-create) or editing the sample meeting (meeting-edit), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
                        "rule locks (playback-locked), as its playback button opens it; "
                        "with --screenshot, the picture is of it."),
@@ -522,6 +524,9 @@ int main(int argc, char *argv[])
 #endif
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    DemoMeeting::addSampleMeeting(data, *user, service);
+#endif
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
     qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
@@ -699,7 +704,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
-        if (!DemoCreateEntries::isEntry(entry))
+        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
         // The client would start the classroom here; the host says what it was asked to start.
         QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
@@ -723,11 +728,17 @@ int main(int argc, char *argv[])
                                      .arg(userKey, teacherHint(data));
         QTimer::singleShot(0, window.get(), [&window, entry, file, addLesson, noButton] {
             QWidget *page = window.get();
+            const auto openEntry = [entry, page](const std::function<void(QWidget *)> &shown) {
+                if (DemoMeeting::isEntry(entry))
+                    DemoMeeting::open(entry, page, shown);
+                else
+                    DemoCreateEntries::open(entry, page, shown);
+            };
             if (file.isEmpty() && !addLesson) {
-                DemoCreateEntries::open(entry, page, {});
+                openEntry({});
                 return;
             }
-            DemoCreateEntries::open(entry, page, [page, entry, file, addLesson, noButton](QWidget *dialog) {
+            openEntry([page, entry, file, addLesson, noButton](QWidget *dialog) {
                 if (!dialog) {
                     const bool offered = !addLesson || DemoCreateEntries::offersAddLesson(page);
                     printError(QStringLiteral("--open %1: the dialog did not open%2")
