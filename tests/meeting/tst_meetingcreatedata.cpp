@@ -744,6 +744,8 @@ void TestMeetingCreateData::renameAfterLimitedRebuild()
     answerPicker(&picker);
     pressCell(conferees->meetingItems().first(), false);
     QCOMPARE(cellUids(conferees).size(), 2);
+    // The cells of the emptied list are gone once the event loop has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(kU3, "Renamed"));
     emit NuvEngine::ContactsEngine::instance()->updateUserInfo({kU2, kU3});
     QCOMPARE(cellUids(conferees).size(), 2);
