@@ -680,8 +680,14 @@ void TestMeetingCreateData::confereeLimit()
     QCOMPARE(cellUids(conferees).size(), 1 + listed);
     QCOMPARE(m_responder->last().m_text, qtTrId("ID_MeetingDetail_ConfereeLimit").arg(maxMeetingNum));
     // What is listed is what is kept: the save adds exactly these.
+    m_service.setRoute(WebRoutes::webApiPath(), kCreateAction, createdMeeting());
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     clickSave(dialog.get());
-    QVERIFY(waitForPosts(kCreateAction, 1));
+    QVERIFY(rejected.wait(5000));
+    const QList<WebRequestRecord> adds = posts(kAddAction);
+    QCOMPARE(adds.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(QJsonDocument::fromJson(adds.first().fields.value("studentJson").toUtf8()).array().size(), listed);
 }
 
 void TestMeetingCreateData::editPickerProtectsParticipants()
