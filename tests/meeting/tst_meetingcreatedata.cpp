@@ -186,6 +186,7 @@ private slots:
     void editPickerProtectsParticipants();
     void keptConfereesCountAgainstTheLimit();
     void renameAfterLimitedRebuild();
+    void fullListOfLoadedConferees();
     void pickerOutlivingTheFormIsHarmless();
 
     void createAtTheWire_data();
@@ -755,6 +756,28 @@ void TestMeetingCreateData::renameAfterLimitedRebuild()
     NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(kU3, "Renamed"));
     emit NuvEngine::ContactsEngine::instance()->updateUserInfo({kU2, kU3});
     QCOMPARE(cellUids(conferees).size(), 2);
+}
+
+void TestMeetingCreateData::fullListOfLoadedConferees()
+{
+    // A meeting of 249 conferees: each is listed with its cell, the list stops growing at its
+    // highest and the dialog still fits its rows.
+    addMeeting(7200);
+    QList<NuvEngine::LessonListener> listeners{{kMe, LessonRoleTeacher}};
+    for (int i = 0; i < 249; ++i) {
+        const quint64 uid = 6000000000ULL + quint64(i);
+        NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(uid, QStringLiteral("Member %1").arg(i)));
+        listeners.append({uid, LessonRoleStudent});
+    }
+    CourseEngine::instance()->setLessonListeners(kLesson, listeners, CourseEngine::EnSourceHeld);
+    MeetingCreateDialog dialog;
+    dialog.setTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
+    dialog.initData(CourseEngine::instance()->snapshotLesson(kLesson), 1);
+    dialog.show();
+    auto *conferees = control<MeetingIconListWidget>(&dialog, "confereeListWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(conferees->meetingItemCount(), 250, 5000);
+    QCOMPARE(conferees->height(), MeetingIconListWidget::kMaxHeight);
+    NuvTest::saveScreenshot(&dialog, QStringLiteral("meeting-edit-250-conferees"));
 }
 
 void TestMeetingCreateData::pickerOutlivingTheFormIsHarmless()
