@@ -81,6 +81,16 @@ WebReply answer(const QJsonValue &data)
     return WebReply::json(QJsonObject{{"error_info", QJsonObject{{"errno", 1}, {"error", ""}}}, {"data", data}});
 }
 
+// The create's answer: the new meeting's ids as decimal texts, and what else is given.
+WebReply createdMeeting(quint64 lessonId = kLesson, const QJsonObject &more = QJsonObject())
+{
+    QJsonObject data = more;
+    data.insert("schoolId", QString::number(kCompany));
+    data.insert("courseId", QString::number(kCourse));
+    data.insert("lessonId", QString::number(lessonId));
+    return answer(data);
+}
+
 QJsonObject classJsonOf(const WebRequestRecord &request)
 {
     return QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
@@ -176,6 +186,7 @@ private slots:
     void editPickerProtectsParticipants();
     void keptConfereesCountAgainstTheLimit();
     void renameAfterLimitedRebuild();
+    void fullListOfLoadedConferees();
     void pickerOutlivingTheFormIsHarmless();
 
     void createAtTheWire_data();
@@ -670,8 +681,14 @@ void TestMeetingCreateData::confereeLimit()
     QCOMPARE(cellUids(conferees).size(), 1 + listed);
     QCOMPARE(m_responder->last().m_text, qtTrId("ID_MeetingDetail_ConfereeLimit").arg(maxMeetingNum));
     // What is listed is what is kept: the save adds exactly these.
+    m_service.setRoute(WebRoutes::webApiPath(), kCreateAction, createdMeeting());
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     clickSave(dialog.get());
-    QVERIFY(waitForPosts(kCreateAction, 1));
+    QVERIFY(rejected.wait(5000));
+    const QList<WebRequestRecord> adds = posts(kAddAction);
+    QCOMPARE(adds.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(QJsonDocument::fromJson(adds.first().fields.value("studentJson").toUtf8()).array().size(), listed);
 }
 
 void TestMeetingCreateData::editPickerProtectsParticipants()
@@ -734,9 +751,33 @@ void TestMeetingCreateData::renameAfterLimitedRebuild()
     answerPicker(&picker);
     pressCell(conferees->meetingItems().first(), false);
     QCOMPARE(cellUids(conferees).size(), 2);
+    // The cells of the emptied list are gone once the event loop has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(kU3, "Renamed"));
     emit NuvEngine::ContactsEngine::instance()->updateUserInfo({kU2, kU3});
     QCOMPARE(cellUids(conferees).size(), 2);
+}
+
+void TestMeetingCreateData::fullListOfLoadedConferees()
+{
+    // A meeting of 249 conferees: each is listed with its cell, the list stops growing at its
+    // highest and the dialog still fits its rows.
+    addMeeting(7200);
+    QList<NuvEngine::LessonListener> listeners{{kMe, LessonRoleTeacher}};
+    for (int i = 0; i < 249; ++i) {
+        const quint64 uid = 6000000000ULL + quint64(i);
+        NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(uid, QStringLiteral("Member %1").arg(i)));
+        listeners.append({uid, LessonRoleStudent});
+    }
+    CourseEngine::instance()->setLessonListeners(kLesson, listeners, CourseEngine::EnSourceHeld);
+    MeetingCreateDialog dialog;
+    dialog.setTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
+    dialog.initData(CourseEngine::instance()->snapshotLesson(kLesson), 1);
+    dialog.show();
+    auto *conferees = control<MeetingIconListWidget>(&dialog, "confereeListWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(conferees->meetingItemCount(), 250, 5000);
+    QCOMPARE(conferees->height(), MeetingIconListWidget::kMaxHeight);
+    NuvTest::saveScreenshot(&dialog, QStringLiteral("meeting-edit-250-conferees"));
 }
 
 void TestMeetingCreateData::pickerOutlivingTheFormIsHarmless()
@@ -820,12 +861,9 @@ void TestMeetingCreateData::createdLessonIsAnnounced()
 {
     QFETCH(bool, invite);
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", "1234"},
-                                          {"className", "Weekly sync"},
-                                          {"lessonLength", "2400"},
-                                          {"startTime", QString::number(m_now + 600)}}));
+                       createdMeeting(1234, {{"className", "Weekly sync"},
+                                             {"lessonLength", "2400"},
+                                             {"startTime", QString::number(m_now + 600)}}));
     const auto dialog = openCreate();
     QVERIFY(dialog);
     control<QCheckBox>(dialog.get(), "inviteCheckBox")->setChecked(invite);
@@ -860,9 +898,7 @@ void TestMeetingCreateData::createWithConfereesClosesAfterTheAdd()
 {
     QFETCH(bool, addFails);
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", QString::number(kLesson)}}));
+                       createdMeeting());
     const WebReply added = addFails ? WebReply::error(7, "full") : WebReply::ok();
     m_service.setRoute(WebRoutes::webApiPath(), kAddAction, added.delayed(300));
     const auto dialog = openCreate();
@@ -922,9 +958,7 @@ void TestMeetingCreateData::logsCarryNoMembers()
     QLoggingCategory::setFilterRules(QStringLiteral("nuv.*.info=true"));
     NuvTest::LogCapture log;
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", QString::number(kLesson)}}));
+                       createdMeeting());
     m_service.setRoute(WebRoutes::webApiPath(), kAddAction, WebReply::error(7, "full"));
     const auto dialog = openCreate();
     QVERIFY(dialog);

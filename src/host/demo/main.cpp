@@ -1,6 +1,7 @@
 #include "demowindow.h"
 #include "sampledatafiller.h"
 #include "sampledataloader.h"
+#include "samplemeeting.h"
 #include "demolog.h"
 #include "demotheme.h"
 
@@ -525,7 +526,7 @@ int main(int argc, char *argv[])
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
 #ifdef NUV_DEMO_CREATE_ENTRIES
-    DemoMeeting::addSampleMeeting(data, *user, service);
+    SampleMeeting::addTo(data, *user, service);
 #endif
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
