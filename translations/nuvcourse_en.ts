@@ -892,6 +892,14 @@
         <source>You are registered for this class.</source>
         <translation>You are registered for this class.</translation>
     </message>
+    <message id="ID_WebProxy_DeleteClassVisitorRefused">
+        <source>The visitor could not be removed. Please try again later.</source>
+        <translation>The visitor could not be removed. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_GetSubSchoolListRefused">
+        <source>Your organisations could not be loaded. Please try again later.</source>
+        <translation>Your organisations could not be loaded. Please try again later.</translation>
+    </message>
     <message id="ID_MeetingDetail_DeleteLesson">
         <source>Deleting the lesson...</source>
         <translation>Deleting the lesson...</translation>
