@@ -695,6 +695,106 @@
         <source>Seats</source>
         <translation>Seats</translation>
     </message>
+    <message id="ID_meetingmainwidget_CreateMeeting">
+        <source>Create meeting</source>
+        <translation>Create meeting</translation>
+    </message>
+    <message id="ID_MeetingDetail_Belong">
+        <source>Organisation</source>
+        <translation>Organisation</translation>
+    </message>
+    <message id="ID_NickName">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="ID_MeetingDetail_Issue">
+        <source>Topic</source>
+        <translation>Topic</translation>
+    </message>
+    <message id="ID_Meeting_InputPublicCourseInfo">
+        <source>What the meeting is about</source>
+        <translation>What the meeting is about</translation>
+    </message>
+    <message id="ID_MeetingDetail_Date">
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message id="ID_Hour1">
+        <source>h</source>
+        <translation>h</translation>
+    </message>
+    <message id="ID_Meeting_Minute">
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message id="ID_Meeting_SeatNumberPrice4">
+        <source>4 credits per seat and hour</source>
+        <translation>4 credits per seat and hour</translation>
+    </message>
+    <message id="ID_MeetingDetail_MeetingSize">
+        <source>Size</source>
+        <translation>Size</translation>
+    </message>
+    <message id="ID_MeetingDetail_ChannelVideos">
+        <source> video channels</source>
+        <translation> video channels</translation>
+    </message>
+    <message id="ID_MeetingDetail_AttendMeetings">
+        <source> attendees</source>
+        <translation> attendees</translation>
+    </message>
+    <message id="ID_Meeting_ParticipantsEnterTheMeetingAutoStage">
+        <source>Participants go on stage when they enter</source>
+        <translation>Participants go on stage when they enter</translation>
+    </message>
+    <message id="ID_MeetingDetail_Chair">
+        <source>Chair</source>
+        <translation>Chair</translation>
+    </message>
+    <message id="ID_MeetingDetail_Conferee">
+        <source>Conferees</source>
+        <translation>Conferees</translation>
+    </message>
+    <message id="ID_MeetingDetail_AllowedParticipantsToInviteOthers">
+        <source>Participants may invite others</source>
+        <translation>Participants may invite others</translation>
+    </message>
+    <message id="ID_MeetingDetail_Config">
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message id="ID_MeetingDetail_CloudRecord">
+        <source>Cloud recording</source>
+        <translation>Cloud recording</translation>
+    </message>
+    <message id="ID_MeetingDetail_WebLive">
+        <source>Web live</source>
+        <translation>Web live</translation>
+    </message>
+    <message id="ID_MeetingDetail_WebPlayback">
+        <source>Web playback</source>
+        <translation>Web playback</translation>
+    </message>
+    <message id="ID_MeetingDetail_ObtainWebcastAndPlaybackAddr">
+        <source>The web-live and playback links are in the meeting's details once it is saved.</source>
+        <translation>The web-live and playback links are in the meeting's details once it is saved.</translation>
+    </message>
+    <message id="ID_Add_lesson">
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message id="ID_courseutils_Anonymous">
+        <source>Anonymous</source>
+        <translation>Anonymous</translation>
+    </message>
+    <message id="ID_Today">
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message id="ID_MeetingControls_Year2Month">
+        <source>%1-%2</source>
+        <translation>%1-%2</translation>
+    </message>
     <message id="ID_SaveFile">
         <source>Save file</source>
         <translation>Save file</translation>
@@ -872,6 +972,26 @@
         <translation>Teacher</translation>
     </message>
     <!-- Lesson windows: adding, editing and deleting a lesson -->
+    <message id="ID_WebProxy_GetSchoolSettingRefused">
+        <source>The settings of the organisation could not be loaded. Please try again later.</source>
+        <translation>The settings of the organisation could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_CreateMeetingRefused">
+        <source>The meeting could not be created. Please try again later.</source>
+        <translation>The meeting could not be created. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_EditMeetingRefused">
+        <source>The meeting could not be saved. Please try again later.</source>
+        <translation>The meeting could not be saved. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_GetCourseStudentNumRefused">
+        <source>The number of conferees could not be loaded. Please try again later.</source>
+        <translation>The number of conferees could not be loaded. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_DelClassStudentRefused">
+        <source>The conferees could not be removed. Please try again later.</source>
+        <translation>The conferees could not be removed. Please try again later.</translation>
+    </message>
     <message id="ID_WebProxy_DelCourseClassRefused">
         <source>The lesson could not be deleted. Please try again later.</source>
         <translation>The lesson could not be deleted. Please try again later.</translation>

@@ -40,6 +40,9 @@ const char *const kWebApiActions[] = {
     // multipart body. data {"schoolId", "courseId", "lessonId" (decimal texts), "className",
     // "lessonLength", "startTime"}.
     "createPublicClass",    // creates a public class
+    // delClassStudent: form fields SID, courseId, classId (decimal texts) and uids (a JSON array
+    // text of decimal uid texts); errors only.
+    "delClassStudent",      // takes members out of a lesson
     // delCourseClass: form fields SID, courseId and classId (decimal texts).
     "delCourseClass",       // deletes a lesson of a course
     "editCourseClass",      // changes a lesson of a course
@@ -58,6 +61,9 @@ const char *const kWebApiActions[] = {
     "getMySchoolList",      // the signed-in user's schools
     "getPlaybackData",      // watch progress of the classes of a course
     "getPlaybackDataByUid", // watch progress of chosen classes of the signed-in user
+    // getSchoolSetting: form field SID; data {"schoolProperty", "maxSeatNum", "maxMeetingNum",
+    // "schoolPrice": {"1v1".."1v15", "hd_charge", "fhd_charge", "dc_charge"}}, numbers as texts.
+    "getSchoolSetting",     // a school's setting for meetings
     // getSchoolAuthInfo: form field SID; data {"SID", "status", "service_state"} as texts.
     "getSchoolAuthInfo",    // the authorisation (service state) of a school
     // getStudentComment: form fields SID and classId (decimal texts); data keyed by the student's

@@ -108,7 +108,44 @@ void ContactsSelectViewModel::addUser(quint64 uid, const QString &name)
     item->setData(kUidRole, QVariant::fromValue<quint64>(uid));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
+    applyDisabled(item);
     m_updating = updating;
+}
+
+bool ContactsSelectViewModel::isDisabledUser(quint64 uid) const
+{
+    return std::find(m_disabledUsers.cbegin(), m_disabledUsers.cend(), uid) != m_disabledUsers.cend();
+}
+
+void ContactsSelectViewModel::applyDisabled(QListWidgetItem *item)
+{
+    if (!isDisabledUser(item->data(kUidRole).value<quint64>()))
+        return;
+    item->setCheckState(Qt::Checked);
+    item->setFlags(Qt::NoItemFlags);
+}
+
+void ContactsSelectViewModel::setDisableUsers(const std::vector<quint64> &uids)
+{
+    m_disabledUsers = uids;
+    m_updating = true;
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (isDisabledUser(item->data(kUidRole).value<quint64>())) {
+            applyDisabled(item);
+        } else if (!(item->flags() & Qt::ItemIsUserCheckable)) {
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    m_updating = false;
+    updateState();
+}
+
+void ContactsSelectViewModel::requestSchoolSetting(quint64 schoolId, int disabledCount)
+{
+    m_settingSchoolId = schoolId;
+    m_settingDisabledCount = disabledCount;
 }
 
 void ContactsSelectViewModel::setCheckedUsers(const std::vector<quint64> &uids)
@@ -118,7 +155,7 @@ void ContactsSelectViewModel::setCheckedUsers(const std::vector<quint64> &uids)
         QListWidgetItem *item = m_list->item(row);
         const quint64 uid = item->data(kUidRole).value<quint64>();
         const bool checked = std::find(uids.cbegin(), uids.cend(), uid) != uids.cend();
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(checked || isDisabledUser(uid) ? Qt::Checked : Qt::Unchecked);
     }
     m_updating = false;
     updateState();
@@ -261,7 +298,7 @@ std::vector<quint64> ContactsSelectViewModel::getSelectedUsers() const
     std::vector<quint64> uids;
     for (int row = 0; row < m_list->count(); ++row) {
         const QListWidgetItem *item = m_list->item(row);
-        if (item->checkState() == Qt::Checked)
+        if (item->checkState() == Qt::Checked && (item->flags() & Qt::ItemIsUserCheckable))
             uids.push_back(item->data(kUidRole).value<quint64>());
     }
     return uids;

@@ -80,7 +80,16 @@ public:
     // This picker has no search field: the text is kept for the callers that set it.
     void setNoSearchResultsText(const QString &text);
     QString noSearchResultsText() const { return m_noSearchResultsText; }
-    // The checked users, in list order.
+    // Users already present where the picker adds: they show checked and locked, and
+    // getSelectedUsers leaves them out. Users the list does not offer are ignored.
+    void setDisableUsers(const std::vector<quint64> &uids);
+    std::vector<quint64> disabledUsers() const { return m_disabledUsers; }
+    // The school whose setting limits the client's picker, and how many users are present
+    // already. This picker reads no school setting: both are kept for the callers that ask.
+    void requestSchoolSetting(quint64 schoolId, int disabledCount);
+    quint64 schoolSettingSchoolId() const { return m_settingSchoolId; }
+    int schoolSettingDisabledCount() const { return m_settingDisabledCount; }
+    // The checked users that are not locked, in list order.
     std::vector<quint64> getSelectedUsers() const;
     QWidget *getContactsSelectWidget() const { return m_widget; }
 
@@ -97,6 +106,8 @@ private:
     ContactsSelectViewModel(int mode, const NuvEngine::ClusterID &cluster, QObject *parent);
     void fill(const NuvEngine::ClusterID &cluster);
     void addUser(quint64 uid, const QString &name);
+    bool isDisabledUser(quint64 uid) const;
+    void applyDisabled(QListWidgetItem *item);
     QString singleUserName(quint64 uid) const;
     void onItemChanged(QListWidgetItem *item);
     void updateState();
@@ -115,6 +126,9 @@ private:
     QString m_noSearchResultsText;
     quint64 m_singleCourseId = 0;
     std::vector<quint64> m_singleUsers;
+    std::vector<quint64> m_disabledUsers;
+    quint64 m_settingSchoolId = 0;
+    int m_settingDisabledCount = 0;
     int m_selectMode = EnSelectDefault;
     int m_maxChecked = 0;
     bool m_okWithNone = false;

@@ -205,6 +205,26 @@ QPointer<QObject> NuvHttpManager::requestAddClassStudent(const QVariant &extra, 
         std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestDelClassStudent(quint64 sid, quint64 courseId, quint64 classId,
+                                                         const QString &uidsJson, ResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("uids"), uidsJson},
+    };
+    return postApiAction(QStringLiteral("delClassStudent"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestGetSchoolSetting(quint64 sid, ResponseCallback callback,
+                                                          QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{{QStringLiteral("SID"), QString::number(sid)}};
+    return postApiAction(QStringLiteral("getSchoolSetting"), fields, std::move(callback), std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestGetMySchoolList(quint64 uid, ResponseCallback callback,
                                                         QSharedPointer<CommonPostParamPod> postParam)
 {

@@ -98,6 +98,18 @@ public:
                                                     ExtraResponseCallback callback,
                                                     QSharedPointer<CommonPostParamPod> postParam);
 
+    // Takes members out of a lesson: a post of action "delClassStudent" with the fields "SID",
+    // "courseId", "classId" (decimal texts) and "uids" (a JSON array text of decimal uid texts).
+    static QPointer<QObject> requestDelClassStudent(quint64 sid, quint64 courseId, quint64 classId,
+                                                    const QString &uidsJson, ResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
+
+    // A school's setting for meetings: a post of action "getSchoolSetting" with the field "SID".
+    // The reply's data holds "schoolProperty", "maxSeatNum", "maxMeetingNum" (numbers or decimal
+    // texts) and "schoolPrice" ({"1v1".."1v15", "hd_charge", "fhd_charge", "dc_charge"}).
+    static QPointer<QObject> requestGetSchoolSetting(quint64 sid, ResponseCallback callback,
+                                                     QSharedPointer<CommonPostParamPod> postParam);
+
     // The signed-in user's schools: a post of action "getMySchoolList" with the field "uid". The
     // reply's data is an array of {"SID", "name", "secondText", "firstNumber", "secondNumber",
     // "thirdNumber"} (ids as decimal texts).

@@ -53,6 +53,21 @@ void QCustomComboBox::setEnableClickLineEdit(bool enable)
     }
 }
 
+void QCustomComboBox::setPopupWidth(int width)
+{
+    m_popupWidth = qMax(0, width);
+}
+
+void QCustomComboBox::showPopup()
+{
+    QComboBox::showPopup();
+    // The popup's frame is the view's window; it is sized by the base, so widen it afterwards.
+    if (m_popupWidth > 0 && view() && view()->window() != window()) {
+        QWidget *popup = view()->window();
+        popup->resize(qMax(m_popupWidth, width()), popup->height());
+    }
+}
+
 bool QCustomComboBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_clickLineEdit && watched == lineEdit() && event->type() == QEvent::MouseButtonRelease

@@ -24,6 +24,12 @@ public:
     // A click on the (editable) box's line edit opens the popup.
     void setEnableClickLineEdit(bool enable);
     bool isClickLineEditEnabled() const { return m_clickLineEdit; }
+    // The popup list's width in pixels, wider than the box when the items need it; 0 follows
+    // the box.
+    void setPopupWidth(int width);
+    int popupWidth() const { return m_popupWidth; }
+
+    void showPopup() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -31,4 +37,5 @@ protected:
 private:
     bool m_flatPopup = false;
     bool m_clickLineEdit = false;
+    int m_popupWidth = 0;
 };

@@ -83,6 +83,26 @@ QString WebProxyError::convertEditPublicClassError(int networkError, int errorNo
     return convert(networkError, errorNo, "ID_WebProxy_EditPublicClassRefused");
 }
 
+QString WebProxyError::convertGetSchoolSettingError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetSchoolSettingRefused");
+}
+
+QString WebProxyError::convertCreateMeetingError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_CreateMeetingRefused");
+}
+
+QString WebProxyError::convertEditMeetingError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_EditMeetingRefused");
+}
+
+QString WebProxyError::convertGetCourseStudentNumError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetCourseStudentNumRefused");
+}
+
 QString WebProxyError::convertDelCourseClassError(int networkError, int errorNo)
 {
     return convert(networkError, errorNo, "ID_WebProxy_DelCourseClassRefused");
@@ -104,6 +124,12 @@ QString WebProxyError::convertAddClassStudentError(int networkError, int errorNo
     if (networkError == 0 && errorNo == 1)
         return qtTrId("ID_WebProxy_AddClassStudentNoted");
     return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
+}
+
+QString WebProxyError::convertDelClassStudentError(int networkError, int errorNo, const QString &errorText)
+{
+    Q_UNUSED(errorText)
+    return convert(networkError, errorNo, "ID_WebProxy_DelClassStudentRefused");
 }
 
 QString WebProxyError::convertAddMeetingClassStudentError(const QJsonArray &data, int networkError, int errorNo,

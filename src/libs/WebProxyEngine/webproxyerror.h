@@ -31,6 +31,13 @@ public:
     // "editPublicClassPlayback").
     static QString convertCreatePublicClassError(int networkError, int errorNo);
     static QString convertEditPublicClassError(int networkError, int errorNo);
+    // The meeting form: a school's setting (action "getSchoolSetting"), creating a meeting
+    // ("createPublicClass"), editing one ("editPublicClass", "editPublicClassPlayback") and the
+    // number of a course's students.
+    static QString convertGetSchoolSettingError(int networkError, int errorNo);
+    static QString convertCreateMeetingError(int networkError, int errorNo);
+    static QString convertEditMeetingError(int networkError, int errorNo);
+    static QString convertGetCourseStudentNumError(int networkError, int errorNo);
     // Deleting a lesson of a course (action "delCourseClass").
     static QString convertDelCourseClassError(int networkError, int errorNo);
     // Reading and releasing the evaluations of a lesson's students (actions "getStudentComment"
@@ -41,6 +48,8 @@ public:
     // Registering students for a class (action "addClassStudent"). An accepted registration that
     // came with a note of the service gets a text of its own; the note itself is not shown.
     static QString convertAddClassStudentError(int networkError, int errorNo, const QString &errorText);
+    // Taking members out of a class (action "delClassStudent").
+    static QString convertDelClassStudentError(int networkError, int errorNo, const QString &errorText);
     // Registering for a meeting class: empty on success, the refusal's text otherwise.
     static QString convertAddMeetingClassStudentError(const QJsonArray &data, int networkError, int errorNo,
                                                       const QString &errorText);

@@ -6,7 +6,7 @@
 
 namespace NuvEngine {
 
-QString WebProxyHelper::makeJson(const QList<WebProxyEngine::_tagCourseStudentInfo> &students)
+QString WebProxyHelper::makeJson(const QVector<WebProxyEngine::_tagCourseStudentInfo> &students)
 {
     QJsonArray array;
     for (const auto &student : students) {

@@ -2,8 +2,8 @@
 
 #include "coursestudentinfo.h"
 
-#include <QList>
 #include <QString>
+#include <QVector>
 
 namespace NuvEngine {
 
@@ -13,7 +13,7 @@ class WebProxyHelper
 public:
     // A compact JSON array of {"uid", "nickname", "account"}; the uid is a decimal text, so that
     // 64-bit ids arrive exactly.
-    static QString makeJson(const QList<WebProxyEngine::_tagCourseStudentInfo> &students);
+    static QString makeJson(const QVector<WebProxyEngine::_tagCourseStudentInfo> &students);
 
 private:
     WebProxyHelper() = delete;

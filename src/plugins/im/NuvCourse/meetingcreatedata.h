@@ -1,0 +1,117 @@
+#pragma once
+
+#include "lessoneditbase/seatchargetable.h"
+
+#include <QDate>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <vector>
+
+class MeetingCreateWidget;
+class MeetingIconListWidgetItem;
+namespace NuvEngine {
+struct LessonInfo;
+struct SnapshotLesson;
+} // namespace NuvEngine
+
+// The presenter of the meeting form: fills the form, follows its changes, applies its rules
+// (company, name, start and length, seats and their charges, recording options, Save), loads the
+// edited meeting, drives the participant lists and sends the save requests. Modes: 0 create,
+// 1 full edit of a meeting not started, 3 playback-only edit of an ended one. GUI thread only.
+class MeetingCreateData : public QObject
+{
+    Q_OBJECT
+public:
+    enum EnStatus {
+        StatusCreate = 0,
+        StatusFullEdit = 1,
+        StatusPlaybackEdit = 3,
+    };
+
+    // The form builds its presenter last; the presenter has no Qt parent, the form deletes it.
+    explicit MeetingCreateData(MeetingCreateWidget *view);
+    ~MeetingCreateData() override;
+
+    // Create mode: defaults, the signed-in user as chair and the school setting of the company.
+    void initData();
+    // Edit mode (status 1 or 3): loads the lesson in the background.
+    void initData(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, int status);
+    bool initLesson(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson);
+    // Sends the playback-only edit when one of its options changed; false when nothing is sent.
+    bool editPlayback();
+
+private slots:
+    void onSchoolSettingFinished(quint64 schoolId, const QJsonObject &dataObject, int networkError, int errorNo);
+    void onCreatePublicClassFinished(const QByteArray &replyJsonData, const QVariant &extra, int networkError,
+                                     int errorNo, const QString &errorJsonString);
+    void onEditCourseClassFinished(int networkError, int errorNo, const QString &errorJsonString);
+    void onEditPublicClassFinished(int networkError, int errorNo, const QString &errorJsonString);
+    void onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
+                                   const QString &errorJsonString);
+    void onDelClassStudentFinished(quint64 schoolId, quint64 courseId, quint64 classId, int networkError,
+                                   int errorNo, const QString &errorJsonString, const QVariantList &extData);
+    void onGetCourseStudentNumFinished(int num, int networkError, int errorNo, const QString &errorString);
+    void onConfereeButtonAddClicked(MeetingIconListWidgetItem *item);
+    void onConfereeButtonDeleteClicked(MeetingIconListWidgetItem *item);
+    void onRemoveLesson(quint64 schoolId, quint64 courseId, quint64 lessonId);
+    void onLessonVodChanged(quint64 schoolId, quint64 courseId, quint64 lessonId);
+    void updateListenerName(const std::vector<quint64> &users);
+    void onModifyFinished();
+    void onSaveButtonClicked();
+    void onMeetingCompanyListChanged(const QString &str);
+    void onMeetingNameTextChanged(const QString &text);
+    void onMeetingContentTextChanged();
+    void onMeetingStartDateChanged(const QDate &date);
+    void onMeetingStartTimeChanged(const QString &str);
+    void onMeetingStartHourTextChanged(const QString &str);
+    void onMeetingStartMinuteTextChanged(const QString &str);
+    void onMeetingSeatNumberChanged(const QString &str);
+    void onMeetingRecordStatusChanged(int status);
+    void onMeetingWebLiveStatusChanged(int status);
+    void onMeetingPlaybackStatusChanged(int status);
+    void onMeetingAutoOnStageStatusChanged(int status);
+    void onMeetingInviteStatusChanged(int status);
+
+private:
+    int m_startLeadMinutes = 2;
+    MeetingCreateWidget *m_view = nullptr;
+    quint64 m_schoolId = 0;
+    quint64 m_courseId = 0;
+    quint64 m_lessonId = 0;
+    int m_maxSeatNum = 0;
+    int m_confereeLimit = 10;
+    int m_schoolProperty = 0;
+    int m_resolution = 0;
+    int m_secondaryResolution = 3;
+    bool m_editClassFinished = false;
+    int m_editClassNetworkError = 0;
+    int m_editClassErrorNo = 1;
+    QString m_editClassError;
+    bool m_modified = false;
+    bool m_lessonInfoLoaded = true;
+    bool m_courseInfoLoaded = true;
+    bool m_vodLoaded = true;
+    bool m_playbackEnabled = false;
+    bool m_canInvite = true;
+    QSharedPointer<NuvEngine::SnapshotLesson> m_lesson;
+    SeatChargeTable m_seatCharges;
+    int m_status = StatusCreate;
+    std::vector<quint64> m_confereeIds;
+    QPointer<MeetingIconListWidgetItem> m_addItem;
+    QMap<quint64, QPointer<MeetingIconListWidgetItem>> m_participantItems;
+    QList<quint64> m_loadedConferees;
+    QVector<bool> m_requestFinished;
+    bool m_recordEnabled = false;
+    int m_lastHourIndex = 0;
+    // The detail answer of the edited lesson, kept so that no rule waits for the engine again.
+    QSharedPointer<NuvEngine::LessonInfo> m_lessonInfo;
+};
