@@ -162,6 +162,7 @@ void MeetingDetailData::onLessonDetail(const LessonInfo &lesson)
 bool MeetingDetailData::initData(const PublicCourseSearchResult &result, bool visitorMayEnter,
                                  const QString &visitorText)
 {
+    m_fillingSearchResult = true;
     m_visitorMayEnter = visitorMayEnter;
     m_visitorText = visitorText;
     initSearchResultRows();
@@ -178,6 +179,7 @@ bool MeetingDetailData::initData(const PublicCourseSearchResult &result, bool vi
         updateEnterButton();
     else
         updateVisitorEnterButton();
+    m_fillingSearchResult = false;
     return true;
 }
 
@@ -225,7 +227,17 @@ void MeetingDetailData::setCourseInfo(const CourseInfo &course)
     } else {
         m_view->setMeetingIssueVisible(false);
     }
-    m_view->updateForSize();
+    refit();
+}
+
+void MeetingDetailData::refit()
+{
+    // While a search result is filled its button is not set yet: the bar would be taken for
+    // empty. The view fits the whole once the fill is done.
+    if (m_fillingSearchResult)
+        m_view->updateForScrollAreaSize();
+    else
+        m_view->updateForSize();
 }
 
 void MeetingDetailData::updateSchoolName()
@@ -561,7 +573,7 @@ void MeetingDetailData::setLessonListener()
             }
             m_view->m_joinNumberRow->setValueText(QString::number(chairs.size() + conferees.size())
                                                   + qtTrId("ID_MeetingDetail_Person"));
-            m_view->updateForSize();
+            refit();
         });
 }
 
@@ -909,11 +921,15 @@ void MeetingDetailData::onAddClassStudentFinished(const QVariant &extra, int net
         return;
     } else {
         const QString searchKey = m_info.searchKey;
-        if (m_view->m_enterAfterJoin) {
+        const bool entering = m_view->m_enterAfterJoin;
+        if (entering) {
             m_view->m_enterAfterJoin = false;
+            // In the search scene entering closes the detail already.
             enter();
         }
         CourseEngine::instance()->searchPublicCourse(searchKey);
+        if (entering)
+            return;
     }
     if (m_view->m_scene == MeetingDetailWidget::FromSearchResult)
         emit m_view->closeMySelf();

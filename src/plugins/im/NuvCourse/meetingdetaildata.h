@@ -134,6 +134,8 @@ private:
     // A warning box with Ok only.
     void warn(QWidget *parent, const QString &text) const;
     bool isSceneFromLesson() const;
+    // Fits the view to its rows (see the search scenes' rule inside).
+    void refit();
 
     MeetingDetailWidget *m_view = nullptr;
     quint64 m_schoolId = 0;
@@ -155,6 +157,7 @@ private:
     QList<quint64> m_confereeIds;
     int m_videoChannels = 0;
     int m_attendeeCapacity = 0;
+    bool m_fillingSearchResult = false;
     bool m_visitorMayEnter = false;
     QString m_visitorText;
     // The lesson of scene FromLesson, for its role.
