@@ -704,8 +704,8 @@
         <translation>Create meeting</translation>
     </message>
     <message id="ID_MeetingDetail_Belong">
-        <source>Organisation</source>
-        <translation>Organisation</translation>
+        <source>Owner</source>
+        <translation>Owner</translation>
     </message>
     <message id="ID_NickName">
         <source>Name</source>
@@ -732,8 +732,8 @@
         <translation>min</translation>
     </message>
     <message id="ID_Meeting_SeatNumberPrice4">
-        <source>4 credits per seat and hour</source>
-        <translation>4 credits per seat and hour</translation>
+        <source>4 credits per hour</source>
+        <translation>4 credits per hour</translation>
     </message>
     <message id="ID_MeetingDetail_MeetingSize">
         <source>Size</source>
@@ -756,8 +756,8 @@
         <translation>Chair</translation>
     </message>
     <message id="ID_MeetingDetail_Conferee">
-        <source>Conferees</source>
-        <translation>Conferees</translation>
+        <source>Invitees</source>
+        <translation>Invitees</translation>
     </message>
     <message id="ID_MeetingDetail_AllowedParticipantsToInviteOthers">
         <source>Participants may invite others</source>
@@ -780,8 +780,8 @@
         <translation>Web playback</translation>
     </message>
     <message id="ID_MeetingDetail_ObtainWebcastAndPlaybackAddr">
-        <source>The web-live and playback links are in the meeting's details once it is saved.</source>
-        <translation>The web-live and playback links are in the meeting's details once it is saved.</translation>
+        <source>The web-live and playback links show in the meeting's details.</source>
+        <translation>The web-live and playback links show in the meeting's details.</translation>
     </message>
     <message id="ID_Add_lesson">
         <source>Add</source>
@@ -1127,6 +1127,50 @@
     <message id="ID_Meeting_EditPublicClass">
         <source>Saving the public class…</source>
         <translation>Saving the public class…</translation>
+    </message>
+    <message id="ID_Meeting_GetShcoolSetting">
+        <source>Loading the organisation's settings…</source>
+        <translation>Loading the organisation's settings…</translation>
+    </message>
+    <message id="ID_Meeting_OFMeeting">
+        <source>%1's meeting</source>
+        <translation>%1's meeting</translation>
+    </message>
+    <message id="ID_Meeting_PriceOfSeatNumber">
+        <source>%1 per seat and minute</source>
+        <translation>%1 per seat and minute</translation>
+    </message>
+    <message id="ID_Finish2">
+        <source>Ends</source>
+        <translation>Ends</translation>
+    </message>
+    <message id="ID_Meeting_SameDay">
+        <source>at</source>
+        <translation>at</translation>
+    </message>
+    <message id="ID_Meeting_NextDay">
+        <source>+1d</source>
+        <translation>+1d</translation>
+    </message>
+    <message id="ID_Meeting_StartDateMustBeTodayOrLater">
+        <source>The start date must be today or later.</source>
+        <translation>The start date must be today or later.</translation>
+    </message>
+    <message id="ID_Meeting_StartTimeMustXMinutesLater">
+        <source>The meeting must start at least %1 minutes from now.</source>
+        <translation>The meeting must start at least %1 minutes from now.</translation>
+    </message>
+    <message id="ID_Meeting_LessonDurationMustXMinutesLater">
+        <source>A meeting lasts at least %1 minutes.</source>
+        <translation>A meeting lasts at least %1 minutes.</translation>
+    </message>
+    <message id="ID_MeetingDetail_ConfereeLimit">
+        <source>A meeting can have at most %1 conferees.</source>
+        <translation>A meeting can have at most %1 conferees.</translation>
+    </message>
+    <message id="ID_MeetingDetail_EditMeeting">
+        <source>Edit meeting</source>
+        <translation>Edit meeting</translation>
     </message>
     <message id="ID_lessonedit_EducationBureauCannotCreateClass">
         <source>An education bureau account cannot create classes.</source>

@@ -12,16 +12,19 @@
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/displayseatswidget.h"
 #include "NuvWidgets/iconbutton.h"
+#include "NuvWidgets/lessonstarttimeselector.h"
 #include "NuvWidgets/lmscomposelineeditdelegate.h"
 #include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/lmslessondurationselectwidget.h"
 #include "NuvWidgets/lmslessonunitselectwidget.h"
 #include "NuvWidgets/lmsseatnumpopupitemdelegate.h"
 #include "NuvWidgets/maxtwolinelabelwithiconwidget.h"
+#include "NuvWidgets/movable.h"
 #include "NuvWidgets/nuvclustomnormalwidget.h"
 #include "NuvWidgets/nuvcustomlineeditwithtip.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/qcustomclicklabel.h"
+#include "NuvWidgets/qcustomcombobox.h"
 #include "NuvWidgets/qcustomtooltip.h"
 #include "NuvWidgets/togglebutton.h"
 
@@ -146,6 +149,12 @@ private slots:
     void dateTimePickerLimitsByTheServerClock_data();
     void dateTimePickerLimitsByTheServerClock();
     void dateTimePickerConfirmsPickAndNow();
+    void startTimeSelectorOffersStepsAfterTheClock_data();
+    void startTimeSelectorOffersStepsAfterTheClock();
+    void startTimeSelectorKeepsItsChoiceAcrossDates();
+    void comboPopupTakesItsWidth();
+    void movableDragsByTheTopStripOnly_data();
+    void movableDragsByTheTopStripOnly();
     void durationSelectorKeepsToItsRange_data();
     void durationSelectorKeepsToItsRange();
     void durationSelectorTipNamesTheShortest();
@@ -1066,6 +1075,118 @@ void TestFormKit::optionHelpSwitchTellsOnlyTheUsersChoice()
     clickAt(help.closeButton(), help.closeButton()->rect().center());
     QCOMPARE(closed.count(), 1);
     NuvTest::saveScreenshot(&help, QStringLiteral("formkit-option-help-%1").arg(kind));
+}
+
+void TestFormKit::startTimeSelectorOffersStepsAfterTheClock_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("selected");
+    const QDate today(2031, 3, 10);
+    const QDateTime afternoon(today, QTime(14, 20, 30));
+    QTest::newRow("today: two minutes after the clock") << afternoon << today << QTime() << 115 << "14:25" << "14:25";
+    QTest::newRow("today: a step exactly two minutes on")
+        << QDateTime(today, QTime(14, 23)) << today << QTime() << 115 << "14:25" << "14:25";
+    QTest::newRow("another day: the whole day") << afternoon << today.addDays(1) << QTime() << 288 << "00:00" << "00:00";
+    QTest::newRow("a step is selected") << afternoon << today.addDays(1) << QTime(16, 5) << 288 << "00:00" << "16:05";
+    QTest::newRow("a time off the steps is kept in order")
+        << afternoon << today.addDays(1) << QTime(16, 7) << 289 << "00:00" << "16:07";
+    QTest::newRow("late evening: nothing left") << QDateTime(today, QTime(23, 56)) << today << QTime() << 0 << "" << "";
+}
+
+void TestFormKit::startTimeSelectorOffersStepsAfterTheClock()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QDate, date);
+    QFETCH(QTime, time);
+    QFETCH(int, count);
+    QFETCH(QString, first);
+    QFETCH(QString, selected);
+    NuvEngine::CoreEngine::instance()->setServerDateTime(now);
+    LessonStartTimeSelector selector;
+    QSignalSpy changed(&selector, &QComboBox::currentTextChanged);
+    selector.initializedDateTime(date, time);
+    QCOMPARE(selector.count(), count);
+    QCOMPARE(selector.itemText(0), first);
+    QCOMPARE(selector.currentText(), selected);
+    QCOMPARE(selector.getSelectedTime(), QTime::fromString(selected, QStringLiteral("HH:mm")));
+    QCOMPARE(selector.getSelectedTime().isValid(), count > 0);
+    if (count > 1) {
+        const int at = selector.currentIndex();
+        if (at > 0)
+            QVERIFY(selector.itemText(at - 1) < selector.itemText(at));
+        QVERIFY(selector.itemText(at) < selector.itemText(at + 1));
+    }
+    // One change told, with the text the box shows.
+    QCOMPARE(changed.count(), count > 0 ? 1 : 0);
+}
+
+void TestFormKit::startTimeSelectorKeepsItsChoiceAcrossDates()
+{
+    const QDate today(2031, 3, 10);
+    NuvEngine::CoreEngine::instance()->setServerDateTime(QDateTime(today, QTime(14, 20, 30)));
+    LessonStartTimeSelector selector;
+    selector.initializedDateTime(today.addDays(1), QTime(16, 10));
+    selector.setStartDate(today);
+    QCOMPARE(selector.currentText(), QStringLiteral("16:10"));
+    QCOMPARE(selector.itemText(0), QStringLiteral("14:25"));
+    // A time today no longer offers gives way to the first one it does.
+    selector.initializedDateTime(today.addDays(1), QTime(9, 0));
+    selector.setStartDate(today);
+    QCOMPARE(selector.currentText(), QStringLiteral("14:25"));
+    selector.setStartDate(today.addDays(2));
+    QCOMPARE(selector.currentText(), QStringLiteral("14:25"));
+    QCOMPARE(selector.count(), 288);
+}
+
+void TestFormKit::comboPopupTakesItsWidth()
+{
+    QCustomComboBox box(nullptr, true);
+    box.addItems({QStringLiteral("1V1"), QStringLiteral("1V6(HD)")});
+    box.setFixedWidth(80);
+    box.setPopupWidth(130);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.showPopup();
+    QWidget *popup = box.view()->window();
+    QVERIFY(popup != box.window());
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->width(), 130);
+    box.hidePopup();
+}
+
+void TestFormKit::movableDragsByTheTopStripOnly_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("in the strip") << QPoint(100, 30) << true;
+    QTest::newRow("below the strip") << QPoint(100, 80) << false;
+    QTest::newRow("in the side margin") << QPoint(4, 30) << false;
+}
+
+void TestFormKit::movableDragsByTheTopStripOnly()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, moves);
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(300, 200);
+    window.move(100, 100);
+    auto *movable = new Movable(&window, Movable::MoveTopArea);
+    movable->setMoveTriggerArea(10, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint start = window.pos();
+    const auto send = [&window](QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, pos, window.mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, press + QPoint(40, 25), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, press + QPoint(40, 25), Qt::NoButton);
+    QCOMPARE(window.pos(), moves ? start + QPoint(40, 25) : start);
 }
 
 void TestFormKit::kitPictures()

@@ -8,8 +8,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,10 +105,9 @@ void CustomerMeetingCalendarWidget::setMinimumDate(const QDate &date)
 
 void CustomerMeetingCalendarWidget::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GlobalStyle::getInstance()->applyWidgetPainter(painter, this);
+    painter.end();
     QWidget::paintEvent(event);
 }
 

@@ -2,7 +2,9 @@
 
 #include "NuvUtils/nuvsettings.h"
 
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableView>
 #include <QTextCharFormat>
 
 namespace {
@@ -28,6 +30,11 @@ MeetingCalendarWidget::MeetingCalendarWidget(QWidget *parent)
     // The popup's own header replaces the calendar's navigation bar.
     if (auto *bar = findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")))
         bar->hide();
+    // Seven columns fit the popup's narrow width: the grid's header may not widen them.
+    if (auto *grid = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
+        grid->horizontalHeader()->setMinimumSectionSize(0);
+        grid->verticalHeader()->setMinimumSectionSize(0);
+    }
     connect(this, &QCalendarWidget::selectionChanged, this,
             &MeetingCalendarWidget::onSelectionChanged);
 }

@@ -14,10 +14,18 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
+class CommonPostParamPod;
 class MeetingCreateWidget;
+class MeetingIconListWidget;
 class MeetingIconListWidgetItem;
+class ResponsePod;
+class QWidget;
+namespace CommonPodsNs {
+struct _tagCourseRarudOrfo;
+}
 namespace NuvEngine {
 struct LessonInfo;
 struct SnapshotLesson;
@@ -114,4 +122,60 @@ private:
     int m_lastHourIndex = 0;
     // The detail answer of the edited lesson, kept so that no rule waits for the engine again.
     QSharedPointer<NuvEngine::LessonInfo> m_lessonInfo;
+    // The chairs, kept apart: the picker offers them to nobody.
+    std::vector<quint64> m_chairIds;
+    // The last create or edit was refused: its dialog stays open.
+    bool m_saveFailed = false;
+
+    void connectControls();
+    void applyLessonInfo(const QSharedPointer<NuvEngine::LessonInfo> &info);
+    void initCompanyList();
+    void initMeetingName();
+    void selectCompany();
+    qint64 currentTime() const;
+    void initStartTime();
+    void setStartDateAndTime(qint64 start);
+    void setTimeLength(qint64 seconds);
+    qint64 startTime() const;
+    qint64 timeLength() const;
+    void updateMinuteItems();
+    void updateEndTime();
+    void fillSeatItems(int seat);
+    int seatNumber(bool withChair) const;
+    void updateSeatCharge(const QString &seatData);
+    void resetSeatNumber(int seat, bool fetch);
+    void requestSchoolSetting(quint64 schoolId);
+    QSharedPointer<CommonPostParamPod> commonPostParam();
+    void updateRecordConfig();
+    void updateSaveButton();
+    // Counts a change as a modification once the answer governing it has been applied.
+    void markModified(bool loaded);
+    bool checkStartDate() const;
+    bool checkStartTime() const;
+    bool checkInput();
+    void showTip(QWidget *control, const QString &text, int msecs);
+    void showStartDateTip();
+    void showStartTimeTip();
+    void showTimeLengthTip();
+
+    void memberAvatarAndName(quint64 uid, QPixmap &avatar, QString &name) const;
+    void memberNameAndPhone(quint64 uid, QString &name, QString &phone) const;
+    MeetingIconListWidgetItem *addMemberCell(MeetingIconListWidget *list, quint64 uid, bool deletable);
+    void addAddCell();
+    void initChair();
+    void loadMembers(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson);
+    void fillChairList(const QList<quint64> &ids);
+    void fillConfereeList(const QList<quint64> &ids);
+    void updateConfereeList();
+    void showConfereeLimit();
+
+    void warn(const QString &text);
+    bool createPublicClass();
+    bool editPublicClass();
+    void fillOptions(CommonPodsNs::_tagCourseRarudOrfo &record) const;
+    std::function<void(QSharedPointer<ResponsePod>)> editReplyHandler(const QPointer<MeetingCreateData> &self);
+    void updateConferees(quint64 schoolId, quint64 courseId, quint64 lessonId);
+    bool allRequestsFinished() const;
+    void closeWhenFinished();
+    void saveFailed();
 };

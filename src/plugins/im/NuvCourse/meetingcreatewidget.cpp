@@ -1,5 +1,6 @@
 #include "meetingcreatewidget.h"
 
+#include "meetingcreatedata.h"
 #include "meetingcreatedialog.h"
 #include "meetingdateedit.h"
 #include "meetingiconlistwidget.h"
@@ -24,8 +25,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -65,6 +64,15 @@ QCheckBox *makeCheckBox(const QString &text, bool checked, const QString &name)
     return box;
 }
 
+// A row's content: a plain widget with a horizontal layout without margins.
+QHBoxLayout *rowLayout(QWidget *widget, int spacing)
+{
+    auto *layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 void addFixedGap(QHBoxLayout *layout, int width)
 {
     layout->addSpacerItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
@@ -90,21 +98,26 @@ MeetingCreateWidget::MeetingCreateWidget(QWidget *parent)
     m_spinner->raise();
 
     // The presenter comes last: it connects to every control above.
-    m_data = nullptr;
+    m_data = new MeetingCreateData(this);
     setMinimumWidth(kMinimumWidth);
 }
 
-MeetingCreateWidget::~MeetingCreateWidget() = default;
+MeetingCreateWidget::~MeetingCreateWidget()
+{
+    // The presenter goes before the controls it works on.
+    delete m_data;
+    m_data = nullptr;
+}
 
 void MeetingCreateWidget::initData()
 {
+    m_data->initData();
 }
 
 void MeetingCreateWidget::initData(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson,
                                    int status)
 {
-    Q_UNUSED(lesson)
-    Q_UNUSED(status)
+    m_data->initData(lesson, status);
 }
 
 void MeetingCreateWidget::setCurrentDialog(MeetingCreateDialog *dialog)
@@ -180,10 +193,9 @@ void MeetingCreateWidget::updateForSize()
 
 void MeetingCreateWidget::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GlobalStyle::getInstance()->applyWidgetPainter(painter, this);
+    painter.end();
     QWidget::paintEvent(event);
 }
 
@@ -220,6 +232,9 @@ void MeetingCreateWidget::initTopScrollArea()
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     style->applyCurrentStyle(m_scrollArea, QStringLiteral("QScrollArea_TransBgAndNoneBorder"));
     m_scrollArea->setWidgetResizable(true);
+    // The area is as high as its rows and as wide as the form: it never scrolls.
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mainLayout->addWidget(m_scrollArea);
     auto *content = new QWidget;
     style->applyCurrentStyle(content, QStringLiteral("QWidget_NormalWhiteBg"));
@@ -241,6 +256,7 @@ void MeetingCreateWidget::initTopScrollArea()
 
     m_nameLineEdit = new QLineEdit;
     m_nameLineEdit->setObjectName(QStringLiteral("nameLineEdit"));
+    m_nameLineEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     style->applyCurrentStyle(m_nameLineEdit, QStringLiteral("QLineEdit_GrayBgInput"));
     style->disableOsFocusEffect(m_nameLineEdit);
     createTagSubWidget(m_nameLineEdit, qtTrId("ID_NickName"), 32, true);
@@ -305,9 +321,7 @@ QWidget *MeetingCreateWidget::createDateWidget()
 {
     GlobalStyle *style = GlobalStyle::getInstance();
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    QHBoxLayout *layout = rowLayout(widget, 20);
 
     m_dateEdit = new MeetingDateEdit(widget);
     m_dateEdit->setObjectName(QStringLiteral("dateEdit"));
@@ -333,9 +347,7 @@ QWidget *MeetingCreateWidget::createDateWidget()
 QWidget *MeetingCreateWidget::createTimeLengthWidget()
 {
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QHBoxLayout *layout = rowLayout(widget, 0);
 
     m_hourComboBox = makeDurationBox(widget);
     m_hourComboBox->setObjectName(QStringLiteral("hourComboBox"));
@@ -368,9 +380,7 @@ QWidget *MeetingCreateWidget::createTimeLengthWidget()
 QWidget *MeetingCreateWidget::createSeatNumberWidget()
 {
     auto *widget = new QWidget;
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QHBoxLayout *layout = rowLayout(widget, 8);
 
     m_seatComboBox = new QCustomComboBox(nullptr, true);
     m_seatComboBox->setObjectName(QStringLiteral("seatComboBox"));
@@ -398,9 +408,7 @@ QWidget *MeetingCreateWidget::createRecordWidget()
 {
     m_recordWidget = new QWidget;
     m_recordWidget->setObjectName(QStringLiteral("recordWidget"));
-    auto *layout = new QHBoxLayout(m_recordWidget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QHBoxLayout *layout = rowLayout(m_recordWidget, 0);
     m_recordCheckBox = makeCheckBox(qtTrId("ID_MeetingDetail_CloudRecord"), false,
                                     QStringLiteral("recordCheckBox"));
     m_webLiveCheckBox = makeCheckBox(qtTrId("ID_MeetingDetail_WebLive"), false,

@@ -5,6 +5,7 @@
 #include "NuvUtils/globalstyle.h"
 
 #include <QPixmap>
+#include <QTimer>
 
 MeetingIconListWidget::MeetingIconListWidget(QWidget *parent)
     : QListWidget(parent)
@@ -12,6 +13,11 @@ MeetingIconListWidget::MeetingIconListWidget(QWidget *parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setViewMode(QListView::IconMode);
     setUniformItemSizes(true);
+    // Cells stay where they were added and rewrap with the width; rows of 64 px fill the height.
+    setMovement(QListView::Static);
+    setResizeMode(QListView::Adjust);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GlobalStyle::getInstance()->applyCurrentStyle(this, QStringLiteral("QListWidget_NoneBorder"));
     GlobalStyle::getInstance()->disableOsFocusEffect(this);
     setFixedHeight(kRowHeight);
@@ -34,6 +40,7 @@ MeetingIconListWidgetItem *MeetingIconListWidget::addMeetingItem(const QPixmap &
     m_items.append(cell);
     cell->setToolTip(MeetingIconListWidgetItem::toolTipForName(shown));
 
+    beginRebuild();
     auto *row = new QListWidgetItem;
     row->setSizeHint(QSize(MeetingIconListWidgetItem::kWidth, MeetingIconListWidgetItem::kHeight));
     row->setFlags(Qt::NoItemFlags);
@@ -61,7 +68,7 @@ int MeetingIconListWidget::indexOfItem(const MeetingIconListWidgetItem *item) co
 
 int MeetingIconListWidget::meetingItemCount() const
 {
-    return m_rows.size();
+    return count();
 }
 
 void MeetingIconListWidget::clearMeetingItems()
@@ -71,9 +78,30 @@ void MeetingIconListWidget::clearMeetingItems()
     clear();
 }
 
+void MeetingIconListWidget::beginRebuild()
+{
+    // A shown view lays out every cell again for each row added, which makes a rebuild of
+    // hundreds of cells slow; hidden until the rebuild is over (the height is fitted, or the
+    // event loop comes back), it lays them out once.
+    if (m_rebuilding || !isVisible())
+        return;
+    m_rebuilding = true;
+    hide();
+    QTimer::singleShot(0, this, &MeetingIconListWidget::endRebuild);
+}
+
+void MeetingIconListWidget::endRebuild()
+{
+    if (!m_rebuilding)
+        return;
+    m_rebuilding = false;
+    show();
+}
+
 void MeetingIconListWidget::updateHeight()
 {
-    const int cells = m_items.size();
+    endRebuild();
+    const int cells = count();
     const int rows = cells / m_columns + (cells % m_columns ? 1 : 0);
     setFixedHeight(0);
     setFixedHeight(rows > 0 ? qMin(rows * kRowHeight, m_maxHeight) : kRowHeight);

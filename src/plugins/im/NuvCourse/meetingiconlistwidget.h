@@ -37,8 +37,12 @@ signals:
     void meetingItemDeletePressed(MeetingIconListWidgetItem *item);
 
 private:
+    void beginRebuild();
+    void endRebuild();
+
     int m_columns = kColumns;
     int m_maxHeight = kMaxHeight;
     QList<QPointer<MeetingIconListWidgetItem>> m_items;
     QList<QListWidgetItem *> m_rows;
+    bool m_rebuilding = false;
 };

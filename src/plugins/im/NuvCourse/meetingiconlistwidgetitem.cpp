@@ -2,13 +2,15 @@
 
 #include "meetingiconlistwidgetrenderitem.h"
 
+#include "NuvUtils/globalstyle.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kAvatarHeight = 36;
-constexpr int kNameWidth = 50;
+constexpr int kNameFontPixelSize = 11;
 }
 
 MeetingIconListWidgetItem::MeetingIconListWidgetItem(QWidget *parent)
@@ -24,6 +26,7 @@ MeetingIconListWidgetItem::MeetingIconListWidgetItem(QWidget *parent)
     m_nameLabel->setWordWrap(true);
     m_nameLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_nameLabel->setAlignment(Qt::AlignCenter);
+    GlobalStyle::getInstance()->applyCurrentFontSize(m_nameLabel, kNameFontPixelSize);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,9 @@ public:
 
     static constexpr int kWidth = 50;
     static constexpr int kHeight = 64;
+    // The width a name is elided to: a little under the cell's, so that the names of cells
+    // side by side do not run together.
+    static constexpr int kNameWidth = 46;
 
     void setIconAndName(const QPixmap &avatar, const QString &name);
     // An empty name shows the anonymous text; the label shows the name elided, the tool tip all

@@ -1,8 +1,8 @@
 #include "meetingiconlistwidgetrenderitem.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 
 MeetingIconListWidgetRenderItem::MeetingIconListWidgetRenderItem(QWidget *parent)
     : QWidget(parent)
@@ -27,17 +27,27 @@ bool MeetingIconListWidgetRenderItem::setMaskedPixmap(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
         return false;
-    QBitmap mask(pixmap.size());
-    mask.fill(Qt::white);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
-        painter.drawRoundedRect(mask.rect(), mask.width() / 2, mask.height() / 2, Qt::AbsoluteSize);
+    // A camera-sized picture is cut down first: the cell shows it at 36 px at the most, and a
+    // list of hundreds of cells is rebuilt at once.
+    QPixmap source = pixmap;
+    if (source.width() > kMaskedSide || source.height() > kMaskedSide) {
+        source = source.scaled(kMaskedSide, kMaskedSide, Qt::KeepAspectRatioByExpanding,
+                               Qt::SmoothTransformation);
     }
-    m_avatar = pixmap;
-    m_avatar.setMask(mask);
+    // The ellipse over the whole picture, with soft edges.
+    QPixmap masked(source.size());
+    masked.fill(Qt::transparent);
+    {
+        QPainter painter(&masked);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath ellipse;
+        ellipse.addRoundedRect(masked.rect(), masked.width() / 2, masked.height() / 2,
+                               Qt::AbsoluteSize);
+        painter.setClipPath(ellipse);
+        painter.drawPixmap(0, 0, source);
+    }
+    m_avatar = masked;
+    m_scaledAvatar = QPixmap();
     return true;
 }
 
@@ -70,12 +80,16 @@ void MeetingIconListWidgetRenderItem::paintEvent(QPaintEvent *event)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     const QRect square = avatarRect();
     if (!m_avatar.isNull()) {
-        const QPixmap scaled = m_avatar.scaled(square.size(), Qt::KeepAspectRatioByExpanding,
-                                               Qt::SmoothTransformation);
+        if (m_scaledAvatar.isNull() || m_scaledFor != square.size()) {
+            m_scaledAvatar = m_avatar.scaled(square.size(), Qt::KeepAspectRatioByExpanding,
+                                             Qt::SmoothTransformation);
+            m_scaledFor = square.size();
+        }
         // Expanding may overshoot one side: the middle of the picture fills the square.
-        const QRect source((scaled.width() - square.width()) / 2,
-                           (scaled.height() - square.height()) / 2, square.width(), square.height());
-        painter.drawPixmap(square, scaled, source);
+        const QRect source((m_scaledAvatar.width() - square.width()) / 2,
+                           (m_scaledAvatar.height() - square.height()) / 2, square.width(),
+                           square.height());
+        painter.drawPixmap(square, m_scaledAvatar, source);
     }
     if (m_deleteVisible)
         painter.drawPixmap(deleteRect().topLeft(), m_deleteIcon);

@@ -16,6 +16,9 @@ public:
     void setPixmap(const QPixmap &pixmap);
     void setDeleteVisible(bool visible);
     bool isDeleteVisible() const { return m_deleteVisible; }
+    // The largest side a picture is kept at: twice the cell's avatar, for high-density screens.
+    static constexpr int kMaskedSide = 72;
+
     // Masks the picture to an ellipse; false (and nothing changed) for a null picture.
     bool setMaskedPixmap(const QPixmap &pixmap);
     QPixmap avatar() const { return m_avatar; }
@@ -35,5 +38,8 @@ protected:
 private:
     QPixmap m_deleteIcon;
     QPixmap m_avatar;
+    // The avatar at the size last painted, so that a repaint does not scale it again.
+    QPixmap m_scaledAvatar;
+    QSize m_scaledFor;
     bool m_deleteVisible = false;
 };

@@ -2,20 +2,22 @@
 
 #include "meetingdialogtitle.h"
 
+#include "nuvcourselog/nuvcourselog.h"
+
 #include "NuvUtils/globalstyle.h"
 #include "NuvWidgets/movable.h"
 
+#include <QFile>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kBorder = 10;
 constexpr int kContentMargin = 2;
+constexpr int kFontPixelSize = 13;
 constexpr int kMoveTriggerMargin = 10;
 constexpr int kMoveTriggerHeight = 60;
 }
@@ -29,7 +31,10 @@ MeetingPopupDialog::MeetingPopupDialog(QWidget *parent)
     GlobalStyle::getInstance()->applyCurrentStyle(this, QStringLiteral("QDialog_BorderImage_WhiteBg"));
     m_movable->setMoveTriggerArea(kMoveTriggerMargin, kMoveTriggerHeight);
 
+    setStyleSheet(kitStyleSheet());
+
     auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("meetingDialogFrame"));
     central->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto *dialogLayout = new QVBoxLayout(this);
     dialogLayout->setSpacing(0);
@@ -56,12 +61,38 @@ MeetingPopupDialog::MeetingPopupDialog(QWidget *parent)
 
 MeetingPopupDialog::~MeetingPopupDialog() = default;
 
+QString MeetingPopupDialog::kitStyleSheet()
+{
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/im/qss/NuvCourse/meetingwidgets.qss"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            qCWarning(nuvCourseLog) << "the meeting style sheet is missing";
+            return QString();
+        }
+        return QString::fromUtf8(file.readAll());
+    }();
+    return sheet;
+}
+
 void MeetingPopupDialog::addContentWidget(QWidget *widget)
 {
     if (!widget)
         return;
     m_contentLayout->addWidget(widget);
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    applyKitFont(widget);
+}
+
+void MeetingPopupDialog::applyKitFont(QWidget *root)
+{
+    // Under a style sheet a parent's font does not reach its children, so each gets the kit's
+    // text size; widgets that chose their own font keep it.
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : qAsConst(widgets)) {
+        if (!widget->testAttribute(Qt::WA_SetFont))
+            GlobalStyle::getInstance()->applyCurrentFontSize(widget, kFontPixelSize);
+    }
 }
 
 void MeetingPopupDialog::setTitle(const QString &title)
@@ -99,9 +130,8 @@ void MeetingPopupDialog::adjustHeightToContent()
 
 void MeetingPopupDialog::paintEvent(QPaintEvent *event)
 {
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GlobalStyle::getInstance()->applyWidgetPainter(painter, this);
+    painter.end();
     QDialog::paintEvent(event);
 }

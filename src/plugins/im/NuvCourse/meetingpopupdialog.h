@@ -25,6 +25,11 @@ public:
     // Fixes the height to the content's plus the frame and centres the dialog on its parent's window.
     void adjustHeightToContent();
 
+    // The look of the meeting dialogs and their kit, for a window that shows kit widgets alone.
+    static QString kitStyleSheet();
+    // The kit's text size for the widget and its children that have no font of their own.
+    static void applyKitFont(QWidget *root);
+
     MeetingDialogTitle *titleBar() const { return m_title; }
     QWidget *contentWidget() const { return m_contentWidget; }
 

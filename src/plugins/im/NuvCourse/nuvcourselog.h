@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLoggingCategory>
-
-// Log lines of the course module.
-Q_DECLARE_LOGGING_CATEGORY(nuvCourseLog)
+// The module's log category lives in a unit of its own, so that the meeting windows at the module
+// root can use units that log without the two including each other.
+#include "nuvcourselog/nuvcourselog.h"

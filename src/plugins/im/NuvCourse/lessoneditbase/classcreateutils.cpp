@@ -1,5 +1,5 @@
 #include "classcreateutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "seatresolution.h"
 

@@ -1,6 +1,6 @@
 #include "classdetailutils.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvHomework/lmsbridge.h"

@@ -1,5 +1,5 @@
 #include "lastlessonlengthselecthelper.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "lastchoicestore.h"
 

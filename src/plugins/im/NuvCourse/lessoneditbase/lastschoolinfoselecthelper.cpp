@@ -1,5 +1,5 @@
 #include "lastschoolinfoselecthelper.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "lastchoicestore.h"

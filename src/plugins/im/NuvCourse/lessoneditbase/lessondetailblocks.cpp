@@ -1,7 +1,7 @@
 #include "lessondetailblocks.h"
 
 #include "cstudentlistwidget.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/avatarmanager.h"
