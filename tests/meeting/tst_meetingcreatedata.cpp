@@ -168,6 +168,8 @@ private slots:
     void playbackEditTable_data();
     void playbackEditTable();
     void vodChangeReloadsTheBoxes();
+    void removedLessonClosesTheDialog_data();
+    void removedLessonClosesTheDialog();
 
     void confereeLimit_data();
     void confereeLimit();
@@ -193,6 +195,7 @@ private slots:
     void unchangedEditClosesAtOnce();
     void failedEditKeepsTheDialog_data();
     void failedEditKeepsTheDialog();
+    void editWaitsWithoutBlocking_data();
     void editWaitsWithoutBlocking();
 
 private:
@@ -616,6 +619,26 @@ void TestMeetingCreateData::vodChangeReloadsTheBoxes()
     QTRY_VERIFY(control<QCheckBox>(dialog.get(), "recordCheckBox")->isChecked());
     QVERIFY(control<QCheckBox>(dialog.get(), "playbackCheckBox")->isChecked());
     QVERIFY(!control<QCheckBox>(dialog.get(), "webLiveCheckBox")->isChecked());
+}
+
+void TestMeetingCreateData::removedLessonClosesTheDialog_data()
+{
+    QTest::addColumn<quint64>("lessonId");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("this meeting") << kLesson << true;
+    QTest::newRow("another lesson") << kLesson + 2 << false;
+}
+
+void TestMeetingCreateData::removedLessonClosesTheDialog()
+{
+    QFETCH(quint64, lessonId);
+    QFETCH(bool, closes);
+    addMeeting(7200);
+    const auto dialog = openEdit(1);
+    QVERIFY(dialog);
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
+    emit CourseEngine::instance()->signalRemoveLesson(kCompany, kCourse, lessonId);
+    QCOMPARE(rejected.count(), closes ? 1 : 0);
 }
 
 // ---- Participants --------------------------------------------------------------------------
@@ -1059,21 +1082,33 @@ void TestMeetingCreateData::failedEditKeepsTheDialog()
     QVERIFY(waitForPosts(action, 2));
 }
 
+void TestMeetingCreateData::editWaitsWithoutBlocking_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::newRow("full edit") << 1;
+    QTest::newRow("playback edit") << 3;
+}
+
 void TestMeetingCreateData::editWaitsWithoutBlocking()
 {
+    QFETCH(int, status);
     // The engine holds the detail answer back: the form fills part by part and Save waits.
-    addMeeting(7200, NuvEngine::LessonStateNotStarted, 7, 0, NuvEngine::LessonVod(), CourseEngine::EnSourceRemote);
+    const bool ended = status == 3;
+    addMeeting(ended ? -7200 : 7200, ended ? NuvEngine::LessonStateEnded : NuvEngine::LessonStateNotStarted, 7, 0,
+               NuvEngine::LessonVod(), CourseEngine::EnSourceRemote);
     CourseEngine::instance()->fetchGate()->setHeld(true);
-    const auto dialog = openEdit(1, false);
+    const auto dialog = openEdit(status, false);
     QVERIFY(dialog);
     QVERIFY(control<QLineEdit>(dialog.get(), "nameLineEdit")->text() != QLatin1String("Board review"));
     QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     emit control<QPushButton>(dialog.get(), "saveButton")->clicked();
     QTest::qWait(200);
-    QCOMPARE(posts(kEditAction).size(), 0);
+    QCOMPARE(posts(kEditAction).size() + posts(kPlaybackAction).size(), 0);
     QCOMPARE(rejected.count(), 0);
     CourseEngine::instance()->fetchGate()->setHeld(false);
     QTRY_COMPARE(control<QLineEdit>(dialog.get(), "nameLineEdit")->text(), QStringLiteral("Board review"));
+    if (ended)
+        return;
     selectItem(control<QComboBox>(dialog.get(), "seatComboBox"), "1V6(HD)");
     clickSave(dialog.get());
     QVERIFY(waitForPosts(kEditAction, 1));
