@@ -856,6 +856,15 @@ private slots:
         // The edit form of the first lesson not started yet, as the lesson detail dialog opens it.
         QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
+        // The meeting detail as the chair, a conferee, a searching user and a visitor see it.
+        QTest::newRow("meeting detail") << QStringList{"--open", "meeting-detail"}
+                                        << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting detail conferee") << QStringList{"--open", "meeting-detail-conferee"}
+                                                 << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting search") << QStringList{"--open", "meeting-search"}
+                                        << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting detail visitor") << QStringList{"--open", "meeting-detail-visitor"}
+                                                << "MeetingDetailDialog \"Meeting details\"" << QSize();
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
         // The hint no page opens, over the main page as a full-screen view starts.

@@ -52,6 +52,7 @@
 #include "demoevaluationpage.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
+#include "demomeetingdetail.h"
 #include "demoplayback.h"
 #include "demoplayerform.h"
 #include <QVBoxLayout>
@@ -394,7 +395,10 @@ int main(int argc, char *argv[])
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
-                       "rule locks (playback-locked), as its playback button opens it; "
+                       "rule locks (playback-locked), as its playback button opens it, "
+                       "or the meeting detail as its chair sees it (meeting-detail), a conferee "
+                       "(meeting-detail-conferee), a user who found it by search (meeting-search) or a visitor "
+                       "(meeting-detail-visitor); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
@@ -512,6 +516,7 @@ int main(int argc, char *argv[])
 #endif
 #ifdef NUV_DEMO_CREATE_ENTRIES
     DemoCreateEntries::prepare(service);
+    DemoMeetingDetail::prepare(service);
 #endif
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
@@ -620,6 +625,38 @@ int main(int argc, char *argv[])
     }
 
 #ifdef NUV_DEMO_CREATE_ENTRIES
+    if (DemoMeetingDetail::isEntry(entry)) {
+        // The client would start the classroom here; the host says what it was asked to start.
+        QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
+                         [](quint64 schoolId, quint64 lessonId, quint64 courseId) {
+                             qCInfo(demoLog).noquote()
+                                 << QStringLiteral("demo: signalStartupClassroom school %1 lesson %2 course %3")
+                                        .arg(schoolId)
+                                        .arg(lessonId)
+                                        .arg(courseId);
+                         });
+        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        if (!file.isEmpty())
+            window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QWidget *page = window.get();
+        QTimer::singleShot(0, page, [page, entry, file] {
+            if (file.isEmpty()) {
+                DemoMeetingDetail::open(entry, page, {});
+                return;
+            }
+            DemoMeetingDetail::open(entry, page, [entry, file](QWidget *detail) {
+                if (!detail) {
+                    printError(QStringLiteral("--open %1: the meeting detail did not open").arg(entry));
+                    QCoreApplication::exit(kExitFailure);
+                    return;
+                }
+                QCoreApplication::exit(saveScreenshot(detail, file));
+            });
+        });
+        return app.exec();
+    }
+
     if (DemoPlayback::isEntry(entry)) {
         const quint64 lessonId = DemoPlayback::lessonOf(entry, data);
         if (!lessonId)

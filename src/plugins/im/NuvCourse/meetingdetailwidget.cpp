@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QStyleOption>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -105,6 +107,9 @@ MeetingDetailWidget::MeetingDetailWidget(QWidget *parent) : QWidget(parent)
     initUi();
     setAttribute(Qt::WA_StyledBackground);
     GlobalStyle::getInstance()->applyCurrentStyle(this, QStringLiteral("QWidget_NormalWhiteBg"));
+    QFile sheet(QStringLiteral(":/im/qss/NuvCourse/meetingdetail.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
     m_data = new MeetingDetailData(this);
 }
 
@@ -237,6 +242,8 @@ void MeetingDetailWidget::initTopScrollArea()
     m_issueEdit->setObjectName(QStringLiteral("issueEdit"));
     m_issueEdit->setReadOnly(true);
     m_issueEdit->setAcceptRichText(false);
+    // The text starts where the other rows' values start.
+    m_issueEdit->document()->setDocumentMargin(0);
     m_issueEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     style->applyCurrentStyle(m_issueEdit, QStringLiteral("QTextEdit_TransBgAndNoneBorder"));
     issueLayout->addWidget(issueTag, 0, Qt::AlignTop);
