@@ -492,16 +492,7 @@ void MeetingDetailData::order()
             CommonPostParamPod::guardedBy(this));
         break;
     case ServerProxy::ClassTypePublic:
-        NuvHttpManager::requestAddClassStudent(
-            QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, json,
-            [self](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
-                NuvHttpResponseParser::parseRequestAddClassStudent(
-                    reply, extra, [self](const QVariant &sent, int networkError, int errorNo, const QString &text) {
-                        if (self)
-                            self->onAddClassStudentFinished(sent, networkError, errorNo, text);
-                    });
-            },
-            CommonPostParamPod::guardedBy(this));
+        requestAddClassStudent(json);
         break;
     default:
         return;
@@ -684,8 +675,15 @@ void MeetingDetailData::addJoiners()
         student.account = member.phone;
         students.append(student);
     }
+    requestAddClassStudent(WebProxyHelper::makeJson(students));
+    m_view->showLoading(qtTrId("ID_MeetingDetail_AddJoiner"));
+}
+
+void MeetingDetailData::requestAddClassStudent(const QString &studentJson)
+{
+    // Tagged with the search key (empty in the lesson scene): its reply answers this registration.
     NuvHttpManager::requestAddClassStudent(
-        QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, WebProxyHelper::makeJson(students),
+        QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, studentJson,
         [self = QPointer<MeetingDetailData>(this)](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
             NuvHttpResponseParser::parseRequestAddClassStudent(
                 reply, extra, [self](const QVariant &sent, int networkError, int errorNo, const QString &text) {
@@ -694,7 +692,6 @@ void MeetingDetailData::addJoiners()
                 });
         },
         CommonPostParamPod::guardedBy(this));
-    m_view->showLoading(qtTrId("ID_MeetingDetail_AddJoiner"));
 }
 
 void MeetingDetailData::onMeetingItemDeleted(MeetingIconListWidgetItem *item)
@@ -948,6 +945,11 @@ void MeetingDetailData::onDelClassStudentFinished(quint64 schoolId, quint64 cour
         warn(viewParent(), WebProxyError::convertDelClassStudentError(networkError, errorNo, errorJsonString));
         return;
     }
+    takeOutDeletedConferee();
+}
+
+void MeetingDetailData::takeOutDeletedConferee()
+{
     if (!m_memberItems.contains(m_deletingUid))
         return;
     m_memberItems.remove(m_deletingUid);
@@ -969,11 +971,7 @@ void MeetingDetailData::onDelClassVisitorFinished(quint64 schoolId, quint64 cour
         warn(viewParent(), WebProxyError::convertDeleteClassVisitor(networkError, errorNo));
         return;
     }
-    if (!m_memberItems.contains(m_deletingUid))
-        return;
-    m_memberItems.remove(m_deletingUid);
-    m_confereeIds.removeAll(m_deletingUid);
-    rebuildConfereeList();
+    takeOutDeletedConferee();
 }
 
 void MeetingDetailData::onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError,

@@ -119,6 +119,10 @@ private:
     void rebuildConfereeList();
     void addJoiners();
     void deleteJoiner(quint64 uid);
+    // After a removal's success: the member goes, the conferee list is built again.
+    void takeOutDeletedConferee();
+    // The registration of students (a join of a public class, added conferees).
+    void requestAddClassStudent(const QString &studentJson);
     std::pair<QPixmap, QString> memberAvatarAndName(quint64 uid) const;
     NameAndPhone memberNameAndPhone(quint64 uid) const;
     void updateVisitorEnterButton();
