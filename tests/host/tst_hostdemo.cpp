@@ -1,5 +1,6 @@
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
+#include "demo/samplemeeting.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -56,6 +58,20 @@ const quint64 kPendulums = 8800000000000010032ULL;          // began 70 minutes 
 
 // Noon of a fixed day: relative times in the data are counted from here.
 const QDateTime kNow(QDate(2024, 5, 6), QTime(12, 0));
+
+// A form post of an action of the web API to the service; the reply's body as JSON.
+QJsonObject postAction(const LocalWebService &service, const QString &action, const QUrlQuery &form)
+{
+    QNetworkAccessManager nam;
+    nam.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(service.baseUrl() + "/api/velunar.api.php?action=" + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+    std::unique_ptr<QNetworkReply> reply(nam.post(request, form.toString(QUrl::FullyEncoded).toLatin1()));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!reply->isFinished())
+        finished.wait(kWaitMs);
+    return QJsonDocument::fromJson(reply->readAll()).object();
+}
 
 SampleDataLoadResult loadBundled()
 {
@@ -708,14 +724,18 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<quint64>("classId"); // 0: added
-        QTest::newRow("added") << "addCourseClass" << quint64(0);
-        QTest::newRow("edited") << "editCourseClass" << kQuadraticFormula;
+        QTest::addColumn<int>("seatCount");   // 0: the seats stay as they were
+        QTest::newRow("added") << "addCourseClass" << quint64(0) << 7;
+        QTest::newRow("edited") << "editCourseClass" << kQuadraticFormula << 7;
+        QTest::newRow("edited, seats kept") << "editCourseClass" << kQuadraticFormula << 0;
+        QTest::newRow("public class edited, seats kept") << "editPublicClass" << kQuadraticFormula << 0;
     }
 
     void savedLessonReachesTheEngine()
     {
         QFETCH(QString, action);
         QFETCH(quint64, classId);
+        QFETCH(int, seatCount);
         const SampleDataLoadResult loaded = loadBundled();
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
         SampleDataFiller::fillEngines(loaded.data, *loaded.data.user("teacher"));
@@ -724,6 +744,7 @@ private slots:
         SampleDataFiller::installWebAnswers(loaded.data, service);
         CourseEngine *courses = CourseEngine::instance();
         const int lessonsBefore = courses->courseLessons(kSchool, kAlgebra).size();
+        const int seatsBefore = classId != 0 && courses->heldLessonInfo(classId) ? courses->heldLessonInfo(classId)->seatCount : 0;
 
         const qint64 start = kNow.toSecsSinceEpoch() + 86400;
         const QJsonObject classJson{{"classId", QString::number(classId)},
@@ -733,7 +754,7 @@ private slots:
                                     {"teacherUid", QString::number(kTeacher)},
                                     {"includeAssistants", true},
                                     {"assistantUids", QJsonArray{QString::number(kOkafor)}},
-                                    {"seatCount", 7},
+                                    {"seatCount", seatCount},
                                     {"displaySeats", 0},
                                     {"recordWindowEnabled", true},
                                     {"playbackEnabled", true}};
@@ -741,14 +762,7 @@ private slots:
         form.addQueryItem("SID", QString::number(kSchool));
         form.addQueryItem("clientCourseId", QString::number(kAlgebra));
         form.addQueryItem("classJson", QString::fromUtf8(QJsonDocument(classJson).toJson(QJsonDocument::Compact)));
-        QNetworkAccessManager nam;
-        nam.setProxy(QNetworkProxy::NoProxy);
-        QNetworkRequest request(QUrl(service.baseUrl() + "/api/velunar.api.php?action=" + action));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        std::unique_ptr<QNetworkReply> reply(nam.post(request, form.toString(QUrl::FullyEncoded).toLatin1()));
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        QVERIFY(reply->isFinished() || finished.wait(kWaitMs));
-        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject body = postAction(service, action, form);
         QCOMPARE(body.value("error_info").toObject().value("errno").toInt(), 1);
         quint64 lessonId = classId;
         if (classId == 0) {
@@ -765,7 +779,7 @@ private slots:
         const LessonInfoPtr info = courses->heldLessonInfo(lessonId);
         QCOMPARE(info->startTime, start);
         QCOMPARE(info->length, qint64(2700));
-        QCOMPARE(info->seatCount, 7);
+        QCOMPARE(info->seatCount, seatCount == 0 ? seatsBefore : seatCount);
         // The record's 0 hides the seats: the engine reads the lesson as closed.
         QCOMPARE(courses->displaySeats(*info), 1);
         const QFuture<LessonVodPtr> vod = courses->getLessonVod(kSchool, kAlgebra, lessonId);
@@ -776,6 +790,55 @@ private slots:
         QVERIFY(people);
         QCOMPARE(people->values(LessonRoleAssistant).size(), 1);
         QCOMPARE(people->values(LessonRoleAssistant).first()->uid, kOkafor);
+    }
+
+    // The sample meeting: the organisation's setting is answered, and members added or taken out
+    // reach the engine, so that the meeting read again shows them.
+    void sampleMeetingKeepsItsMembers()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleUserPod &teacher = *loaded.data.user("teacher");
+        SampleDataFiller::fillEngines(loaded.data, teacher);
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        SampleMeeting::addTo(loaded.data, teacher, service);
+        CourseEngine *courses = CourseEngine::instance();
+        QVERIFY(courses->snapshotLesson(SampleMeeting::kLessonId));
+
+        QUrlQuery setting;
+        setting.addQueryItem("SID", QString::number(kSchool));
+        const QJsonObject data = postAction(service, "getSchoolSetting", setting).value("data").toObject();
+        QCOMPARE(data.value("maxSeatNum").toString(), QStringLiteral("8"));
+        QVERIFY(data.value("schoolPrice").toObject().contains("hd_charge"));
+
+        const quint64 removed = SampleMeeting::conferees().first();
+        const quint64 added = SampleMeeting::friends().last();
+        QUrlQuery ids;
+        ids.addQueryItem("SID", QString::number(kSchool));
+        ids.addQueryItem("courseId", QString::number(SampleMeeting::kCourseId));
+        ids.addQueryItem("classId", QString::number(SampleMeeting::kLessonId));
+        QUrlQuery add = ids;
+        add.addQueryItem("studentJson", QStringLiteral("[{\"uid\":\"%1\",\"nickname\":\"x\"}]").arg(added));
+        QCOMPARE(postAction(service, "addClassStudent", add).value("error_info").toObject().value("errno").toInt(), 1);
+        QUrlQuery del = ids;
+        del.addQueryItem("uids", QStringLiteral("[\"%1\"]").arg(removed));
+        QCOMPARE(postAction(service, "delClassStudent", del).value("error_info").toObject().value("errno").toInt(), 1);
+
+        const auto conferees = [courses] {
+            QList<quint64> uids;
+            if (const LessonListenerMap held = courses->cachedLessonListeners(SampleMeeting::kLessonId)) {
+                for (const LessonListenerPtr &listener : held->values(LessonRoleStudent))
+                    uids.append(listener->uid);
+            }
+            std::sort(uids.begin(), uids.end());
+            return uids;
+        };
+        QList<quint64> expected{SampleMeeting::conferees().last(), added};
+        std::sort(expected.begin(), expected.end());
+        QTRY_COMPARE(conferees(), expected);
+        QCOMPARE(courses->cachedLessonListeners(SampleMeeting::kLessonId)->values(LessonRoleTeacher).size(), 1);
     }
 
     void programScreenshot_data()
@@ -865,6 +928,11 @@ private slots:
                                         << "MeetingDetailDialog \"Meeting details\"" << QSize();
         QTest::newRow("meeting detail visitor") << QStringList{"--open", "meeting-detail-visitor"}
                                                 << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        // The meeting form, creating a meeting and editing the sample meeting.
+        QTest::newRow("meeting create") << QStringList{"--open", "meeting-create"}
+                                        << "MeetingCreateDialog \"Create meeting\"" << QSize();
+        QTest::newRow("meeting edit") << QStringList{"--open", "meeting-edit"}
+                                      << "MeetingCreateDialog \"Edit meeting\"" << QSize();
         QTest::newRow("mode cards") << QStringList{"--mode-cards"}
                                     << "QWidget \"Classroom-mode cards\" (demoModeCardsWindow)" << QSize();
         // The hint no page opens, over the main page as a full-screen view starts.

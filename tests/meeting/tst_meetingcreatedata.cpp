@@ -81,6 +81,16 @@ WebReply answer(const QJsonValue &data)
     return WebReply::json(QJsonObject{{"error_info", QJsonObject{{"errno", 1}, {"error", ""}}}, {"data", data}});
 }
 
+// The create's answer: the new meeting's ids as decimal texts, and what else is given.
+WebReply createdMeeting(quint64 lessonId = kLesson, const QJsonObject &more = QJsonObject())
+{
+    QJsonObject data = more;
+    data.insert("schoolId", QString::number(kCompany));
+    data.insert("courseId", QString::number(kCourse));
+    data.insert("lessonId", QString::number(lessonId));
+    return answer(data);
+}
+
 QJsonObject classJsonOf(const WebRequestRecord &request)
 {
     return QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
@@ -820,12 +830,9 @@ void TestMeetingCreateData::createdLessonIsAnnounced()
 {
     QFETCH(bool, invite);
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", "1234"},
-                                          {"className", "Weekly sync"},
-                                          {"lessonLength", "2400"},
-                                          {"startTime", QString::number(m_now + 600)}}));
+                       createdMeeting(1234, {{"className", "Weekly sync"},
+                                             {"lessonLength", "2400"},
+                                             {"startTime", QString::number(m_now + 600)}}));
     const auto dialog = openCreate();
     QVERIFY(dialog);
     control<QCheckBox>(dialog.get(), "inviteCheckBox")->setChecked(invite);
@@ -860,9 +867,7 @@ void TestMeetingCreateData::createWithConfereesClosesAfterTheAdd()
 {
     QFETCH(bool, addFails);
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", QString::number(kLesson)}}));
+                       createdMeeting());
     const WebReply added = addFails ? WebReply::error(7, "full") : WebReply::ok();
     m_service.setRoute(WebRoutes::webApiPath(), kAddAction, added.delayed(300));
     const auto dialog = openCreate();
@@ -922,9 +927,7 @@ void TestMeetingCreateData::logsCarryNoMembers()
     QLoggingCategory::setFilterRules(QStringLiteral("nuv.*.info=true"));
     NuvTest::LogCapture log;
     m_service.setRoute(WebRoutes::webApiPath(), kCreateAction,
-                       answer(QJsonObject{{"schoolId", QString::number(kCompany)},
-                                          {"courseId", QString::number(kCourse)},
-                                          {"lessonId", QString::number(kLesson)}}));
+                       createdMeeting());
     m_service.setRoute(WebRoutes::webApiPath(), kAddAction, WebReply::error(7, "full"));
     const auto dialog = openCreate();
     QVERIFY(dialog);

@@ -1,6 +1,7 @@
 #include "demowindow.h"
 #include "sampledatafiller.h"
 #include "sampledataloader.h"
+#include "samplemeeting.h"
 #include "demolog.h"
 #include "demotheme.h"
 
@@ -49,6 +50,7 @@
 // The create-course wizard and the free classroom dialog, opened from two buttons.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
 #include "democreateentries.h"
+#include "demomeeting.h"
 #include "demoevaluationpage.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
@@ -394,6 +396,7 @@ int main(int argc, char *argv[])
                        "or the students evaluation page of the first ended lesson with two students or more (evaluation-page), "
                        "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
+                       "or the meeting form creating a meeting (meeting-create) or editing the sample meeting (meeting-edit), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
                        "rule locks (playback-locked), as its playback button opens it, "
                        "or the meeting detail as its chair sees it (meeting-detail), a conferee "
@@ -520,6 +523,9 @@ int main(int argc, char *argv[])
 #endif
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
+#ifdef NUV_DEMO_CREATE_ENTRIES
+    SampleMeeting::addTo(data, *user, service);
+#endif
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
     qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
@@ -686,7 +692,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
-        if (!DemoCreateEntries::isEntry(entry))
+        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
         // The client would start the classroom here; the host says what it was asked to start.
         QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
@@ -710,11 +716,17 @@ int main(int argc, char *argv[])
                                      .arg(userKey, teacherHint(data));
         QTimer::singleShot(0, window.get(), [&window, entry, file, addLesson, noButton] {
             QWidget *page = window.get();
+            const auto openEntry = [entry, page](const std::function<void(QWidget *)> &shown) {
+                if (DemoMeeting::isEntry(entry))
+                    DemoMeeting::open(entry, page, shown);
+                else
+                    DemoCreateEntries::open(entry, page, shown);
+            };
             if (file.isEmpty() && !addLesson) {
-                DemoCreateEntries::open(entry, page, {});
+                openEntry({});
                 return;
             }
-            DemoCreateEntries::open(entry, page, [page, entry, file, addLesson, noButton](QWidget *dialog) {
+            openEntry([page, entry, file, addLesson, noButton](QWidget *dialog) {
                 if (!dialog) {
                     const bool offered = !addLesson || DemoCreateEntries::offersAddLesson(page);
                     printError(QStringLiteral("--open %1: the dialog did not open%2")

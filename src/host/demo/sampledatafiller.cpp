@@ -396,7 +396,10 @@ void pushSavedLesson(const WebRequestRecord &request, quint64 lessonId)
             detail.name = name;
             detail.startTime = snapshot.startTime;
             detail.length = snapshot.endTime - snapshot.startTime;
-            detail.seatCount = json.value(QStringLiteral("seatCount")).toInt();
+            // Seat 0 leaves the seats as they are: an edit that keeps them sends 0, whatever its flag.
+            const int seats = json.value(QStringLiteral("seatCount")).toInt();
+            if (seats != 0 || !known)
+                detail.seatCount = seats;
             detail.resolutionCode = json.value(QStringLiteral("resolution")).toInt();
             detail.secondaryResolutionCode = json.value(QStringLiteral("secondaryResolution")).toInt();
             // The record's 1 shows the seats; the engine's 1 closes them.

@@ -1085,8 +1085,9 @@ void MeetingCreateData::onCreatePublicClassFinished(const QByteArray &replyJsonD
     lesson.name = data.value(QStringLiteral("className")).toString();
     lesson.teacherUid = core->getCurrentUid();
     lesson.teacherName = core->getDisplayName();
-    lesson.startTime = data.value(QStringLiteral("startTime")).toString().toLongLong();
-    lesson.length = data.value(QStringLiteral("lessonLength")).toString().toLongLong();
+    // Decimal texts as the service sends them; plain numbers are read too.
+    lesson.startTime = data.value(QStringLiteral("startTime")).toVariant().toLongLong();
+    lesson.length = data.value(QStringLiteral("lessonLength")).toVariant().toLongLong();
     lesson.attribute = m_view->m_inviteCheckBox->isChecked() ? NuvEngine::LessonInfo::AttributeMayInvite : 0;
     emit CourseEngine::instance()->signalCreatePublicLessonOk(schoolId, courseId, lesson, true, true);
     updateConferees(schoolId, courseId, lessonId);
