@@ -2,8 +2,8 @@
 // 249 conferees: the add cell and 249 member cells, each with its round avatar and elided name,
 // put into the list after it was emptied, the form and the dialog fitted to the rows, and the
 // dialog painted. Then the date editor's calendar popup opened by a press into the date, shown
-// and painted. Prints the first pass and the best of the passes. Targets: 100 ms for the list,
-// 20 ms for the popup.
+// and painted, and the same for a new editor whose popup is built first. Prints the first pass and
+// the best of the passes. Targets: 100 ms for the list, 20 ms for opening the popup.
 // Run: bench_meeting [passes]
 
 #include "customermeetingcalendarwidget.h"
@@ -115,11 +115,29 @@ int main(int argc, char *argv[])
         QCoreApplication::sendEvent(text, &release);
     }
 
+    // A new editor, its popup built, then opened the same way.
+    NuvBench::Timing built;
+    for (int pass = 0; pass < passes; ++pass) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *fresh = new MeetingDateEdit(form);
+        fresh->setMinimumDate(QDate::currentDate());
+        fresh->show();
+        fresh->showCalendarPopup(true);
+        const QPixmap painted = fresh->popup()->grab();
+        built.add(timer.nsecsElapsed() / 1e6);
+        NuvBench::g_sink += quint64(painted.width());
+        delete fresh;
+    }
+
     out << "bench_meeting: conferee list of " << Members + 1 << " cells rebuilt, fitted and painted: first "
         << QString::number(rebuild.first, 'f', 2) << " ms, best of " << passes << " "
         << QString::number(rebuild.best, 'f', 2) << " ms (target <= " << ListTargetMs << " ms)\n";
     out << "bench_meeting: calendar popup opened by a press into the date, shown and painted: first "
         << QString::number(popup.first, 'f', 2) << " ms, best of " << passes << " "
         << QString::number(popup.best, 'f', 2) << " ms (target <= " << PopupTargetMs << " ms)\n";
+    out << "bench_meeting: a new date editor with its popup built, opened and painted: first "
+        << QString::number(built.first, 'f', 2) << " ms, best of " << passes << " "
+        << QString::number(built.best, 'f', 2) << " ms\n";
     return rebuild.best <= ListTargetMs && popup.best <= PopupTargetMs ? 0 : 2;
 }

@@ -111,7 +111,8 @@ private slots:
     void dayColours();
     void pressIntoTheDateOpensThePopupAndADaySetsTheDate();
 
-    void dialogWithoutParentStaysWhereItIs();
+    void dialogFitsItsContentAndCentresOnItsParent_data();
+    void dialogFitsItsContentAndCentresOnItsParent();
 };
 
 void TestMeetingKit::initTestCase()
@@ -378,9 +379,25 @@ void TestMeetingKit::pressIntoTheDateOpensThePopupAndADaySetsTheDate()
     QVERIFY(!popup->isVisible());
 }
 
-void TestMeetingKit::dialogWithoutParentStaysWhereItIs()
+void TestMeetingKit::dialogFitsItsContentAndCentresOnItsParent_data()
 {
-    MeetingPopupDialog dialog;
+    QTest::addColumn<bool>("withParent");
+    QTest::newRow("without parent: stays") << false;
+    QTest::newRow("with parent: centred on its window") << true;
+}
+
+void TestMeetingKit::dialogFitsItsContentAndCentresOnItsParent()
+{
+    QFETCH(bool, withParent);
+    QWidget window;
+    window.setGeometry(100, 80, 900, 800);
+    auto *inner = new QWidget(&window);
+    inner->setGeometry(20, 20, 100, 100);
+    if (withParent) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    MeetingPopupDialog dialog(withParent ? inner : nullptr);
     auto *content = new QWidget;
     content->setFixedHeight(200);
     dialog.addContentWidget(content);
@@ -390,11 +407,16 @@ void TestMeetingKit::dialogWithoutParentStaysWhereItIs()
     const QPoint before = dialog.pos();
     dialog.adjustHeightToContent();
     QCOMPARE(dialog.height(), 200 + MeetingPopupDialog::kFrameHeight);
-    // The re-centring would run from the event loop, before a later zero-time timer.
+    // The re-centring runs from the event loop, before a later zero-time timer.
     bool passed = false;
     QTimer::singleShot(0, &dialog, [&passed] { passed = true; });
     QTRY_VERIFY(passed);
-    QCOMPARE(dialog.pos(), before);
+    if (withParent) {
+        const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+        QCOMPARE(dialog.geometry().center(), area.center());
+    } else {
+        QCOMPARE(dialog.pos(), before);
+    }
 }
 
 NUV_TEST_MAIN(TestMeetingKit)

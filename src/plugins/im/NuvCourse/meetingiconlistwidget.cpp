@@ -18,6 +18,8 @@ MeetingIconListWidget::MeetingIconListWidget(QWidget *parent)
     setResizeMode(QListView::Adjust);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Nothing in it is selected or typed into; the cells take the presses.
+    setFocusPolicy(Qt::NoFocus);
     GlobalStyle::getInstance()->applyCurrentStyle(this, QStringLiteral("QListWidget_NoneBorder"));
     GlobalStyle::getInstance()->disableOsFocusEffect(this);
     setFixedHeight(kRowHeight);
