@@ -1,21 +1,16 @@
 #include "demomeetingdetail.h"
 
 #include "demolog.h"
+#include "samplemeeting.h"
 
 #include "NuvCommon/imsignalobject.h"
-#include "NuvCommonEngine/userinfo.h"
-#include "NuvContactsEngine/contactsengine.h"
-#include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
-#include "NuvCourseEngine/lessonlistener.h"
-#include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/publiccoursesearchresult.h"
 #include "meetingdetaildialog.h"
 #include "meetingdialogtitle.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
-#include <QDateTime>
 #include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -29,85 +24,8 @@ const char kConfereeEntry[] = "meeting-detail-conferee";
 const char kSearchEntry[] = "meeting-search";
 const char kVisitorEntry[] = "meeting-detail-visitor";
 const char kSearchKey[] = "MEET-0001";
-// The host's own meeting when the data set has none: ids above the sample's.
-const quint64 kOwnCourseId = 7205759403792799001ULL;
-const quint64 kOwnLessonId = 7205759403792799101ULL;
-const quint64 kOwnConferees[] = {7205759403792799201ULL, 7205759403792799202ULL};
 // Long enough for the student number to come back from the local web service.
 const int kSettleMs = 800;
-
-NuvEngine::SnapshotLessonPtr firstMeetingLesson()
-{
-    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
-    for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
-        if (!course || course->classType != ServerProxy::ClassTypeMeeting)
-            continue;
-        const QVector<NuvEngine::SnapshotLessonPtr> lessons =
-            courses->courseLessons(course->schoolId, course->courseId, true);
-        if (!lessons.isEmpty())
-            return lessons.first();
-    }
-    return {};
-}
-
-// A meeting of the signed-in user's first school tomorrow at 10:00: he chairs it, two conferees
-// attend, recorded and played back on the web.
-NuvEngine::SnapshotLessonPtr addOwnMeeting()
-{
-    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
-    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
-    if (all.isEmpty())
-        return {};
-    const quint64 schoolId = all.first()->schoolId;
-    const quint64 me = NuvEngine::CoreEngine::instance()->getCurrentUid();
-
-    NuvEngine::SnapshotCourse course;
-    course.schoolId = schoolId;
-    course.courseId = kOwnCourseId;
-    course.name = QStringLiteral("Staff meetings");
-    course.classType = ServerProxy::ClassTypeMeeting;
-    NuvEngine::CourseInfo courseDetail;
-    courseDetail.schoolId = schoolId;
-    courseDetail.courseId = kOwnCourseId;
-    courseDetail.name = course.name;
-    courseDetail.classType = ServerProxy::ClassTypeMeeting;
-    courseDetail.issue = QStringLiteral("Term planning: timetable, rooms and the open day.");
-    courses->addCourse(course, courseDetail, NuvEngine::CourseEngine::EnSourceHeld);
-
-    const QDateTime start(QDate::currentDate().addDays(1), QTime(10, 0));
-    NuvEngine::SnapshotLesson lesson;
-    lesson.schoolId = schoolId;
-    lesson.courseId = kOwnCourseId;
-    lesson.lessonId = kOwnLessonId;
-    lesson.lessonType = ServerProxy::ClassTypeMeeting;
-    lesson.role = NuvEngine::LessonRoleTeacher;
-    lesson.startTime = start.toSecsSinceEpoch();
-    lesson.endTime = lesson.startTime + 5400;
-    NuvEngine::LessonInfo detail;
-    detail.lessonId = kOwnLessonId;
-    detail.name = QStringLiteral("Term planning");
-    detail.teacherUid = me;
-    detail.startTime = lesson.startTime;
-    detail.length = 5400;
-    detail.seatCount = 6;
-    detail.lessonType = lesson.lessonType;
-    detail.attribute = NuvEngine::LessonInfo::AttributeMayInvite;
-    courses->addLesson(lesson, detail, NuvEngine::CourseEngine::EnSourceHeld);
-
-    NuvEngine::ContactsEngine *contacts = NuvEngine::ContactsEngine::instance();
-    contacts->addUser(NuvEngine::UserInfoPtr::create(kOwnConferees[0], QStringLiteral("Priya Natarajan")));
-    contacts->addUser(NuvEngine::UserInfoPtr::create(kOwnConferees[1], QStringLiteral("Jonas Weber")));
-    QList<NuvEngine::LessonListener> listeners;
-    listeners.append({me, NuvEngine::LessonRoleTeacher});
-    for (quint64 uid : kOwnConferees)
-        listeners.append({uid, NuvEngine::LessonRoleStudent});
-    courses->setLessonListeners(kOwnLessonId, listeners, NuvEngine::CourseEngine::EnSourceHeld);
-    NuvEngine::LessonVod vod;
-    vod.record = true;
-    vod.playback = true;
-    courses->setLessonVod(kOwnLessonId, vod, NuvEngine::CourseEngine::EnSourceHeld);
-    return courses->snapshotLesson(kOwnLessonId);
-}
 
 // What the engine holds now; nothing when it would have to fetch (the GUI thread never waits).
 template <typename T>
@@ -156,9 +74,8 @@ void DemoMeetingDetail::prepare(LocalWebService &service)
 
 void DemoMeetingDetail::open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown)
 {
-    NuvEngine::SnapshotLessonPtr lesson = firstMeetingLesson();
-    if (!lesson)
-        lesson = addOwnMeeting();
+    const NuvEngine::SnapshotLessonPtr lesson =
+        NuvEngine::CourseEngine::instance()->snapshotLesson(SampleMeeting::kLessonId);
     if (!lesson) {
         if (shown)
             shown(nullptr);

@@ -631,38 +631,6 @@ int main(int argc, char *argv[])
     }
 
 #ifdef NUV_DEMO_CREATE_ENTRIES
-    if (DemoMeetingDetail::isEntry(entry)) {
-        // The client would start the classroom here; the host says what it was asked to start.
-        QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
-                         [](quint64 schoolId, quint64 lessonId, quint64 courseId) {
-                             qCInfo(demoLog).noquote()
-                                 << QStringLiteral("demo: signalStartupClassroom school %1 lesson %2 course %3")
-                                        .arg(schoolId)
-                                        .arg(lessonId)
-                                        .arg(courseId);
-                         });
-        const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
-        if (!file.isEmpty())
-            window->setAttribute(Qt::WA_DontShowOnScreen);
-        window->show();
-        QWidget *page = window.get();
-        QTimer::singleShot(0, page, [page, entry, file] {
-            if (file.isEmpty()) {
-                DemoMeetingDetail::open(entry, page, {});
-                return;
-            }
-            DemoMeetingDetail::open(entry, page, [entry, file](QWidget *detail) {
-                if (!detail) {
-                    printError(QStringLiteral("--open %1: the meeting detail did not open").arg(entry));
-                    QCoreApplication::exit(kExitFailure);
-                    return;
-                }
-                QCoreApplication::exit(saveScreenshot(detail, file));
-            });
-        });
-        return app.exec();
-    }
-
     if (DemoPlayback::isEntry(entry)) {
         const quint64 lessonId = DemoPlayback::lessonOf(entry, data);
         if (!lessonId)
@@ -692,7 +660,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
-        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry))
+        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry) && !DemoMeetingDetail::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
         // The client would start the classroom here; the host says what it was asked to start.
         QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
@@ -719,6 +687,8 @@ int main(int argc, char *argv[])
             const auto openEntry = [entry, page](const std::function<void(QWidget *)> &shown) {
                 if (DemoMeeting::isEntry(entry))
                     DemoMeeting::open(entry, page, shown);
+                else if (DemoMeetingDetail::isEntry(entry))
+                    DemoMeetingDetail::open(entry, page, shown);
                 else
                     DemoCreateEntries::open(entry, page, shown);
             };
