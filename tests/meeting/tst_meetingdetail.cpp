@@ -128,6 +128,7 @@ private slots:
     void addConferees_data();
     void addConferees();
     void removalRebuildsInListOrder();
+    void namesFollowTheContacts();
     void deleteMeeting_data();
     void deleteMeeting();
     void edit_data();
@@ -818,6 +819,19 @@ void TestMeetingDetail::removalRebuildsInListOrder()
     std::sort(members.begin(), members.end());
     std::sort(locked.begin(), locked.end());
     QCOMPARE(locked, members);
+}
+
+void TestMeetingDetail::namesFollowTheContacts()
+{
+    // A conferee the contacts engine learns of only when asked.
+    const quint64 late = kConfereeC + 100;
+    ContactsEngine::instance()->addUserLater(NuvTest::EngineFixture::user(late, QStringLiteral("Late Comer")));
+    openLesson(addMeeting(7200, LessonRoleTeacher, {late}));
+    auto *list = child<MeetingIconListWidget>("confereeList");
+    QTRY_COMPARE(list->meetingItemCount(), 2);
+    MeetingIconListWidgetItem *cell = list->meetingItems().at(1);
+    QCOMPARE(cell->uid(), late);
+    QTRY_COMPARE(cell->toolTip(), MeetingIconListWidgetItem::toolTipForName(QStringLiteral("Late Comer")));
 }
 
 // ---- Deleting ----
