@@ -900,27 +900,33 @@ void TestMeetingDetail::edit_data()
 {
     QTest::addColumn<qint64>("startsIn");
     QTest::addColumn<bool>("opens");
+    // Edit status 1 leaves the meeting's name to edit, 3 (recording options and conferees) not.
+    QTest::addColumn<bool>("nameEditable");
 
-    QTest::newRow("not started: full edit") << qint64(7200) << true;
-    QTest::newRow("starting: playback-only edit") << qint64(120) << true;
-    QTest::newRow("in progress: playback-only edit") << qint64(-60) << true;
-    QTest::newRow("ended: closes only") << -kLength << false;
+    QTest::newRow("not started: full edit") << qint64(7200) << true << true;
+    QTest::newRow("starting: playback-only edit") << qint64(120) << true << false;
+    QTest::newRow("in progress: playback-only edit") << qint64(-60) << true << false;
+    QTest::newRow("ended: closes only") << -kLength << false << false;
 }
 
 void TestMeetingDetail::edit()
 {
     QFETCH(qint64, startsIn);
     QFETCH(bool, opens);
+    QFETCH(bool, nameEditable);
     openLesson(addMeeting(startsIn, LessonRoleTeacher, {kConfereeA}));
     QSignalSpy rejected(m_dialog.data(), &QDialog::rejected);
     NuvModalTestResponder responder;
     QString formTitle;
     QPointer<QWidget> formParent;
     bool detailGoneWhenAnswered = false;
+    bool nameEnabled = false;
     responder.setAnswerFunc([&](QDialog *dialog) {
         if (auto *form = qobject_cast<MeetingCreateDialog *>(dialog)) {
             formTitle = form->titleBar()->title();
             formParent = form->parentWidget();
+            if (auto *name = form->findChild<QWidget *>(QStringLiteral("nameLineEdit")))
+                nameEnabled = name->isEnabled();
             // The detail closed before the form was answered: nothing waited inside it.
             detailGoneWhenAnswered = !m_dialog || m_dialog->isHidden();
         }
@@ -938,6 +944,7 @@ void TestMeetingDetail::edit()
     QCOMPARE(responder.last().m_className, QStringLiteral("MeetingCreateDialog"));
     QCOMPARE(formTitle, text("ID_MeetingDetail_EditMeeting"));
     QVERIFY(detailGoneWhenAnswered);
+    QCOMPARE(nameEnabled, nameEditable);
     // The form belongs to the window under the detail, which outlives it.
     QCOMPARE(formParent.data(), m_host.data());
 }
