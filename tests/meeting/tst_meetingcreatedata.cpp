@@ -186,6 +186,7 @@ private slots:
     void editPickerProtectsParticipants();
     void keptConfereesCountAgainstTheLimit();
     void renameAfterLimitedRebuild();
+    void fullListOfLoadedConferees();
     void pickerOutlivingTheFormIsHarmless();
 
     void createAtTheWire_data();
@@ -680,8 +681,14 @@ void TestMeetingCreateData::confereeLimit()
     QCOMPARE(cellUids(conferees).size(), 1 + listed);
     QCOMPARE(m_responder->last().m_text, qtTrId("ID_MeetingDetail_ConfereeLimit").arg(maxMeetingNum));
     // What is listed is what is kept: the save adds exactly these.
+    m_service.setRoute(WebRoutes::webApiPath(), kCreateAction, createdMeeting());
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     clickSave(dialog.get());
-    QVERIFY(waitForPosts(kCreateAction, 1));
+    QVERIFY(rejected.wait(5000));
+    const QList<WebRequestRecord> adds = posts(kAddAction);
+    QCOMPARE(adds.size(), listed > 0 ? 1 : 0);
+    if (listed > 0)
+        QCOMPARE(QJsonDocument::fromJson(adds.first().fields.value("studentJson").toUtf8()).array().size(), listed);
 }
 
 void TestMeetingCreateData::editPickerProtectsParticipants()
@@ -744,9 +751,33 @@ void TestMeetingCreateData::renameAfterLimitedRebuild()
     answerPicker(&picker);
     pressCell(conferees->meetingItems().first(), false);
     QCOMPARE(cellUids(conferees).size(), 2);
+    // The cells of the emptied list are gone once the event loop has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(kU3, "Renamed"));
     emit NuvEngine::ContactsEngine::instance()->updateUserInfo({kU2, kU3});
     QCOMPARE(cellUids(conferees).size(), 2);
+}
+
+void TestMeetingCreateData::fullListOfLoadedConferees()
+{
+    // A meeting of 249 conferees: each is listed with its cell, the list stops growing at its
+    // highest and the dialog still fits its rows.
+    addMeeting(7200);
+    QList<NuvEngine::LessonListener> listeners{{kMe, LessonRoleTeacher}};
+    for (int i = 0; i < 249; ++i) {
+        const quint64 uid = 6000000000ULL + quint64(i);
+        NuvEngine::ContactsEngine::instance()->addUser(NuvTest::EngineFixture::user(uid, QStringLiteral("Member %1").arg(i)));
+        listeners.append({uid, LessonRoleStudent});
+    }
+    CourseEngine::instance()->setLessonListeners(kLesson, listeners, CourseEngine::EnSourceHeld);
+    MeetingCreateDialog dialog;
+    dialog.setTitle(qtTrId("ID_MeetingDetail_EditMeeting"));
+    dialog.initData(CourseEngine::instance()->snapshotLesson(kLesson), 1);
+    dialog.show();
+    auto *conferees = control<MeetingIconListWidget>(&dialog, "confereeListWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(conferees->meetingItemCount(), 250, 5000);
+    QCOMPARE(conferees->height(), MeetingIconListWidget::kMaxHeight);
+    NuvTest::saveScreenshot(&dialog, QStringLiteral("meeting-edit-250-conferees"));
 }
 
 void TestMeetingCreateData::pickerOutlivingTheFormIsHarmless()
