@@ -39,7 +39,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -596,7 +595,6 @@ void TestMeetingDetail::visitor()
     openHit(searchHit(0, startsIn, false, 6), MeetingDetailWidget::ForVisitor, mayEnter);
     QSignalSpy rejected(m_dialog.data(), &QDialog::rejected);
     QSignalSpy loginSpy(m_dialog.data(), &MeetingDetailDialog::clickedLoginAndSignUpNow);
-    QLoggingCategory::setFilterRules(QStringLiteral("nuv.*.info=true"));
     QStringList logged;
     {
         NuvTest::LogCapture capture;
@@ -617,7 +615,6 @@ void TestMeetingDetail::visitor()
             QTest::qWait(500);
         logged = capture.lines();
     }
-    QLoggingCategory::setFilterRules(QString());
     QCOMPARE(rejected.count(), closes ? 1 : 0);
     QCOMPARE(m_guests.size(), guests);
     if (guests) {
