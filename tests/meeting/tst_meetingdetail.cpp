@@ -130,6 +130,7 @@ private slots:
     void namesFollowTheContacts();
     void deleteMeeting_data();
     void deleteMeeting();
+    void deleteWithoutCourseSendsNothing();
     void edit_data();
     void edit();
     void engineSignals();
@@ -889,6 +890,24 @@ void TestMeetingDetail::deleteMeeting()
     }
     QCOMPARE(posts(QStringLiteral("delCourseClass")).size(), sent ? 1 : 0);
     QCOMPARE(rejected.count(), closes ? 1 : 0);
+}
+
+void TestMeetingDetail::deleteWithoutCourseSendsNothing()
+{
+    // A meeting record that names no course: nothing to delete at the service.
+    const SnapshotLessonPtr lesson = m_fixture.lesson(0, kLessonId)
+                                         .type(ServerProxy::ClassTypeMeeting)
+                                         .startsIn(7200)
+                                         .role(LessonRoleTeacher)
+                                         .add(CourseEngine::EnSourceHeld);
+    QVERIFY(lesson);
+    openLesson(lesson);
+    NuvModalTestResponder responder;
+    responder.setDefaultAnswer(NuvMessageBox::Ok);
+    emit child<QPushButton>("deleteButton")->clicked();
+    QTest::qWait(200);
+    QCOMPARE(responder.count(), 0);
+    QCOMPARE(posts(QStringLiteral("delCourseClass")).size(), 0);
 }
 
 // ---- Editing ----
