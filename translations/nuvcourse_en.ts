@@ -411,6 +411,10 @@
         <source>Join</source>
         <translation>Join</translation>
     </message>
+    <message id="ID_Enter">
+        <source>Enter</source>
+        <translation>Enter</translation>
+    </message>
     <message id="ID_Enter_StartClass">
         <source>Enter</source>
         <translation>Enter</translation>
@@ -1036,6 +1040,14 @@
         <source>You are registered for this class.</source>
         <translation>You are registered for this class.</translation>
     </message>
+    <message id="ID_WebProxy_DeleteClassVisitorRefused">
+        <source>The visitor could not be removed. Please try again later.</source>
+        <translation>The visitor could not be removed. Please try again later.</translation>
+    </message>
+    <message id="ID_WebProxy_GetSubSchoolListRefused">
+        <source>Your organisations could not be loaded. Please try again later.</source>
+        <translation>Your organisations could not be loaded. Please try again later.</translation>
+    </message>
     <message id="ID_MeetingDetail_DeleteLesson">
         <source>Deleting the lesson...</source>
         <translation>Deleting the lesson...</translation>
@@ -1047,6 +1059,66 @@
     <message id="ID_MeetingDetail_LessonIsEnded">
         <source>This class has ended.</source>
         <translation>This class has ended.</translation>
+    </message>
+    <message id="ID_MeetingDetail_MeetingDetail">
+        <source>Meeting details</source>
+        <translation>Meeting details</translation>
+    </message>
+    <message id="ID_MeetingDetail_Meetingnotstarted">
+        <source>The meeting has not started</source>
+        <translation>The meeting has not started</translation>
+    </message>
+    <message id="ID_MeetingDetail_JoinNumber">
+        <source>Attended</source>
+        <translation>Attended</translation>
+    </message>
+    <message id="ID_MeetingDetail_Person">
+        <source> people</source>
+        <translation> people</translation>
+    </message>
+    <message id="ID_MeetingDetail_HourMinute">
+        <source>%1 h %2 min</source>
+        <translation>%1 h %2 min</translation>
+    </message>
+    <message id="ID_MeetingDetail_NoOneToAttend">
+        <source>No one has been invited yet</source>
+        <translation>No one has been invited yet</translation>
+    </message>
+    <message id="ID_MeetingDetail_LoginAndSignUpNow">
+        <source>Log in and sign up now</source>
+        <translation>Log in and sign up now</translation>
+    </message>
+    <message id="ID_MeetingDetail_EditMeeting">
+        <source>Edit meeting</source>
+        <translation>Edit meeting</translation>
+    </message>
+    <message id="ID_MeetingDetail_DeleteConfirm">
+        <source>Do you want to delete this meeting?</source>
+        <translation>Do you want to delete this meeting?</translation>
+    </message>
+    <message id="ID_MeetingDetail_AddJoiner">
+        <source>Adding conferees...</source>
+        <translation>Adding conferees...</translation>
+    </message>
+    <message id="ID_MeetingDetail_DeleteJoiner">
+        <source>Removing the conferee...</source>
+        <translation>Removing the conferee...</translation>
+    </message>
+    <message id="ID_MeetingDetail_ConfereeLimit">
+        <source>This meeting takes at most %1 conferees.</source>
+        <translation>This meeting takes at most %1 conferees.</translation>
+    </message>
+    <message id="ID_MeetingDetail_AddMeetingVisitor">
+        <source>Joining the meeting as a visitor...</source>
+        <translation>Joining the meeting as a visitor...</translation>
+    </message>
+    <message id="ID_MeetingDetail_AddMeetingVisitorFailed">
+        <source>You could not join the meeting as a visitor. Please try again later.</source>
+        <translation>You could not join the meeting as a visitor. Please try again later.</translation>
+    </message>
+    <message id="ID_AddMeeting_VisitorEnterMeeting">
+        <source>Entering the meeting...</source>
+        <translation>Entering the meeting...</translation>
     </message>
     <message id="ID_publiclesson_Edit">
         <source>Edit public class</source>

@@ -501,18 +501,20 @@ private slots:
         QTest::addColumn<bool>("canEnter");
         QTest::addColumn<bool>("afterClass");
         QTest::addColumn<int>("status");
+        // Open now whatever the role: the entry check without its role rule.
+        QTest::addColumn<bool>("openNow");
 
-        QTest::newRow("student, far ahead") << 1 << 1 << false << qint64(7200) << false << false << 0;
-        QTest::newRow("student, in 20 minutes") << 1 << 1 << false << qint64(1200) << true << false << 0;
-        QTest::newRow("teacher, late start") << 1 << 3 << false << qint64(-600) << true << false << 0;
-        QTest::newRow("assistant, running") << 2 << 4 << false << qint64(-600) << true << false << 1;
-        QTest::newRow("auditor, running") << 2 << 2 << false << qint64(-600) << true << false << 1;
-        QTest::newRow("student, overtime") << 2 << 1 << false << qint64(-3600) << true << false << 2;
-        QTest::newRow("no role, running") << 2 << 0 << false << qint64(-600) << false << false << 1;
-        QTest::newRow("role invalid, running") << 2 << 3 << true << qint64(-600) << false << false << 1;
-        QTest::newRow("teacher, ended") << 3 << 3 << false << qint64(-7200) << false << true << 3;
-        QTest::newRow("state 5 counts as ended") << 5 << 1 << false << qint64(-7200) << false << true << 3;
-        QTest::newRow("state 0 is no status") << 0 << 1 << false << qint64(7200) << false << false << -1;
+        QTest::newRow("student, far ahead") << 1 << 1 << false << qint64(7200) << false << false << 0 << false;
+        QTest::newRow("student, in 20 minutes") << 1 << 1 << false << qint64(1200) << true << false << 0 << true;
+        QTest::newRow("teacher, late start") << 1 << 3 << false << qint64(-600) << true << false << 0 << true;
+        QTest::newRow("assistant, running") << 2 << 4 << false << qint64(-600) << true << false << 1 << true;
+        QTest::newRow("auditor, running") << 2 << 2 << false << qint64(-600) << true << false << 1 << true;
+        QTest::newRow("student, overtime") << 2 << 1 << false << qint64(-3600) << true << false << 2 << true;
+        QTest::newRow("no role, running") << 2 << 0 << false << qint64(-600) << false << false << 1 << true;
+        QTest::newRow("role invalid, running") << 2 << 3 << true << qint64(-600) << false << false << 1 << true;
+        QTest::newRow("teacher, ended") << 3 << 3 << false << qint64(-7200) << false << true << 3 << false;
+        QTest::newRow("state 5 counts as ended") << 5 << 1 << false << qint64(-7200) << false << true << 3 << false;
+        QTest::newRow("state 0 is no status") << 0 << 1 << false << qint64(7200) << false << false << -1 << false;
     }
 
     void lessonTests()
@@ -537,6 +539,7 @@ private slots:
         const LessonInfoPtr detail = engine()->getLessonInfo(held).result();
         QCOMPARE(engine()->canEnterLesson(*detail, held->effectiveRole()),
                  engine()->canEnterLesson(50));
+        QTEST(engine()->canEnterLessonNow(*detail), "openNow");
         QCOMPARE(detail->isEnded(), state >= 3);
         // Seconds until start: the planned offset before the start, never positive after it.
         const qint64 seconds = engine()->secondsUntilStart(held);

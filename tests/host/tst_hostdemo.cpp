@@ -925,6 +925,15 @@ private slots:
                                  << "SummaryAfterClassDlg \"After-class evaluation\"" << QSize(688, 512);
         QTest::newRow("whiteboard summary") << QStringList{"--open", "whiteboard-summary"}
                                             << "SummaryAfterClassDlg \"Save and share\"" << QSize(688, 512);
+        // The meeting detail as the chair, a conferee, a searching user and a visitor see it.
+        QTest::newRow("meeting detail") << QStringList{"--open", "meeting-detail"}
+                                        << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting detail conferee") << QStringList{"--open", "meeting-detail-conferee"}
+                                                 << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting search") << QStringList{"--open", "meeting-search"}
+                                        << "MeetingDetailDialog \"Meeting details\"" << QSize();
+        QTest::newRow("meeting detail visitor") << QStringList{"--open", "meeting-detail-visitor"}
+                                                << "MeetingDetailDialog \"Meeting details\"" << QSize();
         // The meeting form, creating a meeting and editing the sample meeting.
         QTest::newRow("meeting create") << QStringList{"--open", "meeting-create"}
                                         << "MeetingCreateDialog \"Create meeting\"" << QSize();

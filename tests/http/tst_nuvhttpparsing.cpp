@@ -87,6 +87,8 @@ private slots:
     void parseErrorsInDataArray();
     void parseCreatePublicClass_data();
     void parseCreatePublicClass();
+    void parseMeetingReplies_data();
+    void parseMeetingReplies();
 
     void fieldTexts_data();
     void fieldTexts();
@@ -335,6 +337,79 @@ void TestNuvHttpParsing::parseCreatePublicClass()
     QCOMPARE(bytes.isEmpty(), data.isEmpty());
     if (!data.isEmpty())
         QCOMPARE(QJsonDocument::fromJson(bytes).object(), data);
+}
+
+// The three replies of the meeting detail: what each gives its caller, one row per reply shape.
+void TestNuvHttpParsing::parseMeetingReplies_data()
+{
+    QTest::addColumn<QString>("parser");
+    QTest::addColumn<QSharedPointer<ResponsePod>>("reply");
+    QTest::addColumn<int>("errorNo");
+    // The student number, the refused members as JSON, or the lesson's ids.
+    QTest::addColumn<QString>("value");
+
+    const int missing = NuvNetworkResult::ErrnoMissingData;
+    QTest::newRow("count as text") << "count" << replyOf(R"({"error_info":{"errno":1},"data":{"num":"24"}})") << 1
+                                   << "24";
+    QTest::newRow("count as number") << "count" << replyOf(R"({"error_info":{"errno":1},"data":{"num":7}})") << 1
+                                     << "7";
+    QTest::newRow("count missing") << "count" << replyOf(R"({"error_info":{"errno":1},"data":{}})") << missing
+                                   << "0";
+    QTest::newRow("count refused") << "count" << replyOf(R"({"error_info":{"errno":4},"data":{"num":"3"}})") << 4
+                                   << "0";
+    QTest::newRow("members accepted")
+        << "members" << replyOf(R"({"error_info":{"errno":1},"data":[]})") << 1 << "[]";
+    QTest::newRow("members refused")
+        << "members" << replyOf(R"({"error_info":{"errno":1},"data":[{"uid":"18446744073709551557"}]})") << 1
+        << R"([{"uid":"18446744073709551557"}])";
+    QTest::newRow("members, no data array") << "members" << replyOf(R"({"error_info":{"errno":3},"data":{}})") << 3
+                                            << "[]";
+    QTest::newRow("visitor echo") << "visitor"
+                                  << replyOf(R"({"error_info":{"errno":1},"data":{"SID":"18446744073709551557",)"
+                                             R"("courseId":"9007199254740993","classId":"12"}})")
+                                  << 1 << "18446744073709551557 9007199254740993 12";
+    QTest::newRow("visitor refused names the lesson asked for")
+        << "visitor" << replyOf(R"({"error_info":{"errno":5},"data":{"classId":"12"}})") << 5 << "1 2 3";
+    QTest::newRow("visitor echo without ids")
+        << "visitor" << replyOf(R"({"error_info":{"errno":1},"data":{"SID":"1"}})") << missing << "1 2 3";
+    QTest::newRow("visitor transport failure")
+        << "visitor" << replyOf("", QNetworkReply::ConnectionRefusedError) << 0 << "1 2 3";
+}
+
+void TestNuvHttpParsing::parseMeetingReplies()
+{
+    QFETCH(QString, parser);
+    QFETCH(QSharedPointer<ResponsePod>, reply);
+    QFETCH(int, errorNo);
+    int calls = 0;
+    int gotErrorNo = -100;
+    QString value;
+    if (parser == QLatin1String("count")) {
+        NuvHttpResponseParser::parseRequestGetCourseStudentNum(reply, [&](int count, int, int no, const QString &) {
+            ++calls;
+            gotErrorNo = no;
+            value = QString::number(count);
+        });
+    } else if (parser == QLatin1String("members")) {
+        NuvHttpResponseParser::parseRequestAddMeetingClassStudent(
+            reply, QStringLiteral("SN-9"),
+            [&](const QJsonArray &refused, int, int no, const QString &, const QString &serial) {
+                ++calls;
+                gotErrorNo = no;
+                value = QString::fromUtf8(QJsonDocument(refused).toJson(QJsonDocument::Compact));
+                QCOMPARE(serial, QStringLiteral("SN-9"));
+            });
+    } else {
+        NuvHttpResponseParser::parseRequestAddClassVisitor(
+            reply, 1, 2, 3, [&](quint64 sid, quint64 courseId, quint64 classId, int, int no, const QString &) {
+                ++calls;
+                gotErrorNo = no;
+                value = QStringLiteral("%1 %2 %3").arg(sid).arg(courseId).arg(classId);
+            });
+    }
+    QCOMPARE(calls, 1);
+    QCOMPARE(gotErrorNo, errorNo);
+    QTEST(value, "value");
 }
 
 void TestNuvHttpParsing::parseDataObjectAndErrors_data()

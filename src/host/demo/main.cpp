@@ -54,6 +54,7 @@
 #include "demoevaluationpage.h"
 #include "demofullscreenhint.h"
 #include "demomodecards.h"
+#include "demomeetingdetail.h"
 #include "demoplayback.h"
 #include "demoplayerform.h"
 #include "demosummary.h"
@@ -403,7 +404,10 @@ int main(int argc, char *argv[])
                        "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
                        "or the meeting form creating a meeting (meeting-create) or editing the sample meeting (meeting-edit), "
                        "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
-                       "rule locks (playback-locked), as its playback button opens it; "
+                       "rule locks (playback-locked), as its playback button opens it, "
+                       "or the meeting detail as its chair sees it (meeting-detail), a conferee "
+                       "(meeting-detail-conferee), a user who found it by search (meeting-search) or a visitor "
+                       "(meeting-detail-visitor); "
                        "with --screenshot, the picture is of it."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
@@ -522,6 +526,7 @@ int main(int argc, char *argv[])
 #endif
 #ifdef NUV_DEMO_CREATE_ENTRIES
     DemoCreateEntries::prepare(service);
+    DemoMeetingDetail::prepare(service);
 #endif
     pointBaseAddressesAt(service.baseUrl());
     SampleDataFiller::fillEngines(data, *user);
@@ -705,7 +710,7 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
-        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry))
+        if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry) && !DemoMeetingDetail::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
         // The client would start the classroom here; the host says what it was asked to start.
         QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
@@ -732,6 +737,8 @@ int main(int argc, char *argv[])
             const auto openEntry = [entry, page](const std::function<void(QWidget *)> &shown) {
                 if (DemoMeeting::isEntry(entry))
                     DemoMeeting::open(entry, page, shown);
+                else if (DemoMeetingDetail::isEntry(entry))
+                    DemoMeetingDetail::open(entry, page, shown);
                 else
                     DemoCreateEntries::open(entry, page, shown);
             };

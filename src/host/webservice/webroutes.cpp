@@ -26,6 +26,13 @@ const char *const kWebApiActions[] = {
     // addClassStudent: form fields SID, courseId, classId (decimal texts) and studentJson (a JSON
     // array text of {"uid" (a decimal text), "nickname", "account"}).
     "addClassStudent",      // registers students for a lesson
+    // addClassVisitor: form fields SID, courseId, classId (decimal texts) and visitor (the
+    // visitor's text); data {"SID", "courseId", "classId"} echoes the lesson.
+    "addClassVisitor",      // admits a visitor to a lesson
+    // addMeetingClassStudent: form fields SID, courseId, classId (decimal texts) and members (a
+    // JSON array text of {"uid" (a decimal text), "account", "nickname"}); data is the array of
+    // the members refused.
+    "addMeetingClassStudent", // registers members for a meeting
     // createFreeMeeting: form fields SID (of getFreeMeetingSetting's reply), members (a JSON array
     // text of {"uid", "account", "nickname"} objects, the user first) and roomName.
     "createFreeMeeting",    // starts a free trial classroom
@@ -46,6 +53,9 @@ const char *const kWebApiActions[] = {
     // clientCourseId, clientClassId and classJson (only the recording options and assistants).
     "editPublicClass",      // changes a public class that has not started
     "editPublicClassPlayback", // changes the options of a public class in progress or ended
+    // getCourseStudentNum: form fields SID and courseId (decimal texts); data {"num"} as a
+    // decimal text.
+    "getCourseStudentNum",  // the number of students of a course
     "getFreeMeetingSetting", // the rules of the free trial classroom (form field uid)
     "getLessonRecordInfo",  // the recording record of a lesson
     // getMySchoolList: form field uid; data [{"SID", "name", "secondText", "firstNumber",
@@ -103,6 +113,13 @@ void registerWebApiRoutes(LocalWebService &service)
 {
     for (const QString &action : webApiActions())
         service.setRoute(webApiPath(), action, WebReply::ok());
+    // An admission names the lesson it was for, as the service does.
+    service.setRouteHandler(webApiPath(), QStringLiteral("addClassVisitor"), [](const WebRequestRecord &request) {
+        QJsonObject echo;
+        for (const char *key : {"SID", "courseId", "classId"})
+            echo.insert(QLatin1String(key), request.fields.value(QLatin1String(key)));
+        return WebReply::ok(echo);
+    });
 }
 
 void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid, const QJsonObject &unrated)

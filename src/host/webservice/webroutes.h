@@ -15,8 +15,9 @@ namespace WebRoutes {
 QString webApiPath();               // "/api/velunar.api.php"
 QStringList webApiActions();        // every listed action name, in table order
 
-// Gives every listed action a route on the web API path that answers WebReply::ok(); the host
-// replaces them with answers from its sample data, a test with the reply it wants.
+// Gives every listed action a route on the web API path that answers WebReply::ok() (a visitor's
+// admission echoes the lesson's ids); the host replaces them with answers from its sample data, a
+// test with the reply it wants.
 void registerWebApiRoutes(LocalWebService &service);
 
 // A student's rating of a lesson's teacher, as the service keeps it: "updateTeacherComment"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NuvUtils/schoolitem.h"
+
 #include <QString>
 
 namespace NuvEngine {
@@ -15,6 +17,18 @@ struct UserSchoolPod
     int kind = 0;
     int secondNumber = 0;
     int thirdNumber = 0;
+
+    // An entry of a detail page's sub-school list: the id and both texts as they are, the
+    // item's third number as the kind, the other numbers 0.
+    static UserSchoolPod fromSubSchoolItem(const CommonPodsNs::SchoolItem &item)
+    {
+        UserSchoolPod pod;
+        pod.schoolId = item.schoolId;
+        pod.name = item.name;
+        pod.secondText = item.secondText;
+        pod.kind = item.thirdNumber;
+        return pod;
+    }
 };
 
 } // namespace NuvEngine

@@ -444,6 +444,13 @@ bool CourseEngine::canEnterLesson(const LessonInfo &lesson, int lessonRole) cons
                     lesson.state == LessonStateInProgress);
 }
 
+bool CourseEngine::canEnterLessonNow(const LessonInfo &lesson) const
+{
+    if (lesson.isEnded())
+        return false;
+    return lesson.state == LessonStateInProgress || currentSecsSinceEpoch() >= lesson.startTime - EnterBeforeStartSecs;
+}
+
 bool CourseEngine::isAfterClass(quint64 lessonId) const
 {
     const LessonEntry *entry = lessonEntry(lessonId);

@@ -137,6 +137,10 @@ public:
     bool canEnterLesson(quint64 lessonId) const;
     // Role "entry check" on a detail record and a role code: the same rule.
     bool canEnterLesson(const LessonInfo &lesson, int lessonRole) const;
+    // Whether the lesson is open now, whatever the user's role: not ended, and in progress or
+    // starting within EnterBeforeStartSecs. For the pages that let a user join or a visitor in
+    // before he has a role.
+    bool canEnterLessonNow(const LessonInfo &lesson) const;
     // Role "after class" test: the lesson has ended (state 3 and above).
     bool isAfterClass(quint64 lessonId) const;
     // Role "study report" test (also the report flag): after class and a valid study report

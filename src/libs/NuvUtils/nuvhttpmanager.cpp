@@ -129,6 +129,50 @@ QPointer<QObject> NuvHttpManager::requestGetSchoolAuthInfo(quint64 sid, Response
     return postApiAction(QStringLiteral("getSchoolAuthInfo"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestGetCourseStudentNum(quint64 sid, quint64 courseId, ResponseCallback callback,
+                                                             QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+    };
+    return postApiAction(QStringLiteral("getCourseStudentNum"), fields, std::move(callback), std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestAddMeetingClassStudent(quint64 sid, quint64 courseId, quint64 classId,
+                                                                const QString &membersJson,
+                                                                const QString &serialNumber,
+                                                                SerialResponseCallback callback,
+                                                                QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("members"), membersJson},
+    };
+    return postApiAction(
+        QStringLiteral("addMeetingClassStudent"), fields,
+        [serialNumber, callback = std::move(callback)](QSharedPointer<ResponsePod> reply) {
+            if (callback)
+                callback(serialNumber, reply);
+        },
+        std::move(postParam));
+}
+
+QPointer<QObject> NuvHttpManager::requestAddClassVisitor(quint64 sid, quint64 courseId, quint64 classId,
+                                                         const QString &visitorText, ResponseCallback callback,
+                                                         QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("courseId"), QString::number(courseId)},
+        {QStringLiteral("classId"), QString::number(classId)},
+        {QStringLiteral("visitor"), visitorText},
+    };
+    return postApiAction(QStringLiteral("addClassVisitor"), fields, std::move(callback), std::move(postParam));
+}
+
 QPointer<QObject> NuvHttpManager::requestDelCourseClass(quint64 sid, quint64 courseId, quint64 classId,
                                                         ResponseCallback callback,
                                                         QSharedPointer<CommonPostParamPod> postParam)

@@ -63,6 +63,26 @@ public:
     static QPointer<QObject> requestGetSchoolAuthInfo(quint64 sid, ResponseCallback callback,
                                                       QSharedPointer<CommonPostParamPod> postParam);
 
+    // The number of students of a course: a post of action "getCourseStudentNum" with the fields
+    // "SID" and "courseId" (decimal texts). The reply's data holds "num" (a decimal text).
+    static QPointer<QObject> requestGetCourseStudentNum(quint64 sid, quint64 courseId, ResponseCallback callback,
+                                                        QSharedPointer<CommonPostParamPod> postParam);
+    // Registers members for a meeting: a post of action "addMeetingClassStudent" with the fields
+    // "SID", "courseId", "classId" (decimal texts) and "members" (a compact JSON array text of
+    // {"uid" (a decimal text), "account", "nickname"}). The reply's data is the array of the
+    // members refused. The serial number goes back to the callback with the reply.
+    using SerialResponseCallback = std::function<void(const QString &serialNumber, QSharedPointer<ResponsePod>)>;
+    static QPointer<QObject> requestAddMeetingClassStudent(quint64 sid, quint64 courseId, quint64 classId,
+                                                           const QString &membersJson, const QString &serialNumber,
+                                                           SerialResponseCallback callback,
+                                                           QSharedPointer<CommonPostParamPod> postParam);
+    // Admits a visitor to a lesson: a post of action "addClassVisitor" with the fields "SID",
+    // "courseId", "classId" (decimal texts) and "visitor" (the visitor's text as given). The
+    // reply's data echoes "SID", "courseId" and "classId".
+    static QPointer<QObject> requestAddClassVisitor(quint64 sid, quint64 courseId, quint64 classId,
+                                                    const QString &visitorText, ResponseCallback callback,
+                                                    QSharedPointer<CommonPostParamPod> postParam);
+
     // Deletes a lesson of a course: a post of action "delCourseClass" with the fields "SID",
     // "courseId" and "classId" (decimal texts, so that 64-bit ids arrive exactly).
     static QPointer<QObject> requestDelCourseClass(quint64 sid, quint64 courseId, quint64 classId,

@@ -195,6 +195,69 @@ void NuvHttpResponseParser::parseRequestAddClassStudent(const QSharedPointer<Res
         callback(extra, result.networkError, result.errorNo, result.errorString);
 }
 
+void NuvHttpResponseParser::parseRequestGetCourseStudentNum(const QSharedPointer<ResponsePod> &reply,
+                                                            const CountCallback &callback)
+{
+    commonParseDataObjectAndErrors(reply, [callback](const QJsonObject &data, int networkError, int errorNo,
+                                                     const QString &errorString) {
+        int count = 0;
+        int errnoOut = errorNo;
+        QString textOut = errorString;
+        if (networkError == 0 && errorNo == 1) {
+            const QJsonValue value = data.value(QLatin1String("num"));
+            bool ok = value.isDouble();
+            count = ok ? value.toInt() : value.toString().toInt(&ok);
+            if (!ok) {
+                count = 0;
+                errnoOut = NuvNetworkResult::ErrnoMissingData;
+                textOut = QStringLiteral("The reply has no student number");
+            }
+        }
+        if (callback)
+            callback(count, networkError, errnoOut, textOut);
+    }, true);
+}
+
+void NuvHttpResponseParser::parseRequestAddMeetingClassStudent(const QSharedPointer<ResponsePod> &reply,
+                                                               const QString &serialNumber,
+                                                               const RefusedMembersCallback &callback)
+{
+    const Errors result = replyErrors(reply);
+    log("parseRequestAddMeetingClassStudent", result, true);
+    QJsonArray refused;
+    if (reply && result.networkError == 0) {
+        const QJsonValue value = reply->getJsonObject().value(QLatin1String("data"));
+        if (value.isArray())
+            refused = value.toArray();
+    }
+    if (callback)
+        callback(refused, result.networkError, result.errorNo, result.errorString, serialNumber);
+}
+
+void NuvHttpResponseParser::parseRequestAddClassVisitor(const QSharedPointer<ResponsePod> &reply, quint64 sid,
+                                                        quint64 courseId, quint64 classId,
+                                                        const LessonIdsCallback &callback)
+{
+    Errors result = replyErrors(reply);
+    if (result.isSuccess()) {
+        const QJsonObject data = reply->getJsonObject().value(QLatin1String("data")).toObject();
+        const quint64 echoedSid = readId(data.value(QLatin1String("SID")));
+        const quint64 echoedCourse = readId(data.value(QLatin1String("courseId")));
+        const quint64 echoedClass = readId(data.value(QLatin1String("classId")));
+        if (echoedSid != 0 && echoedCourse != 0 && echoedClass != 0) {
+            sid = echoedSid;
+            courseId = echoedCourse;
+            classId = echoedClass;
+        } else {
+            result.errorNo = NuvNetworkResult::ErrnoMissingData;
+            result.errorString = QStringLiteral("The reply does not name the lesson");
+        }
+    }
+    log("parseRequestAddClassVisitor", result, true);
+    if (callback)
+        callback(sid, courseId, classId, result.networkError, result.errorNo, result.errorString);
+}
+
 void NuvHttpResponseParser::parseRequestDelCourseClass(const QSharedPointer<ResponsePod> &reply,
                                                        const DeletedCallback &deleted, const ErrorsCallback &errors)
 {

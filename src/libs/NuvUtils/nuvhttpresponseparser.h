@@ -94,6 +94,28 @@ public:
     static void parseRequestAddClassStudent(const QSharedPointer<ResponsePod> &reply, const QVariant &extra,
                                             const ExtraErrorsCallback &callback);
 
+    // A course's number of students (NuvHttpManager::requestGetCourseStudentNum); 0 on failure, and
+    // a reply without "num" is a failure (ErrnoMissingData).
+    using CountCallback = std::function<void(int count, int networkError, int errorNo, const QString &errorString)>;
+    static void parseRequestGetCourseStudentNum(const QSharedPointer<ResponsePod> &reply,
+                                                const CountCallback &callback);
+    // The reply of a meeting registration (NuvHttpManager::requestAddMeetingClassStudent): the
+    // members refused (empty unless the data is an array), the error values, then the serial
+    // number as given.
+    using RefusedMembersCallback = std::function<void(const QJsonArray &refused, int networkError, int errorNo,
+                                                      const QString &errorString, const QString &serialNumber)>;
+    static void parseRequestAddMeetingClassStudent(const QSharedPointer<ResponsePod> &reply,
+                                                   const QString &serialNumber,
+                                                   const RefusedMembersCallback &callback);
+    // The reply of a visitor's admission (NuvHttpManager::requestAddClassVisitor): the lesson the
+    // service admitted to (the ids it echoes), then the error values. A failed reply names the
+    // lesson that was asked for; an accepted one without all three ids is a failure
+    // (ErrnoMissingData) for that lesson.
+    using LessonIdsCallback = std::function<void(quint64 sid, quint64 courseId, quint64 classId, int networkError,
+                                                 int errorNo, const QString &errorString)>;
+    static void parseRequestAddClassVisitor(const QSharedPointer<ResponsePod> &reply, quint64 sid, quint64 courseId,
+                                            quint64 classId, const LessonIdsCallback &callback);
+
     // The reply of a lesson's deletion (NuvHttpManager::requestDelCourseClass). On success the
     // deleted callback runs first, with true and the service's text; then, whatever the outcome,
     // the errors callback with the error values.

@@ -152,6 +152,16 @@ QString WebProxyError::convertAddMeetingClassStudentError(const QJsonArray &data
     return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
 }
 
+QString WebProxyError::convertDeleteClassVisitor(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_DeleteClassVisitorRefused");
+}
+
+QString WebProxyError::convertGetSubSchoolListError(int networkError, int errorNo)
+{
+    return convert(networkError, errorNo, "ID_WebProxy_GetSubSchoolListRefused");
+}
+
 QString WebProxyError::convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText)
 {
     Q_UNUSED(errorNo)

@@ -58,6 +58,11 @@ public:
     static QString convertAddMeetingClassStudentError(const QJsonArray &data, int networkError, int errorNo,
                                                       const QString &errorText);
 
+    // Taking a visitor out of a class.
+    static QString convertDeleteClassVisitor(int networkError, int errorNo);
+    // The signed-in user's sub-schools (action "getMySchoolList").
+    static QString convertGetSubSchoolListError(int networkError, int errorNo);
+
     // The recordings of a lesson (action "getLessonRecordInfo"); its caller logs the number.
     static QString convertPlaybackVideoListError(int networkError, int errorNo, const QString &errorText);
 

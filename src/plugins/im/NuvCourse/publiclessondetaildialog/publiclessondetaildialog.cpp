@@ -322,14 +322,8 @@ void PublicLessonDetailDialog::onGetSubSchoolListFinished(const QVector<CommonPo
     }
     QVector<UserSchoolPod> schools;
     schools.reserve(schoolList.size());
-    for (const CommonPodsNs::SchoolItem &item : schoolList) {
-        UserSchoolPod pod;
-        pod.schoolId = item.schoolId;
-        pod.name = item.name;
-        pod.secondText = item.secondText;
-        pod.kind = item.thirdNumber;
-        schools.append(pod);
-    }
+    for (const CommonPodsNs::SchoolItem &item : schoolList)
+        schools.append(UserSchoolPod::fromSubSchoolItem(item));
     CoreEngine::instance()->setSchoolList(schools);
     emit signalSubSchoolListGet();
 }
