@@ -823,9 +823,9 @@
         <source>Settings</source>
         <translation>Settings</translation>
     </message>
-    <message id="ID_ShareToChat_NotAvailable">
-        <source>Sharing to a chat is not available yet.</source>
-        <translation>Sharing to a chat is not available yet.</translation>
+    <message id="ID_ShareToChat_CopiedInstead">
+        <source>The address is on the clipboard: paste it into a chat to share it.</source>
+        <translation>The address is on the clipboard: paste it into a chat to share it.</translation>
     </message>
     <message id="ID_Student">
         <source>Students</source>

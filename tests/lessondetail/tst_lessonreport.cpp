@@ -16,6 +16,8 @@
 #include "support/webservicebases.h"
 #include "webservice/localwebservice.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -88,6 +90,7 @@ void TestLessonReport::init()
     NuvNetworkAccessManager::clearWhiteUrls();
     NuvSettings::instance()->setSaveAsFilesPath(m_folder.path() + QStringLiteral("/saved"));
     ShareToChatTool::instance()->clearSharedTexts();
+    QApplication::clipboard()->clear();
     NuvTrack::instance()->clear();
 }
 
@@ -319,6 +322,8 @@ void TestLessonReport::sharing()
     QCOMPARE(events.first().params.value("course_id").toULongLong(), withLesson ? courseId : 0);
     QCOMPARE(ShareToChatTool::instance()->sharedTexts(),
              ourPage ? QStringList{address.toString()} : QStringList());
+    if (ourPage)
+        QCOMPARE(QApplication::clipboard()->text(), address.toString());
 }
 
 void TestLessonReport::pageAndLinks()

@@ -5,8 +5,8 @@
 #include <QString>
 
 // The bridge of the school's cloud-disk pages ("cloudDisk"): the page may close its window and
-// keep data under a key for the window (setCbKeyData). The file operations of the disk itself
-// are not built yet: a page asking for them gets false.
+// keep data under a key for the window (setCbKeyData). The disk's files belong to the client's
+// cloud-disk library, which this program does not have: a page asking to open one gets false.
 class CloudDiskBridge : public WebSubWindowBridge
 {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
 public slots:
     // Called by the page: data for the window, handed to its key-data function.
     void setCbKeyData(const QString &data);
-    // Called by the page: a file of the disk to open in the client. Not built yet: false.
+    // Called by the page: a file of the disk to open in the client. Nothing opens it here: false.
     bool openCloudFile(const QString &fileJson);
 
 private:

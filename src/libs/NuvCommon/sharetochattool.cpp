@@ -2,6 +2,8 @@
 
 #include "NuvWidgets/simplemessagepopup.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -19,9 +21,12 @@ bool ShareToChatTool::shareText(const QString &text, QWidget *parent)
 {
     m_sharedTexts.append(text);
     emit signalShareRequested(text);
-    // The text is not logged: it may be a private address.
-    qCInfo(shareLog) << "share to chat: the chat picker is not available, nothing sent";
+    // The chats belong to the client's messaging, which this program does not have: the text goes
+    // to the clipboard for the user to paste wherever they chat. It is not logged: it may be a
+    // private address.
+    QApplication::clipboard()->setText(text);
+    qCInfo(shareLog) << "share to chat: no chat to send to, the text is on the clipboard";
     if (parent)
-        SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_ShareToChat_NotAvailable"), parent, 0);
+        SimpleMessagePopup::popupSimpleMessage(qtTrId("ID_ShareToChat_CopiedInstead"), parent, 0);
     return false;
 }

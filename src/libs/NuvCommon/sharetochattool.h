@@ -6,8 +6,9 @@
 
 class QWidget;
 
-// Lets the user send a text (an address, a note) to one of their chats. The chat picker is not
-// built yet: a share tells the user so and sends nothing; each text asked for is recorded
+// Lets the user send a text (an address, a note) to one of their chats. The chats are the client's
+// messaging, which this program does not have: a share puts the text on the clipboard, tells the
+// user to paste it into a chat, and answers false (nothing was sent). Each text asked for is kept
 // (sharedTexts) so that the pages' tests read what they shared.
 class ShareToChatTool : public QObject
 {
@@ -15,7 +16,7 @@ class ShareToChatTool : public QObject
 public:
     static ShareToChatTool *instance();
 
-    // False: nothing was sent (the picker is not built yet).
+    // False: nothing was sent to a chat (the text is on the clipboard).
     bool shareText(const QString &text, QWidget *parent);
 
     QStringList sharedTexts() const { return m_sharedTexts; }

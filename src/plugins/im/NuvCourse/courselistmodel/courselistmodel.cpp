@@ -190,7 +190,7 @@ void CourseListModel::insertSorted(const SnapshotCoursePtr &course)
     const int groupRow = closed ? CourseListItem::GroupClosed : CourseListItem::GroupInProgress;
     CourseListItem *groupItem = group(groupRow);
     if (!groupItem)
-        return; // not built yet: the first rebuild lists it
+        return; // no groups before the first rebuild, which lists it
     // Lower bound: before the first row whose name does not sort before the new one.
     int row = 0;
     const int count = groupItem->childCount();
