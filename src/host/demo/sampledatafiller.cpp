@@ -521,3 +521,22 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
                                             {QStringLiteral("startTime"), start}});
         });
 }
+
+void SampleDataFiller::prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
+                                   const QString &mediaFolder)
+{
+    installWebAnswers(data, service);
+    if (!mediaFolder.isEmpty())
+        WebRoutes::registerMediaRoute(service, mediaFolder);
+    pointBaseAddressesAt(service.baseUrl());
+    fillEngines(data, signedIn);
+}
+
+void SampleDataFiller::pointBaseAddressesAt(const QString &base)
+{
+    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
+    core->setWebApiBase(base);
+    core->setWebBase(base);
+    core->setDynamicCdnBase(base);
+    core->setResourceBase(base);
+}

@@ -22,4 +22,10 @@ public:
     // folder), protected ones with a playlist that needs a token (WebRoutes::m3u8TokenPath). A lesson delete answered as done is followed, from the event loop, by the
     // removal of that lesson from the course engine, as the service's push would bring it.
     static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
+
+    // The host's start-up: the web answers, the recordings served from the media folder (none
+    // when it is empty), the engines' base addresses pointed at the service, the engines filled.
+    static void prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
+                            const QString &mediaFolder);
+    static void pointBaseAddressesAt(const QString &base);
 };
