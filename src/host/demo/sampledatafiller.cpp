@@ -101,6 +101,8 @@ void fillRememberedSchool(const SampleDataPod &data, const SampleUserPod &signed
     settings->setSetting(key, QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
 }
 
+constexpr quint64 PersonalSpaceId = 0;
+
 void fillSchoolSettings(const SampleDataPod &data)
 {
     Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
@@ -109,6 +111,9 @@ void fillSchoolSettings(const SampleDataPod &data)
         std::make_shared<Org::SchoolSettingInfo>(data.school.schoolId, data.school.settings));
     for (const SampleSchoolPod &school : data.otherSchools)
         settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(school.schoolId, school.settings));
+    // The user's own space (id 0), where a course created outside a school goes: its rules are
+    // the service's defaults.
+    settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(PersonalSpaceId, QJsonObject()));
 }
 
 NuvEngine::LessonRole roleIn(const SampleCoursePod &course, quint64 uid)
