@@ -1,6 +1,7 @@
 #include "demo/democreateentries.h"
 #include "demo/demoevaluationpage.h"
 #include "demo/demomainpage.h"
+#include "demo/demotheme.h"
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
 
@@ -176,6 +177,7 @@ private:
 void TestHostWalk::initTestCase()
 {
     QVERIFY(NuvTest::installCatalogue());
+    installDemoTheme(*qApp);
     CoreEngine::registerMetaTypes();
     ContactsEngine::registerMetaTypes();
     Org::SchoolSettingManager::registerMetaTypes();
