@@ -10,7 +10,9 @@
 #include "datelessonlistwidget/datelessonlistwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
 #include "LessonEval/courseevalstudents.h"
+#include "LessonEval/courseevalroles.h"
 #include "LessonEval/courseevaltablemodel.h"
+#include "LessonEval/coursescoreeditor.h"
 #include "lessondetaildialog/lessondetaildialog.h"
 #include "Model/CreateClassModel/createclassservicemodel.h"
 #include "videolistdialog/videolistdialog.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -428,7 +431,28 @@ void TestHostWalk::evaluatesTheStudents()
     QVERIFY(page);
     QTRY_VERIFY_WITH_TIMEOUT(ready, kStepMs);
     QVERIFY(!actions(QStringLiteral("getStudentComment")).isEmpty());
+    // The second student gets all five stars, by a click on the last; then the release.
+    auto *table = page->findChild<QTableView *>();
+    QVERIFY(table);
+    auto *stars = qobject_cast<CourseScoreEditor *>(table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)));
+    QVERIFY(stars);
+    const QList<QPushButton *> starButtons = stars->findChildren<QPushButton *>();
+    QCOMPARE(starButtons.size(), 5);
+    QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
+    const QString student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
     NuvTest::saveScreenshot(page, QStringLiteral("hostwalk-evaluation"));
+    auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
+    QVERIFY(release && release->isEnabled());
+    QTest::mouseClick(release, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("updateStudentComment")).size(), 1, kStepMs);
+    const QJsonArray sent = QJsonDocument::fromJson(
+        actions(QStringLiteral("updateStudentComment")).first().fields.value(QStringLiteral("studentInfo")).toUtf8()).array();
+    bool starred = false;
+    for (const QJsonValue &entry : sent) {
+        starred = starred || (entry.toObject().value(QStringLiteral("studentUid")).toString() == student
+                              && entry.toObject().value(QStringLiteral("starNum")).toInt() == 5);
+    }
+    QVERIFY2(starred, QJsonDocument(sent).toJson().constData());
     page->close();
 }
 
