@@ -7,6 +7,7 @@
 #include "LessonEval/courseevalroles.h"
 #include "LessonEval/coursescoreeditor.h"
 #include "LessonEval/qcommenttextedit.h"
+#include "editwidgets/recordingpaintdevice.h"
 #include "support/catalogue.h"
 #include "support/nuvtest.h"
 
@@ -16,12 +17,16 @@
 #include <QButtonGroup>
 #include <QCursor>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -239,6 +244,8 @@ private slots:
     void headerReportsOnlyItsOwnClicks();
     void delegatePaintsPresenceChips_data();
     void delegatePaintsPresenceChips();
+    void delegateFitsThePresenceWord_data();
+    void delegateFitsThePresenceWord();
     void delegateBadgeWidensForThreeDigits_data();
     void delegateBadgeWidensForThreeDigits();
     void delegatePlacesAvatarByBatchMode_data();
@@ -649,6 +656,52 @@ void TestEvaluationEditors::delegatePaintsPresenceChips()
     const QColor inside = picture.pixelColor(chip.left() + 2, chip.center().y());
     QVERIFY2(near(inside, overWhite(background), 2), qPrintable(inside.name()));
     QCOMPARE(picture.pixelColor(chip.left() - 3, chip.center().y()), QColor(Qt::white));
+}
+
+void TestEvaluationEditors::delegateFitsThePresenceWord_data()
+{
+    QTest::addColumn<int>("presence");
+    QTest::addColumn<int>("tablePixels"); // the table's font
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("tableFont"); // drawn in the table's font (it fits)
+    // The page's table has the application's font (16 pixels here), the test table 12.
+    for (int pixels : {12, 16}) {
+        const QByteArray size = QByteArray::number(pixels) + " px";
+        QTest::newRow("attended, " + size) << 0 << pixels << "Attended" << false;
+        QTest::newRow("late, " + size) << 1 << pixels << "Late" << true;
+        QTest::newRow("absent, " + size) << 3 << pixels << "Absent" << (pixels == 12);
+    }
+}
+
+void TestEvaluationEditors::delegateFitsThePresenceWord()
+{
+    QFETCH(int, presence);
+    QFETCH(int, tablePixels);
+    QFETCH(QString, word);
+    QFETCH(bool, tableFont);
+
+    Row row;
+    row.presence = presence;
+    Table table({row});
+    QFont font;
+    font.setPixelSize(tablePixels);
+    table.view.setFont(font);
+    QStyleOptionViewItem option;
+    option.initFrom(table.view.viewport());
+    option.rect = QRect(0, 0, kColumnWidths[ColumnPresent], kRowHeight);
+    RecordingPaintDevice device(option.rect.size());
+    {
+        QPainter painter(&device);
+        painter.setFont(table.view.font());
+        table.delegate->paint(&painter, option, table.model.index(0, ColumnPresent));
+    }
+    const QVector<RecordingPaintEngine::TextPod> &texts = device.engine().texts;
+    QCOMPARE(texts.size(), 1);
+    // The whole word, within the chip's 44 pixels of text.
+    QCOMPARE(texts.first().text, word);
+    QVERIFY2(QFontMetrics(texts.first().font).horizontalAdvance(word) <= 44,
+             qPrintable(QString::number(QFontMetrics(texts.first().font).horizontalAdvance(word))));
+    QCOMPARE(QFontInfo(texts.first().font).pixelSize() == tablePixels, tableFont);
 }
 
 void TestEvaluationEditors::delegateBadgeWidensForThreeDigits_data()

@@ -472,9 +472,13 @@ void TestPublicClassFormView::fillWaitsForTheViewAndTheModel()
     bool viewReadyAtFill = false;
     bool modelReleasedAtFill = false;
     bool released = !modelLast;
+    // The fill's future finishes before this continuation runs (its watcher hears of it from the
+    // event loop): the flags are read once it has run.
+    bool continued = false;
     AsyncFuture::observe(fill).subscribe(presenter, [&] {
         viewReadyAtFill = ui.isFinished();
         modelReleasedAtFill = released;
+        continued = true;
     });
     QVERIFY(!fill.isFinished());
     if (modelLast) {
@@ -483,7 +487,8 @@ void TestPublicClassFormView::fillWaitsForTheViewAndTheModel()
         released = true;
         gate->release(CourseEngine::EnFetchCourseInfo);
     }
-    QTRY_VERIFY(fill.isFinished());
+    QTRY_VERIFY(continued);
+    QVERIFY(fill.isFinished());
     QVERIFY(!fill.isCanceled());
     QVERIFY(viewReadyAtFill);
     QVERIFY(modelReleasedAtFill);

@@ -28,13 +28,10 @@
 
 // The course main page once the module has one; until then the host's own window.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE) && __has_include("coursemainwidget/coursemainwidget.h")
-#include "coursemainwidget/coursemainwidget.h"
-#include "coursedetailwidget/coursedetailwidget.h"
+#include "demomainpage.h"
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "asyncfuture/asyncfuture.h"
-#include "courselistwidget/courselistwidget.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include <QAbstractButton>
 #define NUV_DEMO_COURSE_MAIN_PAGE 1
 #endif
 // Until then, the module's calendar and course list beside the host's window.
@@ -131,15 +128,6 @@ QString teacherHint(const SampleDataPod &data)
     return keys.isEmpty() ? QString() : QStringLiteral(" (try %1)").arg(keys.join(QStringLiteral(" or ")));
 }
 
-void pointBaseAddressesAt(const QString &base)
-{
-    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
-    core->setWebApiBase(base);
-    core->setWebBase(base);
-    core->setDynamicCdnBase(base);
-    core->setResourceBase(base);
-}
-
 // Web views need their engine set up before the application object exists; without a display
 // they run without sandbox and GPU (the renderer in a process of its own).
 void prepareWebEngine()
@@ -227,58 +215,6 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
             [tab, file] { QTimer::singleShot(800, tab, [tab, file] { QCoreApplication::exit(saveScreenshot(tab, file)); }); });
     }
     return owned;
-}
-#endif
-
-#ifdef NUV_DEMO_COURSE_MAIN_PAGE
-const char WindowTitle[] = "NuvCourse";
-
-// The course main page, with the lesson actions of the module's lists routed back to it as the
-// client's host does; the create bar above it only for a user who may create.
-std::unique_ptr<QWidget> makeCourseMainPage(const QString &tab, bool createEntries)
-{
-    auto page = std::make_unique<CourseMainWidget>();
-    CourseMainWidget *main = page.get();
-    ImSignalObject *bus = ImSignalObject::instance();
-    QObject::connect(bus, &ImSignalObject::signalEnterClassroom, main, &CourseMainWidget::onEnterClassroom);
-    QObject::connect(bus, &ImSignalObject::signalEnterPrepareClassroom, main, &CourseMainWidget::onEnterPrepareClassroom);
-    QObject::connect(bus, &ImSignalObject::signalViewClicked, main, &CourseMainWidget::onViewClicked);
-    QObject::connect(bus, &ImSignalObject::signalKeJianBanShuClicked, main, &CourseMainWidget::onKeJianBanShuClicked);
-    QObject::connect(bus, &ImSignalObject::signalStudyReportClicked, main,
-                     QOverload<const QSharedPointer<NuvEngine::SnapshotLesson> &, int,
-                               const QSharedPointer<OpaqueCommonPod> &>::of(&CourseMainWidget::onStudyReportClicked));
-    QObject::connect(bus, &ImSignalObject::signalEvaluateClicked, main, &CourseMainWidget::onEvaluateClicked);
-    QObject::connect(bus, &ImSignalObject::signalPlaybackClicked, main,
-                     QOverload<const QSharedPointer<NuvEngine::SnapshotLesson> &, int,
-                               const QSharedPointer<OpaqueCommonPod> &>::of(&CourseMainWidget::onPlaybackClicked));
-    // The detail page shows the first course until the user picks one, as the pages did before.
-    const QList<NuvEngine::SnapshotCoursePtr> all = NuvEngine::CourseEngine::instance()->allCourses();
-    auto *detail = main->findChild<CourseDetailWidget *>(QLatin1String(CourseDetailWidget::MainPageObjectName));
-    if (detail && !all.isEmpty()) {
-        detail->setCourse(all.first()->schoolId, all.first()->courseId);
-        detail->updateCourseVideoPlaybackInfo();
-        // The list marks the course the detail page shows.
-        if (auto *list = main->findChild<CourseListWidget *>())
-            list->showCourse(all.first()->schoolId, all.first()->courseId);
-    }
-    if (tab == QLatin1String("all")) {
-        if (auto *button = main->findChild<QAbstractButton *>(QStringLiteral("btn_all")))
-            button->setChecked(true);
-    }
-    // The host's create buttons above the page reach the page's create entries.
-    auto window = std::make_unique<QWidget>();
-    window->setWindowTitle(QLatin1String(WindowTitle));
-    auto *layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (createEntries)
-        layout->addWidget(DemoCreateEntries::makeBar(window.get(), main));
-    page->setParent(window.get());
-    layout->addWidget(page.release(), 1);
-    window->resize(1280, 800);
-    qCInfo(demoLog).noquote() << "demo: showing the course main page on the" << tab << "tab,"
-                              << (createEntries ? "with" : "without") << "the create entries";
-    return window;
 }
 #endif
 
@@ -518,18 +454,16 @@ int main(int argc, char *argv[])
         printError(QStringLiteral("the local web service cannot listen on 127.0.0.1"));
         return kExitFailure;
     }
-    SampleDataFiller::installWebAnswers(data, service);
-    SampleDataFiller::installTeacherComments(data, user->uid, service);
 #ifdef NUV_DEMO_MEDIA_DIR
     // The recordings of the data set are the clips the build made.
-    WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+    SampleDataFiller::prepareHost(data, *user, service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+#else
+    SampleDataFiller::prepareHost(data, *user, service, QString());
 #endif
 #ifdef NUV_DEMO_CREATE_ENTRIES
     DemoCreateEntries::prepare(service);
     DemoMeetingDetail::prepare(service);
 #endif
-    pointBaseAddressesAt(service.baseUrl());
-    SampleDataFiller::fillEngines(data, *user);
 #ifdef NUV_DEMO_CREATE_ENTRIES
     SampleMeeting::addTo(data, *user, service);
 #endif
@@ -545,7 +479,7 @@ int main(int argc, char *argv[])
     }
 
 #ifdef NUV_DEMO_COURSE_MAIN_PAGE
-    std::unique_ptr<QWidget> window = makeCourseMainPage(tab, mayCreate);
+    std::unique_ptr<QWidget> window = DemoMainPage::make(tab, mayCreate);
     // The lists mark the lessons recorded on this computer once the recording area has been read
     // on the worker pool: the page is drawn again then, and a picture waits for it.
     const QFuture<void> localRecordings = LocalRecordClassVideoModel::instance().getDataReadyFuture();

@@ -144,6 +144,8 @@ void fillRememberedSchool(const SampleDataPod &data, const SampleUserPod &signed
     settings->setSetting(key, QString::fromUtf8(QJsonDocument(QJsonArray{record}).toJson(QJsonDocument::Compact)));
 }
 
+constexpr quint64 PersonalSpaceId = 0;
+
 void fillSchoolSettings(const SampleDataPod &data)
 {
     Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
@@ -152,6 +154,9 @@ void fillSchoolSettings(const SampleDataPod &data)
         std::make_shared<Org::SchoolSettingInfo>(data.school.schoolId, data.school.settings));
     for (const SampleSchoolPod &school : data.otherSchools)
         settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(school.schoolId, school.settings));
+    // The user's own space (id 0), where a course created outside a school goes: its rules are
+    // the service's defaults.
+    settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(PersonalSpaceId, QJsonObject()));
 }
 
 NuvEngine::LessonRole roleIn(const SampleCoursePod &course, quint64 uid)
@@ -579,4 +584,24 @@ void SampleDataFiller::installTeacherComments(const SampleDataPod &data, quint64
             saved = answer.reply.value(QStringLiteral("data")).toObject();
     }
     WebRoutes::registerTeacherCommentRoutes(service, signedInUid, saved);
+}
+
+void SampleDataFiller::prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
+                                   const QString &mediaFolder)
+{
+    installWebAnswers(data, service);
+    installTeacherComments(data, signedIn.uid, service);
+    if (!mediaFolder.isEmpty())
+        WebRoutes::registerMediaRoute(service, mediaFolder);
+    pointBaseAddressesAt(service.baseUrl());
+    fillEngines(data, signedIn);
+}
+
+void SampleDataFiller::pointBaseAddressesAt(const QString &base)
+{
+    NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
+    core->setWebApiBase(base);
+    core->setWebBase(base);
+    core->setDynamicCdnBase(base);
+    core->setResourceBase(base);
 }

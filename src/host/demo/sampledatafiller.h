@@ -26,4 +26,10 @@ public:
     // set's "getTeacherComment" answer stands for the user's saved rating of every lesson until
     // one is sent; other users' ratings are refused.
     static void installTeacherComments(const SampleDataPod &data, quint64 signedInUid, LocalWebService &service);
+
+    // The host's start-up: the web answers and the user's ratings of teachers, the recordings served from the media folder (none
+    // when it is empty), the engines' base addresses pointed at the service, the engines filled.
+    static void prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
+                            const QString &mediaFolder);
+    static void pointBaseAddressesAt(const QString &base);
 };

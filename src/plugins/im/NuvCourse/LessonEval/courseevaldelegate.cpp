@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,11 @@ constexpr int kCheckSize = 12;
 constexpr int kAvatarSize = 30;
 constexpr int kChipWidth = 54;
 constexpr int kChipHeight = 24;
+// The chip's text keeps 5 pixels on each side.
+constexpr int kChipTextWidth = kChipWidth - 10;
+// A word too long for the chip in the table's font is drawn smaller, down to this size, before
+// it is elided.
+constexpr int kChipMinFontPixels = 9;
 constexpr int kTrophySize = 28;
 constexpr int kCommentHeight = 42;
 
@@ -52,6 +58,17 @@ QRect checkSquare(const QRect &cell, int leftInset)
     const int left = cell.left() + leftInset;
     const int top = cell.top() + (cell.height() - kCheckSize) / 2;
     return QRect(QPoint(left, top), QPoint(cell.left() + kCheckSize, top + kCheckSize));
+}
+
+// The table's font, or a smaller one that fits the whole word in the chip (English "Attended").
+QFont chipFont(const QFont &tableFont, const QString &text)
+{
+    QFont font = tableFont;
+    int pixels = QFontInfo(font).pixelSize();
+    while (pixels > kChipMinFontPixels && QFontMetrics(font).horizontalAdvance(text) > kChipTextWidth) {
+        font.setPixelSize(--pixels);
+    }
+    return font;
 }
 
 const QString &commentStyle(const QModelIndex &index)
@@ -130,7 +147,9 @@ void CourseEvalDelegate::paintPresence(QPainter *painter, const QRect &cell, con
     painter->setPen(chip.background);
     painter->drawRoundedRect(chipRect, 4.0, 5.0, Qt::AbsoluteSize);
     painter->setPen(chip.text);
-    const QString text = painter->fontMetrics().elidedText(qtTrId(chip.textId), Qt::ElideRight, kChipWidth - 10);
+    const QString word = qtTrId(chip.textId);
+    painter->setFont(chipFont(painter->font(), word));
+    const QString text = painter->fontMetrics().elidedText(word, Qt::ElideRight, kChipTextWidth);
     painter->drawText(chipRect, Qt::AlignCenter, text);
 }
 

@@ -1,0 +1,481 @@
+#include "demo/democreateentries.h"
+#include "demo/demoevaluationpage.h"
+#include "demo/demomainpage.h"
+#include "demo/demotheme.h"
+#include "demo/sampledatafiller.h"
+#include "demo/sampledataloader.h"
+
+#include "calendarwidget/calendarwidget.h"
+#include "datelessonlistwidget/datelessondelegate.h"
+#include "datelessonlistwidget/datelessonlistwidget.h"
+#include "datelessonmodel/datelessonmodel.h"
+#include "LessonEval/courseevalstudents.h"
+#include "LessonEval/courseevalroles.h"
+#include "LessonEval/courseevaltablemodel.h"
+#include "LessonEval/coursescoreeditor.h"
+#include "lessondetaildialog/lessondetaildialog.h"
+#include "Model/CreateClassModel/createclassservicemodel.h"
+#include "videolistdialog/videolistdialog.h"
+#include "NuvContactsEngine/contactsengine.h"
+#include "NuvContactsEngine/schoolsettingmanager.h"
+#include "NuvCoreEngine/coreengine.h"
+#include "NuvCourseEngine/courseengine.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvmessagebox.h"
+#include "NuvWidgets/nuvmodaltestresponder.h"
+#include "webservice/localwebservice.h"
+#include "support/catalogue.h"
+#include "support/nuvtest.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace NuvEngine;
+
+namespace {
+
+const QString Api = QStringLiteral("/api/velunar.api.php");
+// The sample's ended and recorded lesson of Algebra I.
+const quint64 kSystemsOfEquations = 8800000000000010003ULL;
+// Generous: the sanitizers slow the forms' requests and the player down.
+constexpr int kStepMs = 30000;
+
+// Waits for the condition while the event loop runs; the modal responder's answer function may
+// not return before its window has done what it was asked.
+bool waitFor(const std::function<bool()> &condition)
+{
+    return QTest::qWaitFor(condition, kStepMs);
+}
+
+QJsonObject classJsonOf(const WebRequestRecord &request)
+{
+    return QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
+}
+
+QPushButton *visibleButton(QWidget *root, const QString &name)
+{
+    for (QPushButton *button : root->findChildren<QPushButton *>(name)) {
+        if (button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+// The visible top-level window of the type that holds a lesson form.
+NuvCustomNormalWindow *lessonFormWindow()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<NuvCustomNormalWindow *>(top);
+        if (window && window->isVisible() && window->findChild<CreateClassServiceModel *>())
+            return window;
+    }
+    return nullptr;
+}
+
+// The cell of a day of the month the calendar shows, not one of the neighbouring months' days.
+QModelIndex dayCell(QTableView *view, int day)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 1; row < model->rowCount(); ++row) {
+        // The first weeks hold the month's small numbers, the last its large ones.
+        if ((day <= 14 && row > 3) || (day > 14 && row < 3))
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data().toString() == QString::number(day))
+                return index;
+        }
+    }
+    return QModelIndex();
+}
+
+// Types the lesson's name into the form's name field, as a user replaces it.
+bool typeName(QWidget *form, const QString &text)
+{
+    auto *name = form->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+    if (!name || !name->isEnabled())
+        return false;
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QTest::keyClicks(name, text);
+    return name->text() == text;
+}
+
+// The row of the lesson in a list of lessons grouped under headers.
+QModelIndex lessonRow(const QAbstractItemModel *model, quint64 lessonId, const QModelIndex &parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const auto lesson = index.data(DateLessonModel::SnapshotLessonRole).value<SnapshotLessonPtr>();
+        if (lesson && lesson->lessonId == lessonId)
+            return index;
+        const QModelIndex child = lessonRow(model, lessonId, index);
+        if (child.isValid())
+            return child;
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+// The host's main page walked through as a user does, over the local web service: a class
+// created, a lesson added to a course, found on the calendar, opened, edited, a recording played,
+// a lesson's students evaluated and the lesson deleted; each step's request is read at the wire.
+class TestHostWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void createsAClass();
+    void addsALesson();
+    void findsTheLessonOnTheCalendar();
+    void editsTheLessonFromItsDetail();
+    void playsARecording();
+    void evaluatesTheStudents();
+    void deletesTheLesson();
+
+private:
+    QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
+    // Clicks the lesson's card on the calendar tab's list of the lesson's date.
+    bool showOnTheCalendar(quint64 lessonId);
+    void clickCard(quint64 lessonId);
+    // Opens the lesson's detail from its card; the detail runs in the answer function of the
+    // responder, which hands it to drive.
+    void openDetail(quint64 lessonId, const std::function<void(LessonDetailDialog *)> &drive);
+    // Fills the lesson form in the window once its model has filled it, then publishes it.
+    void publishForm(NuvCustomNormalWindow *window, const QString &picture, const std::function<bool(QWidget *)> &fill);
+
+    LocalWebService m_service;
+    SampleDataPod m_data;
+    std::unique_ptr<NuvModalTestResponder> m_responder;
+    std::unique_ptr<QWidget> m_window;
+    // What the answer function does with a window of the kind; message boxes are answered Ok.
+    std::function<int(QDialog *)> m_driveDialog;
+    QStringList m_messages;
+    quint64 m_courseId = 0;
+    quint64 m_lessonId = 0;
+};
+
+void TestHostWalk::initTestCase()
+{
+    QVERIFY(NuvTest::installCatalogue());
+    installDemoTheme(*qApp);
+    CoreEngine::registerMetaTypes();
+    ContactsEngine::registerMetaTypes();
+    Org::SchoolSettingManager::registerMetaTypes();
+    const SampleDataLoadResult loaded =
+        SampleDataLoader::loadFile(SampleDataLoader::bundledPath(), QDateTime::currentDateTime());
+    QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+    m_data = loaded.data;
+    QVERIFY(m_service.start());
+    // As the program starts.
+    SampleDataFiller::prepareHost(m_data, *m_data.user(m_data.signedInKey), m_service,
+                                  QStringLiteral(NUV_DEMO_MEDIA_DIR));
+    DemoCreateEntries::prepare(m_service);
+
+    m_responder = std::make_unique<NuvModalTestResponder>();
+    m_responder->setAnswerFunc([this](QDialog *dialog) {
+        if (auto *box = qobject_cast<NuvMessageBox *>(dialog)) {
+            m_messages << box->text();
+            return int(QMessageBox::Ok);
+        }
+        if (m_driveDialog) {
+            const std::function<int(QDialog *)> drive = std::move(m_driveDialog);
+            m_driveDialog = nullptr;
+            return drive(dialog);
+        }
+        return int(QDialog::Rejected);
+    });
+    m_window = DemoMainPage::make(QStringLiteral("calendar"), true);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-main"));
+}
+
+void TestHostWalk::cleanupTestCase()
+{
+    m_responder.reset();
+    m_window.reset();
+}
+
+void TestHostWalk::createsAClass()
+{
+    QPointer<QWidget> shown;
+    m_driveDialog = [&shown](QDialog *dialog) {
+        shown = dialog;
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("courseNameEditOfPage1"));
+        auto *create = dialog->findChild<QPushButton *>(QStringLiteral("IM_GreenBgWhiteText_Button"));
+        if (!name || !create || !waitFor([dialog] { return dialog->isEnabled(); }))
+            return int(QDialog::Rejected);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Geometry 7A"));
+        NuvTest::saveScreenshot(dialog, QStringLiteral("hostwalk-create-class"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        // The wizard closes itself once the class is created.
+        const QPointer<QDialog> guard(dialog);
+        waitFor([guard] { return !guard || !guard->isVisible(); });
+        return int(QDialog::Rejected);
+    };
+    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("demoCreateCourseButton")), Qt::LeftButton);
+    // The page asks for the user's schools first, then opens the wizard.
+    QTRY_VERIFY_WITH_TIMEOUT(!actions(QStringLiteral("getMySchoolList")).isEmpty(), kStepMs);
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("addCourse")).size(), 1, kStepMs);
+    QCOMPARE(actions(QStringLiteral("addCourse")).first().fields.value(QStringLiteral("courseName")),
+             QStringLiteral("Geometry 7A"));
+    QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kStepMs);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &picture,
+                               const std::function<bool(QWidget *)> &fill)
+{
+    auto *model = window->findChild<CreateClassServiceModel *>();
+    QVERIFY(model);
+    QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), kStepMs);
+    QVERIFY(fill(window));
+    NuvTest::saveScreenshot(window, QStringLiteral("hostwalk-lesson-form-") + picture);
+    QPushButton *publish = window->findChild<QPushButton *>(QStringLiteral("btnPublish"));
+    QVERIFY(publish && publish->isVisible());
+    QTest::mouseClick(publish, Qt::LeftButton);
+}
+
+void TestHostWalk::addsALesson()
+{
+    CourseEngine *courses = CourseEngine::instance();
+    // The class just created does not come back into the course list (nothing brings the course
+    // to the engine): the lesson is added to the first course, as the host's own entry does.
+    const SnapshotCoursePtr course = courses->allCourses().first();
+    m_courseId = course->courseId;
+    QSet<quint64> before;
+    for (const SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true))
+        before.insert(lesson->lessonId);
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_all")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), kStepMs);
+    QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
+    // At the start the form proposes: now.
+    publishForm(lessonFormWindow(), QStringLiteral("add"),
+                [](QWidget *form) { return typeName(form, QStringLiteral("Angles in a triangle")); });
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("addCourseClass")).size(), 1, kStepMs);
+    const WebRequestRecord added = actions(QStringLiteral("addCourseClass")).first();
+    QCOMPARE(added.fields.value(QStringLiteral("clientCourseId")), QString::number(course->courseId));
+    QCOMPARE(classJsonOf(added).value(QStringLiteral("className")).toString(), QStringLiteral("Angles in a triangle"));
+    // The window closes on the answer, and the course's lessons have the new one.
+    QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
+    QTRY_COMPARE(courses->courseLessons(course->schoolId, course->courseId, true).size(), before.size() + 1);
+    for (const SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+        if (!before.contains(lesson->lessonId))
+            m_lessonId = lesson->lessonId;
+    }
+    QVERIFY(m_lessonId != 0);
+    QCOMPARE(courses->heldLessonInfo(m_lessonId)->name, QStringLiteral("Angles in a triangle"));
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-course-with-lesson"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+bool TestHostWalk::showOnTheCalendar(quint64 lessonId)
+{
+    const SnapshotLessonPtr lesson = CourseEngine::instance()->snapshotLesson(lessonId);
+    if (!lesson)
+        return false;
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_calendar")), Qt::LeftButton);
+    auto *calendar = m_window->findChild<CalendarWidget *>();
+    auto *grid = calendar->findChild<QCalendarWidget *>(QStringLiteral("calendarWidget"));
+    auto *view = grid->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    const QDate date = QDateTime::fromSecsSinceEpoch(lesson->startTime).date();
+    // The month of the lesson, by the calendar's own buttons.
+    for (int turns = 0; turns < 24 && (grid->yearShown() * 12 + grid->monthShown()) != (date.year() * 12 + date.month());
+         ++turns) {
+        const bool later = (grid->yearShown() * 12 + grid->monthShown()) < (date.year() * 12 + date.month());
+        QTest::mouseClick(calendar->findChild<QAbstractButton *>(later ? QStringLiteral("btn_nextMonth")
+                                                                        : QStringLiteral("btn_prevMonth")),
+                          Qt::LeftButton);
+    }
+    const QModelIndex cell = dayCell(view, date.day());
+    if (!cell.isValid())
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(cell).center());
+    return calendar->selectedDate() == date;
+}
+
+void TestHostWalk::clickCard(quint64 lessonId)
+{
+    auto *list = m_window->findChild<DateLessonListWidget *>();
+    QVERIFY(list);
+    auto *view = list->findChild<QAbstractItemView *>();
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(lessonRow(view->model(), lessonId).isValid(), kStepMs);
+    const QModelIndex row = lessonRow(view->model(), lessonId);
+    view->scrollTo(row);
+    const QRect card = view->visualRect(row);
+    // The card's body, left of its buttons.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, card.topLeft() + QPoint(40, 60));
+}
+
+void TestHostWalk::findsTheLessonOnTheCalendar()
+{
+    QVERIFY(m_lessonId);
+    QVERIFY(showOnTheCalendar(m_lessonId));
+    auto *view = m_window->findChild<DateLessonListWidget *>()->findChild<QAbstractItemView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(lessonRow(view->model(), m_lessonId).isValid(), kStepMs);
+    QCOMPARE(lessonRow(view->model(), m_lessonId).data(DateLessonModel::LessonNameRole).toString(),
+             QStringLiteral("Angles in a triangle"));
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-calendar"));
+}
+
+void TestHostWalk::openDetail(quint64 lessonId, const std::function<void(LessonDetailDialog *)> &drive)
+{
+    bool driven = false;
+    m_driveDialog = [&driven, drive](QDialog *frame) {
+        auto *detail = frame->findChild<LessonDetailDialog *>();
+        if (!detail)
+            return int(QDialog::Rejected);
+        driven = true;
+        const QPointer<QDialog> guard(frame);
+        drive(detail);
+        // The detail closes its frame itself after its actions.
+        waitFor([guard] { return !guard || !guard->isVisible(); });
+        return int(QDialog::Rejected);
+    };
+    clickCard(lessonId);
+    QTRY_VERIFY_WITH_TIMEOUT(driven, kStepMs);
+}
+
+void TestHostWalk::editsTheLessonFromItsDetail()
+{
+    QVERIFY(m_lessonId);
+    openDetail(m_lessonId, [](LessonDetailDialog *detail) {
+        // Edit once the school's rules have turned Close into Edit and the detail has loaded.
+        QPushButton *edit = detail->findChild<QPushButton *>(QStringLiteral("okButton"));
+        waitFor([detail, edit] {
+            return (detail->okButtonMode() == LessonDetailDialog::EnOkModeEdit
+                    || detail->okButtonMode() == LessonDetailDialog::EnOkModeEditNotStarted)
+                   && edit->isEnabled();
+        });
+        NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
+    // The lesson starts now: the form locks its name, time, seats and recording, and saves what
+    // it holds.
+    publishForm(lessonFormWindow(), QStringLiteral("edit"), [](QWidget *form) {
+        auto *name = form->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+        return name && !name->isEnabled() && name->text() == QLatin1String("Angles in a triangle");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("editCourseClass")).size(), 1, kStepMs);
+    const WebRequestRecord edited = actions(QStringLiteral("editCourseClass")).first();
+    QCOMPARE(edited.fields.value(QStringLiteral("clientCourseId")), QString::number(m_courseId));
+    QCOMPARE(classJsonOf(edited).value(QStringLiteral("classId")).toString(), QString::number(m_lessonId));
+    QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestHostWalk::playsARecording()
+{
+    // A lesson just added has no recording: the sample's ended, recorded lesson is played, from
+    // its card's playback icon (its detail offers no playback entry).
+    QVERIFY(showOnTheCalendar(kSystemsOfEquations));
+    m_service.clearRequests();
+    auto *view = m_window->findChild<DateLessonListWidget *>()->findChild<QAbstractItemView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(lessonRow(view->model(), kSystemsOfEquations).isValid(), kStepMs);
+    const QModelIndex row = lessonRow(view->model(), kSystemsOfEquations);
+    const int buttons = int(row.data(DateLessonModel::ButtonTypesRole).value<DateLessonModel::ButtonTypes>());
+    QVERIFY(buttons & DateLessonModel::PlaybackButton);
+    view->scrollTo(row);
+    const DateLessonDelegate::CardGeometry card(view->visualRect(row), buttons);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, card.playbackSlot.center().toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(VideoListDialog::instance() && VideoListDialog::instance()->isVisible(), kStepMs);
+    VideoListDialog *window = VideoListDialog::instance();
+    // Played once its length shows: the clip came over the media route.
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("label_duration"))
+                                 && window->findChild<QLabel *>(QStringLiteral("label_duration"))->text()
+                                        != QLatin1String("00:00"),
+                             kStepMs);
+    bool mediaAsked = false;
+    for (const WebRequestRecord &request : m_service.requests())
+        mediaAsked = mediaAsked || request.path.startsWith(QLatin1String("/media/"));
+    QVERIFY(mediaAsked);
+    NuvTest::saveScreenshot(window, QStringLiteral("hostwalk-playback"));
+    window->close();
+    QTRY_VERIFY(!VideoListDialog::instance() || !VideoListDialog::instance()->isVisible());
+}
+
+void TestHostWalk::evaluatesTheStudents()
+{
+    // No list or detail of the main page opens the students' evaluation page (their evaluation
+    // entry is the web one): it is opened as the host opens it.
+    m_service.clearRequests();
+    QPointer<QWidget> ready;
+    QPointer<QWidget> page = DemoEvaluationPage::open(m_data, [&ready](QWidget *shown) { ready = shown; });
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(ready, kStepMs);
+    QVERIFY(!actions(QStringLiteral("getStudentComment")).isEmpty());
+    // The second student gets all five stars, by a click on the last; then the release.
+    auto *table = page->findChild<QTableView *>();
+    QVERIFY(table);
+    auto *stars = qobject_cast<CourseScoreEditor *>(table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)));
+    QVERIFY(stars);
+    const QList<QPushButton *> starButtons = stars->findChildren<QPushButton *>();
+    QCOMPARE(starButtons.size(), 5);
+    QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
+    const QString student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
+    NuvTest::saveScreenshot(page, QStringLiteral("hostwalk-evaluation"));
+    auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
+    QVERIFY(release && release->isEnabled());
+    QTest::mouseClick(release, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("updateStudentComment")).size(), 1, kStepMs);
+    const QJsonArray sent = QJsonDocument::fromJson(
+        actions(QStringLiteral("updateStudentComment")).first().fields.value(QStringLiteral("studentInfo")).toUtf8()).array();
+    bool starred = false;
+    for (const QJsonValue &entry : sent) {
+        starred = starred || (entry.toObject().value(QStringLiteral("studentUid")).toString() == student
+                              && entry.toObject().value(QStringLiteral("starNum")).toInt() == 5);
+    }
+    QVERIFY2(starred, QJsonDocument(sent).toJson().constData());
+    page->close();
+}
+
+void TestHostWalk::deletesTheLesson()
+{
+    QVERIFY(m_lessonId);
+    QVERIFY(showOnTheCalendar(m_lessonId));
+    openDetail(m_lessonId, [](LessonDetailDialog *detail) {
+        QPushButton *remove = detail->findChild<QPushButton *>(QStringLiteral("deleteButton"));
+        waitFor([remove] { return remove->isVisible() && remove->isEnabled(); });
+        // Its confirmation is a message box, answered Ok.
+        QTest::mouseClick(remove, Qt::LeftButton);
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("delCourseClass")).size(), 1, kStepMs);
+    QCOMPARE(actions(QStringLiteral("delCourseClass")).first().fields.value(QStringLiteral("classId")),
+             QString::number(m_lessonId));
+    QCOMPARE(m_messages.size(), 1);
+    // The service's push takes the lesson off the lists.
+    auto *view = m_window->findChild<DateLessonListWidget *>()->findChild<QAbstractItemView *>();
+    QTRY_VERIFY_WITH_TIMEOUT(!lessonRow(view->model(), m_lessonId).isValid(), kStepMs);
+    QVERIFY(!CourseEngine::instance()->snapshotLesson(m_lessonId));
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-deleted"));
+}
+
+NUV_TEST_MAIN(TestHostWalk)
+#include "tst_hostwalk.moc"
