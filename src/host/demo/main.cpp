@@ -467,6 +467,20 @@ int main(int argc, char *argv[])
 #ifdef NUV_DEMO_CREATE_ENTRIES
     SampleMeeting::addTo(data, *user, service);
 #endif
+#ifdef NUV_DEMO_WITH_COURSE_MODULE
+    // The client would start the classroom here, from any page; the host says what it was asked to
+    // start.
+    QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
+                     [](quint64 schoolId, quint64 lessonId, quint64 courseId, RoomType roomType) {
+                         qCInfo(demoLog).noquote()
+                             << QStringLiteral("demo: signalStartupClassroom school %1 lesson %2 course %3 room "
+                                               "type %4")
+                                    .arg(schoolId)
+                                    .arg(lessonId)
+                                    .arg(courseId)
+                                    .arg(int(roomType));
+                     });
+#endif
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
     qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
@@ -646,17 +660,6 @@ int main(int argc, char *argv[])
 #ifdef NUV_DEMO_CREATE_ENTRIES
         if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry) && !DemoMeetingDetail::isEntry(entry))
             return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
-        // The client would start the classroom here; the host says what it was asked to start.
-        QObject::connect(ImSignalObject::instance(), &ImSignalObject::signalStartupClassroom, &app,
-                         [](quint64 schoolId, quint64 lessonId, quint64 courseId, RoomType roomType) {
-                             qCInfo(demoLog).noquote()
-                                 << QStringLiteral("demo: signalStartupClassroom school %1 lesson %2 course %3 room "
-                                                   "type %4")
-                                        .arg(schoolId)
-                                        .arg(lessonId)
-                                        .arg(courseId)
-                                        .arg(int(roomType));
-                         });
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
