@@ -35,19 +35,6 @@ const quint64 kSchoolId = 18446744073709551533ULL;
 const quint64 kCourseId = 7;
 const quint64 kWideCourseId = (quint64(1) << 62) + 1;
 
-QVariant runInPage(NuvWebView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, NuvTest::kPageWaitMs))
-        return QVariant();
-    return result;
-}
-
 bool waitForLoad(QSignalSpy &finished, int count)
 {
     return QTest::qWaitFor([&] { return finished.count() >= count; }, NuvTest::kPageWaitMs);
@@ -283,11 +270,11 @@ void TestLMSWebWidget::pageReachesItsBridges()
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     widget.loadUrl(kWideCourseId, QStringLiteral("teacher"), kSchoolId, QString());
     QVERIFY(waitForLoad(finished, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
+    QTRY_COMPARE_WITH_TIMEOUT(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
                               QString::number(kWideCourseId), NuvTest::kPageWaitMs);
-    QCOMPARE(runInPage(widget.webView(), QStringLiteral("window.lmsPage.schoolId")).toString(),
+    QCOMPARE(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.schoolId")).toString(),
              QString::number(kSchoolId));
-    QCOMPARE(runInPage(widget.webView(), QStringLiteral("window.lmsPage.bridges.join(',')")).toString(),
+    QCOMPARE(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.bridges.join(',')")).toString(),
              QStringLiteral("lmsWidget,myHomework,myExam"));
     NuvTest::saveScreenshot(&widget, QStringLiteral("lms-web-widget"));
 }
@@ -301,10 +288,18 @@ void TestLMSWebWidget::foreignAddressKeepsThePage()
     QVERIFY(waitForLoad(finished, 1));
     const QUrl shown = widget.webView()->url();
 
+    QTRY_COMPARE_WITH_TIMEOUT(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
+                              QString::number(kCourseId), NuvTest::kPageWaitMs);
+
     widget.loadUrl(QStringLiteral("http://other.invalid/x"));
     QVERIFY(waitForLoad(finished, 2));
     QCOMPARE(responder.externalUrls(), QList<QUrl>{QUrl(QStringLiteral("http://other.invalid/x"))});
     QCOMPARE(widget.webView()->url(), shown);
+    // The page shown is still ours, and still reaches its bridge.
+    QSignalSpy loading(mainBridge(&widget), &LMSBridge::signalLoadingStateChange);
+    widget.runJs(QStringLiteral("window.lmsBridge.loadingStateChange(true);"));
+    QTRY_COMPARE_WITH_TIMEOUT(loading.count(), 1, NuvTest::kPageWaitMs);
+    QCOMPARE(loading.first().first().toBool(), true);
 }
 
 void TestLMSWebWidget::keptDataReachesTheBridge()
@@ -467,6 +462,8 @@ void TestLMSWebWidget::noticeSource_data()
     QTest::newRow("assistant") << 4 << 3;
     QTest::newRow("school staff") << 193 << 3;
     QTest::newRow("student") << 1 << 2;
+    QTest::newRow("auditor") << 2 << 2;
+    QTest::newRow("no lesson identity") << 0 << 2;
 }
 
 void TestLMSWebWidget::noticeSource()
