@@ -73,6 +73,7 @@
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -158,6 +159,25 @@ void prepareWebEngine()
 }
 
 #ifdef NUV_DEMO_COURSEWARE_PAGE
+// Asks find every intervalMs until it gives a window, then hands that to found; after limitMs
+// without one, hands it null.
+void whenWindowAppears(QObject *context, int intervalMs, int limitMs, std::function<QWidget *()> find,
+                       std::function<void(QWidget *)> found)
+{
+    auto *poll = new QTimer(context);
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, context, [poll, deadline, limitMs, find, found] {
+        QWidget *window = find();
+        if (!window && deadline->elapsed() < limitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        found(window);
+    });
+    poll->start(intervalMs);
+}
+
 // Opens the page of the data set's first lesson over the window; with a file, saves a picture of
 // the page's window once the page has greeted its bridge (or after 15 s) and exits.
 void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QString &file)
@@ -167,27 +187,20 @@ void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QStrin
                                               window, 544, 690);
     if (file.isEmpty())
         return;
-    auto *poll = new QTimer(window);
-    auto *deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, window, [poll, deadline, window, file] {
-        auto *page = window->findChild<LMSWebWindow *>();
-        if (!page && deadline->elapsed() < 15000)
-            return;
-        poll->stop();
-        delete deadline;
-        if (!page) {
-            printError(QStringLiteral("the courseware page did not open"));
-            QCoreApplication::exit(kExitFailure);
-            return;
-        }
-        auto save = [page, file] { QCoreApplication::exit(saveScreenshot(page, file)); };
-        QObject::connect(page, &LMSWebWindow::signalLoadConfigReceived, page, [page, save] {
-            QTimer::singleShot(300, page, save);
+    whenWindowAppears(
+        window, 100, 15000, [window]() -> QWidget * { return window->findChild<LMSWebWindow *>(); },
+        [file](QWidget *found) {
+            auto *page = static_cast<LMSWebWindow *>(found);
+            if (!page) {
+                printError(QStringLiteral("the courseware page did not open"));
+                QCoreApplication::exit(kExitFailure);
+                return;
+            }
+            auto save = [page, file] { QCoreApplication::exit(saveScreenshot(page, file)); };
+            QObject::connect(page, &LMSWebWindow::signalLoadConfigReceived, page,
+                             [page, save] { QTimer::singleShot(300, page, save); });
+            QTimer::singleShot(15000, page, save);
         });
-        QTimer::singleShot(15000, page, save);
-    });
-    poll->start(100);
 }
 
 // The class of the activity list's "Edit class" button: the class form loads it from the local
@@ -214,19 +227,14 @@ void registerSampleActivity(LocalWebService &service, quint64 uid)
 // and its form has had time to fill (or a failure after 20 s).
 void pictureClassWindowOverPage(QWidget *tab, const QString &file)
 {
-    auto *poll = new QTimer(tab);
-    auto *deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, tab, [poll, deadline, tab, file] {
-        QWidget *dialog = nullptr;
+    const auto shownClassWindow = []() -> QWidget * {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->objectName() == QLatin1String("LMSCourseClassWindow") && window->isVisible())
-                dialog = window;
+                return window;
         }
-        if (!dialog && deadline->elapsed() < 20000)
-            return;
-        poll->stop();
-        delete deadline;
+        return nullptr;
+    };
+    whenWindowAppears(tab, 50, 20000, shownClassWindow, [tab, file](QWidget *dialog) {
         if (!dialog) {
             printError(QStringLiteral("the class window did not open"));
             QCoreApplication::exit(kExitFailure);
@@ -250,7 +258,6 @@ void pictureClassWindowOverPage(QWidget *tab, const QString &file)
             QCoreApplication::exit(0);
         });
     });
-    poll->start(50);
 }
 
 // The first course's learning-management tab, the notice above the page asked for; the signed-in
