@@ -88,6 +88,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void pageAddresses_data();
     void pageAddresses();
@@ -119,6 +120,10 @@ private:
 
     LocalWebService m_service;
     std::unique_ptr<NuvTest::LogCapture> m_log;
+    // One page for the rows of a table whose rows each start with loads of their own (a view
+    // costs its renderer's start): the address table and the push table.
+    LMSWebWidget &sharedPage();
+    std::unique_ptr<LMSWebWidget> m_sharedPage;
 };
 
 void TestLMSWebWidget::initTestCase()
@@ -145,6 +150,21 @@ void TestLMSWebWidget::init()
 void TestLMSWebWidget::cleanup()
 {
     m_log.reset();
+}
+
+void TestLMSWebWidget::cleanupTestCase()
+{
+    m_sharedPage.reset();
+}
+
+LMSWebWidget &TestLMSWebWidget::sharedPage()
+{
+    if (!m_sharedPage) {
+        m_sharedPage = std::make_unique<LMSWebWidget>(1, 2);
+        m_sharedPage->resize(640, 480);
+        m_sharedPage->show();
+    }
+    return *m_sharedPage;
 }
 
 void TestLMSWebWidget::addCourseCluster(quint64 clusterId, int lessonIdentity)
@@ -220,9 +240,7 @@ void TestLMSWebWidget::pageAddresses()
     QFETCH(QString, path);
     QFETCH(QString, query);
 
-    LMSWebWidget widget(1, 2);
-    widget.resize(640, 480);
-    widget.show();
+    LMSWebWidget &widget = sharedPage();
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     if (page == 0)
         widget.loadUrl(courseId, role, kSchoolId, extraQuery);
@@ -329,7 +347,8 @@ void TestLMSWebWidget::pushReplay()
     QFETCH(int, pushCase);
     QFETCH(int, delivered);
 
-    LMSWebWidget widget(1, 2);
+    // Each row ends with a load finish that leaves no push held, as a new page holds none.
+    LMSWebWidget &widget = sharedPage();
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     QSignalSpy pushes(mainBridge(&widget), &LMSBridge::signalMessagePush);
     const QJsonObject body{{"type", "activity"}, {"id", 5}};
