@@ -504,18 +504,22 @@ void TestLMSClassWindow::logsCarryNoPageData()
     open(query, opData, &page.window, kPageCourse, &page.bridge);
     open(query, opData, &page.window, kPageCourse, &page.bridge);
     QVERIFY(shows(classWindows().first()));
-    const QStringList lines = m_log->lines();
-    QVERIFY(!lines.filter(QStringLiteral("class window")).isEmpty());
+    // The class window's lines (the form's own lines name its course and activity).
+    const QStringList lines = m_log->lines().filter(QStringLiteral("GGGGGGGGG"));
+    QCOMPARE(lines.size(), 6);
     for (const QString &line : lines) {
-        for (const QString &secret : {QStringLiteral("8642097531"), QStringLiteral("Secret"), QStringLiteral("t0k3n"),
-                                      QStringLiteral("private remark"), QString::number(kCourse), QStringLiteral("?")})
-            QVERIFY2(!line.contains(secret) || !line.contains(QStringLiteral("class window")), qPrintable(line));
+        for (const QString &secret : {QStringLiteral("8642097531"), QStringLiteral("Secret"), QString::number(kCourse),
+                                      QStringLiteral("?")})
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+    }
+    for (const QString &line : m_log->lines()) {
         QVERIFY2(!line.contains(QStringLiteral("t0k3n")) && !line.contains(QStringLiteral("private remark")),
                  qPrintable(line));
     }
     // What the log does say: the address's path and its item names, and the two flags.
-    QVERIFY(m_log->text().contains(QStringLiteral("/client/lms/class/edit")));
-    QVERIFY(m_log->text().contains(QStringLiteral("courseId,activityId,processFlag,unitName,token")));
+    QVERIFY(m_log->text().contains(QStringLiteral("GGGGGGGGG url is /client/lms/class/edit")));
+    QVERIFY(m_log->text().contains(
+        QStringLiteral("queyr courseId,activityId,processFlag,unitName,token activity true  isIng true  isReplay false")));
 }
 
 void TestLMSClassWindow::pageAsksThroughItsBridge()

@@ -276,10 +276,11 @@ void LMSWebWidget::openCourseClassWindowImplMVP(const QString &params, const QSt
     QStringList itemNames;
     for (const QPair<QString, QString> &item : query.queryItems())
         itemNames << item.first;
-    qCInfo(nuvCourseLog).noquote() << "class window: page path" << address.path() << "query items"
-                                   << itemNames.join(QLatin1Char(',')) << "activity" << hasActivity << "in progress"
-                                   << (processFlag == ClassInProgress) << "replay" << (processFlag == ClassReplay);
-    qCInfo(nuvCourseLog) << "class window: course" << courseId << "school" << schoolId;
+    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGG url is" << address.path();
+    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGGGGGGGG queyr" << itemNames.join(QLatin1Char(',')) << "activity"
+                                   << hasActivity << " isIng" << (processFlag == ClassInProgress) << " isReplay"
+                                   << (processFlag == ClassReplay);
+    qCInfo(nuvCourseLog) << "GGGGGGGGGG course id" << courseId << "  schoolId" << schoolId;
     const QString title = hasActivity ? qtTrId("ID_lmsCreateCourse_EditCourse")
                                       : qtTrId("ID_lmsCreateCourse_CreateCourse");
 
