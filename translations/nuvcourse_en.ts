@@ -686,6 +686,14 @@
         <source>Saving the class...</source>
         <translation>Saving the class...</translation>
     </message>
+    <message id="ID_lmsCreateCourse_CreateCourse">
+        <source>New class</source>
+        <translation>New class</translation>
+    </message>
+    <message id="ID_lmsCreateCourse_EditCourse">
+        <source>Edit class</source>
+        <translation>Edit class</translation>
+    </message>
     <!-- Lesson detail dialog, report window, lesson opening -->
     <message id="ID_AllFiles">
         <source>All files (%1 and others)</source>

@@ -1091,6 +1091,22 @@ private slots:
                  qPrintable(errors));
     }
 
+    // The activity list's "New class" button, pressed by the host, opens the class window over
+    // the course page.
+    void programOpensLmsClassWindow()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("lms-class-window.png"));
+        QString errors;
+        const int code = runProgram(QStringList{"--lms-course", "class-window", "--screenshot", file}, &errors);
+        QVERIFY2(code == 0, qPrintable(errors));
+        QVERIFY2(errors.contains("saved a picture of the class window \"New class\" over the course page"),
+                 qPrintable(errors));
+        const QImage picture(file);
+        QCOMPARE(picture.size(), QSize(1000, 800));
+        QVERIFY2(shadesOf(picture) > 8, qPrintable(QString::number(shadesOf(picture))));
+        keepPicture(picture, "host-lms-class-window");
+    }
+
     void programRefuses_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -35,19 +35,6 @@ const quint64 kSchoolId = 18446744073709551533ULL;
 const quint64 kCourseId = 7;
 const quint64 kWideCourseId = (quint64(1) << 62) + 1;
 
-QVariant runInPage(NuvWebView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, NuvTest::kPageWaitMs))
-        return QVariant();
-    return result;
-}
-
 bool waitForLoad(QSignalSpy &finished, int count)
 {
     return QTest::qWaitFor([&] { return finished.count() >= count; }, NuvTest::kPageWaitMs);
@@ -101,6 +88,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void pageAddresses_data();
     void pageAddresses();
@@ -132,6 +120,10 @@ private:
 
     LocalWebService m_service;
     std::unique_ptr<NuvTest::LogCapture> m_log;
+    // One page for the rows of a table whose rows each start with loads of their own (a view
+    // costs its renderer's start): the address table and the push table.
+    LMSWebWidget &sharedPage();
+    std::unique_ptr<LMSWebWidget> m_sharedPage;
 };
 
 void TestLMSWebWidget::initTestCase()
@@ -158,6 +150,21 @@ void TestLMSWebWidget::init()
 void TestLMSWebWidget::cleanup()
 {
     m_log.reset();
+}
+
+void TestLMSWebWidget::cleanupTestCase()
+{
+    m_sharedPage.reset();
+}
+
+LMSWebWidget &TestLMSWebWidget::sharedPage()
+{
+    if (!m_sharedPage) {
+        m_sharedPage = std::make_unique<LMSWebWidget>(1, 2);
+        m_sharedPage->resize(640, 480);
+        m_sharedPage->show();
+    }
+    return *m_sharedPage;
 }
 
 void TestLMSWebWidget::addCourseCluster(quint64 clusterId, int lessonIdentity)
@@ -233,9 +240,7 @@ void TestLMSWebWidget::pageAddresses()
     QFETCH(QString, path);
     QFETCH(QString, query);
 
-    LMSWebWidget widget(1, 2);
-    widget.resize(640, 480);
-    widget.show();
+    LMSWebWidget &widget = sharedPage();
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     if (page == 0)
         widget.loadUrl(courseId, role, kSchoolId, extraQuery);
@@ -283,11 +288,11 @@ void TestLMSWebWidget::pageReachesItsBridges()
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     widget.loadUrl(kWideCourseId, QStringLiteral("teacher"), kSchoolId, QString());
     QVERIFY(waitForLoad(finished, 1));
-    QTRY_COMPARE_WITH_TIMEOUT(runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
+    QTRY_COMPARE_WITH_TIMEOUT(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
                               QString::number(kWideCourseId), NuvTest::kPageWaitMs);
-    QCOMPARE(runInPage(widget.webView(), QStringLiteral("window.lmsPage.schoolId")).toString(),
+    QCOMPARE(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.schoolId")).toString(),
              QString::number(kSchoolId));
-    QCOMPARE(runInPage(widget.webView(), QStringLiteral("window.lmsPage.bridges.join(',')")).toString(),
+    QCOMPARE(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.bridges.join(',')")).toString(),
              QStringLiteral("lmsWidget,myHomework,myExam"));
     NuvTest::saveScreenshot(&widget, QStringLiteral("lms-web-widget"));
 }
@@ -301,10 +306,18 @@ void TestLMSWebWidget::foreignAddressKeepsThePage()
     QVERIFY(waitForLoad(finished, 1));
     const QUrl shown = widget.webView()->url();
 
+    QTRY_COMPARE_WITH_TIMEOUT(NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString(),
+                              QString::number(kCourseId), NuvTest::kPageWaitMs);
+
     widget.loadUrl(QStringLiteral("http://other.invalid/x"));
     QVERIFY(waitForLoad(finished, 2));
     QCOMPARE(responder.externalUrls(), QList<QUrl>{QUrl(QStringLiteral("http://other.invalid/x"))});
     QCOMPARE(widget.webView()->url(), shown);
+    // The page shown is still ours, and still reaches its bridge.
+    QSignalSpy loading(mainBridge(&widget), &LMSBridge::signalLoadingStateChange);
+    widget.runJs(QStringLiteral("window.lmsBridge.loadingStateChange(true);"));
+    QTRY_COMPARE_WITH_TIMEOUT(loading.count(), 1, NuvTest::kPageWaitMs);
+    QCOMPARE(loading.first().first().toBool(), true);
 }
 
 void TestLMSWebWidget::keptDataReachesTheBridge()
@@ -334,7 +347,8 @@ void TestLMSWebWidget::pushReplay()
     QFETCH(int, pushCase);
     QFETCH(int, delivered);
 
-    LMSWebWidget widget(1, 2);
+    // Each row ends with a load finish that leaves no push held, as a new page holds none.
+    LMSWebWidget &widget = sharedPage();
     QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
     QSignalSpy pushes(mainBridge(&widget), &LMSBridge::signalMessagePush);
     const QJsonObject body{{"type", "activity"}, {"id", 5}};
@@ -467,6 +481,8 @@ void TestLMSWebWidget::noticeSource_data()
     QTest::newRow("assistant") << 4 << 3;
     QTest::newRow("school staff") << 193 << 3;
     QTest::newRow("student") << 1 << 2;
+    QTest::newRow("auditor") << 2 << 2;
+    QTest::newRow("no lesson identity") << 0 << 2;
 }
 
 void TestLMSWebWidget::noticeSource()

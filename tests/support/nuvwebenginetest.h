@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVariant>
 #include <QWebEngineView>
 
 #include <cstdio>
@@ -63,6 +65,20 @@ inline bool startWebEngine()
         return true;
     std::fprintf(stderr, "NuvTest: the web engine did not load its first page\n");
     return false;
+}
+
+// Runs the script in the view's page and answers its value (invalid when no answer came in time).
+inline QVariant runInPage(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kPageWaitMs))
+        return QVariant();
+    return result;
 }
 
 } // namespace NuvTest

@@ -16,7 +16,9 @@
 
 // The courseware-and-blackboard page of a lesson, in the module's web window.
 #if defined(NUV_DEMO_WITH_COURSE_MODULE)
+#include "NuvHomework/lmsbridge.h"
 #include "NuvHomework/lmswebwindow.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "LMSWebWidget/lmscoursewidget.h"
 #include "LMSWebWidget/lmswebwidget.h"
 #include "NuvCommonEngine/clusterinfo.h"
@@ -67,11 +69,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -148,6 +152,25 @@ void prepareWebEngine()
 }
 
 #ifdef NUV_DEMO_COURSEWARE_PAGE
+// Asks find every intervalMs until it gives a window, then hands that to found; after limitMs
+// without one, hands it null.
+void whenWindowAppears(QObject *context, int intervalMs, int limitMs, std::function<QWidget *()> find,
+                       std::function<void(QWidget *)> found)
+{
+    auto *poll = new QTimer(context);
+    auto deadline = std::make_shared<QElapsedTimer>();
+    deadline->start();
+    QObject::connect(poll, &QTimer::timeout, context, [poll, deadline, limitMs, find, found] {
+        QWidget *window = find();
+        if (!window && deadline->elapsed() < limitMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        found(window);
+    });
+    poll->start(intervalMs);
+}
+
 // Opens the page of the data set's first lesson over the window; with a file, saves a picture of
 // the page's window once the page has greeted its bridge (or after 15 s) and exits.
 void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QString &file)
@@ -157,37 +180,90 @@ void openCoursewarePage(const SampleDataPod &data, QWidget *window, const QStrin
                                               window, 544, 690);
     if (file.isEmpty())
         return;
-    auto *poll = new QTimer(window);
-    auto *deadline = new QElapsedTimer;
-    deadline->start();
-    QObject::connect(poll, &QTimer::timeout, window, [poll, deadline, window, file] {
-        auto *page = window->findChild<LMSWebWindow *>();
-        if (!page && deadline->elapsed() < 15000)
-            return;
-        poll->stop();
-        delete deadline;
-        if (!page) {
-            printError(QStringLiteral("the courseware page did not open"));
+    whenWindowAppears(
+        window, 100, 15000, [window]() -> QWidget * { return window->findChild<LMSWebWindow *>(); },
+        [file](QWidget *found) {
+            auto *page = static_cast<LMSWebWindow *>(found);
+            if (!page) {
+                printError(QStringLiteral("the courseware page did not open"));
+                QCoreApplication::exit(kExitFailure);
+                return;
+            }
+            auto save = [page, file] { QCoreApplication::exit(saveScreenshot(page, file)); };
+            QObject::connect(page, &LMSWebWindow::signalLoadConfigReceived, page,
+                             [page, save] { QTimer::singleShot(300, page, save); });
+            QTimer::singleShot(15000, page, save);
+        });
+}
+
+// The class of the activity list's "Edit class" button: the class form loads it from the local
+// web service.
+constexpr quint64 kSampleActivityId = 950000000001ULL;
+
+void registerSampleActivity(LocalWebService &service, quint64 uid)
+{
+    const qint64 start = QDateTime::currentSecsSinceEpoch() + 86400;
+    service.setRoute(WebRoutes::lmsClassGetPath(), QString(),
+                     WebReply::ok(QJsonObject{{"startTime", start},
+                                              {"endTime", start + 2700},
+                                              {"bizId", QString::number(kSampleActivityId)},
+                                              {"publishFlag", 1},
+                                              {"name", QStringLiteral("Reading circle")},
+                                              {"teacherUid", QString::number(uid)},
+                                              {"seatNum", 6},
+                                              {"recordState", 1},
+                                              {"liveState", 1},
+                                              {"openState", 1}}));
+}
+
+// Saves a picture of the page with the class window over its middle, once the window has shown
+// and its form has had time to fill (or a failure after 20 s).
+void pictureClassWindowOverPage(QWidget *tab, const QString &file)
+{
+    const auto shownClassWindow = []() -> QWidget * {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("LMSCourseClassWindow") && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    };
+    whenWindowAppears(tab, 50, 20000, shownClassWindow, [tab, file](QWidget *dialog) {
+        if (!dialog) {
+            printError(QStringLiteral("the class window did not open"));
             QCoreApplication::exit(kExitFailure);
             return;
         }
-        auto save = [page, file] { QCoreApplication::exit(saveScreenshot(page, file)); };
-        QObject::connect(page, &LMSWebWindow::signalLoadConfigReceived, page, [page, save] {
-            QTimer::singleShot(300, page, save);
+        QTimer::singleShot(1000, tab, [tab, dialog, file] {
+            QPixmap picture = tab->grab();
+            const QPixmap window = dialog->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap((picture.width() - window.width()) / 2, (picture.height() - window.height()) / 2,
+                               window);
+            painter.end();
+            if (!picture.save(file, "PNG")) {
+                printError(QStringLiteral("%1: cannot write the picture").arg(file));
+                QCoreApplication::exit(kExitFailure);
+                return;
+            }
+            qCInfo(demoLog).noquote() << QStringLiteral("demo: saved a picture of the class window \"%1\" over the "
+                                                        "course page to %2")
+                                             .arg(static_cast<NuvCustomNormalDialog *>(dialog)->titleText(), file);
+            QCoreApplication::exit(0);
         });
-        QTimer::singleShot(15000, page, save);
     });
-    poll->start(100);
 }
 
 // The first course's learning-management tab, the notice above the page asked for; the signed-in
-// user teaches the course here, so that the notice applies.
+// user teaches the course here, so that the notice applies. The class window opens from the
+// activity list's buttons; "class-window" presses "New class" as a user would.
 std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid, LocalWebService &service, const QString &page,
                      const QString &file)
 {
     const SampleCoursePod &course = data.courses.first();
     WebRoutes::registerLmsPageRoutes(
-        service, QJsonObject{{"display", 1}, {"content", QStringLiteral("Follow the service account for lesson reminders")}});
+        service, QJsonObject{{"display", 1}, {"content", QStringLiteral("Follow the service account for lesson reminders")}},
+        kSampleActivityId);
+    registerSampleActivity(service, uid);
     NuvEngine::CoreEngine::instance()->setShowWeChatServerAccountTip(true);
     const NuvEngine::ClusterID clusterId(course.courseId, NuvEngine::ClusterTypeCourse);
     if (!NuvEngine::ContactsEngine::instance()->getClusterInfo(clusterId))
@@ -198,7 +274,9 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
                                                            NuvEngine::ClusterMemberInfo::LessonIdentityTeacher));
     auto owned = std::make_unique<LMSCourseWidget>(data.school.schoolId, course.courseId);
     LMSCourseWidget *tab = owned.get();
-    tab->resize(1000, 700);
+    const bool classWindow = page == QLatin1String("class-window");
+    // The class window (578 by 720) fits over the page.
+    tab->resize(1000, classWindow ? 800 : 700);
     if (!file.isEmpty())
         tab->setAttribute(Qt::WA_DontShowOnScreen);
     tab->show();
@@ -209,7 +287,16 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
         pages->loadTeachPlanUrl(course.courseId, data.school.schoolId);
     else
         pages->loadUrl(course.courseId, QStringLiteral("teacher"), data.school.schoolId, QString());
-    if (!file.isEmpty()) {
+    if (classWindow) {
+        // The button works once the page's bridge has told it the course.
+        pages->setCallbackWhenPageLoadFinished([pages] {
+            pages->runJs(QStringLiteral("(function press() { if (window.lmsPage && window.lmsPage.courseId) "
+                                        "document.getElementById('newClass').click(); "
+                                        "else setTimeout(press, 20); })();"));
+        });
+        if (!file.isEmpty())
+            pictureClassWindowOverPage(tab, file);
+    } else if (!file.isEmpty()) {
         // The page's script fills in the ids once loaded; the notice's answer comes meanwhile.
         pages->setCallbackWhenPageLoadFinished(
             [tab, file] { QTimer::singleShot(800, tab, [tab, file] { QCoreApplication::exit(saveScreenshot(tab, file)); }); });
@@ -363,7 +450,8 @@ int main(int argc, char *argv[])
     parser.addOption(tabOption);
     const QCommandLineOption lmsCourseOption(QStringLiteral("lms-course"),
         QStringLiteral("Shows the first course's learning-management tab with the page (list, score or "
-                       "teach-plan); with --screenshot, the picture is of it once loaded."),
+                       "teach-plan); with --screenshot, the picture is of it once loaded. class-window: the "
+                       "list, whose New class button is pressed; the picture is of the class window over it."),
         QStringLiteral("page"));
     parser.addOption(lmsCourseOption);
     if (!parser.parse(QCoreApplication::arguments()))
@@ -481,6 +569,10 @@ int main(int argc, char *argv[])
                                     .arg(int(roomType));
                      });
 #endif
+#ifdef NUV_DEMO_COURSEWARE_PAGE
+    // The pages' requests for the native class form, as the client's host routes them.
+    LMSBridge::setCourseClassWindowHandler(&LMSWebWidget::openCourseClassWindowImpl);
+#endif
 
     const QString dataSetName = bundled ? data.sourceName + QStringLiteral(" (built in)") : data.sourceName;
     qCInfo(demoLog).noquote() << "demo: data set" << dataSetName << "loaded:" << data.courses.size()
@@ -508,8 +600,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(lmsCourseOption)) {
 #ifdef NUV_DEMO_COURSEWARE_PAGE
         const QString page = parser.value(lmsCourseOption);
-        if (page != QLatin1String("list") && page != QLatin1String("score") && page != QLatin1String("teach-plan"))
-            return usageError(parser, QStringLiteral("--lms-course: list, score or teach-plan"));
+        if (page != QLatin1String("list") && page != QLatin1String("score") && page != QLatin1String("teach-plan")
+            && page != QLatin1String("class-window"))
+            return usageError(parser, QStringLiteral("--lms-course: list, score, teach-plan or class-window"));
         if (data.courses.isEmpty())
             return usageError(parser, QStringLiteral("--lms-course: the data set has no course"));
         // Gone before the application object, as the engine's views must be.

@@ -188,13 +188,16 @@ void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup na
 
 namespace {
 
-// The page greets every bridge it is given and keeps what lmsWidget tells it.
+// The page greets every bridge it is given and keeps what lmsWidget tells it. %2 holds the
+// buttons of the activity list (empty on the other pages).
 const char kLmsPageHtml[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>%1</title>
 <script src="qrc:///qtwebchannel/qwebchannel.js"></script>
-<style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px}</style></head>
-<body><h1>%1</h1><p id="ids">-</p><script>
+<style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px}
+button{font-size:14px;padding:6px 16px;margin-right:12px}</style></head>
+<body><h1>%1</h1><p id="ids">-</p>%2<script>
 window.lmsPage = {bridges: [], schoolId: '', courseId: ''};
 window.lmsPushes = [];
+window.lmsKept = [];
 if (typeof qt !== 'undefined' && qt.webChannelTransport) {
   new QWebChannel(qt.webChannelTransport, function (channel) {
     var names = ['lmsWidget', 'myHomework', 'myExam'];
@@ -202,8 +205,12 @@ if (typeof qt !== 'undefined' && qt.webChannelTransport) {
       if (channel.objects[names[i]]) window.lmsPage.bridges.push(names[i]);
     var main = channel.objects.lmsWidget;
     if (!main) return;
+    window.lmsBridge = main;
     main.signalMessagePush.connect(function (text, notify, replay) {
       window.lmsPushes.push({text: text, notify: notify, replay: replay});
+    });
+    main.signalCbKeyData.connect(function (cbKey, cbKeyData, expand, courseOpData, response) {
+      window.lmsKept.push({cbKeyData: cbKeyData, courseOpData: courseOpData, response: response});
     });
     main.getSchoolId(function (school) {
       main.getCourseId(function (course) {
@@ -214,12 +221,29 @@ if (typeof qt !== 'undefined' && qt.webChannelTransport) {
     });
   });
 }
+// The class form of the client: a new class of the course, or the class of an activity.
+function openClassForm(query) {
+  if (!window.lmsBridge) return;
+  var url = location.origin + '/client/lms/class/edit?courseId=' + window.lmsPage.courseId + query;
+  window.lmsBridge.openCourseClassWindow(JSON.stringify({url: url}), JSON.stringify({from: 'activity list'}));
+}
 </script></body></html>)";
 
-WebReply lmsPage(const QString &title)
+const char kLmsClassButtonsHtml[] = R"html(<p><button id="newClass" onclick="openClassForm('')">New class</button>%1</p>)html";
+const char kLmsEditClassButtonHtml[] =
+    R"html(<button id="editClass" onclick="openClassForm('&amp;activityId=%1&amp;processFlag=0&amp;publishFlag=1')">Edit class</button>)html";
+
+WebReply lmsPage(const QString &title, const QString &buttons = QString())
 {
-    return WebReply::raw(QString::fromUtf8(kLmsPageHtml).arg(title.toHtmlEscaped()).toUtf8(), 200,
+    return WebReply::raw(QString::fromUtf8(kLmsPageHtml).arg(title.toHtmlEscaped(), buttons).toUtf8(), 200,
                          "text/html; charset=utf-8");
+}
+
+QString lmsClassButtons(quint64 editActivityId)
+{
+    const QString edit =
+        editActivityId ? QString::fromUtf8(kLmsEditClassButtonHtml).arg(editActivityId) : QString();
+    return QString::fromUtf8(kLmsClassButtonsHtml).arg(edit);
 }
 
 } // namespace
@@ -244,9 +268,10 @@ QString checkDisplayPath()
     return QStringLiteral("/zero-user-wx/public/checkDisplay");
 }
 
-void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData)
+void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData, quint64 editActivityId)
 {
-    service.setRoute(lmsCourseListPath(), QString(), lmsPage(QStringLiteral("Course activities")));
+    service.setRoute(lmsCourseListPath(), QString(),
+                     lmsPage(QStringLiteral("Course activities"), lmsClassButtons(editActivityId)));
     service.setRoute(lmsScorePathPrefix() + QLatin1String("teacher"), QString(), lmsPage(QStringLiteral("Scores")));
     service.setRoute(lmsScorePathPrefix() + QLatin1String("student"), QString(),
                      lmsPage(QStringLiteral("My scores")));

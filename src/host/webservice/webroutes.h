@@ -72,13 +72,20 @@ void registerM3u8TokenRoute(LocalWebService &service,
 // A course's learning-management pages on the web base: its activity list, its score pages (the
 // teacher's and the student's) and its teaching plan. Each page greets the three bridges
 // ("lmsWidget", "myHomework", "myExam") it reaches and shows the school and course ids that
-// "lmsWidget" gives; window.lmsPage holds what it found ({"bridges", "schoolId", "courseId"}) and
-// window.lmsPushes the pushes it heard. The notice check, a url-encoded post (fields "UID",
-// "source") on the service API base, answers the given data ({"display", "content"}).
+// "lmsWidget" gives; window.lmsPage holds what it found ({"bridges", "schoolId", "courseId"}),
+// window.lmsBridge the "lmsWidget" bridge, window.lmsPushes the pushes it heard and
+// window.lmsKept what the bridge's signalCbKeyData told it ({"cbKeyData", "courseOpData",
+// "response"}). The activity list has the buttons "New class" (id "newClass") and, with an
+// activity id, "Edit class" ("editClass"): each asks the bridge's openCourseClassWindow for the
+// class form at "/client/lms/class/edit?courseId=<the bridge's course>[&activityId=...]", with
+// the course-operation data {"from": "activity list"}; openClassForm(query) in the page does the
+// same for any further query. The notice check, a url-encoded post (fields "UID", "source") on
+// the service API base, answers the given data ({"display", "content"}).
 QString lmsCourseListPath();        // "/client/lms/desktop/course/list"
 QString lmsScorePathPrefix();       // "/client/lms/desktop/score/" + "teacher" or "student"
 QString lmsTeachPlanPath();         // "/client/lmsquarne/teach-plan/pc"
 QString checkDisplayPath();         // "/zero-user-wx/public/checkDisplay"
-void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData);
+void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData,
+                           quint64 editActivityId = 0);
 
 } // namespace WebRoutes

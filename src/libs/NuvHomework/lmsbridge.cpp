@@ -1,6 +1,33 @@
 #include "lmsbridge.h"
 
+#include "lmswebwindow.h"
+
+#include "NuvUtils/opaquecommonpod.h"
+#include "NuvWidgets/nuvwebview.h"
+
 #include <QWidget>
+
+namespace {
+
+LMSBridge::CourseClassWindowHandler &courseClassWindowHandler()
+{
+    static LMSBridge::CourseClassWindowHandler handler;
+    return handler;
+}
+
+// The web window that holds the view (the nearest one up the parents), else its top-level window.
+QWidget *pageWindowOf(NuvWebView *view)
+{
+    if (!view)
+        return nullptr;
+    for (QWidget *widget = view->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *window = qobject_cast<LMSWebWindow *>(widget))
+            return window;
+    }
+    return view->window();
+}
+
+} // namespace
 
 LMSBridge::LMSBridge(const QString &schoolId, const QString &courseId, NuvWebView *webView, QObject *parent,
                      bool inClassroom, QWidget *ownerWidget)
@@ -117,4 +144,22 @@ void LMSBridge::onCbKeyData(const QString &cbKey, const QString &cbKeyData, cons
                             const QString &courseOpData, const QString &response)
 {
     emit signalCbKeyData(cbKey, cbKeyData, expand, courseOpData, response);
+}
+
+LMSBridge::CourseClassWindowHandler LMSBridge::setCourseClassWindowHandler(const CourseClassWindowHandler &handler)
+{
+    CourseClassWindowHandler previous = courseClassWindowHandler();
+    courseClassWindowHandler() = handler;
+    return previous;
+}
+
+void LMSBridge::openCourseClassWindow(const QString &params, const QString &courseOpData)
+{
+    // A copy: the handler may replace itself while it runs.
+    const CourseClassWindowHandler handler = courseClassWindowHandler();
+    if (!handler)
+        return;
+    auto context = QSharedPointer<OpaqueCommonPod>::create(QVariant::fromValue(static_cast<QObject *>(this)));
+    handler(params, courseOpData, m_schoolId.toULongLong(), m_courseId.toULongLong(), pageWindowOf(webView()),
+            context);
 }

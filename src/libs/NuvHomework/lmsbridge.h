@@ -5,8 +5,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
+class OpaqueCommonPod;
 class QWidget;
 
 // The bridge of a learning-management page ("lmsWidget" in its window): the page reads the school
@@ -20,6 +24,17 @@ public:
     LMSBridge(const QString &schoolId, const QString &courseId, NuvWebView *webView, QObject *parent,
               bool inClassroom, QWidget *ownerWidget);
     ~LMSBridge() override;
+
+    // Opens the native class form a page asks for: the page's request (JSON text) and its
+    // course-operation data, the bridge's school and course, the page's window (the web window
+    // that holds the bridge's view, else the view's top-level window) and a context whose first
+    // value is the asking bridge (a QObject*).
+    using CourseClassWindowHandler =
+        std::function<void(const QString &params, const QString &courseOpData, quint64 schoolId, quint64 courseId,
+                           QWidget *pageWindow, QSharedPointer<OpaqueCommonPod> context)>;
+    // One handler for the process, set by the host (this library cannot reach the form); an empty
+    // one makes the pages' requests do nothing. Returns the previous handler.
+    static CourseClassWindowHandler setCourseClassWindowHandler(const CourseClassWindowHandler &handler);
 
     // The setters return the bridge, so that they chain.
     // Whether the page is to hear the session's real-time updates.
@@ -59,6 +74,9 @@ public slots:
     // What the window keeps for its pages changed: handed on through signalCbKeyData.
     void onCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
                      const QString &courseOpData, const QString &response);
+    // Called by the page: create a class (or edit one) in the native form, see
+    // setCourseClassWindowHandler.
+    void openCourseClassWindow(const QString &params, const QString &courseOpData);
 
 signals:
     void signalLoadingStateChange(bool loading);

@@ -54,12 +54,14 @@ NuvWebView::NuvWebView(QWidget *parent)
             openExternally(url);
     });
     // A second line behind the navigation filter: whatever ends up shown, a page that is not
-    // ours never keeps the bridges.
-    connect(this, &QWebEngineView::urlChanged, this, [this](const QUrl &url) {
-        if (m_attached && !isTrustedUrl(url) && !isBlank(url))
+    // ours never keeps the bridges. The address asked for shows in url() before the filter has
+    // ruled on it, and a refused one never loads (the page shown stays), so what the view shows
+    // when the load attempt ends decides.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        if (m_attached && !isTrustedUrl(url()) && !isBlank(url()))
             attachBridges(false);
+        emit signalPageLoadFinished();
     });
-    connect(this, &QWebEngineView::loadFinished, this, [this] { emit signalPageLoadFinished(); });
 }
 
 NuvWebView::~NuvWebView()

@@ -1,16 +1,82 @@
 #include "lmswebwidget.h"
 
 #include "CefControl/qcefwebpage.h"
+#include "Model/LMSCreateClassModel/lmscreateclassservicemodel.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvHomework/lmsbridge.h"
+#include "NuvUtils/composekey.h"
+#include "NuvUtils/customedeventfilter.h"
 #include "NuvUtils/nuvutils.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/statestore.h"
+#include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmodal.h"
+#include "Presenter/CreateClassViewModel/lmscreateclassviewmodel.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
+#include "asyncfuture/asyncfuture.h"
 #include "nuvcourselog.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
 #include <QUrl>
+#include <QUrlQuery>
+#include <QVector>
 
 namespace {
+
+// A class window opened for the pages, as the registry keeps it.
+struct ClassWindowEntry
+{
+    QPointer<NuvCustomNormalDialog> dialog;
+    QPointer<LMSCreateClassViewNew> view;
+    // The page windows that receive the form's results; a window that died is skipped.
+    QSharedPointer<QVector<QPointer<LMSWebWindow>>> wiredWindows;
+    QPointer<LMSCreateClassServiceModel> model;
+};
+
+// Keyed by (school, course of the form, activity text, whether there is an activity, nothing).
+// An entry stays after its window closed, until a request for its key finds it gone.
+QMap<ComposeKey, ClassWindowEntry> &classWindows()
+{
+    static QMap<ComposeKey, ClassWindowEntry> windows;
+    return windows;
+}
+
+constexpr int kClassDialogType = 4;
+constexpr int kClassWindowWidth = 578;
+constexpr int kClassWindowHeight = 720;
+
+enum ClassProcessFlag {
+    ClassInProgress = 1,
+    ClassReplay = 2,
+};
+
+void wireFormResults(LMSCreateClassServiceModel *model, LMSWebWindow *window)
+{
+    QObject::connect(model, &LMSCreateClassServiceModel::sigSetCourseOpData, window, &LMSWebWindow::setCourseOpData);
+    QObject::connect(model, &LMSCreateClassServiceModel::sigSetCbKeyData, window, &LMSWebWindow::setCbKeyData);
+}
+
+bool isWired(const QVector<QPointer<LMSWebWindow>> &windows, const LMSWebWindow *window)
+{
+    for (const QPointer<LMSWebWindow> &wired : windows) {
+        if (wired && wired == window)
+            return true;
+    }
+    return false;
+}
+
+void closeClassDialog(NuvCustomNormalDialog *dialog)
+{
+    dialog->hide();
+    dialog->close();
+}
 
 QString percentEncoded(const QString &text)
 {
@@ -180,4 +246,154 @@ void LMSWebWidget::checkAndClearExpiredPushDataPod(bool deliver)
         qCInfo(nuvCourseLog).noquote() << "msg push mismatch courseId" << m_courseId << pushCourseId;
     }
     m_pendingPush.reset();
+}
+
+void LMSWebWidget::openCourseClassWindowImpl(const QString &params, const QString &courseOpData, quint64 schoolId,
+                                             quint64 courseId, QWidget *parent,
+                                             QSharedPointer<OpaqueCommonPod> context)
+{
+    openCourseClassWindowImplMVP(params, courseOpData, schoolId, courseId, parent, std::move(context));
+}
+
+void LMSWebWidget::openCourseClassWindowImplMVP(const QString &params, const QString &courseOpData,
+                                                quint64 schoolId, quint64 courseId, QWidget *parent,
+                                                QSharedPointer<OpaqueCommonPod> context)
+{
+    // The request and the page's data carry the user's course data: the log names their parts only.
+    const QJsonObject request = jsonStrConvertToJsonObject(params);
+    if (request.isEmpty()) {
+        qCInfo(nuvCourseLog) << "class window: the request is not a JSON object with members; nothing opens";
+        return;
+    }
+    const QString pageUrl = request.value(QStringLiteral("url")).toString();
+    const QUrl address(pageUrl);
+    const QUrlQuery query(address);
+    const QString queryCourse = query.queryItemValue(QStringLiteral("courseId"));
+    const QString activityText = query.queryItemValue(QStringLiteral("activityId"));
+    const int processFlag = query.queryItemValue(QStringLiteral("processFlag")).toInt();
+    const quint64 activityId = activityText.toULongLong();
+    const bool hasActivity = !activityText.isEmpty();
+    QStringList itemNames;
+    for (const QPair<QString, QString> &item : query.queryItems())
+        itemNames << item.first;
+    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGG url is" << address.path();
+    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGGGGGGGG queyr" << itemNames.join(QLatin1Char(',')) << "activity"
+                                   << hasActivity << " isIng" << (processFlag == ClassInProgress) << " isReplay"
+                                   << (processFlag == ClassReplay);
+    qCInfo(nuvCourseLog) << "GGGGGGGGGG course id" << courseId << "  schoolId" << schoolId;
+    const QString title = hasActivity ? qtTrId("ID_lmsCreateCourse_EditCourse")
+                                      : qtTrId("ID_lmsCreateCourse_CreateCourse");
+
+    auto *pageWindow = qobject_cast<LMSWebWindow *>(parent);
+    LMSBridge *bridge = context ? qobject_cast<LMSBridge *>(context->value(1).value<QObject *>()) : nullptr;
+    // The form saves in the query's course: the window of that course is the one to raise.
+    const quint64 formCourseId = queryCourse.isEmpty() ? courseId : queryCourse.toULongLong();
+    const ComposeKey key(schoolId, formCourseId, activityText, hasActivity, QVariant());
+
+    QMap<ComposeKey, ClassWindowEntry> &windows = classWindows();
+    const auto found = windows.find(key);
+    if (found != windows.end()) {
+        ClassWindowEntry &entry = found.value();
+        if (entry.dialog) {
+            if (entry.model)
+                entry.model->setCourseOpData(courseOpData);
+            if (!entry.wiredWindows)
+                entry.wiredWindows = QSharedPointer<QVector<QPointer<LMSWebWindow>>>::create();
+            if (pageWindow && entry.model && !isWired(*entry.wiredWindows, pageWindow)) {
+                entry.wiredWindows->removeAll(QPointer<LMSWebWindow>());
+                entry.wiredWindows->append(pageWindow);
+                wireFormResults(entry.model, pageWindow);
+            }
+            // A window whose form is not ready yet shows when it is.
+            if (entry.view && entry.view->isUIInitialized()) {
+                NuvModal::show(entry.dialog);
+                entry.dialog->raise();
+                entry.dialog->activateWindow();
+            }
+            return;
+        }
+        windows.erase(found);
+    }
+
+    LMSCreateClassViewNew *view = nullptr;
+    LMSCreateClassServiceModel *model = nullptr;
+    std::tie(view, model, std::ignore) = createEditWidgetMVPNew(formCourseId, schoolId, activityId, pageUrl, parent);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    if (model) {
+        model->setCourseOpData(courseOpData);
+        if (pageWindow) {
+            wireFormResults(model, pageWindow);
+            // Unique: a page window of our own hands its kept data to its main bridge already.
+            if (bridge)
+                QObject::connect(pageWindow, &LMSWebWindow::signalCbKeyData, bridge, &LMSBridge::onCbKeyData,
+                                 Qt::UniqueConnection);
+        }
+    }
+
+    auto *dialog = new NuvCustomNormalDialog(kClassDialogType, nullptr, Qt::WindowFlags(), nullptr, false);
+    dialog->setObjectName(QStringLiteral("LMSCourseClassWindow"));
+    if (model)
+        model->setOnlyUseAsParentView(dialog);
+    auto wired = QSharedPointer<QVector<QPointer<LMSWebWindow>>>::create();
+    wired->append(pageWindow);
+    windows.insert(key, ClassWindowEntry{dialog, view, wired, model});
+
+    dialog->setSendCloseStatus(true);
+    if (QHBoxLayout *titleLayout = dialog->titleBarLayout5())
+        titleLayout->setContentsMargins(24, 16, 16, 16);
+    NuvUtils::styleBold(dialog->getTitle5());
+
+    if (QWidget *mainWindow = NuvUtils::getSettledMainWindow()) {
+        const QPointer<NuvCustomNormalDialog> guard(dialog);
+        new CustomedEventFilter(
+            mainWindow,
+            [guard](QObject *, QEvent *) {
+                QMetaObject::invokeMethod(
+                    qApp, [guard] {
+                        if (guard)
+                            closeClassDialog(guard);
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            },
+            {QEvent::Close}, dialog);
+        const QPointer<LMSCreateClassViewNew> viewGuard(view);
+        QObject::connect(
+            mainWindow, &QObject::destroyed, dialog,
+            [dialog, viewGuard] {
+                closeClassDialog(dialog);
+                if (viewGuard)
+                    viewGuard->deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+    if (model) {
+        QObject::connect(model, &ServiceBase::signalViewClosed, dialog, [dialog] { closeClassDialog(dialog); });
+        // The model may be gone by the click (it goes with the form).
+        const QPointer<LMSCreateClassServiceModel> modelGuard(model);
+        QObject::connect(dialog, &NuvCustomNormalDialog::closeBtnClicked, qApp, [modelGuard] {
+            if (modelGuard)
+                modelGuard->onClose(true);
+        });
+    }
+
+    dialog->setCenterWidget(view, true);
+    dialog->setTitleText(title);
+    dialog->setCurrentFixSize(kClassWindowWidth, kClassWindowHeight);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Shown once the form is ready; a form that can never be ready takes its window along, so
+    // that the next request builds a new one.
+    AsyncFuture::observe(view->getUIInitializedFuture())
+        .subscribe(dialog, [dialog] { NuvModal::show(dialog); }, [dialog] { closeClassDialog(dialog); });
+}
+
+LMSWebWidget::ClassForm LMSWebWidget::createEditWidgetMVPNew(quint64 courseId, quint64 schoolId, quint64 activityId,
+                                                             const QString &url, QWidget *parent)
+{
+    auto *view = new LMSCreateClassViewNew(parent);
+    auto *model = new LMSCreateClassServiceModel(schoolId, courseId, activityId, url, view->getWebView(), view);
+    model->setOnlyUseAsParentView(view);
+    auto *viewModel = new LMSCreateClassViewModel(view, static_cast<CreateClassModel *>(model), view);
+    viewModel->initByUrl(schoolId, url);
+    return ClassForm(view, model, viewModel);
 }

@@ -9,8 +9,13 @@
 #include <QString>
 
 #include <functional>
+#include <tuple>
 
 class LMSBridge;
+class LMSCreateClassServiceModel;
+class LMSCreateClassViewModel;
+class LMSCreateClassViewNew;
+class OpaqueCommonPod;
 struct AppendixDataPod;
 
 // A course's learning-management pages (its activity list, scores and teaching plan) embedded
@@ -47,6 +52,19 @@ public:
     // Shows "about:blank"; the course, the held push and the callback stay.
     void resetToBlankPage();
 
+    // A page's request for the native class form: params is a JSON object whose "url" is the
+    // page's form address (its query names "courseId", and "activityId" for an edit);
+    // courseOpData goes to the form as it is. One window per school, course and activity (one
+    // for creating per school and course): a repeated request raises it. The results of the form
+    // go back to the page window when it is an LMSWebWindow, and from there to the asking bridge
+    // (the first value of the context). The window shows once its form is ready.
+    static void openCourseClassWindowImpl(const QString &params, const QString &courseOpData, quint64 schoolId,
+                                          quint64 courseId, QWidget *parent,
+                                          QSharedPointer<OpaqueCommonPod> context);
+    static void openCourseClassWindowImplMVP(const QString &params, const QString &courseOpData, quint64 schoolId,
+                                             quint64 courseId, QWidget *parent,
+                                             QSharedPointer<OpaqueCommonPod> context);
+
 protected:
     static QJsonObject jsonStrConvertToJsonObject(const QString &text);
 
@@ -56,6 +74,10 @@ private:
         ScorePage,
         TeachPlanPage,
     };
+
+    using ClassForm = std::tuple<LMSCreateClassViewNew *, LMSCreateClassServiceModel *, LMSCreateClassViewModel *>;
+    static ClassForm createEditWidgetMVPNew(quint64 courseId, quint64 schoolId, quint64 activityId, const QString &url,
+                                            QWidget *parent);
 
     void loadPage(PageKind kind, quint64 courseId, const QString &role, quint64 schoolId, const QString &pagePath);
     void checkAndClearExpiredPushDataPod(bool deliver);
