@@ -395,8 +395,12 @@ void TestEvaluationPage::columnHeadersStayApart()
         const QString title = model()->headerData(column, Qt::Horizontal).toString();
         const int width = metrics.horizontalAdvance(title);
         const int start = header->sectionViewportPosition(column) + (header->sectionSize(column) - width) / 2;
-        QVERIFY2(start - previousEnd >= 8, qPrintable(QStringLiteral("%1 (%2 px wide in %3) starts %4 px after the title before it")
-                                                           .arg(title).arg(width).arg(header->sectionSize(column)).arg(start - previousEnd)));
+        QVERIFY2(start - previousEnd >= 8,
+                 qPrintable(QStringLiteral("%1 (%2 px wide in %3) starts %4 px after the title before it")
+                                .arg(title)
+                                .arg(width)
+                                .arg(header->sectionSize(column))
+                                .arg(start - previousEnd)));
         previousEnd = start + width;
     }
     NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-headers"));
