@@ -1449,12 +1449,12 @@
         <translation>Name</translation>
     </message>
     <message id="ID_Present">
-        <source>Presence</source>
-        <translation>Presence</translation>
+        <source>Present</source>
+        <translation>Present</translation>
     </message>
     <message id="ID_Award">
-        <source>Awards</source>
-        <translation>Awards</translation>
+        <source>Award</source>
+        <translation>Award</translation>
     </message>
     <message id="ID_Score">
         <source>Stars</source>

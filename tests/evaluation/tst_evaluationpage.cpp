@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -101,6 +102,7 @@ private slots:
     void tabCountsAndBatchButton_data();
     void tabCountsAndBatchButton();
     void fiftyStudents();
+    void columnHeadersStayApart();
     void headerFollowsScrolling_data();
     void headerFollowsScrolling();
 
@@ -380,6 +382,28 @@ void TestEvaluationPage::fiftyStudents()
     QVERIFY(live(44));
     QCOMPARE(model()->index(44, 0).data().toString(), QStringLiteral("Student 4"));
     NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-50-students"));
+}
+
+void TestEvaluationPage::columnHeadersStayApart()
+{
+    QVERIFY(makePage(studentsOf(2), allAttended(2)));
+    QHeaderView *header = table()->horizontalHeader();
+    const QFontMetrics metrics = header->fontMetrics();
+    // Each title is drawn centred in its column: the gap between two titles is what their columns leave.
+    int previousEnd = 0;
+    for (int column = CourseEval::ColumnName; column <= CourseEval::ColumnComment; ++column) {
+        const QString title = model()->headerData(column, Qt::Horizontal).toString();
+        const int width = metrics.horizontalAdvance(title);
+        const int start = header->sectionViewportPosition(column) + (header->sectionSize(column) - width) / 2;
+        QVERIFY2(start - previousEnd >= 8,
+                 qPrintable(QStringLiteral("%1 (%2 px wide in %3) starts %4 px after the title before it")
+                                .arg(title)
+                                .arg(width)
+                                .arg(header->sectionSize(column))
+                                .arg(start - previousEnd)));
+        previousEnd = start + width;
+    }
+    NuvTest::saveScreenshot(m_page.get(), QStringLiteral("evaluationpage-headers"));
 }
 
 void TestEvaluationPage::headerFollowsScrolling_data()

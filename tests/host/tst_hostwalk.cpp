@@ -40,6 +40,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSet>
 #include <QTableView>
 #include <QtTest>
@@ -443,6 +445,15 @@ void TestHostWalk::evaluatesTheStudents()
     NuvTest::saveScreenshot(page, QStringLiteral("hostwalk-evaluation"));
     auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
     QVERIFY(release && release->isEnabled());
+    // With the host's theme (its padding) the button's word still fits inside the button.
+    QStyleOptionButton option;
+    option.initFrom(release);
+    option.text = release->text();
+    const QRect words = release->style()->subElementRect(QStyle::SE_PushButtonContents, &option, release);
+    QVERIFY2(release->fontMetrics().horizontalAdvance(release->text()) <= words.width(),
+             qPrintable(QStringLiteral("\"%1\" is %2 px wide, the button leaves %3")
+                            .arg(release->text()).arg(release->fontMetrics().horizontalAdvance(release->text()))
+                            .arg(words.width())));
     QTest::mouseClick(release, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("updateStudentComment")).size(), 1, kStepMs);
     const QJsonArray sent = QJsonDocument::fromJson(

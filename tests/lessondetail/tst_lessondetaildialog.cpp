@@ -769,6 +769,15 @@ void TestLessonDetailDialog::webLiveLinkShownAndCopied()
     QVERIFY(link->text().endsWith(QChar(0x2026)));
     QVERIFY(link->fontMetrics().horizontalAdvance(link->text()) <= 240);
     QVERIFY(longUrl.startsWith(link->text().chopped(1)));
+    // The shortened address stays clear of the copy button, and the button's words fit inside the dialog.
+    const QRect linkRect(link->mapTo(dialog, QPoint()), link->size());
+    const QRect copyRect(copy->mapTo(dialog, QPoint()), copy->size());
+    QVERIFY2(!linkRect.intersects(copyRect), qPrintable(QStringLiteral("link %1,%2 %3 wide, button at %4")
+                                                            .arg(linkRect.x()).arg(linkRect.y())
+                                                            .arg(linkRect.width()).arg(copyRect.x())));
+    QVERIFY(copy->fontMetrics().horizontalAdvance(copy->text()) <= copy->width());
+    QVERIFY(dialog->rect().contains(copyRect));
+    NuvTest::saveScreenshot(m_frame, QStringLiteral("lessondetail-long-link"));
 
     QTest::mouseClick(copy, Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), longUrl);

@@ -867,6 +867,9 @@ QWidget *LessonDetailDialog::createContentWidget()
     m_copyLinkButton->setText(qtTrId("ID_copylink"));
     auto *linkLayout = new QHBoxLayout(m_webLiveLinkRow);
     linkLayout->setContentsMargins(0, 0, 0, 0);
+    // Measured in the link's own 13 px font: before its style sheet is applied the label still has the
+    // larger inherited one, and the row then grows past the dialog's edge, over the copy button.
+    m_webLiveLinkLabel->ensurePolished();
     linkLayout->addSpacing(m_webLiveLinkLabel->fontMetrics().horizontalAdvance(qtTrId("ID_lesson_LivePlayback")) + 8);
     linkLayout->addWidget(m_webLiveLinkLabel);
     linkLayout->addSpacing(10);
