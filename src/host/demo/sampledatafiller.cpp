@@ -207,6 +207,7 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         detail.schoolId = schoolId;
         detail.courseId = course.courseId;
         detail.name = course.name;
+        detail.issue = course.description;
         detail.ownerUid = course.ownerUid;
         detail.classType = classType;
         detail.courseType = course.courseType;

@@ -260,6 +260,7 @@ bool readCourses(Reader &r, const QJsonObject &root, SampleDataPod *data)
         qint64 courseType = course.courseType;
         if (!r.id(o, f, QStringLiteral("id"), &course.courseId)
             || !r.text(o, f, QStringLiteral("name"), &course.name)
+            || !r.text(o, f, QStringLiteral("description"), &course.description, false)
             || !r.integer(o, f, QStringLiteral("classType"), &classType, 0, 0xFFFF, false)
             || !r.integer(o, f, QStringLiteral("courseType"), &courseType, std::numeric_limits<qint32>::min(),
                            std::numeric_limits<qint32>::max(), false)

@@ -31,6 +31,7 @@ struct SampleCoursePod
 {
     quint64 courseId = 0;
     QString name;
+    QString description; // the course's own text, shown as its course info
     int classType = 1;
     int courseType = 1;
     quint64 ownerUid = 0;
