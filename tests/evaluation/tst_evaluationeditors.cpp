@@ -241,6 +241,7 @@ private slots:
     void starsFollowClicks_data();
     void starsFollowClicks();
     void disabledStarsKeepLitStarsYellow();
+    void tableStarsShowTheirPicturesWithoutASheet();
     void headerReportsOnlyItsOwnClicks();
     void delegatePaintsPresenceChips_data();
     void delegatePaintsPresenceChips();
@@ -584,6 +585,39 @@ void TestEvaluationEditors::disabledStarsKeepLitStarsYellow()
                                    "starbtn off", "starbtn off"}));
     editor.slot_setDisable(false);
     QCOMPARE(names(), QStringList(QVector<QString>(5, QStringLiteral("starbtn")).toList()));
+}
+
+// The table's stars draw their own pictures: a sheet's picture per star is read again for each one,
+// which made a page of fifty students slow to open.
+void TestEvaluationEditors::tableStarsShowTheirPicturesWithoutASheet()
+{
+    Row row;
+    row.name = QStringLiteral("Li Lei");
+    row.stars = 2;
+    const auto yellowCentre = [](QPushButton *star) {
+        const QImage picture = star->grab().toImage();
+        const QColor centre = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+        return centre.red() > 200 && centre.green() > 120 && centre.blue() < 120;
+    };
+    QImage unlitShown;
+    for (const bool batch : {false, true}) {
+        Table table({row}, batch);
+        table.openEditors();
+        table.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table.view));
+        auto *editor = table.editor<CourseScoreEditor>(0, ColumnScore);
+        QVERIFY(editor);
+        const QList<QPushButton *> stars = editor->findChildren<QPushButton *>();
+        QCOMPARE(stars.size(), CourseScoreEditor::kStarCount);
+        // Lit stars are yellow, enabled or not; the others are hollow, or grey while disabled.
+        QVERIFY(yellowCentre(stars.at(0)));
+        QVERIFY(yellowCentre(stars.at(1)));
+        QVERIFY(!yellowCentre(stars.at(2)));
+        const QImage unlit = stars.at(2)->grab().toImage();
+        if (batch)
+            QVERIFY(unlit != unlitShown);
+        unlitShown = unlit;
+    }
 }
 
 void TestEvaluationEditors::headerReportsOnlyItsOwnClicks()

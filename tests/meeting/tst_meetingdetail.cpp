@@ -98,6 +98,27 @@ struct GuestStartup
     QString text;
 };
 
+// For each conferee cell shown, how many cells its list held then: a list shown while it fills
+// lays all its cells out again for each one added.
+class CellShowWatcher : public QObject
+{
+public:
+    CellShowWatcher() { qApp->installEventFilter(this); }
+    QList<int> counts;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *cell = qobject_cast<MeetingIconListWidgetItem *>(object);
+        if (event->type() == QEvent::Show && cell && cell->parentWidget()) {
+            auto *list = qobject_cast<MeetingIconListWidget *>(cell->parentWidget()->parentWidget());
+            if (list && list->objectName() == QLatin1String("confereeList"))
+                counts.append(list->meetingItemCount());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<quint64>)
@@ -127,6 +148,7 @@ private slots:
     void addConferees_data();
     void addConferees();
     void removalRebuildsInListOrder();
+    void confereeCellsShownOnceFilled();
     void namesFollowTheContacts();
     void deleteMeeting_data();
     void deleteMeeting();
@@ -817,6 +839,19 @@ void TestMeetingDetail::removalRebuildsInListOrder()
     std::sort(members.begin(), members.end());
     std::sort(locked.begin(), locked.end());
     QCOMPARE(locked, members);
+}
+
+void TestMeetingDetail::confereeCellsShownOnceFilled()
+{
+    const QList<quint64> conferees{kConfereeA, kConfereeB, kConfereeC, kFriendA, kFriendB};
+    CellShowWatcher watcher;
+    openLesson(addMeeting(7200, LessonRoleTeacher, conferees));
+    auto *list = child<MeetingIconListWidget>("confereeList");
+    const int cells = conferees.size() + 1;
+    QTRY_COMPARE(list->meetingItemCount(), cells);
+    QTRY_COMPARE(watcher.counts.size(), cells);
+    QCOMPARE(watcher.counts, QVector<int>(cells, cells).toList());
+    QVERIFY(list->isVisible());
 }
 
 void TestMeetingDetail::namesFollowTheContacts()

@@ -278,6 +278,10 @@ void TestMeetingKit::avatarIsRound()
     QCOMPARE(qAlpha(masked.pixel(masked.width() - 1, masked.height() - 1)), 0);
     QCOMPARE(qAlpha(masked.pixel(masked.width() / 2, masked.height() / 2)), 255);
     QCOMPARE(qAlpha(masked.pixel(masked.width() / 2, 1)), 255);
+    // Cells given the same picture share one masked copy of it.
+    MeetingIconListWidgetRenderItem other;
+    QVERIFY(other.setMaskedPixmap(square));
+    QCOMPARE(other.avatar().cacheKey(), avatar.avatar().cacheKey());
 }
 
 void TestMeetingKit::todayButtonShowsWhileAnotherDayIsSelected()

@@ -168,6 +168,7 @@ private slots:
     void cleanup();
 
     void openingReusesTheWindow();
+    void openingStylesTheTreeOnce();
     void anchorGoesWithTheWindow();
     void viewPlaybackKeys_data();
     void viewPlaybackKeys();
@@ -372,6 +373,32 @@ void TestPlaybackWindow::openingReusesTheWindow()
     for (const NuvTrackEventPod &event : browsed)
         QCOMPARE(event.params, (QMap<QString, QVariant>{{"page_name", QStringLiteral("回放视频")}}));
     QVERIFY(eventsNamed(QStringLiteral("ViewPlayback")).isEmpty());
+}
+
+// Each pass of the style sheets over the window's tree costs a good part of its opening time: a
+// widget is styled as it is made and when it moves into the tree, not once more for the window.
+void TestPlaybackWindow::openingStylesTheTreeOnce()
+{
+    struct StyleChanges : QObject
+    {
+        QHash<QObject *, int> counts;
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() == QEvent::StyleChange)
+                ++counts[object];
+            return false;
+        }
+    } changes;
+    qApp->installEventFilter(&changes);
+    VideoListDialog *window = open({"c 10:00:00 600", "c 10:10:00 600", "c 10:20:00 600"});
+    qApp->removeEventFilter(&changes);
+    QVERIFY(window);
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    int passes = 0;
+    for (QWidget *widget : widgets)
+        passes += changes.counts.value(widget);
+    QVERIFY2(passes <= 2 * widgets.size(),
+             qPrintable(QStringLiteral("%1 style passes over %2 widgets").arg(passes).arg(widgets.size())));
 }
 
 void TestPlaybackWindow::anchorGoesWithTheWindow()

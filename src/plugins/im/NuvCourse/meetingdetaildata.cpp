@@ -557,9 +557,11 @@ void MeetingDetailData::setLessonListener()
             } else {
                 m_view->m_confereeList->clearMeetingItems();
                 m_addItem = nullptr;
-                addAddCell();
                 m_selectedUsers.clear();
+                // Shown before the first cell goes in, so that the list stays hidden until the fill
+                // is over and lays its cells out once.
                 m_view->setMeetingConfereeListVisible(true);
+                addAddCell();
                 fillData(conferees, m_view->m_confereeList);
             }
             m_view->m_joinNumberRow->setValueText(QString::number(chairs.size() + conferees.size())

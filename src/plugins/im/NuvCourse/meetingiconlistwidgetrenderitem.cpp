@@ -3,10 +3,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
+
+namespace {
+
+// Loading by name asks the file system about the resource for every cell; the badge is the same
+// for all of them. Kept for the whole run: a picture must not be destroyed after the GUI application.
+QPixmap deleteIcon()
+{
+    static const QPixmap *picture = new QPixmap(QStringLiteral(":image/btn_del.png"));
+    return *picture;
+}
+
+QString maskedCacheKey(const QPixmap &pixmap)
+{
+    return QStringLiteral("nuv.meeting.maskedAvatar.") + QString::number(pixmap.cacheKey());
+}
+
+} // namespace
 
 MeetingIconListWidgetRenderItem::MeetingIconListWidgetRenderItem(QWidget *parent)
     : QWidget(parent)
-    , m_deleteIcon(QStringLiteral(":image/btn_del.png"))
+    , m_deleteIcon(deleteIcon())
 {
 }
 
@@ -27,6 +45,14 @@ bool MeetingIconListWidgetRenderItem::setMaskedPixmap(const QPixmap &pixmap)
 {
     if (pixmap.isNull())
         return false;
+    // Most cells of a list show the same default avatar: it is masked once.
+    const QString key = maskedCacheKey(pixmap);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) {
+        m_avatar = cached;
+        m_scaledAvatar = QPixmap();
+        return true;
+    }
     // A camera-sized picture is cut down first: the cell shows it at 36 px at the most, and a
     // list of hundreds of cells is rebuilt at once.
     QPixmap source = pixmap;
@@ -46,6 +72,7 @@ bool MeetingIconListWidgetRenderItem::setMaskedPixmap(const QPixmap &pixmap)
         painter.setClipPath(ellipse);
         painter.drawPixmap(0, 0, source);
     }
+    QPixmapCache::insert(key, masked);
     m_avatar = masked;
     m_scaledAvatar = QPixmap();
     return true;

@@ -191,6 +191,7 @@ QWidget *CourseEvalDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     switch (index.column()) {
     case ColumnScore: {
         auto *editor = new CourseScoreEditor(parent);
+        editor->showStarsAsIcons();
         connect(editor, &CourseScoreEditor::scoreChanged, this, &CourseEvalDelegate::onScoreChanged);
         connect(this, &CourseEvalDelegate::signal_setDisable, editor, &CourseScoreEditor::slot_setDisable);
         editor->slot_setDisable(disabled);

@@ -5,12 +5,28 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 
 namespace {
 const QString kStarName = QStringLiteral("starbtn");
 const QString kLitDisabledName = QStringLiteral("starbtn_checkdisable");
 constexpr int kStarSize = 16;
+
+// Kept for the whole run: an icon must not be destroyed after the GUI application.
+QIcon starIcon()
+{
+    static const QIcon *icon = [] {
+        auto *star = new QIcon;
+        const QString lit = QStringLiteral(":/LessonEval/images/star_yellow.svg");
+        star->addFile(QStringLiteral(":/LessonEval/images/star_hollow.svg"), QSize(), QIcon::Normal, QIcon::Off);
+        star->addFile(lit, QSize(), QIcon::Normal, QIcon::On);
+        star->addFile(QStringLiteral(":/LessonEval/images/star_gray.svg"), QSize(), QIcon::Disabled, QIcon::Off);
+        star->addFile(lit, QSize(), QIcon::Disabled, QIcon::On);
+        return star;
+    }();
+    return *icon;
+}
 } // namespace
 
 CourseScoreEditor::CourseScoreEditor(QWidget *parent)
@@ -33,6 +49,14 @@ CourseScoreEditor::CourseScoreEditor(QWidget *parent)
         m_pButtonGroup->addButton(star, id);
     }
     connect(m_pButtonGroup, &QButtonGroup::idClicked, this, &CourseScoreEditor::onButtonClicked);
+}
+
+void CourseScoreEditor::showStarsAsIcons()
+{
+    for (QAbstractButton *star : m_pButtonGroup->buttons()) {
+        star->setIcon(starIcon());
+        star->setIconSize(QSize(kStarSize, kStarSize));
+    }
 }
 
 void CourseScoreEditor::onButtonClicked(int id)

@@ -18,6 +18,10 @@ public:
     void setScore(int score);
     int score() const { return m_nScore; }
     void setStarsEnabled(bool enable);
+    // Draws the stars from one icon shared by all editors rather than from the style sheet's
+    // pictures: a sheet reads its picture again for each star it styles, which makes a table of
+    // hundreds of stars slow to open. Lit stars stay yellow while disabled, the others turn grey.
+    void showStarsAsIcons();
 
 signals:
     // A click changed the score.

@@ -93,7 +93,6 @@ QPushButton *makeListButton(int index, QButtonGroup *group)
     auto *button = new QPushButton(QString::number(index + 1));
     button->setCheckable(true);
     button->setFixedSize(36, 36);
-    button->setStyleSheet(QLatin1String(kButtonStyle));
     group->addButton(button, index);
     return button;
 }
@@ -173,9 +172,16 @@ VideoListDialog::VideoListDialog(QWidget *parent)
     , m_videoGroup(new QButtonGroup(this))
     , m_camVideoGroup(new QButtonGroup(this))
 {
+    // Frameless before the children exist: changing the flag afterwards passes the window through
+    // a new parent, which styles the whole tree once more.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     m_ui->setupUi(this);
     m_ui->scrollArea->setTransparentBackground(true);
     m_ui->widget_left_container->setWidget(m_ui->widget_left);
+    // The lists' buttons take their looks from their box: a sheet of their own would be parsed
+    // again for each of them.
+    m_ui->groupBox_videoList->setStyleSheet(QLatin1String(kButtonStyle));
+    m_ui->groupBox_camVideoList->setStyleSheet(QLatin1String(kButtonStyle));
 
     m_ui->groupBox_teacher->setTitle(qtTrId("ID_Teacher_Teach"));
     m_ui->groupBox_courseInfo->setTitle(qtTrId("ID_CourseInfo"));
