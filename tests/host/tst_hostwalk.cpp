@@ -6,6 +6,8 @@
 #include "demo/sampledataloader.h"
 
 #include "calendarwidget/calendarwidget.h"
+#include "courselistmodel/courselistmodel.h"
+#include "courselistwidget/courselistwidget.h"
 #include "datelessonlistwidget/datelessondelegate.h"
 #include "datelessonlistwidget/datelessonlistwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
@@ -119,6 +121,14 @@ bool typeName(QWidget *form, const QString &text)
     return name->text() == text;
 }
 
+// The row of the course in the all-courses list, under its group.
+QModelIndex courseRow(const QAbstractItemModel *model, quint64 courseId)
+{
+    const QModelIndexList found = model->match(model->index(0, 0), CourseListModel::CourseIdRole, courseId, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
 // The row of the lesson in a list of lessons grouped under headers.
 QModelIndex lessonRow(const QAbstractItemModel *model, quint64 lessonId, const QModelIndex &parent = QModelIndex())
 {
@@ -159,6 +169,8 @@ private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
     // Clicks the lesson's card on the calendar tab's list of the lesson's date.
     bool showOnTheCalendar(quint64 lessonId);
+    // Clicks the course's row in the all-courses tab's list.
+    bool pickCourse(quint64 courseId);
     void clickCard(quint64 lessonId);
     // Opens the lesson's detail from its card; the detail runs in the answer function of the
     // responder, which hands it to drive.
@@ -173,6 +185,7 @@ private:
     // What the answer function does with a window of the kind; message boxes are answered Ok.
     std::function<int(QDialog *)> m_driveDialog;
     QStringList m_messages;
+    quint64 m_createdCourseId = 0;
     quint64 m_courseId = 0;
     quint64 m_lessonId = 0;
 };
@@ -245,6 +258,21 @@ void TestHostWalk::createsAClass()
              QStringLiteral("Geometry 7A"));
     QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kStepMs);
     QVERIFY(m_messages.isEmpty());
+    // The service's push brings the new class to the course engine.
+    const auto created = [this] {
+        for (const SnapshotCoursePtr &course : CourseEngine::instance()->allCourses()) {
+            if (course && course->name == QLatin1String("Geometry 7A"))
+                m_createdCourseId = course->courseId;
+        }
+        return m_createdCourseId != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(created(), kStepMs);
+    // It shows in the all-courses list, and its page offers its first lesson.
+    QVERIFY(pickCourse(m_createdCourseId));
+    auto *listView = m_window->findChild<CourseListWidget *>()->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    QCOMPARE(courseRow(listView->model(), m_createdCourseId).data().toString(), QStringLiteral("Geometry 7A"));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson_empty")), kStepMs);
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-created-class"));
 }
 
 void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &picture,
@@ -263,14 +291,14 @@ void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &pic
 void TestHostWalk::addsALesson()
 {
     CourseEngine *courses = CourseEngine::instance();
-    // The class just created does not come back into the course list (nothing brings the course
-    // to the engine): the lesson is added to the first course, as the host's own entry does.
+    // The class just created lies in the user's own space, whose rules keep the add-lesson form
+    // closed: the lesson goes to the first course of the school.
     const SnapshotCoursePtr course = courses->allCourses().first();
     m_courseId = course->courseId;
     QSet<quint64> before;
     for (const SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true))
         before.insert(lesson->lessonId);
-    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_all")), Qt::LeftButton);
+    QVERIFY(pickCourse(m_courseId));
     QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), kStepMs);
     QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
@@ -292,6 +320,19 @@ void TestHostWalk::addsALesson()
     QCOMPARE(courses->heldLessonInfo(m_lessonId)->name, QStringLiteral("Angles in a triangle"));
     NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-course-with-lesson"));
     QVERIFY(m_messages.isEmpty());
+}
+
+bool TestHostWalk::pickCourse(quint64 courseId)
+{
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_all")), Qt::LeftButton);
+    auto *list = m_window->findChild<CourseListWidget *>();
+    auto *view = list ? list->findChild<QAbstractItemView *>(QStringLiteral("listView")) : nullptr;
+    if (!view || !waitFor([view, courseId] { return courseRow(view->model(), courseId).isValid(); }))
+        return false;
+    const QModelIndex row = courseRow(view->model(), courseId);
+    view->scrollTo(row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+    return view->currentIndex() == row;
 }
 
 bool TestHostWalk::showOnTheCalendar(quint64 lessonId)
