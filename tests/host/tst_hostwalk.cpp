@@ -22,8 +22,10 @@
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "webservice/localwebservice.h"
@@ -40,6 +42,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -121,6 +124,32 @@ bool typeName(QWidget *form, const QString &text)
     return name->text() == text;
 }
 
+void clickListItem(QListWidget *list, QListWidgetItem *item)
+{
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+}
+
+// Picks the start in the form's date and time picker, opened from its field, and confirms it.
+bool pickStart(QWidget *form, const QDateTime &start)
+{
+    auto *field = form->findChild<NuvListView *>(QStringLiteral("listViewDateTime"));
+    if (!field || !field->isEnabled())
+        return false;
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      field->visualRect(field->model()->index(0, 0)).center());
+    auto *picker = form->findChild<LMSDateTimeSelectWidget *>();
+    if (!picker || !waitFor([picker] { return picker->isVisible(); }))
+        return false;
+    picker->findChild<QCalendarWidget *>(QStringLiteral("dateTimeSelectCalendar"))->setSelectedDate(start.date());
+    auto *hours = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectHours"));
+    auto *minutes = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectMinutes"));
+    clickListItem(hours, hours->item(start.time().hour()));
+    clickListItem(minutes, minutes->item(start.time().minute()));
+    QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("dateTimeSelectConfirm")), Qt::LeftButton);
+    return !picker->isVisible();
+}
+
 // The row of the course in the all-courses list, under its group.
 QModelIndex courseRow(const QAbstractItemModel *model, quint64 courseId)
 {
@@ -147,7 +176,7 @@ QModelIndex lessonRow(const QAbstractItemModel *model, quint64 lessonId, const Q
 } // namespace
 
 // The host's main page walked through as a user does, over the local web service: a class
-// created, a lesson added to a course, found on the calendar, opened, edited, a recording played,
+// created, a lesson added to a course, found on the calendar, opened, renamed and moved, a recording played,
 // a lesson's students evaluated and the lesson deleted; each step's request is read at the wire.
 class TestHostWalk : public QObject
 {
@@ -167,11 +196,15 @@ private slots:
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
+    // 10:00 of the day that many days after the walk's start.
+    QDateTime startInDays(int days) const { return QDateTime(m_today.addDays(days), QTime(10, 0)); }
     // Clicks the lesson's card on the calendar tab's list of the lesson's date.
     bool showOnTheCalendar(quint64 lessonId);
     // Clicks the course's row in the all-courses tab's list.
     bool pickCourse(quint64 courseId);
     void clickCard(quint64 lessonId);
+    // Waits until the detail has loaded the lesson: its teacher named and Edit offered.
+    bool detailLoaded(LessonDetailDialog *detail);
     // Opens the lesson's detail from its card; the detail runs in the answer function of the
     // responder, which hands it to drive.
     void openDetail(quint64 lessonId, const std::function<void(LessonDetailDialog *)> &drive);
@@ -185,6 +218,7 @@ private:
     // What the answer function does with a window of the kind; message boxes are answered Ok.
     std::function<int(QDialog *)> m_driveDialog;
     QStringList m_messages;
+    QDate m_today;
     quint64 m_createdCourseId = 0;
     quint64 m_courseId = 0;
     quint64 m_lessonId = 0;
@@ -201,6 +235,7 @@ void TestHostWalk::initTestCase()
         SampleDataLoader::loadFile(SampleDataLoader::bundledPath(), QDateTime::currentDateTime());
     QVERIFY2(loaded.ok(), qPrintable(loaded.error));
     m_data = loaded.data;
+    m_today = QDate::currentDate();
     QVERIFY(m_service.start());
     // As the program starts.
     SampleDataFiller::prepareHost(m_data, *m_data.user(m_data.signedInKey), m_service,
@@ -302,13 +337,16 @@ void TestHostWalk::addsALesson()
     QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), kStepMs);
     QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
-    // At the start the form proposes: now.
-    publishForm(lessonFormWindow(), QStringLiteral("add"),
-                [](QWidget *form) { return typeName(form, QStringLiteral("Angles in a triangle")); });
+    // Two days ahead, so that its edit may still move it.
+    publishForm(lessonFormWindow(), QStringLiteral("add"), [this](QWidget *form) {
+        return typeName(form, QStringLiteral("Angles in a triangle")) && pickStart(form, startInDays(2));
+    });
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("addCourseClass")).size(), 1, kStepMs);
     const WebRequestRecord added = actions(QStringLiteral("addCourseClass")).first();
     QCOMPARE(added.fields.value(QStringLiteral("clientCourseId")), QString::number(course->courseId));
     QCOMPARE(classJsonOf(added).value(QStringLiteral("className")).toString(), QStringLiteral("Angles in a triangle"));
+    QCOMPARE(classJsonOf(added).value(QStringLiteral("startTime")).toVariant().toLongLong(),
+             startInDays(2).toSecsSinceEpoch());
     // The window closes on the answer, and the course's lessons have the new one.
     QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
     QTRY_COMPARE(courses->courseLessons(course->schoolId, course->courseId, true).size(), before.size() + 1);
@@ -403,33 +441,55 @@ void TestHostWalk::openDetail(quint64 lessonId, const std::function<void(LessonD
     QTRY_VERIFY_WITH_TIMEOUT(driven, kStepMs);
 }
 
+bool TestHostWalk::detailLoaded(LessonDetailDialog *detail)
+{
+    // Once the school's rules have turned Close into Edit and the lesson's record has come.
+    QPushButton *edit = detail->findChild<QPushButton *>(QStringLiteral("okButton"));
+    auto *teacher = detail->findChild<QLabel *>(QStringLiteral("teacherLabel"));
+    return waitFor([detail, edit, teacher] {
+        return (detail->okButtonMode() == LessonDetailDialog::EnOkModeEdit
+                || detail->okButtonMode() == LessonDetailDialog::EnOkModeEditNotStarted)
+               && edit->isEnabled() && teacher && !teacher->text().isEmpty();
+    });
+}
+
 void TestHostWalk::editsTheLessonFromItsDetail()
 {
     QVERIFY(m_lessonId);
-    openDetail(m_lessonId, [](LessonDetailDialog *detail) {
-        // Edit once the school's rules have turned Close into Edit and the detail has loaded.
-        QPushButton *edit = detail->findChild<QPushButton *>(QStringLiteral("okButton"));
-        waitFor([detail, edit] {
-            return (detail->okButtonMode() == LessonDetailDialog::EnOkModeEdit
-                    || detail->okButtonMode() == LessonDetailDialog::EnOkModeEditNotStarted)
-                   && edit->isEnabled();
-        });
+    openDetail(m_lessonId, [this](LessonDetailDialog *detail) {
+        detailLoaded(detail);
         NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail"));
-        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     });
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
-    // The lesson starts now: the form locks its name, time, seats and recording, and saves what
-    // it holds.
-    publishForm(lessonFormWindow(), QStringLiteral("edit"), [](QWidget *form) {
-        auto *name = form->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
-        return name && !name->isEnabled() && name->text() == QLatin1String("Angles in a triangle");
+    // Renamed and moved to tomorrow.
+    publishForm(lessonFormWindow(), QStringLiteral("edit"), [this](QWidget *form) {
+        return typeName(form, QStringLiteral("Angles and their sum")) && pickStart(form, startInDays(1));
     });
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("editCourseClass")).size(), 1, kStepMs);
     const WebRequestRecord edited = actions(QStringLiteral("editCourseClass")).first();
     QCOMPARE(edited.fields.value(QStringLiteral("clientCourseId")), QString::number(m_courseId));
-    QCOMPARE(classJsonOf(edited).value(QStringLiteral("classId")).toString(), QString::number(m_lessonId));
+    const QJsonObject record = classJsonOf(edited);
+    QCOMPARE(record.value(QStringLiteral("classId")).toString(), QString::number(m_lessonId));
+    QCOMPARE(record.value(QStringLiteral("className")).toString(), QStringLiteral("Angles and their sum"));
+    QCOMPARE(record.value(QStringLiteral("startTime")).toVariant().toLongLong(), startInDays(1).toSecsSinceEpoch());
+    QVERIFY(record.value(QStringLiteral("endTime")).toVariant().toLongLong() > startInDays(1).toSecsSinceEpoch());
     QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
     QVERIFY(m_messages.isEmpty());
+
+    // The card has moved to tomorrow, and its detail loads again with the new name.
+    QVERIFY(showOnTheCalendar(m_lessonId));
+    bool loaded = false;
+    QString name;
+    openDetail(m_lessonId, [this, &loaded, &name](LessonDetailDialog *detail) {
+        loaded = detailLoaded(detail);
+        if (auto *label = detail->findChild<QLabel *>(QStringLiteral("lessonNameLabel")))
+            name = label->text();
+        NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail-edited"));
+        detail->window()->close();
+    });
+    QVERIFY(loaded);
+    QCOMPARE(name, QStringLiteral("Angles and their sum"));
 }
 
 void TestHostWalk::playsARecording()
