@@ -1,10 +1,11 @@
 #include "demo/democreateentries.h"
-#include "demo/demoevaluationpage.h"
 #include "demo/demomainpage.h"
+#include "demo/demosummary.h"
 #include "demo/demotheme.h"
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
 
+#include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "calendarwidget/calendarwidget.h"
 #include "courselistmodel/courselistmodel.h"
 #include "courselistwidget/courselistwidget.h"
@@ -524,27 +525,41 @@ void TestHostWalk::playsARecording()
 
 void TestHostWalk::evaluatesTheStudents()
 {
-    // No list or detail of the main page opens the students' evaluation page (their evaluation
-    // entry is the web one): it is opened as the host opens it.
+    // The walk's own lesson has not ended and cannot be ended from the main page: the page's
+    // evaluation action runs for the sample's ended lesson with students, and opens its summary.
     m_service.clearRequests();
-    QPointer<QWidget> ready;
-    QPointer<QWidget> page = DemoEvaluationPage::open(m_data, [&ready](QWidget *shown) { ready = shown; });
-    QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(ready, kStepMs);
+    bool ready = false;
+    bool driven = false;
+    QString student;
+    m_driveDialog = [this, &ready, &driven, &student](QDialog *dialog) {
+        auto *summary = qobject_cast<SummaryAfterClassDlg *>(dialog);
+        auto *page = summary ? summary->findChild<CourseEvalStudents *>() : nullptr;
+        if (!page || !waitFor([&ready] { return ready; }))
+            return int(QDialog::Rejected);
+        driven = true;
+        // The second student gets all five stars, by a click on the last; then the release.
+        auto *table = page->findChild<QTableView *>();
+        auto *stars = table ? qobject_cast<CourseScoreEditor *>(
+                                  table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)))
+                            : nullptr;
+        const QList<QPushButton *> starButtons = stars ? stars->findChildren<QPushButton *>() : QList<QPushButton *>();
+        auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
+        if (starButtons.size() != 5 || !release)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
+        // Within the summary the release waits for a change.
+        if (!waitFor([release] { return release->isEnabled(); }))
+            return int(QDialog::Rejected);
+        student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
+        NuvTest::saveScreenshot(summary, QStringLiteral("hostwalk-evaluation"));
+        QTest::mouseClick(release, Qt::LeftButton);
+        waitFor([this] { return !actions(QStringLiteral("updateStudentComment")).isEmpty(); });
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(DemoSummary::open(QStringLiteral("summary"), m_data, m_data.user(m_data.signedInKey)->uid, m_window.get(),
+                              [&ready](QWidget *shown) { ready = shown != nullptr; }));
+    QTRY_VERIFY_WITH_TIMEOUT(driven, kStepMs);
     QVERIFY(!actions(QStringLiteral("getStudentComment")).isEmpty());
-    // The second student gets all five stars, by a click on the last; then the release.
-    auto *table = page->findChild<QTableView *>();
-    QVERIFY(table);
-    auto *stars = qobject_cast<CourseScoreEditor *>(table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)));
-    QVERIFY(stars);
-    const QList<QPushButton *> starButtons = stars->findChildren<QPushButton *>();
-    QCOMPARE(starButtons.size(), 5);
-    QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
-    const QString student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
-    NuvTest::saveScreenshot(page, QStringLiteral("hostwalk-evaluation"));
-    auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
-    QVERIFY(release && release->isEnabled());
-    QTest::mouseClick(release, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("updateStudentComment")).size(), 1, kStepMs);
     const QJsonArray sent = QJsonDocument::fromJson(
         actions(QStringLiteral("updateStudentComment")).first().fields.value(QStringLiteral("studentInfo")).toUtf8()).array();
@@ -553,8 +568,7 @@ void TestHostWalk::evaluatesTheStudents()
         starred = starred || (entry.toObject().value(QStringLiteral("studentUid")).toString() == student
                               && entry.toObject().value(QStringLiteral("starNum")).toInt() == 5);
     }
-    QVERIFY2(starred, QJsonDocument(sent).toJson().constData());
-    page->close();
+    QVERIFY2(!student.isEmpty() && starred, QJsonDocument(sent).toJson().constData());
 }
 
 void TestHostWalk::deletesTheLesson()
