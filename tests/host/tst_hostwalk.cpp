@@ -31,6 +31,7 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "webservice/localwebservice.h"
 #include "support/catalogue.h"
+#include "support/datetimepick.h"
 #include "support/nuvtest.h"
 
 #include <QAbstractButton>
@@ -43,7 +44,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
@@ -125,12 +125,6 @@ bool typeName(QWidget *form, const QString &text)
     return name->text() == text;
 }
 
-void clickListItem(QListWidget *list, QListWidgetItem *item)
-{
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
-}
-
 // Picks the start in the form's date and time picker, opened from its field, and confirms it.
 bool pickStart(QWidget *form, const QDateTime &start)
 {
@@ -142,13 +136,7 @@ bool pickStart(QWidget *form, const QDateTime &start)
     auto *picker = form->findChild<LMSDateTimeSelectWidget *>();
     if (!picker || !waitFor([picker] { return picker->isVisible(); }))
         return false;
-    picker->findChild<QCalendarWidget *>(QStringLiteral("dateTimeSelectCalendar"))->setSelectedDate(start.date());
-    auto *hours = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectHours"));
-    auto *minutes = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectMinutes"));
-    clickListItem(hours, hours->item(start.time().hour()));
-    clickListItem(minutes, minutes->item(start.time().minute()));
-    QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("dateTimeSelectConfirm")), Qt::LeftButton);
-    return !picker->isVisible();
+    return NuvTest::pickDateTime(picker, start) && !picker->isVisible();
 }
 
 // The row of the course in the all-courses list, under its group.
