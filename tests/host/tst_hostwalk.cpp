@@ -445,11 +445,13 @@ bool TestHostWalk::detailLoaded(LessonDetailDialog *detail)
 void TestHostWalk::editsTheLessonFromItsDetail()
 {
     QVERIFY(m_lessonId);
-    openDetail(m_lessonId, [this](LessonDetailDialog *detail) {
-        detailLoaded(detail);
+    bool loadedFirst = false;
+    openDetail(m_lessonId, [this, &loadedFirst](LessonDetailDialog *detail) {
+        loadedFirst = detailLoaded(detail);
         NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail"));
         QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     });
+    QVERIFY(loadedFirst);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
     // Renamed and moved to tomorrow.
     publishForm(lessonFormWindow(), QStringLiteral("edit"), [this](QWidget *form) {
