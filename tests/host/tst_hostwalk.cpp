@@ -315,8 +315,9 @@ void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &pic
 void TestHostWalk::addsALesson()
 {
     CourseEngine *courses = CourseEngine::instance();
-    // The class just created lies in the user's own space, whose rules keep the add-lesson form
-    // closed: the lesson goes to the first course of the school.
+    // The class just created lies in the user's own space, under the user's id, for which the host
+    // holds no school rules: its page does not open the add-lesson form, and the lesson goes to
+    // the first course of the school.
     const SnapshotCoursePtr course = courses->allCourses().first();
     m_courseId = course->courseId;
     QSet<quint64> before;
