@@ -1,11 +1,14 @@
 #include "demo/democreateentries.h"
-#include "demo/demoevaluationpage.h"
 #include "demo/demomainpage.h"
+#include "demo/demosummary.h"
 #include "demo/demotheme.h"
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
 
+#include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "calendarwidget/calendarwidget.h"
+#include "courselistmodel/courselistmodel.h"
+#include "courselistwidget/courselistwidget.h"
 #include "datelessonlistwidget/datelessondelegate.h"
 #include "datelessonlistwidget/datelessonlistwidget.h"
 #include "datelessonmodel/datelessonmodel.h"
@@ -20,12 +23,15 @@
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
+#include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "webservice/localwebservice.h"
 #include "support/catalogue.h"
+#include "support/datetimepick.h"
 #include "support/nuvtest.h"
 
 #include <QAbstractButton>
@@ -40,9 +46,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSet>
 #include <QTableView>
 #include <QtTest>
 
@@ -121,6 +127,28 @@ bool typeName(QWidget *form, const QString &text)
     return name->text() == text;
 }
 
+// Picks the start in the form's date and time picker, opened from its field, and confirms it.
+bool pickStart(QWidget *form, const QDateTime &start)
+{
+    auto *field = form->findChild<NuvListView *>(QStringLiteral("listViewDateTime"));
+    if (!field || !field->isEnabled())
+        return false;
+    QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      field->visualRect(field->model()->index(0, 0)).center());
+    auto *picker = form->findChild<LMSDateTimeSelectWidget *>();
+    if (!picker || !waitFor([picker] { return picker->isVisible(); }))
+        return false;
+    return NuvTest::pickDateTime(picker, start) && !picker->isVisible();
+}
+
+// The row of the course in the all-courses list, under its group.
+QModelIndex courseRow(const QAbstractItemModel *model, quint64 courseId)
+{
+    const QModelIndexList found = model->match(model->index(0, 0), CourseListModel::CourseIdRole, courseId, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
 // The row of the lesson in a list of lessons grouped under headers.
 QModelIndex lessonRow(const QAbstractItemModel *model, quint64 lessonId, const QModelIndex &parent = QModelIndex())
 {
@@ -139,7 +167,7 @@ QModelIndex lessonRow(const QAbstractItemModel *model, quint64 lessonId, const Q
 } // namespace
 
 // The host's main page walked through as a user does, over the local web service: a class
-// created, a lesson added to a course, found on the calendar, opened, edited, a recording played,
+// created, a lesson added to a course, found on the calendar, opened, renamed and moved, a recording played,
 // a lesson's students evaluated and the lesson deleted; each step's request is read at the wire.
 class TestHostWalk : public QObject
 {
@@ -159,9 +187,15 @@ private slots:
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
+    // 10:00 of the day that many days after the walk's start.
+    QDateTime startInDays(int days) const { return QDateTime(m_today.addDays(days), QTime(10, 0)); }
     // Clicks the lesson's card on the calendar tab's list of the lesson's date.
     bool showOnTheCalendar(quint64 lessonId);
+    // Clicks the course's row in the all-courses tab's list.
+    bool pickCourse(quint64 courseId);
     void clickCard(quint64 lessonId);
+    // Waits until the detail has loaded the lesson: its teacher named and Edit offered.
+    bool detailLoaded(LessonDetailDialog *detail);
     // Opens the lesson's detail from its card; the detail runs in the answer function of the
     // responder, which hands it to drive.
     void openDetail(quint64 lessonId, const std::function<void(LessonDetailDialog *)> &drive);
@@ -175,6 +209,8 @@ private:
     // What the answer function does with a window of the kind; message boxes are answered Ok.
     std::function<int(QDialog *)> m_driveDialog;
     QStringList m_messages;
+    QDate m_today;
+    quint64 m_createdCourseId = 0;
     quint64 m_courseId = 0;
     quint64 m_lessonId = 0;
 };
@@ -190,6 +226,7 @@ void TestHostWalk::initTestCase()
         SampleDataLoader::loadFile(SampleDataLoader::bundledPath(), QDateTime::currentDateTime());
     QVERIFY2(loaded.ok(), qPrintable(loaded.error));
     m_data = loaded.data;
+    m_today = QDate::currentDate();
     QVERIFY(m_service.start());
     // As the program starts.
     SampleDataFiller::prepareHost(m_data, *m_data.user(m_data.signedInKey), m_service,
@@ -247,6 +284,21 @@ void TestHostWalk::createsAClass()
              QStringLiteral("Geometry 7A"));
     QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->isVisible(), kStepMs);
     QVERIFY(m_messages.isEmpty());
+    // The service's push brings the new class to the course engine.
+    const auto created = [this] {
+        for (const SnapshotCoursePtr &course : CourseEngine::instance()->allCourses()) {
+            if (course && course->name == QLatin1String("Geometry 7A"))
+                m_createdCourseId = course->courseId;
+        }
+        return m_createdCourseId != 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(created(), kStepMs);
+    // It shows in the all-courses list, and its page offers its first lesson.
+    QVERIFY(pickCourse(m_createdCourseId));
+    auto *listView = m_window->findChild<CourseListWidget *>()->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    QCOMPARE(courseRow(listView->model(), m_createdCourseId).data().toString(), QStringLiteral("Geometry 7A"));
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson_empty")), kStepMs);
+    NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-created-class"));
 }
 
 void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &picture,
@@ -265,24 +317,28 @@ void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &pic
 void TestHostWalk::addsALesson()
 {
     CourseEngine *courses = CourseEngine::instance();
-    // The class just created does not come back into the course list (nothing brings the course
-    // to the engine): the lesson is added to the first course, as the host's own entry does.
+    // The class just created lies in the user's own space, under the user's id, for which the host
+    // holds no school rules: its page does not open the add-lesson form, and the lesson goes to
+    // the first course of the school.
     const SnapshotCoursePtr course = courses->allCourses().first();
     m_courseId = course->courseId;
     QSet<quint64> before;
     for (const SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true))
         before.insert(lesson->lessonId);
-    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_all")), Qt::LeftButton);
+    QVERIFY(pickCourse(m_courseId));
     QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), kStepMs);
     QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
-    // At the start the form proposes: now.
-    publishForm(lessonFormWindow(), QStringLiteral("add"),
-                [](QWidget *form) { return typeName(form, QStringLiteral("Angles in a triangle")); });
+    // Two days ahead, so that its edit may still move it.
+    publishForm(lessonFormWindow(), QStringLiteral("add"), [this](QWidget *form) {
+        return typeName(form, QStringLiteral("Angles in a triangle")) && pickStart(form, startInDays(2));
+    });
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("addCourseClass")).size(), 1, kStepMs);
     const WebRequestRecord added = actions(QStringLiteral("addCourseClass")).first();
     QCOMPARE(added.fields.value(QStringLiteral("clientCourseId")), QString::number(course->courseId));
     QCOMPARE(classJsonOf(added).value(QStringLiteral("className")).toString(), QStringLiteral("Angles in a triangle"));
+    QCOMPARE(classJsonOf(added).value(QStringLiteral("startTime")).toVariant().toLongLong(),
+             startInDays(2).toSecsSinceEpoch());
     // The window closes on the answer, and the course's lessons have the new one.
     QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
     QTRY_COMPARE(courses->courseLessons(course->schoolId, course->courseId, true).size(), before.size() + 1);
@@ -294,6 +350,19 @@ void TestHostWalk::addsALesson()
     QCOMPARE(courses->heldLessonInfo(m_lessonId)->name, QStringLiteral("Angles in a triangle"));
     NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-course-with-lesson"));
     QVERIFY(m_messages.isEmpty());
+}
+
+bool TestHostWalk::pickCourse(quint64 courseId)
+{
+    QTest::mouseClick(m_window->findChild<QAbstractButton *>(QStringLiteral("btn_all")), Qt::LeftButton);
+    auto *list = m_window->findChild<CourseListWidget *>();
+    auto *view = list ? list->findChild<QAbstractItemView *>(QStringLiteral("listView")) : nullptr;
+    if (!view || !waitFor([view, courseId] { return courseRow(view->model(), courseId).isValid(); }))
+        return false;
+    const QModelIndex row = courseRow(view->model(), courseId);
+    view->scrollTo(row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+    return view->currentIndex() == row;
 }
 
 bool TestHostWalk::showOnTheCalendar(quint64 lessonId)
@@ -364,33 +433,57 @@ void TestHostWalk::openDetail(quint64 lessonId, const std::function<void(LessonD
     QTRY_VERIFY_WITH_TIMEOUT(driven, kStepMs);
 }
 
+bool TestHostWalk::detailLoaded(LessonDetailDialog *detail)
+{
+    // Once the school's rules have turned Close into Edit and the lesson's record has come.
+    QPushButton *edit = detail->findChild<QPushButton *>(QStringLiteral("okButton"));
+    auto *teacher = detail->findChild<QLabel *>(QStringLiteral("teacherLabel"));
+    return waitFor([detail, edit, teacher] {
+        return (detail->okButtonMode() == LessonDetailDialog::EnOkModeEdit
+                || detail->okButtonMode() == LessonDetailDialog::EnOkModeEditNotStarted)
+               && edit->isEnabled() && teacher && !teacher->text().isEmpty();
+    });
+}
+
 void TestHostWalk::editsTheLessonFromItsDetail()
 {
     QVERIFY(m_lessonId);
-    openDetail(m_lessonId, [](LessonDetailDialog *detail) {
-        // Edit once the school's rules have turned Close into Edit and the detail has loaded.
-        QPushButton *edit = detail->findChild<QPushButton *>(QStringLiteral("okButton"));
-        waitFor([detail, edit] {
-            return (detail->okButtonMode() == LessonDetailDialog::EnOkModeEdit
-                    || detail->okButtonMode() == LessonDetailDialog::EnOkModeEditNotStarted)
-                   && edit->isEnabled();
-        });
+    bool loadedFirst = false;
+    openDetail(m_lessonId, [this, &loadedFirst](LessonDetailDialog *detail) {
+        loadedFirst = detailLoaded(detail);
         NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail"));
-        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::mouseClick(detail->findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     });
+    QVERIFY(loadedFirst);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
-    // The lesson starts now: the form locks its name, time, seats and recording, and saves what
-    // it holds.
-    publishForm(lessonFormWindow(), QStringLiteral("edit"), [](QWidget *form) {
-        auto *name = form->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
-        return name && !name->isEnabled() && name->text() == QLatin1String("Angles in a triangle");
+    // Renamed and moved to tomorrow.
+    publishForm(lessonFormWindow(), QStringLiteral("edit"), [this](QWidget *form) {
+        return typeName(form, QStringLiteral("Angles and their sum")) && pickStart(form, startInDays(1));
     });
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("editCourseClass")).size(), 1, kStepMs);
     const WebRequestRecord edited = actions(QStringLiteral("editCourseClass")).first();
     QCOMPARE(edited.fields.value(QStringLiteral("clientCourseId")), QString::number(m_courseId));
-    QCOMPARE(classJsonOf(edited).value(QStringLiteral("classId")).toString(), QString::number(m_lessonId));
+    const QJsonObject record = classJsonOf(edited);
+    QCOMPARE(record.value(QStringLiteral("classId")).toString(), QString::number(m_lessonId));
+    QCOMPARE(record.value(QStringLiteral("className")).toString(), QStringLiteral("Angles and their sum"));
+    QCOMPARE(record.value(QStringLiteral("startTime")).toVariant().toLongLong(), startInDays(1).toSecsSinceEpoch());
+    QVERIFY(record.value(QStringLiteral("endTime")).toVariant().toLongLong() > startInDays(1).toSecsSinceEpoch());
     QTRY_VERIFY_WITH_TIMEOUT(!lessonFormWindow(), kStepMs);
     QVERIFY(m_messages.isEmpty());
+
+    // The card has moved to tomorrow, and its detail loads again with the new name.
+    QVERIFY(showOnTheCalendar(m_lessonId));
+    bool loaded = false;
+    QString name;
+    openDetail(m_lessonId, [this, &loaded, &name](LessonDetailDialog *detail) {
+        loaded = detailLoaded(detail);
+        if (auto *label = detail->findChild<QLabel *>(QStringLiteral("lessonNameLabel")))
+            name = label->text();
+        NuvTest::saveScreenshot(detail->window(), QStringLiteral("hostwalk-lesson-detail-edited"));
+        detail->window()->close();
+    });
+    QVERIFY(loaded);
+    QCOMPARE(name, QStringLiteral("Angles and their sum"));
 }
 
 void TestHostWalk::playsARecording()
@@ -425,36 +518,48 @@ void TestHostWalk::playsARecording()
 
 void TestHostWalk::evaluatesTheStudents()
 {
-    // No list or detail of the main page opens the students' evaluation page (their evaluation
-    // entry is the web one): it is opened as the host opens it.
+    // The walk's own lesson has not ended and cannot be ended from the main page: the page's
+    // evaluation action runs for the sample's ended lesson with students, and opens its summary.
     m_service.clearRequests();
-    QPointer<QWidget> ready;
-    QPointer<QWidget> page = DemoEvaluationPage::open(m_data, [&ready](QWidget *shown) { ready = shown; });
-    QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(ready, kStepMs);
+    bool ready = false;
+    bool driven = false;
+    QString student;
+    m_driveDialog = [this, &ready, &driven, &student](QDialog *dialog) {
+        auto *summary = qobject_cast<SummaryAfterClassDlg *>(dialog);
+        auto *page = summary ? summary->findChild<CourseEvalStudents *>() : nullptr;
+        if (!page || !waitFor([&ready] { return ready; }))
+            return int(QDialog::Rejected);
+        driven = true;
+        // The second student gets all five stars, by a click on the last; then the release.
+        auto *table = page->findChild<QTableView *>();
+        auto *stars = table ? qobject_cast<CourseScoreEditor *>(
+                                  table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)))
+                            : nullptr;
+        const QList<QPushButton *> starButtons = stars ? stars->findChildren<QPushButton *>() : QList<QPushButton *>();
+        auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
+        if (starButtons.size() != 5 || !release)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
+        // Within the summary the release waits for a change.
+        if (!waitFor([release] { return release->isEnabled(); }))
+            return int(QDialog::Rejected);
+        student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
+        NuvTest::saveScreenshot(summary, QStringLiteral("hostwalk-evaluation"));
+        // With the host's theme (its padding) the button's word still fits inside the button.
+        QStyleOptionButton option;
+        option.initFrom(release);
+        option.text = release->text();
+        const QRect words = release->style()->subElementRect(QStyle::SE_PushButtonContents, &option, release);
+        if (release->fontMetrics().horizontalAdvance(release->text()) > words.width())
+            return int(QDialog::Rejected);
+        QTest::mouseClick(release, Qt::LeftButton);
+        waitFor([this] { return !actions(QStringLiteral("updateStudentComment")).isEmpty(); });
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(DemoSummary::open(QStringLiteral("summary"), m_data, m_data.user(m_data.signedInKey)->uid, m_window.get(),
+                              [&ready](QWidget *shown) { ready = shown != nullptr; }));
+    QTRY_VERIFY_WITH_TIMEOUT(driven, kStepMs);
     QVERIFY(!actions(QStringLiteral("getStudentComment")).isEmpty());
-    // The second student gets all five stars, by a click on the last; then the release.
-    auto *table = page->findChild<QTableView *>();
-    QVERIFY(table);
-    auto *stars = qobject_cast<CourseScoreEditor *>(table->indexWidget(table->model()->index(1, CourseEval::ColumnScore)));
-    QVERIFY(stars);
-    const QList<QPushButton *> starButtons = stars->findChildren<QPushButton *>();
-    QCOMPARE(starButtons.size(), 5);
-    QTest::mouseClick(starButtons.at(4), Qt::LeftButton);
-    const QString student = table->model()->index(1, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toString();
-    NuvTest::saveScreenshot(page, QStringLiteral("hostwalk-evaluation"));
-    auto *release = page->findChild<QPushButton *>(QStringLiteral("okButton"));
-    QVERIFY(release && release->isEnabled());
-    // With the host's theme (its padding) the button's word still fits inside the button.
-    QStyleOptionButton option;
-    option.initFrom(release);
-    option.text = release->text();
-    const QRect words = release->style()->subElementRect(QStyle::SE_PushButtonContents, &option, release);
-    QVERIFY2(release->fontMetrics().horizontalAdvance(release->text()) <= words.width(),
-             qPrintable(QStringLiteral("\"%1\" is %2 px wide, the button leaves %3")
-                            .arg(release->text()).arg(release->fontMetrics().horizontalAdvance(release->text()))
-                            .arg(words.width())));
-    QTest::mouseClick(release, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(actions(QStringLiteral("updateStudentComment")).size(), 1, kStepMs);
     const QJsonArray sent = QJsonDocument::fromJson(
         actions(QStringLiteral("updateStudentComment")).first().fields.value(QStringLiteral("studentInfo")).toUtf8()).array();
@@ -463,8 +568,7 @@ void TestHostWalk::evaluatesTheStudents()
         starred = starred || (entry.toObject().value(QStringLiteral("studentUid")).toString() == student
                               && entry.toObject().value(QStringLiteral("starNum")).toInt() == 5);
     }
-    QVERIFY2(starred, QJsonDocument(sent).toJson().constData());
-    page->close();
+    QVERIFY2(!student.isEmpty() && starred, QJsonDocument(sent).toJson().constData());
 }
 
 void TestHostWalk::deletesTheLesson()

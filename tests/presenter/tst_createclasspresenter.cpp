@@ -21,6 +21,7 @@
 #include "NuvWidgets/qcustomtooltip.h"
 #include "NuvWidgets/togglebutton.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
+#include "support/datetimepick.h"
 #include "support/nuvwebenginetest.h"
 #include "support/webservicebases.h"
 
@@ -105,13 +106,6 @@ void clickField(QWidget *form, const char *listName)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
 }
 
-void clickListItem(QListWidget *list, QListWidgetItem *item)
-{
-    QVERIFY(item);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
-}
-
 // The user picks a start in the form's date and time picker and confirms it.
 void pickStart(QWidget *form, const QDateTime &start)
 {
@@ -119,12 +113,7 @@ void pickStart(QWidget *form, const QDateTime &start)
     auto *picker = form->findChild<LMSDateTimeSelectWidget *>();
     QVERIFY(picker);
     QTRY_VERIFY(picker->isVisible());
-    picker->findChild<QCalendarWidget *>(QStringLiteral("dateTimeSelectCalendar"))->setSelectedDate(start.date());
-    auto *hours = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectHours"));
-    auto *minutes = picker->findChild<QListWidget *>(QStringLiteral("dateTimeSelectMinutes"));
-    clickListItem(hours, hours->item(start.time().hour()));
-    clickListItem(minutes, minutes->item(start.time().minute()));
-    QTest::mouseClick(picker->findChild<QPushButton *>(QStringLiteral("dateTimeSelectConfirm")), Qt::LeftButton);
+    QVERIFY(NuvTest::pickDateTime(picker, start));
 }
 
 // The user opens the unit field and picks a unit of the course.
@@ -136,7 +125,7 @@ void pickUnit(QWidget *form, const QString &name)
     QTRY_VERIFY(selector->isVisible());
     const QList<QListWidgetItem *> items = selector->unitListWidget()->findItems(name, Qt::MatchExactly);
     QCOMPARE(items.size(), 1);
-    clickListItem(selector->unitListWidget(), items.first());
+    NuvTest::clickListItem(selector->unitListWidget(), items.first());
 }
 
 // The user opens the seat field and picks the row that offers the seat code.

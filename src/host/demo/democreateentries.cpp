@@ -70,6 +70,8 @@ const char CreateBarStyleSheet[] =
     "QWidget#demoCreateBar > QPushButton:hover { background-color: #199c74; border: none; color: white; }\n"
     "QWidget#demoCreateBar > QPushButton:pressed { background-color: #008a5f; border: none; color: white; }";
 constexpr int CreateButtonHeight = 32;
+// The course type of an ordinary course.
+constexpr qint32 OrdinaryCourseType = 1;
 
 QWidget *newCreateBar(QWidget *parent)
 {
@@ -91,6 +93,35 @@ QPushButton *addCreateButton(QWidget *bar, const char *objectName, const char *t
     button->setCursor(Qt::PointingHandCursor);
     bar->layout()->addWidget(button);
     return button;
+}
+
+// On the real service a created course is then pushed to the client's course engine; the host
+// plays that part, from the event loop after the answer, with the course's creator as its owner.
+void pushCreatedCourse(const WebRequestRecord &request, quint64 courseId)
+{
+    bool schoolOk = false;
+    const quint64 schoolId = request.fields.value(QStringLiteral("SID")).toULongLong(&schoolOk);
+    const QString name = request.fields.value(QStringLiteral("courseName"));
+    if (!schoolOk || name.isEmpty())
+        return;
+    const quint64 ownerUid = request.fields.value(QStringLiteral("teacherUid")).toULongLong();
+    NuvEngine::CourseEngine *engine = NuvEngine::CourseEngine::instance();
+    QTimer::singleShot(0, engine, [engine, schoolId, courseId, name, ownerUid] {
+        NuvEngine::SnapshotCourse snapshot;
+        snapshot.schoolId = schoolId;
+        snapshot.courseId = courseId;
+        snapshot.name = name;
+        snapshot.classType = ServerProxy::ClassTypeNormal;
+        snapshot.isManager = true;
+        NuvEngine::CourseInfo detail;
+        detail.name = name;
+        detail.ownerUid = ownerUid;
+        detail.classType = ServerProxy::ClassTypeNormal;
+        detail.courseType = OrdinaryCourseType;
+        detail.isManager = true;
+        detail.teacherMayAddLesson = true;
+        engine->addCourse(snapshot, detail, NuvEngine::CourseEngine::EnSourceHeld);
+    });
 }
 
 } // namespace
@@ -116,8 +147,10 @@ void DemoCreateEntries::prepare(LocalWebService &service)
 
     const QString api = QStringLiteral("/api/velunar.api.php");
     auto nextCourseId = std::make_shared<std::atomic<quint64>>(910000000001ULL);
-    service.setRouteHandler(api, QStringLiteral("addCourse"), [nextCourseId](const WebRequestRecord &) {
-        return WebReply::ok(QJsonObject{{QStringLiteral("clientCourseId"), QString::number((*nextCourseId)++)}});
+    service.setRouteHandler(api, QStringLiteral("addCourse"), [nextCourseId](const WebRequestRecord &request) {
+        const quint64 courseId = (*nextCourseId)++;
+        pushCreatedCourse(request, courseId);
+        return WebReply::ok(QJsonObject{{QStringLiteral("clientCourseId"), QString::number(courseId)}});
     });
     service.setRoute(api, QStringLiteral("getFreeMeetingSetting"),
                      WebReply::ok(QJsonObject{{QStringLiteral("SID"), QStringLiteral("900001")},

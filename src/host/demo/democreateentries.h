@@ -14,8 +14,9 @@ class QWidget;
 class DemoCreateEntries
 {
 public:
-    // Fills the preset covers and the course heads, and answers "addCourse",
-    // "getFreeMeetingSetting" and "createFreeMeeting" on the local web service.
+    // Fills the preset covers and the course heads, and answers "addCourse" (then brings the new
+    // course to the course engine), "getFreeMeetingSetting" and "createFreeMeeting" on the local
+    // web service.
     static void prepare(LocalWebService &service);
     // A row with the two buttons.
     static QWidget *makeBar(QWidget *parent);
