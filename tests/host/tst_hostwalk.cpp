@@ -317,17 +317,20 @@ void TestHostWalk::publishForm(NuvCustomNormalWindow *window, const QString &pic
 void TestHostWalk::addsALesson()
 {
     CourseEngine *courses = CourseEngine::instance();
-    // The class just created lies in the user's own space, under the user's id, for which the host
-    // holds no school rules: its page does not open the add-lesson form, and the lesson goes to
-    // the first course of the school.
-    const SnapshotCoursePtr course = courses->allCourses().first();
+    // The lesson goes to the class just created, in the user's own space (named by the user's id).
+    SnapshotCoursePtr course;
+    for (const SnapshotCoursePtr &held : courses->allCourses()) {
+        if (held->name == QStringLiteral("Geometry 7A"))
+            course = held;
+    }
+    QVERIFY(course);
     m_courseId = course->courseId;
     QSet<quint64> before;
     for (const SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true))
         before.insert(lesson->lessonId);
     QVERIFY(pickCourse(m_courseId));
-    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), kStepMs);
-    QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleButton(m_window.get(), QStringLiteral("btn_addLesson_empty")), kStepMs);
+    QTest::mouseClick(visibleButton(m_window.get(), QStringLiteral("btn_addLesson_empty")), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(lessonFormWindow(), kStepMs);
     // Two days ahead, so that its edit may still move it.
     publishForm(lessonFormWindow(), QStringLiteral("add"), [this](QWidget *form) {

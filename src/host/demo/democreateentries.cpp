@@ -20,6 +20,9 @@
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 
 #include "asyncfuture/asyncfuture.h"
+#include "NuvCommonEngine/clusterinfo.h"
+#include "NuvCommonEngine/clustermemberinfo.h"
+#include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/courseheadmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
@@ -121,6 +124,17 @@ void pushCreatedCourse(const WebRequestRecord &request, quint64 courseId)
         detail.isManager = true;
         detail.teacherMayAddLesson = true;
         engine->addCourse(snapshot, detail, NuvEngine::CourseEngine::EnSourceHeld);
+        // Its group, with the creator as its owner and teacher, as the contacts push brings it.
+        NuvEngine::ContactsEngine *contacts = NuvEngine::ContactsEngine::instance();
+        const NuvEngine::ClusterID id(courseId, NuvEngine::ClusterTypeCourse);
+        auto cluster = NuvEngine::ClusterInfoPtr::create(id, name, ownerUid);
+        cluster->setHasCourseAttr(true);
+        cluster->setTeacherCanAddLesson(true);
+        const QSharedPointer<NuvEngine::UserInfo> owner = contacts->getUserInfo(ownerUid);
+        cluster->addMember(NuvEngine::ClusterMemberInfoPtr::create(
+            ownerUid, owner ? owner->nickname() : QString(), NuvEngine::ClusterMemberInfo::IdentityTop,
+            NuvEngine::ClusterMemberInfo::LessonIdentityTeacher));
+        contacts->addCluster(cluster);
     });
 }
 

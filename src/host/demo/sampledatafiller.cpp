@@ -146,7 +146,7 @@ void fillRememberedSchool(const SampleDataPod &data, const SampleUserPod &signed
 
 constexpr quint64 PersonalSpaceId = 0;
 
-void fillSchoolSettings(const SampleDataPod &data)
+void fillSchoolSettings(const SampleDataPod &data, const SampleUserPod &signedIn)
 {
     Org::SchoolSettingManager *settings = Org::SchoolSettingManager::getInstance();
     settings->reset();
@@ -154,9 +154,12 @@ void fillSchoolSettings(const SampleDataPod &data)
         std::make_shared<Org::SchoolSettingInfo>(data.school.schoolId, data.school.settings));
     for (const SampleSchoolPod &school : data.otherSchools)
         settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(school.schoolId, school.settings));
-    // The user's own space (id 0), where a course created outside a school goes: its rules are
-    // the service's defaults.
-    settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(PersonalSpaceId, QJsonObject()));
+    // The user's own space (id 0), where a course created outside a school goes: the service's
+    // defaults, under which its owner adds lessons from the client. The create-course wizard names
+    // that space by the user's id (its courses carry it as their school), so it is held under both.
+    const QJsonObject ownSpace{{QStringLiteral("allowClientAddClass"), true}};
+    settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(PersonalSpaceId, ownSpace));
+    settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(signedIn.uid, ownSpace));
 }
 
 NuvEngine::LessonRole roleIn(const SampleCoursePod &course, quint64 uid)
@@ -496,7 +499,7 @@ WebRoutes::CoursewareNamesLookup coursewareNames(const SampleDataPod &data)
 void SampleDataFiller::fillEngines(const SampleDataPod &data, const SampleUserPod &signedIn)
 {
     fillCoreEngine(data, signedIn);
-    fillSchoolSettings(data);
+    fillSchoolSettings(data, signedIn);
     fillRememberedSchool(data, signedIn);
     fillContactsEngine(data);
     fillAvatars(data);
