@@ -17,6 +17,7 @@
 #include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
 #include "lessonwindows/lessonformsetup.h"
 #include "publicdetailopener.h"
+#include "support/busstartups.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/nuvtest.h"
@@ -57,18 +58,7 @@ CourseEngine *courses()
     return CourseEngine::instance();
 }
 
-// What the bus was told to start.
-struct Startup
-{
-    quint64 schoolId;
-    quint64 lessonId;
-    quint64 courseId;
-    int roomType;
-    bool firstFlag;
-    QString text;
-    bool podNull;
-    bool lastFlag;
-};
+using NuvTest::Startup;
 
 // One icon button's hand-over on the bus.
 struct HandOver
@@ -120,7 +110,7 @@ private:
     LocalWebService m_service;
     NuvTest::EngineFixture m_fixture{kSchoolId};
     QPointer<QWidget> m_holder;
-    QList<Startup> m_startups;
+    NuvTest::BusStartups m_bus;
     QList<HandOver> m_handOvers;
     QStringList m_searches;
     QPointer<PublicLessonDetailDialog> m_dialog;
@@ -133,12 +123,6 @@ void TestPublicLessonActions::initTestCase()
     NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
     NuvNetworkUtil::setTimeoutMs(5000);
     ImSignalObject *bus = ImSignalObject::instance();
-    connect(bus, &ImSignalObject::signalStartupClassroom, this,
-            [this](quint64 schoolId, quint64 lessonId, quint64 courseId, RoomType roomType, bool firstFlag,
-                   const QString &text, const QSharedPointer<OpaqueCommonPod> &pod, bool lastFlag) {
-                m_startups.append(
-                    {schoolId, lessonId, courseId, int(roomType), firstFlag, text, pod.isNull(), lastFlag});
-            });
     const auto record = [this](const char *name) {
         return [this, name](const SnapshotLessonPtr &lesson, int fromType) {
             m_handOvers.append({QString::fromLatin1(name), lesson ? lesson->lessonId : 0, fromType, true,
@@ -173,7 +157,7 @@ void TestPublicLessonActions::init()
     me.nickname = QStringLiteral("Zoë \"Z\"");
     CoreEngine::instance()->setCurrentUser(me);
     m_fixture.addSchool(QStringLiteral("School"), CourseEngine::EnSourceHeld);
-    m_startups.clear();
+    m_bus.clear();
     m_handOvers.clear();
     m_searches.clear();
 }
@@ -298,8 +282,8 @@ void TestPublicLessonActions::enterFlows()
         QTRY_VERIFY(!dialog->isLoading());
     }
     if (startups > 0) {
-        QTRY_COMPARE(m_startups.size(), startups);
-        const Startup &startup = m_startups.first();
+        QTRY_COMPARE(m_bus.startups.size(), startups);
+        const Startup &startup = m_bus.startups.first();
         QCOMPARE(startup.schoolId, refreshed.course.schoolId);
         QCOMPARE(startup.lessonId, kLessonId);
         QCOMPARE(startup.courseId, refreshed.course.courseId);
@@ -320,7 +304,7 @@ void TestPublicLessonActions::enterFlows()
     courses()->searchPublicCourse(kClassSN);
     QVERIFY(idle.wait(5000));
     QCOMPARE(posts(kAddStudentAction).size(), registrations);
-    QCOMPARE(m_startups.size(), startups);
+    QCOMPARE(m_bus.startups.size(), startups);
     QCOMPARE(responder.count(), box.isEmpty() ? 0 : 1);
     if (!box.isEmpty())
         QCOMPARE(responder.last().m_text, qtTrId(box.toLatin1().constData()));
@@ -336,18 +320,18 @@ void TestPublicLessonActions::failedRegistrationKeepsTheEnterFlag()
     clickEnter(dialog);
     QTRY_COMPARE(responder.count(), 1);
     QCOMPARE(responder.last().m_text, qtTrId("ID_WebProxy_AddClassStudentRefused"));
-    QVERIFY(m_startups.isEmpty());
+    QVERIFY(m_bus.startups.isEmpty());
     // A later successful registration, from the meeting's own reply, still enters.
     QVERIFY(QMetaObject::invokeMethod(dialog, "onAddMeetingClassStudentFinished", Q_ARG(QJsonArray, QJsonArray()),
                                       Q_ARG(int, 0), Q_ARG(int, 1), Q_ARG(QString, QString()),
                                       Q_ARG(QString, kClassSN)));
-    QCOMPARE(m_startups.size(), 1);
-    QCOMPARE(m_startups.first().lessonId, kLessonId);
+    QCOMPARE(m_bus.startups.size(), 1);
+    QCOMPARE(m_bus.startups.first().lessonId, kLessonId);
     // ... once: the flag was consumed.
     QVERIFY(QMetaObject::invokeMethod(dialog, "onAddMeetingClassStudentFinished", Q_ARG(QJsonArray, QJsonArray()),
                                       Q_ARG(int, 0), Q_ARG(int, 1), Q_ARG(QString, QString()),
                                       Q_ARG(QString, kClassSN)));
-    QCOMPARE(m_startups.size(), 1);
+    QCOMPARE(m_bus.startups.size(), 1);
 }
 
 void TestPublicLessonActions::meetingReplyForAnotherClass()
@@ -365,7 +349,7 @@ void TestPublicLessonActions::meetingReplyForAnotherClass()
     QVERIFY(!dialog->isLoading());
     QVERIFY(dialog->isEnabled());
     QCOMPARE(responder.count(), 0);
-    QVERIFY(m_startups.isEmpty());
+    QVERIFY(m_bus.startups.isEmpty());
 }
 
 void TestPublicLessonActions::reSearchIsBounded()
@@ -388,19 +372,19 @@ void TestPublicLessonActions::reSearchIsBounded()
     QVERIFY(dialog->isResearching());
     QVERIFY(!dialog->isEnabled());
     QCOMPARE(dialog->findChild<WaitingSpinnerWidget *>()->text(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(m_startups.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_bus.startups.size(), 1, 5000);
     const qint64 waited = clock.elapsed();
     QVERIFY2(waited >= 1850 && waited <= 2300, QByteArray::number(waited).constData());
     QVERIFY2(ticks >= 40, QByteArray::number(ticks).constData());
     // The old record: the search never answered.
-    QCOMPARE(m_startups.first().courseId, kCourseId);
+    QCOMPARE(m_bus.startups.first().courseId, kCourseId);
     QVERIFY(!dialog->isResearching());
     QVERIFY(dialog->isEnabled());
     // The held answer, when it comes, changes nothing.
     QSignalSpy found(courses(), &CourseEngine::signalSearchPublicCourseOK);
     courses()->fetchGate()->setHeld(false);
     QVERIFY(found.wait(5000));
-    QCOMPARE(m_startups.size(), 1);
+    QCOMPARE(m_bus.startups.size(), 1);
 }
 
 void TestPublicLessonActions::reSearchTakesOnlyItsOwnClass()
@@ -418,12 +402,12 @@ void TestPublicLessonActions::reSearchTakesOnlyItsOwnClass()
     emit courses()->signalSearchPublicCourseOK(other);
     emit courses()->signalSearchPublicCourseFail(QStringLiteral("SN-2"), QStringLiteral("none"));
     QVERIFY(dialog->isResearching());
-    QVERIFY(m_startups.isEmpty());
+    QVERIFY(m_bus.startups.isEmpty());
     // A failed search of this class ends the wait at once, with the record as it was.
     emit courses()->signalSearchPublicCourseFail(kClassSN, QStringLiteral("none"));
     QVERIFY(!dialog->isResearching());
-    QCOMPARE(m_startups.size(), 1);
-    QCOMPARE(m_startups.first().courseId, kCourseId);
+    QCOMPARE(m_bus.startups.size(), 1);
+    QCOMPARE(m_bus.startups.first().courseId, kCourseId);
     QVERIFY(clock.elapsed() < 1500);
     QVERIFY(dialog->isEnabled());
 }
@@ -443,7 +427,7 @@ void TestPublicLessonActions::dialogDestroyedDuringReSearch()
     QSignalSpy later(courses(), &CourseEngine::signalSearchPublicCourseOK);
     QTimer::singleShot(2300, courses(), [] { courses()->searchPublicCourse(kClassSN); });
     QVERIFY(later.wait(5000));
-    QVERIFY(m_startups.isEmpty());
+    QVERIFY(m_bus.startups.isEmpty());
 }
 
 void TestPublicLessonActions::edit_data()

@@ -23,6 +23,7 @@
 #include "NuvWidgets/nuvmodaltestresponder.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "support/busstartups.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
 #include "support/logcapture.h"
@@ -77,26 +78,9 @@ QString text(const char *id)
     return qtTrId(id);
 }
 
-// What the bus was told to start.
-struct Startup
-{
-    quint64 schoolId;
-    quint64 lessonId;
-    quint64 courseId;
-    int roomType;
-    bool firstFlag;
-    QString text;
-    bool podNull;
-    bool lastFlag;
-};
+using NuvTest::Startup;
 
-struct GuestStartup
-{
-    quint64 schoolId;
-    quint64 lessonId;
-    quint64 courseId;
-    QString text;
-};
+using NuvTest::GuestStartup;
 
 // For each conferee cell shown, how many cells its list held then: a list shown while it fills
 // lays all its cells out again for each one added.
@@ -183,8 +167,7 @@ private:
     NuvTest::EngineFixture m_fixture{kSchoolId};
     QPointer<QWidget> m_host;
     QPointer<MeetingDetailDialog> m_dialog;
-    QList<Startup> m_startups;
-    QList<GuestStartup> m_guests;
+    NuvTest::BusStartups m_bus;
     QStringList m_searches;
 };
 
@@ -195,17 +178,6 @@ void TestMeetingDetail::initTestCase()
     QVERIFY(m_service.start());
     NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
     NuvNetworkUtil::setTimeoutMs(5000);
-    ImSignalObject *bus = ImSignalObject::instance();
-    connect(bus, &ImSignalObject::signalStartupClassroom, this,
-            [this](quint64 schoolId, quint64 lessonId, quint64 courseId, RoomType roomType, bool firstFlag,
-                   const QString &text, const QSharedPointer<OpaqueCommonPod> &pod, bool lastFlag) {
-                m_startups.append(
-                    {schoolId, lessonId, courseId, int(roomType), firstFlag, text, pod.isNull(), lastFlag});
-            });
-    connect(bus, &ImSignalObject::signalGuestStartupClassroom, this,
-            [this](quint64 schoolId, quint64 lessonId, quint64 courseId, const QString &text) {
-                m_guests.append({schoolId, lessonId, courseId, text});
-            });
     connect(courses(), &CourseEngine::signalSearchPublicCourseOK, this,
             [this](const PublicCourseSearchResult &result) { m_searches << result.searchKey; });
     connect(courses(), &CourseEngine::signalSearchPublicCourseFail, this,
@@ -234,8 +206,8 @@ void TestMeetingDetail::init()
         contacts->addUser(NuvTest::EngineFixture::user(uid, QStringLiteral("User %1").arg(uid % 1000),
                                                        QString(), QStringLiteral("139%1").arg(uid % 1000)));
     m_fixture.course(kCourseId).classType(ServerProxy::ClassTypeMeeting).add();
-    m_startups.clear();
-    m_guests.clear();
+    m_bus.clear();
+    m_bus.guests.clear();
     m_searches.clear();
 }
 
@@ -526,9 +498,9 @@ void TestMeetingDetail::enterAndJoin()
                                                       {"nickname", "Zoë \"Z\""}}));
     }
     QTRY_COMPARE(m_searches.size(), searches);
-    QTRY_COMPARE(m_startups.size(), startups);
+    QTRY_COMPARE(m_bus.startups.size(), startups);
     if (startups > 0) {
-        const Startup &startup = m_startups.first();
+        const Startup &startup = m_bus.startups.first();
         QCOMPARE(startup.schoolId, kSchoolId);
         QCOMPARE(startup.lessonId, kLessonId);
         QCOMPARE(startup.courseId, kCourseId);
@@ -550,7 +522,7 @@ void TestMeetingDetail::enterAndJoin()
     else
         QCOMPARE(m_searches.first(), kSerial);
     QCOMPARE(responder.count(), 0);
-    QCOMPARE(m_startups.size(), startups);
+    QCOMPARE(m_bus.startups.size(), startups);
 }
 
 void TestMeetingDetail::quickClicksSendOneJoin()
@@ -639,12 +611,12 @@ void TestMeetingDetail::visitor()
         logged = capture.lines();
     }
     QCOMPARE(rejected.count(), closes ? 1 : 0);
-    QCOMPARE(m_guests.size(), guests);
+    QCOMPARE(m_bus.guests.size(), guests);
     if (guests) {
-        QCOMPARE(m_guests.first().schoolId, kSchoolId);
-        QCOMPARE(m_guests.first().lessonId, kLessonId);
-        QCOMPARE(m_guests.first().courseId, kCourseId);
-        QCOMPARE(m_guests.first().text, kVisitorText);
+        QCOMPARE(m_bus.guests.first().schoolId, kSchoolId);
+        QCOMPARE(m_bus.guests.first().lessonId, kLessonId);
+        QCOMPARE(m_bus.guests.first().courseId, kCourseId);
+        QCOMPARE(m_bus.guests.first().text, kVisitorText);
     }
     QCOMPARE(loginSpy.count(), login ? 1 : 0);
     QCOMPARE(responder.count(), box.isEmpty() ? 0 : 1);
@@ -654,7 +626,7 @@ void TestMeetingDetail::visitor()
         QCOMPARE(posts(QStringLiteral("addClassVisitor")).size(), 0);
     for (const QString &line : qAsConst(logged))
         QVERIFY2(!line.contains(QStringLiteral("Zoë")), qPrintable(line));
-    QCOMPARE(m_startups.size(), 0);
+    QCOMPARE(m_bus.startups.size(), 0);
 }
 
 // ---- Conferees ----
