@@ -157,7 +157,12 @@ void fillSchoolSettings(const SampleDataPod &data, const SampleUserPod &signedIn
     // The user's own space (id 0), where a course created outside a school goes: the service's
     // defaults, under which its owner adds lessons from the client. The create-course wizard names
     // that space by the user's id (its courses carry it as their school), so it is held under both.
-    const QJsonObject ownSpace{{QStringLiteral("allowClientAddClass"), true}};
+    const QJsonObject ownSpace{
+        {QStringLiteral("allowClientAddClass"), true},
+        {QStringLiteral("maxSeatNum"), 6},
+        {QStringLiteral("seatDetails"),
+         QJsonArray{QJsonObject{{QStringLiteral("seatNum"), 1}, {QStringLiteral("isDc"), 0}, {QStringLiteral("isHd"), 0}},
+                    QJsonObject{{QStringLiteral("seatNum"), 6}, {QStringLiteral("isDc"), 0}, {QStringLiteral("isHd"), 0}}}}};
     settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(PersonalSpaceId, ownSpace));
     settings->addSchoolSetting(std::make_shared<Org::SchoolSettingInfo>(signedIn.uid, ownSpace));
 }
