@@ -15,6 +15,8 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvWidgets/balloontipinroom.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -77,6 +79,7 @@ private slots:
     void avatarUpdates_data();
     void avatarUpdates();
     void pressOnTheTitleBarCommitsTheFloatingEditor();
+    void tooLongCommentToastsOverThePage();
 
 private:
     NuvTest::LessonBuilder lesson() const;
@@ -476,6 +479,23 @@ void TestSummaryDialog::pressOnTheTitleBarCommitsTheFloatingEditor()
     QTest::mousePress(m_dialog->titleBarWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 5));
     QTRY_COMPARE(model->index(1, CourseEval::ColumnComment).data().toString(), QStringLiteral("Steady hands"));
     QTRY_VERIFY(editor.isNull());
+}
+
+// The evaluation's length warning comes up as the room's toast, plain text, and goes by itself.
+void TestSummaryDialog::tooLongCommentToastsOverThePage()
+{
+    lesson().add(CourseEngine::EnSourceHeld);
+    QVERIFY(open(SummaryAfterClassDlg::ModeEvaluation));
+    auto *evaluation = page()->findChild<CourseEvalStudents *>();
+    auto *model = evaluation->findChild<CourseEvalTableModel *>();
+    auto *table = evaluation->findChild<QTableView *>(QStringLiteral("tableView"));
+    QTextEdit *field = table->indexWidget(model->index(1, CourseEval::ColumnComment))->findChild<QTextEdit *>();
+    QVERIFY(field);
+    field->setPlainText(QString(1001, QLatin1Char('a')));
+    QTRY_COMPARE(page()->parentWidget()->findChildren<BalloonTipInRoom *>().size(), 1);
+    QPointer<BalloonTipInRoom> tip = page()->parentWidget()->findChildren<BalloonTipInRoom *>().first();
+    QCOMPARE(tip->text(), qtTrId("ID_courseevaleditor_EvaluationMaximum").arg(1000));
+    QTRY_VERIFY_WITH_TIMEOUT(tip.isNull(), BalloonTipInRoom::kShowMs + 5000);
 }
 
 NUV_TEST_MAIN(TestSummaryDialog)

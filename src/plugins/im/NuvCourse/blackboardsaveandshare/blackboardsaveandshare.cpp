@@ -14,7 +14,7 @@
 #include "NuvUtils/globalstyle.h"
 #include "NuvUtils/imageop.h"
 #include "NuvUtils/nuvutilswidgets.h"
-#include "NuvWidgets/simplemessagepopup.h"
+#include "NuvWidgets/balloontipinroom.h"
 #include "asyncfuture/asyncfuture.h"
 
 #include <QEvent>
@@ -175,8 +175,11 @@ void BlackboardSaveAndShare::slot_showTitle(bool show)
 
 void BlackboardSaveAndShare::slot_showToast(QString text)
 {
-    // The toast is plain text and goes by itself.
-    SimpleMessagePopup::popupSimpleMessage(text, parentWidget());
+    // Plain text, above the other windows; the toast goes by itself and belongs to the page's parent.
+    auto *tip = new BalloonTipInRoom(parentWidget());
+    tip->setText(text, Qt::PlainText, false);
+    tip->setTopmost();
+    tip->show();
 }
 
 void BlackboardSaveAndShare::updateListenerAvatar(std::vector<quint64> users)
