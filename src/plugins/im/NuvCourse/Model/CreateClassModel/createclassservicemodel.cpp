@@ -14,6 +14,7 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/cookiemanager.h"
+#include "NuvUtils/courserarudorfo.h"
 #include "NuvUtils/nuvjson.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
@@ -467,6 +468,14 @@ void CreateClassServiceModel::failFormLoad(int generation)
     // However the box ends (its OK, or closed): the form cannot go on without the lesson.
     connect(box, &QDialog::finished, this, [this] { closeFailedForm(); });
     box->open();
+}
+
+void CreateClassServiceModel::applyRecordingOptions(CommonPodsNs::_tagCourseRarudOrfo &record) const
+{
+    record.liveEnabled = getLiveState() != 0;
+    record.recordWindowEnabled = getRecordType() != 0;
+    record.playbackEnabled = getOpenState() != 0;
+    record.recordSceneEnabled = getRecordState() != 0;
 }
 
 void CreateClassServiceModel::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)

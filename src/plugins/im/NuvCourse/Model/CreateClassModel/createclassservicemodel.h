@@ -23,6 +23,10 @@
 #include <functional>
 #include <memory>
 
+namespace CommonPodsNs {
+struct _tagCourseRarudOrfo;
+}
+
 class LastClassModeSelectHelper;
 class LastLessonLengthSelectHelper;
 class QTimer;
@@ -189,6 +193,9 @@ protected:
     void applyLessonInfo(const NuvEngine::LessonInfoPtr &info);
     void applyLessonVod(const NuvEngine::LessonVodPtr &vod);
     void applyListeners(const NuvEngine::LessonListenerMap &listeners);
+    // The form's web-live, cloud-recording, playback and scene-recording choices into a saved
+    // record.
+    void applyRecordingOptions(CommonPodsNs::_tagCourseRarudOrfo &record) const;
 
     bool m_publishing = false;
     QFuture<void> m_publish;

@@ -199,10 +199,7 @@ QFuture<QVariant> LMSCreateKeJieModel::addKeJie()
     record.teacherUid = getTeacherUid();
     record.assistantUids = uidVariants(getAssistants());
     ClassCreateUtils::applySeatChoice(record, getSeatNum(), getSeatNumCode());
-    record.liveEnabled = getLiveState() != 0;
-    record.recordWindowEnabled = getRecordType() != 0;
-    record.playbackEnabled = getOpenState() != 0;
-    record.recordSceneEnabled = getRecordState() != 0;
+    applyRecordingOptions(record);
     record.reservedFlag2 = false;
     record.displaySeatsChanged = true;
     record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
@@ -356,10 +353,7 @@ QFuture<QVariant> LMSCreateKeJieModel::editKeJie()
             record.assistantUids = uidVariants(getAssistants());
             record.assistantsChanged = true;
         }
-        record.liveEnabled = getLiveState() != 0;
-        record.recordWindowEnabled = getRecordType() != 0;
-        record.playbackEnabled = getOpenState() != 0;
-        record.recordSceneEnabled = getRecordState() != 0;
+        applyRecordingOptions(record);
         record.settingsChanged = isModified();
         AsyncFuture::observe(sendEdit(record)).subscribe(this, [handled]() mutable { handled.complete(QVariant(0)); });
     };
@@ -375,10 +369,7 @@ QFuture<QVariant> LMSCreateKeJieModel::editKeJiePlayback()
     showLoading(qtTrId("ID_lesson_EditLesson"));
     CommonPodsNs::_tagCourseRarudOrfo record;
     record.settingsChanged = getOpenState() != getLoadedPlaybackState();
-    record.liveEnabled = getLiveState() != 0;
-    record.recordWindowEnabled = getRecordType() != 0;
-    record.playbackEnabled = getOpenState() != 0;
-    record.recordSceneEnabled = getRecordState() != 0;
+    applyRecordingOptions(record);
     record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
     record.autoOnstage = getIsAutoOnstage() != 0;
     record.reservedFlag1 = false;

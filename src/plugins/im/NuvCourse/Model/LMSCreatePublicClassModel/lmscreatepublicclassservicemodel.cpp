@@ -88,14 +88,6 @@ QString lastSeatText(int seatNum, int resolution, int secondaryResolution)
     return text;
 }
 
-void applyRecordingOptions(CommonPodsNs::_tagCourseRarudOrfo &record, const CreateClassModel &model)
-{
-    record.liveEnabled = model.getLiveState() != 0;
-    record.recordWindowEnabled = model.getRecordType() != 0;
-    record.playbackEnabled = model.getOpenState() != 0;
-    record.recordSceneEnabled = model.getRecordState() != 0;
-}
-
 } // namespace
 
 const char LMSCreatePublicClassServiceModel::kLastSchoolSetting[] = "PublicLessonAndCreateCourseLastSelectSchool";
@@ -477,7 +469,7 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::addPublicClass()
     record.teacherUid = core->getCurrentUid();
     record.assistantUidsText = getAssistantUidsText();
     ClassCreateUtils::applySeatChoice(record, getSeatNum(), getSeatNumCode());
-    applyRecordingOptions(record, *this);
+    applyRecordingOptions(record);
     record.displaySeatsChanged = true;
     record.displaySeats = getCameraHide() == kSeatsShown ? 1 : 0;
     record.autoOnstageChanged = true;
@@ -600,7 +592,7 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::editPublicClass()
             }
             showLoading(qtTrId("ID_Meeting_EditPublicClass"));
             CommonPodsNs::_tagCourseRarudOrfo record;
-            applyRecordingOptions(record, *this);
+            applyRecordingOptions(record);
             const qint64 start = getStartTimeSecs();
             record.className = getName();
             record.startTime = start;
@@ -633,7 +625,7 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::editPublicClassPlayback()
 {
     showLoading(qtTrId("ID_Meeting_EditPublicClass"));
     CommonPodsNs::_tagCourseRarudOrfo record;
-    applyRecordingOptions(record, *this);
+    applyRecordingOptions(record);
     record.seatChanged = false;
     record.settingsChanged = false;
     record.recordOptionsEditable = isModified() && isRecordOptionsEditable();
