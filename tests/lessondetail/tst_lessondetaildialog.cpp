@@ -176,16 +176,12 @@ private:
 void TestLessonDetailDialog::initTestCase()
 {
     QVERIFY(NuvTest::installCatalogue());
-    QVERIFY(m_service.start());
-    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
-    NuvNetworkUtil::setTimeoutMs(3000);
+    QVERIFY(NuvTest::startServiceForPages(m_service));
 }
 
 void TestLessonDetailDialog::init()
 {
-    m_service.clearRoutes();
-    m_service.clearRequests();
-    WebRoutes::registerWebApiRoutes(m_service);
+    NuvTest::resetWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getSchoolAuthInfo"), authReply(kSchoolId, 1, 2));
     m_service.setRoute(kWebLivePath, QString(), WebReply::ok(QJsonObject{{"url", "http://live.example/room"}}));
     courses()->clear();

@@ -82,9 +82,7 @@ private:
 void TestLessonOpening::initTestCase()
 {
     QVERIFY(NuvTest::installCatalogue());
-    QVERIFY(m_service.start());
-    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
-    NuvNetworkUtil::setTimeoutMs(3000);
+    QVERIFY(NuvTest::startServiceForPages(m_service));
 }
 
 void TestLessonOpening::init()

@@ -121,16 +121,12 @@ private:
 void TestPublicLessonDetailDialog::initTestCase()
 {
     QVERIFY(NuvTest::installCatalogue());
-    QVERIFY(m_service.start());
-    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
-    NuvNetworkUtil::setTimeoutMs(3000);
+    QVERIFY(NuvTest::startServiceForPages(m_service));
 }
 
 void TestPublicLessonDetailDialog::init()
 {
-    m_service.clearRoutes();
-    m_service.clearRequests();
-    WebRoutes::registerWebApiRoutes(m_service);
+    NuvTest::resetWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), kSchoolListAction, schoolListReply(kSchoolId));
     NuvTest::EngineFixture::resetEnginesAt(kNow);
     NuvTest::EngineFixture::signIn(kMe);

@@ -125,16 +125,12 @@ private:
 void TestPublicLessonSharing::initTestCase()
 {
     QVERIFY(NuvTest::installCatalogue());
-    QVERIFY(m_service.start());
-    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
-    NuvNetworkUtil::setTimeoutMs(3000);
+    QVERIFY(NuvTest::startServiceForPages(m_service));
 }
 
 void TestPublicLessonSharing::init()
 {
-    m_service.clearRoutes();
-    m_service.clearRequests();
-    WebRoutes::registerWebApiRoutes(m_service);
+    NuvTest::resetWebApiRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getMySchoolList"),
                        WebReply::ok(QJsonArray{QJsonObject{{"SID", QString::number(kSchoolId)}, {"name", "School"}}}));
     NuvTest::EngineFixture::resetEnginesAt(kNow);

@@ -125,16 +125,12 @@ void TestLessonDetailActions::initTestCase()
     qRegisterMetaType<QSharedPointer<SnapshotLesson>>();
     qRegisterMetaType<QSharedPointer<OpaqueCommonPod>>();
     QVERIFY(NuvTest::installCatalogue());
-    QVERIFY(m_service.start());
-    NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl | NuvTest::WebBaseUrl);
-    NuvNetworkUtil::setTimeoutMs(3000);
+    QVERIFY(NuvTest::startServiceForPages(m_service));
 }
 
 void TestLessonDetailActions::init()
 {
-    m_service.clearRoutes();
-    m_service.clearRequests();
-    WebRoutes::registerWebApiRoutes(m_service);
+    NuvTest::resetWebApiRoutes(m_service);
     WebRoutes::registerCreateClassRoutes(m_service);
     m_service.setRoute(WebRoutes::webApiPath(), kAuthAction, authReply(1, 2));
     courses()->clear();

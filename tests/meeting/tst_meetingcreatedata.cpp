@@ -283,9 +283,7 @@ void TestMeetingCreateData::init()
     }
     friends.add();
 
-    m_service.clearRoutes();
-    m_service.clearRequests();
-    WebRoutes::registerWebApiRoutes(m_service);
+    NuvTest::resetWebApiRoutes(m_service);
     NuvTest::pointEnginesAt(m_service, NuvTest::WebApiBaseUrl);
     m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, answer(setting(0)));
     QCustomToolTip::resetRecord();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "NuvUtils/nuvbaseurls.h"
+#include "NuvUtils/nuvnetworkutil.h"
 #include "webservice/localwebservice.h"
+#include "webservice/webroutes.h"
 
 #include <QFlags>
 
@@ -29,6 +31,25 @@ inline void pointEnginesAt(const LocalWebService &service, BaseUrls bases)
         NuvBaseUrls::setDynamicCdnBase(base);
     if (bases.testFlag(ResourceBaseUrl))
         NuvBaseUrls::setResourceBase(base);
+}
+
+// Starts a test's service with the engines' web API and web bases on it; requests get a bound of
+// timeoutMs, so that an answer that never comes fails the test instead of hanging it.
+inline bool startServiceForPages(LocalWebService &service, int timeoutMs = 3000)
+{
+    if (!service.start())
+        return false;
+    pointEnginesAt(service, BaseUrls(WebApiBaseUrl) | WebBaseUrl);
+    NuvNetworkUtil::setTimeoutMs(timeoutMs);
+    return true;
+}
+
+// The service's standard web API routes again, with no request recorded.
+inline void resetWebApiRoutes(LocalWebService &service)
+{
+    service.clearRoutes();
+    service.clearRequests();
+    WebRoutes::registerWebApiRoutes(service);
 }
 
 } // namespace NuvTest
