@@ -157,6 +157,7 @@ private slots:
     void schoolSettingOfTheUserEndsTheSpinner();
     void waitedTimeOnTheCoreClock();
     void freeClassroomNeedsNoSchools();
+    void freeClassroomOutlivesThePage();
 
 private:
     void makePage();
@@ -971,6 +972,27 @@ void TestCourseMainEntries::freeClassroomNeedsNoSchools()
     QVERIFY(!spinnerSeen);
     QVERIFY(m_service.requestsFor(Api, QStringLiteral("getMySchoolList")).isEmpty());
     QVERIFY(NuvTrack::instance()->events().isEmpty());
+}
+
+// The page goes while the free classroom runs modally (the host closes it): its frame goes with
+// it, once, and the entry returns without touching either.
+void TestCourseMainEntries::freeClassroomOutlivesThePage()
+{
+    makePage();
+    NuvModalTestResponder responder;
+    QPointer<QDialog> frame;
+    responder.setAnswerFunc([this, &frame](QDialog *dialog) {
+        frame = dialog;
+        m_page.reset();
+        return int(QDialog::Rejected);
+    });
+
+    CourseMainWidget *page = m_page.get();
+    page->onCreateFreeMeeting();
+
+    QCOMPARE(responder.count(), 1);
+    QVERIFY(!m_page);
+    QVERIFY(!frame);
 }
 
 NUV_TEST_MAIN(TestCourseMainEntries)

@@ -77,6 +77,8 @@ private slots:
     void tipDialogs_data();
     void tipDialogs();
     void seatNumberLegend();
+    void helpDialogsOutliveTheirForm_data();
+    void helpDialogsOutliveTheirForm();
     void recordingSettings();
     void popupScrolledIntoView_data();
     void popupScrolledIntoView();
@@ -538,6 +540,33 @@ void TestCreateClassFormOptions::seatNumberLegend()
     QCOMPARE(responder.count(), 1);
     QVERIFY(legendShown);
     QCOMPARE(responder.last().m_title, QStringLiteral("     ") + qtTrId("ID_lmsCreateCourse_OnStageNum"));
+}
+
+void TestCreateClassFormOptions::helpDialogsOutliveTheirForm_data()
+{
+    QTest::addColumn<QByteArray>("tipButton");
+    QTest::newRow("show seats help") << QByteArray("displaySeatSeatsTipsBtn");
+    QTest::newRow("seat number legend") << QByteArray("seatNumTipBtn");
+}
+
+// The form goes while its help runs modally (the host closes the window): the help dialog goes
+// with it, once, and nothing touches either afterwards.
+void TestCreateClassFormOptions::helpDialogsOutliveTheirForm()
+{
+    QFETCH(QByteArray, tipButton);
+
+    unfoldClassroomSettings();
+    NuvModalTestResponder responder;
+    QPointer<QDialog> shown;
+    responder.setAnswerFunc([&](QDialog *dialog) {
+        shown = dialog;
+        m_f.reset();
+        return 0;
+    });
+    m_f->child<QPushButton>(tipButton.constData())->click();
+    QCOMPARE(responder.count(), 1);
+    QVERIFY(!m_f);
+    QVERIFY(!shown);
 }
 
 void TestCreateClassFormOptions::recordingSettings()

@@ -335,7 +335,7 @@ void TestPublicLessonSharing::mailInvitationTimesOut()
     QVERIFY(clock.elapsed() >= 9500);
     QCOMPARE(responder.last().m_title, qtTrId("ID_Information"));
     QCOMPARE(responder.last().m_text, qtTrId("ID_publiclesson_MailInvitationTimeout"));
-    QVERIFY(dialog->findChildren<PublicCourseJoinWidget *>().isEmpty());
+    QTRY_VERIFY(dialog->findChildren<PublicCourseJoinWidget *>().isEmpty());
     // An address that comes late opens nothing.
     PublicCourseJoinWidget::holdUrls(false);
     QTest::qWait(100);

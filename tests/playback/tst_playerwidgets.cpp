@@ -199,6 +199,7 @@ private slots:
     void fullScreenAsksToLeaveAndStays();
     void fullScreenGivesTheWidgetBackWhenDestroyed();
     void skipRestoreHandsTheWidgetToTheCaller();
+    void fullScreenOutlivesItsSource();
     void hintStaysThenFadesOnce();
     void hintLetsClicksThrough();
     void screenshots();
@@ -368,6 +369,21 @@ void TestPlayerWidgets::fullScreenGivesTheWidgetBackWhenDestroyed()
     QCOMPARE(page.player->parentWidget(), page.source);
     QVERIFY(page.window.isVisible());
     QTRY_VERIFY(page.player->isVisible());
+}
+
+// The page closes while its player is on show full screen: the window, destroyed later, has
+// nobody to give the player back to and takes it along.
+void TestPlayerWidgets::fullScreenOutlivesItsSource()
+{
+    auto page = std::make_unique<PlayerPage>();
+    const QPointer<QLabel> player = page->player;
+    auto full = std::make_unique<FullScreenWindow>(page->source, nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(full.get()));
+    page.reset();
+    QCoreApplication::processEvents();
+    QVERIFY(player);
+    full.reset();
+    QVERIFY(!player);
 }
 
 void TestPlayerWidgets::skipRestoreHandsTheWidgetToTheCaller()

@@ -97,6 +97,21 @@ int exec(QDialog *dialog)
     return result;
 }
 
+std::optional<int> execOwned(QDialog *dialog, const QObject *owner)
+{
+    if (!dialog)
+        return std::nullopt;
+    const QPointer<const QObject> ownerGuard(owner);
+    QPointer<QDialog> guard(dialog);
+    const int answer = exec(dialog);
+    if (!guard)
+        return std::nullopt;
+    guard->deleteLater();
+    if (owner && !ownerGuard)
+        return std::nullopt;
+    return answer;
+}
+
 void open(QDialog *dialog)
 {
     if (!dialog)

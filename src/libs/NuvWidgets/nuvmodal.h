@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
+class QObject;
 class QUrl;
 class QWidget;
 
@@ -33,6 +35,13 @@ using ShowObserver = std::function<void(QWidget *window)>;
 
 // Runs the dialog modally through the responder and returns its result.
 int exec(QDialog *dialog);
+// Runs a dialog made on the heap modally, for an owner that may die during the nested loop (a
+// page closed by the host, a push that rebuilds it). The answer, or nothing when the owner or the
+// dialog went meanwhile: then the caller returns at once and touches neither. The dialog is
+// deleted with deleteLater, so the caller may still read from it before it returns to the event
+// loop. Never put such a dialog on the stack under a parent: the parent's death would free it twice.
+// Not for a dialog with Qt::WA_DeleteOnClose (it is gone when exec returns).
+std::optional<int> execOwned(QDialog *dialog, const QObject *owner);
 // Shows the dialog window-modally without blocking; a test responder answers it later.
 void open(QDialog *dialog);
 // Shows a non-modal window; a test observer is told about it (nothing answers it).

@@ -17,7 +17,7 @@ constexpr int kHeightFull = 101;
 CourseCommentEditorForEvalStudentEdit::CourseCommentEditorForEvalStudentEdit(QWidget *parent)
     : CourseCommentEditorForEvalStudentShow(parent)
 {
-    m_pTimer = new QTimer;
+    m_pTimer = new QTimer(this);
     connect(m_pTimer, &QTimer::timeout, this, &CourseCommentEditorForEvalStudentEdit::slot_timeout);
     m_pTimer->start(kPollMs);
 
@@ -28,11 +28,7 @@ CourseCommentEditorForEvalStudentEdit::CourseCommentEditorForEvalStudentEdit(QWi
     setGraphicsEffect(shadow);
 }
 
-CourseCommentEditorForEvalStudentEdit::~CourseCommentEditorForEvalStudentEdit()
-{
-    m_pTimer->stop();
-    delete m_pTimer;
-}
+CourseCommentEditorForEvalStudentEdit::~CourseCommentEditorForEvalStudentEdit() = default;
 
 void CourseCommentEditorForEvalStudentEdit::setComment(const QString &comment)
 {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -73,7 +74,8 @@ private:
     int m_nScore = 0;
     QString m_comment;
     ShowType m_showType = ShowTypeNormal;
-    QWidget *m_pParent = nullptr;
+    // The window the toasts stand over; it may close while the rating is shown.
+    QPointer<QWidget> m_pParent;
     // An update is on its way: a second OK would send the rating twice.
     bool m_bUpdating = false;
 };

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 class CourseCommentEditor;
@@ -109,7 +108,6 @@ private:
     QString m_lessonName;
     bool m_bHasSelected = false;
     int m_nScrollValue = 0;
-    std::mutex m_editorMutex;
     std::map<CourseCommentEditor *, int> m_editorMap;
     // The student each floating editor writes for: its cell editor may be rebuilt under it.
     QMap<CourseCommentEditor *, quint64> m_editorStudent;

@@ -40,6 +40,11 @@ FullScreenWindow::~FullScreenWindow()
         m_container->setWidget(nullptr);
         return;
     }
+    if (!m_source) {
+        // Nobody to give it back to: the widget goes with this window.
+        hide();
+        return;
+    }
     m_source->setWidget(m_container->widget());
     m_source->window()->show();
     hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QCloseEvent;
@@ -33,6 +34,7 @@ protected:
 
 private:
     WidgetContainer *m_container = nullptr;
-    WidgetContainer *m_source = nullptr;
+    // The container the widget came from; it may go first (its window closed meanwhile).
+    QPointer<WidgetContainer> m_source;
     bool m_skipRestore = false;
 };

@@ -5,6 +5,7 @@
 
 #include "NuvUtils/globalstyle.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmodal.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -41,12 +42,12 @@ SeatNumLegendWidgetNew::~SeatNumLegendWidgetNew() = default;
 
 int SeatNumLegendWidgetNew::execInDialog(QWidget *formView)
 {
-    NuvCustomNormalDialog dialog(HelpDialogType, formView, Qt::WindowFlags(), nullptr, false);
-    dialog.setSendCloseStatus(false);
+    auto *dialog = new NuvCustomNormalDialog(HelpDialogType, formView, Qt::WindowFlags(), nullptr, false);
+    dialog->setSendCloseStatus(false);
     // The title bar's text sits five spaces in from its edge.
-    dialog.setTitleText(QStringLiteral("     ") + qtTrId("ID_lmsCreateCourse_OnStageNum"));
-    dialog.setCenterWidget(new SeatNumLegendWidgetNew(formView, true), true);
-    return dialog.exec();
+    dialog->setTitleText(QStringLiteral("     ") + qtTrId("ID_lmsCreateCourse_OnStageNum"));
+    dialog->setCenterWidget(new SeatNumLegendWidgetNew(formView, true), true);
+    return NuvModal::execOwned(dialog, formView).value_or(QDialog::Rejected);
 }
 
 void SeatNumLegendWidgetNew::showAt(const QPoint &anchor)

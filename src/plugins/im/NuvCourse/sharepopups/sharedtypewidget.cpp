@@ -47,7 +47,7 @@ bool SharedTypeWidget::event(QEvent *event)
     // A click elsewhere dismisses the chooser.
     if (event->type() == QEvent::WindowDeactivate)
         close();
-    return QWidget::event(event);
+    return QDialog::event(event);
 }
 
 void SharedTypeWidget::velunarTypeSelected()

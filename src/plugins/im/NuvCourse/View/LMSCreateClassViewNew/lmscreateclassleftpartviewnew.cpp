@@ -32,6 +32,7 @@
 #include "NuvWidgets/qcustomclicklabel.h"
 #include "NuvWidgets/qcustomtooltip.h"
 #include "NuvWidgets/togglebutton.h"
+#include "NuvWidgets/nuvmodal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1412,18 +1413,18 @@ void LMSCreateClassLeftPartViewNew::showBubbleTip(const QString &text, const QRe
 
 void LMSCreateClassLeftPartViewNew::showOptionTipDialog(int kind)
 {
-    NuvCustomNormalDialog dialog(1, this, Qt::WindowFlags(), nullptr, false);
-    dialog.setTitleWidgetVisible(false);
+    auto *dialog = new NuvCustomNormalDialog(1, this, Qt::WindowFlags(), nullptr, false);
+    dialog->setTitleWidgetVisible(false);
     auto *content = new DisplaySeatsWidget(kind, this);
     if (kind == DisplaySeatsWidget::KindShowSeats) {
         content->setSeatSelected(m_ui->displaySeatsBtn->isToggledOn());
         content->setEnableSeatSelected(m_ui->displaySeatsBtn->isEnabled());
     }
-    dialog.setCenterWidget(content, true);
-    connect(content, &DisplaySeatsWidget::sigClose, &dialog, &QDialog::accept);
+    dialog->setCenterWidget(content, true);
+    connect(content, &DisplaySeatsWidget::sigClose, dialog, &QDialog::accept);
     connect(content, &DisplaySeatsWidget::sigSeatSelected, this,
             [this](bool on) { m_ui->displaySeatsBtn->setChecked(on, true); });
-    dialog.exec();
+    NuvModal::execOwned(dialog, this);
 }
 
 void LMSCreateClassLeftPartViewNew::showSeatNumLegendDialog()
