@@ -58,6 +58,8 @@ void TestCreateCourseReplies::addCourse_data()
     QTest::newRow("missing id") << NuvTest::apiReply(1, "{}") << 0 << quint64(0) << 1 << QStringLiteral("text") << false;
     QTest::newRow("id not a number") << NuvTest::apiReply(1, R"({"clientCourseId":{"id":42}})") << 0 << quint64(0) << 1
                                      << QStringLiteral("text") << false;
+    QTest::newRow("id true is no id") << NuvTest::apiReply(1, R"({"clientCourseId":true})") << 0 << quint64(0) << 1
+                                      << QStringLiteral("text") << false;
     // The error number stays 1 after a failed transfer: the network error and its text tell.
     QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::ConnectionRefusedError) << quint64(0)
                                      << 1 << QStringLiteral("refused") << false;
@@ -142,6 +144,8 @@ void TestCreateCourseReplies::trialCreation_data()
     QTest::newRow("success, numeric ids") << NuvTest::apiReply(1, R"({"SID":70,"CourseID":700,"CID":7000})") << 0 << 1
                                           << QVector<quint64>{70, 700, 7000} << 0;
     QTest::newRow("missing ids") << NuvTest::apiReply(1, "{}") << 0 << 1 << QVector<quint64>{0, 0, 0} << 0;
+    QTest::newRow("bools and fractions are no ids")
+        << NuvTest::apiReply(1, R"({"SID":true,"CourseID":2.5,"CID":-7000})") << 0 << 1 << QVector<quint64>{0, 0, 0} << 0;
     QTest::newRow("too soon, with the wait") << NuvTest::apiReply(370, R"({"leftTime":"600"})") << 0 << 370
                                              << QVector<quint64>{0, 0, 0} << 600;
     QTest::newRow("too soon, wait not a number") << NuvTest::apiReply(370, R"({"leftTime":{"s":600}})") << 0 << 370

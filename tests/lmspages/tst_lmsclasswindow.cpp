@@ -505,7 +505,7 @@ void TestLMSClassWindow::logsCarryNoPageData()
     open(query, opData, &page.window, kPageCourse, &page.bridge);
     QVERIFY(shows(classWindows().first()));
     // The class window's lines (the form's own lines name its course and activity).
-    const QStringList lines = m_log->lines().filter(QStringLiteral("GGGGGGGGG"));
+    const QStringList lines = m_log->lines().filter(QStringLiteral("class window "));
     QCOMPARE(lines.size(), 6);
     for (const QString &line : lines) {
         for (const QString &secret : {QStringLiteral("8642097531"), QStringLiteral("Secret"), QString::number(kCourse),
@@ -517,9 +517,9 @@ void TestLMSClassWindow::logsCarryNoPageData()
                  qPrintable(line));
     }
     // What the log does say: the address's path and its item names, and the two flags.
-    QVERIFY(m_log->text().contains(QStringLiteral("GGGGGGGGG url is /client/lms/class/edit")));
+    QVERIFY(m_log->text().contains(QStringLiteral("class window page /client/lms/class/edit")));
     QVERIFY(m_log->text().contains(
-        QStringLiteral("queyr courseId,activityId,processFlag,unitName,token activity true  isIng true  isReplay false")));
+        QStringLiteral("class window items courseId,activityId,processFlag,unitName,token activity true  isIng true  isReplay false")));
 }
 
 void TestLMSClassWindow::pageAsksThroughItsBridge()

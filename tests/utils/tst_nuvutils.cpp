@@ -1,11 +1,13 @@
 #include "NuvUtils/nuvsettings.h"
 #include "support/nuvtest.h"
+#include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/windisplayaffinity.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSemaphore>
@@ -239,6 +241,56 @@ private slots:
         QFETCH(QJsonValue, value);
         QFETCH(int, result);
         QCOMPARE(NuvUtils::getIntValue(value), result);
+    }
+
+    void idValue_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<quint64>("id");
+        QTest::newRow("decimal text") << QByteArray("\"4242\"") << quint64(4242);
+        QTest::newRow("text past 2^63") << QByteArray("\"18446744073709551001\"") << quint64(18446744073709551001ULL);
+        QTest::newRow("text with blanks") << QByteArray("\" 7 \"") << quint64(7);
+        QTest::newRow("text that is no number") << QByteArray("\"12a\"") << quint64(0);
+        QTest::newRow("negative text") << QByteArray("\"-5\"") << quint64(0);
+        QTest::newRow("number") << QByteArray("42") << quint64(42);
+        QTest::newRow("number past 2^53 kept exact") << QByteArray("9007199254740993") << quint64(9007199254740993ULL);
+        QTest::newRow("negative number") << QByteArray("-3") << quint64(0);
+        QTest::newRow("zero") << QByteArray("0") << quint64(0);
+        QTest::newRow("fraction") << QByteArray("3.5") << quint64(0);
+        QTest::newRow("true is no id") << QByteArray("true") << quint64(0);
+        QTest::newRow("false") << QByteArray("false") << quint64(0);
+        QTest::newRow("null") << QByteArray("null") << quint64(0);
+        QTest::newRow("object") << QByteArray("{\"a\":1}") << quint64(0);
+    }
+
+    // Read as a reply carries it: the value parsed from JSON text.
+    void idValue()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(quint64, id);
+        const QJsonValue value = QJsonDocument::fromJson("[" + json + "]").array().first();
+        QCOMPARE(NuvUtils::getIdValue(value), id);
+    }
+
+    void replySuccess_data()
+    {
+        QTest::addColumn<int>("networkError");
+        QTest::addColumn<int>("errorNo");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("transfer and errno 1") << 0 << 1 << true;
+        QTest::newRow("errno of a refusal") << 0 << 40301 << false;
+        QTest::newRow("errno 0") << 0 << 0 << false;
+        QTest::newRow("broken reply") << 0 << int(NuvNetworkResult::ErrnoNotJson) << false;
+        QTest::newRow("transport failed, errno 1 kept") << 3 << 1 << false;
+        QTest::newRow("timeout") << 4 << 0 << false;
+    }
+
+    void replySuccess()
+    {
+        QFETCH(int, networkError);
+        QFETCH(int, errorNo);
+        QFETCH(bool, success);
+        QCOMPARE(NuvUtils::isReplySuccess(networkError, errorNo), success);
     }
 
     // Addresses ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "nuvjson.h"
 #include "nuvnetworkresult.h"
+#include "nuvutils.h"
 #include "nuvutilslog.h"
 #include "responsepod.h"
 #include "schoolitem.h"
@@ -19,7 +20,7 @@ struct Errors
     int errorNo = NuvNetworkResult::ErrnoNotRead;
     QString errorString;
 
-    bool isSuccess() const { return networkError == 0 && errorNo == 1; }
+    bool isSuccess() const { return NuvUtils::isReplySuccess(networkError, errorNo); }
 };
 
 Errors replyErrors(const QSharedPointer<ResponsePod> &reply)
@@ -78,17 +79,6 @@ void parseData(const char *parser, const QSharedPointer<ResponsePod> &reply,
     log(parser, errors, logResult);
     if (callback)
         callback(data, errors.networkError, errors.errorNo, errors.errorString);
-}
-
-// An id the server writes as a decimal text (exact) or, in older replies, as a number; 0 when
-// there is none.
-quint64 readId(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString().toULongLong();
-    if (value.isDouble())
-        return value.toVariant().toULongLong();
-    return 0;
 }
 
 } // namespace
@@ -203,7 +193,7 @@ void NuvHttpResponseParser::parseRequestGetCourseStudentNum(const QSharedPointer
         int count = 0;
         int errnoOut = errorNo;
         QString textOut = errorString;
-        if (networkError == 0 && errorNo == 1) {
+        if (NuvUtils::isReplySuccess(networkError, errorNo)) {
             const QJsonValue value = data.value(QLatin1String("num"));
             bool ok = value.isDouble();
             count = ok ? value.toInt() : value.toString().toInt(&ok);
@@ -241,9 +231,9 @@ void NuvHttpResponseParser::parseRequestAddClassVisitor(const QSharedPointer<Res
     Errors result = replyErrors(reply);
     if (result.isSuccess()) {
         const QJsonObject data = reply->getJsonObject().value(QLatin1String("data")).toObject();
-        const quint64 echoedSid = readId(data.value(QLatin1String("SID")));
-        const quint64 echoedCourse = readId(data.value(QLatin1String("courseId")));
-        const quint64 echoedClass = readId(data.value(QLatin1String("classId")));
+        const quint64 echoedSid = NuvUtils::getIdValue(data.value(QLatin1String("SID")));
+        const quint64 echoedCourse = NuvUtils::getIdValue(data.value(QLatin1String("courseId")));
+        const quint64 echoedClass = NuvUtils::getIdValue(data.value(QLatin1String("classId")));
         if (echoedSid != 0 && echoedCourse != 0 && echoedClass != 0) {
             sid = echoedSid;
             courseId = echoedCourse;
@@ -280,7 +270,7 @@ void NuvHttpResponseParser::parseRequestGetMySchoolList(const QSharedPointer<Res
         for (const QJsonValue &value : data) {
             const QJsonObject object = value.toObject();
             CommonPodsNs::SchoolItem item;
-            item.schoolId = readId(object.value(QLatin1String("SID")));
+            item.schoolId = NuvUtils::getIdValue(object.value(QLatin1String("SID")));
             if (item.schoolId == 0) {
                 schools.clear();
                 errnoOut = NuvNetworkResult::ErrnoMissingData;
@@ -307,8 +297,8 @@ void NuvHttpResponseParser::parseRequestGetTopFolderId(const QSharedPointer<Resp
         quint64 folderId = 0;
         int errnoOut = errorNo;
         QString textOut = errorString;
-        if (networkError == 0 && errorNo == 1) {
-            folderId = readId(data.value(QLatin1String("topFolderId")));
+        if (NuvUtils::isReplySuccess(networkError, errorNo)) {
+            folderId = NuvUtils::getIdValue(data.value(QLatin1String("topFolderId")));
             if (folderId == 0) {
                 errnoOut = NuvNetworkResult::ErrnoMissingData;
                 textOut = QStringLiteral("The reply has no top folder id");

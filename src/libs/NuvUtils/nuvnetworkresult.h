@@ -21,6 +21,12 @@
 // - getErrorNo(): with the transfer done, "errno" of "error_info" (1 means success), or one of the
 //   negative values below when the reply itself is broken. A reply is a success only with
 //   qtNetworkError() 0 and getErrorNo() 1 (isSuccess()).
+namespace NuvUtils {
+// The one success rule of a web request: the transfer worked (network error 0) and the reply's
+// "errno" is 1. Everything else is a failure that reaches the user as a message.
+constexpr bool isReplySuccess(int networkError, int errorNo) { return networkError == 0 && errorNo == 1; }
+} // namespace NuvUtils
+
 class NuvNetworkResult
 {
 public:
@@ -56,7 +62,7 @@ public:
     int getErrorNo() const { return m_errorNo; }
     // "error" of "error_info", or what is wrong with the reply; empty when there is nothing to say.
     QString webErrorMsg() const { return m_webErrorMsg; }
-    bool isSuccess() const { return m_networkError == 0 && m_errorNo == 1; }
+    bool isSuccess() const { return NuvUtils::isReplySuccess(m_networkError, m_errorNo); }
 
     // The whole reply object; empty when none was read.
     QJsonObject getJsonObject() const { return m_json; }

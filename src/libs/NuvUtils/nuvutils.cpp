@@ -299,6 +299,28 @@ int getIntValue(const QJsonValue &value)
     return 0;
 }
 
+quint64 getIdValue(const QJsonValue &value)
+{
+    if (value.isString()) {
+        bool ok = false;
+        const quint64 id = value.toString().trimmed().toULongLong(&ok, 10);
+        return ok ? id : 0;
+    }
+    if (!value.isDouble())
+        return 0;
+    // A parsed whole number keeps all its 64 bits in the variant; a double only its 53.
+    const QVariant number = value.toVariant();
+    if (number.type() == QVariant::LongLong) {
+        const qint64 id = number.toLongLong();
+        return id > 0 ? static_cast<quint64>(id) : 0;
+    }
+    const double d = value.toDouble();
+    constexpr double kTwoTo64 = 18446744073709551616.0;
+    if (!(d > 0) || d >= kTwoTo64 || std::floor(d) != d)
+        return 0;
+    return static_cast<quint64>(d);
+}
+
 QString urlSplicing(const QStringList &parts)
 {
     QString result;

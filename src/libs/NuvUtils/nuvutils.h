@@ -113,6 +113,10 @@ QString variantMapToString(const QVariantMap &map);
 
 // A JSON number or decimal text as int (a number is cut towards zero); 0 for anything else.
 int getIntValue(const QJsonValue &value);
+// The one reader of a 64-bit id of a reply: decimal text (exact, as servers send large ids) or a
+// whole JSON number above 0. Anything else (a fraction, a negative number, a bool, null, text that
+// is no number) is no id: 0.
+quint64 getIdValue(const QJsonValue &value);
 
 // Addresses ----------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "webproxyerror.h"
 
 #include "webproxylog.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
@@ -131,7 +132,7 @@ QString WebProxyError::convertUpdateTeacherCommentError(int networkError, int er
 QString WebProxyError::convertAddClassStudentError(int networkError, int errorNo, const QString &errorText)
 {
     Q_UNUSED(errorText)
-    if (networkError == 0 && errorNo == 1)
+    if (NuvUtils::isReplySuccess(networkError, errorNo))
         return qtTrId("ID_WebProxy_AddClassStudentNoted");
     return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
 }
@@ -147,7 +148,7 @@ QString WebProxyError::convertAddMeetingClassStudentError(const QJsonArray &data
 {
     Q_UNUSED(data)
     Q_UNUSED(errorText)
-    if (networkError == 0 && errorNo == 1)
+    if (NuvUtils::isReplySuccess(networkError, errorNo))
         return QString();
     return convert(networkError, errorNo, "ID_WebProxy_AddClassStudentRefused");
 }

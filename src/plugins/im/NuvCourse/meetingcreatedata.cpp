@@ -38,6 +38,7 @@
 #include "WebProxyEngine/webproxyerror.h"
 #include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,10 +80,6 @@ constexpr int kPickerHeight = 520;
 
 enum EnRequest { RequestSave = 0, RequestAddMembers = 1, RequestRemoveMembers = 2, RequestCount = 3 };
 
-bool succeeded(int networkError, int errorNo)
-{
-    return networkError == 0 && errorNo == 1;
-}
 
 qint64 nowSecs()
 {
@@ -479,7 +476,7 @@ void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const QJsonObj
     m_view->stopLoading();
     if (schoolId != m_schoolId)
         return;
-    if (!succeeded(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(WebProxyError::convertGetSchoolSettingError(networkError, errorNo));
         emit m_view->clickedCannelButton();
         return;
@@ -959,7 +956,7 @@ void MeetingCreateData::onGetCourseStudentNumFinished(int num, int networkError,
 {
     Q_UNUSED(errorString)
     m_view->stopLoading();
-    if (succeeded(networkError, errorNo)) {
+    if (NuvUtils::isReplySuccess(networkError, errorNo)) {
         m_confereeLimit = num + 1;
         m_view->setMeetingRoomInfo(m_maxSeatNum, m_confereeLimit);
         return;
@@ -1070,15 +1067,15 @@ void MeetingCreateData::onCreatePublicClassFinished(const QByteArray &replyJsonD
     Q_UNUSED(extra)
     Q_UNUSED(errorJsonString)
     m_view->stopLoading();
-    if (!succeeded(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(WebProxyError::convertCreateMeetingError(networkError, errorNo));
         saveFailed();
         return;
     }
     const QJsonObject data = QJsonDocument::fromJson(replyJsonData).object();
-    const quint64 schoolId = data.value(QStringLiteral("schoolId")).toString().toULongLong();
-    const quint64 courseId = data.value(QStringLiteral("courseId")).toString().toULongLong();
-    const quint64 lessonId = data.value(QStringLiteral("lessonId")).toString().toULongLong();
+    const quint64 schoolId = NuvUtils::getIdValue(data.value(QStringLiteral("schoolId")));
+    const quint64 courseId = NuvUtils::getIdValue(data.value(QStringLiteral("courseId")));
+    const quint64 lessonId = NuvUtils::getIdValue(data.value(QStringLiteral("lessonId")));
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     NuvEngine::LessonInfo lesson;
     lesson.lessonId = lessonId;
@@ -1225,7 +1222,7 @@ void MeetingCreateData::onEditPublicClassFinished(int networkError, int errorNo,
 {
     Q_UNUSED(errorJsonString)
     m_view->stopLoading();
-    if (!succeeded(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(WebProxyError::convertEditMeetingError(networkError, errorNo));
         saveFailed();
         return;
@@ -1246,7 +1243,7 @@ void MeetingCreateData::onEditCourseClassFinished(int networkError, int errorNo,
 void MeetingCreateData::onModifyFinished()
 {
     m_view->stopLoading();
-    if (!succeeded(m_editClassNetworkError, m_editClassErrorNo)) {
+    if (!NuvUtils::isReplySuccess(m_editClassNetworkError, m_editClassErrorNo)) {
         warn(WebProxyError::convertEditCourseClassError(m_editClassNetworkError, m_editClassErrorNo, m_editClassError));
         saveFailed();
         return;
@@ -1259,7 +1256,7 @@ void MeetingCreateData::onAddClassStudentFinished(const QVariant &extra, int net
                                                   const QString &errorJsonString)
 {
     Q_UNUSED(extra)
-    if (!succeeded(networkError, errorNo))
+    if (!NuvUtils::isReplySuccess(networkError, errorNo))
         warn(WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString));
     m_requestFinished[RequestAddMembers] = true;
     closeWhenFinished();
@@ -1273,7 +1270,7 @@ void MeetingCreateData::onDelClassStudentFinished(quint64 schoolId, quint64 cour
     Q_UNUSED(courseId)
     Q_UNUSED(classId)
     Q_UNUSED(extData)
-    if (!succeeded(networkError, errorNo))
+    if (!NuvUtils::isReplySuccess(networkError, errorNo))
         warn(WebProxyError::convertDelClassStudentError(networkError, errorNo, errorJsonString));
     m_requestFinished[RequestRemoveMembers] = true;
     closeWhenFinished();

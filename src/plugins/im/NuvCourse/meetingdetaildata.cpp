@@ -35,6 +35,7 @@
 #include "WebProxyEngine/webproxyerror.h"
 #include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -865,7 +866,7 @@ void MeetingDetailData::onGetSubSchoolListFinished(const QVector<WebProxyEngine:
 {
     Q_UNUSED(errorString)
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(m_view, WebProxyError::convertGetSubSchoolListError(networkError, errorNo));
         return;
     }
@@ -881,7 +882,7 @@ void MeetingDetailData::onDelCourseClassFinished(int networkError, int errorNo, 
 {
     Q_UNUSED(errorString)
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(m_view, WebProxyError::convertDelCourseClassError(networkError, errorNo));
         return;
     }
@@ -893,7 +894,7 @@ void MeetingDetailData::onGetCourseStudentNumFinished(int num, int networkError,
 {
     Q_UNUSED(errorString)
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(m_view, WebProxyError::convertGetCourseStudentNumError(networkError, errorNo));
         return;
     }
@@ -908,7 +909,7 @@ void MeetingDetailData::onAddClassStudentFinished(const QVariant &extra, int net
     // A reply for another registration is not this one's.
     if (extra.toString() != m_info.searchKey)
         return;
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(viewParent(), WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString));
     } else if (!errorJsonString.isEmpty()) {
         ThemeMessageBox<1>::information(
@@ -943,7 +944,7 @@ void MeetingDetailData::onDelClassStudentFinished(quint64 schoolId, quint64 cour
     Q_UNUSED(classId)
     Q_UNUSED(extData)
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(viewParent(), WebProxyError::convertDelClassStudentError(networkError, errorNo, errorJsonString));
         return;
     }
@@ -969,7 +970,7 @@ void MeetingDetailData::onDelClassVisitorFinished(quint64 schoolId, quint64 cour
     Q_UNUSED(errorJsonString)
     Q_UNUSED(extData)
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(viewParent(), WebProxyError::convertDeleteClassVisitor(networkError, errorNo));
         return;
     }
@@ -1007,7 +1008,7 @@ void MeetingDetailData::onAddClassVisitorFinished(quint64 schoolId, quint64 cour
     if (schoolId != m_schoolId || courseId != m_courseId || lessonId != m_lessonId)
         return;
     m_view->stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(m_view, qtTrId("ID_MeetingDetail_AddMeetingVisitorFailed"));
     } else {
         m_view->showLoading(qtTrId("ID_AddMeeting_VisitorEnterMeeting"));

@@ -276,11 +276,11 @@ void LMSWebWidget::openCourseClassWindowImplMVP(const QString &params, const QSt
     QStringList itemNames;
     for (const QPair<QString, QString> &item : query.queryItems())
         itemNames << item.first;
-    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGG url is" << address.path();
-    qCInfo(nuvCourseLog).noquote() << "GGGGGGGGGGGGGGG queyr" << itemNames.join(QLatin1Char(',')) << "activity"
+    qCInfo(nuvCourseLog).noquote() << "class window page" << address.path();
+    qCInfo(nuvCourseLog).noquote() << "class window items" << itemNames.join(QLatin1Char(',')) << "activity"
                                    << hasActivity << " isIng" << (processFlag == ClassInProgress) << " isReplay"
                                    << (processFlag == ClassReplay);
-    qCInfo(nuvCourseLog) << "GGGGGGGGGG course id" << courseId << "  schoolId" << schoolId;
+    qCInfo(nuvCourseLog) << "class window course" << courseId << "school" << schoolId;
     const QString title = hasActivity ? qtTrId("ID_lmsCreateCourse_EditCourse")
                                       : qtTrId("ID_lmsCreateCourse_CreateCourse");
 

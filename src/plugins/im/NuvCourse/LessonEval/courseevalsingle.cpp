@@ -16,6 +16,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -228,7 +229,7 @@ void CourseEvalSingle::onGetTeacherCommentFinished(QByteArray replyJsonData, int
     }
     applyLock();
     // A saved rating that could not be read must not pass for none.
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         ThemeMessageBox<0>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
                                     WebProxyError::convertGetTeacherCommentError(networkError, errorNo),
                                     QMessageBox::Ok, QMessageBox::NoButton);
@@ -298,7 +299,7 @@ void CourseEvalSingle::onUpdateTeacherCommentFinished(int networkError, int erro
     Q_UNUSED(errorString)
     qCInfo(nuvCourseLog) << "update teacher comment finished" << networkError << errorNo;
     m_bUpdating = false;
-    if (networkError == 0 && errorNo == 1) {
+    if (NuvUtils::isReplySuccess(networkError, errorNo)) {
         slot_showMaxInput(m_nLessonState == LessonStatusEnded
                               ? qtTrId("ID_courseevalsingle_ReviewHasPublishedAndCannotModify")
                               : qtTrId("ID_SummaryAfterClass_UpdateCompleted"));

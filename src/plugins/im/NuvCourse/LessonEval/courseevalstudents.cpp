@@ -22,6 +22,7 @@
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QEvent>
 #include <QFile>
@@ -344,16 +345,12 @@ void CourseEvalStudents::slot_edit_focusIn(const QString &comment)
         qCWarning(nuvCourseLog) << "CourseEvalStudents::slot_edit_focusIn" << "sender type error";
         return;
     }
-    CourseCommentEditor *editor = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_editorMutex);
-        for (const auto &entry : m_editorMap) {
-            if (entry.first->hasEditFocus())
-                return;
-        }
-        editor = new CourseCommentEditorForEvalStudentEdit(this);
-        m_editorMap[editor] = 1;
+    for (const auto &entry : m_editorMap) {
+        if (entry.first->hasEditFocus())
+            return;
     }
+    CourseCommentEditor *editor = new CourseCommentEditorForEvalStudentEdit(this);
+    m_editorMap[editor] = 1;
     cell->clearEditFocus();
     // The cell's row may be rebuilt before the floating editor lets go: it writes for the student.
     const QModelIndex cellIndex = ui->tableView->indexAt(cell->geometry().center());
@@ -364,9 +361,11 @@ void CourseEvalStudents::slot_edit_focusIn(const QString &comment)
     editor->setFocus();
     editor->setComment(cell->comment());
 
+    // Queued on the editor itself: should a reset commit and delete the editor first, the call goes
+    // with it instead of reaching a pointer that is gone (or another editor at its address).
     connect(
-        editor, &CourseCommentEditor::signal_edit_focusOut, this,
-        [this, editor, cell](const QString &text) { slot_delete_editer(editor, cell, text); }, Qt::QueuedConnection);
+        editor, &CourseCommentEditor::signal_edit_focusOut, editor,
+        [this, editor](const QString &text) { slot_delete_editer(editor, nullptr, text); }, Qt::QueuedConnection);
     connect(editor, &CourseCommentEditor::signal_showMaxInput, this, &CourseEvalStudents::signal_showMaxInput);
     const QPointer<CourseCommentEditor> cellGuard(cell);
     connect(editor, &CourseCommentEditor::signal_edit_focusOut, this,
@@ -394,12 +393,9 @@ void CourseEvalStudents::writeFloatingComment(quint64 uid, const QString &text,
 void CourseEvalStudents::commitFloatingEditors()
 {
     std::vector<CourseCommentEditor *> editors;
-    {
-        std::lock_guard<std::mutex> lock(m_editorMutex);
-        for (const auto &entry : m_editorMap)
-            editors.push_back(entry.first);
-        m_editorMap.clear();
-    }
+    for (const auto &entry : m_editorMap)
+        editors.push_back(entry.first);
+    m_editorMap.clear();
     for (CourseCommentEditor *editor : editors) {
         disconnect(editor, nullptr, this, nullptr);
         writeFloatingComment(m_editorStudent.take(editor), editor->comment(), nullptr);
@@ -413,13 +409,10 @@ void CourseEvalStudents::slot_delete_editer(CourseCommentEditor *editptr, Course
 {
     Q_UNUSED(sendptr)
     Q_UNUSED(strcomment)
-    {
-        std::lock_guard<std::mutex> lock(m_editorMutex);
-        const auto found = m_editorMap.find(editptr);
-        if (found == m_editorMap.end())
-            return;
-        m_editorMap.erase(found);
-    }
+    const auto found = m_editorMap.find(editptr);
+    if (found == m_editorMap.end())
+        return;
+    m_editorMap.erase(found);
     m_editorStudent.remove(editptr);
     editptr->hide();
     editptr->deleteLater();
@@ -427,7 +420,6 @@ void CourseEvalStudents::slot_delete_editer(CourseCommentEditor *editptr, Course
 
 void CourseEvalStudents::slot_hide_editer()
 {
-    std::lock_guard<std::mutex> lock(m_editorMutex);
     for (const auto &entry : m_editorMap) {
         if (entry.first->hasEditFocus())
             entry.first->clearEditFocus();
@@ -548,7 +540,7 @@ void CourseEvalStudents::onUpdateStudentCommentFinished(int networkError, int er
 {
     Q_UNUSED(errorString)
     qCInfo(nuvCourseLog) << "comment finished" << networkError << errorNo;
-    if (networkError == 0 && errorNo == 1) {
+    if (NuvUtils::isReplySuccess(networkError, errorNo)) {
         emit signal_showMaxInput(qtTrId("ID_SummaryAfterClass_UpdateCompleted"));
         emit m_pModel->signal_sortvector();
         for (auto &student : m_studentData)

@@ -11,6 +11,7 @@
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -405,7 +406,7 @@ void CourseEvalTableModel::onGetStudentCommentFinished(QByteArray replyJsonData,
 {
     Q_UNUSED(errorString)
     qCInfo(nuvCourseLog) << "get student comment finished" << networkError << errorNo;
-    const bool fetched = networkError == 0 && errorNo == 1;
+    const bool fetched = NuvUtils::isReplySuccess(networkError, errorNo);
     // A failed fetch applies nothing, and the teacher is told, so that the saved evaluations are
     // not overwritten unseen.
     const QJsonObject reply = fetched ? QJsonDocument::fromJson(replyJsonData).object() : QJsonObject();

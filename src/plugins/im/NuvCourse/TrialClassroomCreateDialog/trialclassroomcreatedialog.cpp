@@ -11,6 +11,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvWidgets/nuvmodal.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -249,12 +250,7 @@ void TrialClassroomCreateDialog::selectMemberBtnSlot()
     frame->setTitleText(qtTrId("ID_CreateTrialClassroom_InvitationFriends"));
     connect(picker.get(), &ContactsSelectViewModel::okBtnClicked, frame, &QDialog::accept);
     connect(picker.get(), &ContactsSelectViewModel::cancelBtnClicked, frame, &QDialog::reject);
-    QPointer<TrialClassroomCreateDialog> self(this);
-    const int answer = frame->exec();
-    if (!self || !frame)
-        return;
-    const std::unique_ptr<NuvCustomNormalDialog> done(frame.data());
-    if (answer != QDialog::Accepted)
+    if (NuvModal::execOwned(frame, this) != QDialog::Accepted)
         return;
     m_students = picker->getSelectedUsers();
     m_memberButton->setText(qtTrId("ID_CreateTrialClassroom_Choosed").arg(m_students.size()));

@@ -31,12 +31,6 @@ int readInt(const QJsonValue &value)
     return ok ? number : 0;
 }
 
-// An id of the reply, a number or a decimal text, through a variant (all 64 bits).
-quint64 readId(const QJsonValue &value)
-{
-    return value.toVariant().toULongLong();
-}
-
 } // namespace
 
 TrialClassroomSetting TrialClassroomRequests::readSetting(const QSharedPointer<ResponsePod> &reply)
@@ -49,7 +43,7 @@ TrialClassroomSetting TrialClassroomRequests::readSetting(const QSharedPointer<R
             setting.errorString = errorString;
             if (!setting.isSuccess())
                 return;
-            setting.sid = readId(data.value(QStringLiteral("SID")));
+            setting.sid = NuvUtils::getIdValue(data.value(QStringLiteral("SID")));
             setting.meetingLengthSecs = readInt(data.value(QStringLiteral("MeetingTimeLength")));
             setting.maxSeats = readInt(data.value(QStringLiteral("MaxSeatNum")));
             setting.remaining = readInt(data.value(QStringLiteral("RemainingNum")));
@@ -68,9 +62,9 @@ TrialClassroomCreation TrialClassroomRequests::readCreation(const QSharedPointer
             creation.errorNo = errorNo;
             creation.errorString = errorString;
             if (creation.isSuccess()) {
-                creation.sid = readId(data.value(QStringLiteral("SID")));
-                creation.courseId = readId(data.value(QStringLiteral("CourseID")));
-                creation.classroomId = readId(data.value(QStringLiteral("CID")));
+                creation.sid = NuvUtils::getIdValue(data.value(QStringLiteral("SID")));
+                creation.courseId = NuvUtils::getIdValue(data.value(QStringLiteral("CourseID")));
+                creation.classroomId = NuvUtils::getIdValue(data.value(QStringLiteral("CID")));
             } else if (errorNo == kErrNoTooSoon && reply) {
                 // The parser hands no data with a refusal; the wait is in the reply's own.
                 const QJsonObject refusal = reply->getJsonObject().value(QStringLiteral("data")).toObject();

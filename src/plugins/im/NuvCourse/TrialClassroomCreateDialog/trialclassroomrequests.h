@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NuvUtils/nuvnetworkresult.h"
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
@@ -23,7 +24,7 @@ struct TrialClassroomSetting
     int errorNo = 0;
     QString errorString;
 
-    bool isSuccess() const { return networkError == 0 && errorNo == 1; }
+    bool isSuccess() const { return NuvUtils::isReplySuccess(networkError, errorNo); }
 };
 
 // A started free trial classroom: its ids on success; on a refusal the seconds until the next
@@ -38,7 +39,7 @@ struct TrialClassroomCreation
     int errorNo = 0;
     QString errorString;
 
-    bool isSuccess() const { return networkError == 0 && errorNo == 1; }
+    bool isSuccess() const { return NuvUtils::isReplySuccess(networkError, errorNo); }
 };
 
 // One member of a trial classroom as the service takes it.

@@ -33,6 +33,7 @@
 #include "NuvWidgets/simplemessagepopup.h"
 #include "asyncfuture/asyncfuture.h"
 #include "extensionsystem/extension.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -630,7 +631,7 @@ void CourseDetailWidget::onGetSchoolSettingFinished(qulonglong schoolId, int net
         return;
     m_waitingForSchoolSetting = false;
     // A failed answer leaves the guard timer running: its warning tells the user.
-    if (networkError != 0 || errorNo != 1)
+    if (!NuvUtils::isReplySuccess(networkError, errorNo))
         return;
     if (const std::shared_ptr<Org::SchoolSettingInfo> setting =
             Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false))

@@ -42,7 +42,7 @@ CoursePlaybackReply CourseMainRequests::readPlayback(const std::shared_ptr<NuvNe
                                                                 qtTrId("ID_WebProxy_RequestFailed"));
         return reply;
     }
-    if (result->getErrorNo() != 1) {
+    if (!result->isSuccess()) {
         qCInfo(nuvCourseLog) << "the recording record was refused, errno" << result->getErrorNo();
         reply.errorString = WebProxyError::convertPlaybackVideoListError(0, result->getErrorNo(), QString());
         return reply;

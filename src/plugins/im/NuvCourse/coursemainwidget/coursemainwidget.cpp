@@ -45,6 +45,7 @@
 #include "extensionsystem/extension.h"
 
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -672,10 +673,10 @@ void CourseMainWidget::onPlaybackVideoListFinished(quint64 schoolId, quint64 cou
 void CourseMainWidget::onCreateFreeMeeting()
 {
     auto *body = new TrialClassroomCreateDialog(nullptr);
-    NuvDialog frame(body, qtTrId("ID_course_FreeClassroom"), false, true, this);
-    connect(body, &TrialClassroomCreateDialog::signalAccept, &frame, &QDialog::accept);
-    connect(body, &TrialClassroomCreateDialog::signalReject, &frame, &QDialog::reject);
-    frame.exec();
+    auto *frame = new NuvDialog(body, qtTrId("ID_course_FreeClassroom"), false, true, this);
+    connect(body, &TrialClassroomCreateDialog::signalAccept, frame, &QDialog::accept);
+    connect(body, &TrialClassroomCreateDialog::signalReject, frame, &QDialog::reject);
+    NuvModal::execOwned(frame, this);
 }
 
 void CourseMainWidget::onCreateCourse()
@@ -734,7 +735,7 @@ void CourseMainWidget::ongetSubSchoolListFinished(QVector<CommonPodsNs::SchoolIt
     const quint64 uid = core->getCurrentUid();
     const bool institution = core->isSchoolAccount();
     qCInfo(nuvCourseLog) << "Recv CourseMainWidget SubSchoolList, count:" << schoolList.size() << uid;
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         // A refusal of the service is a failure too, not an empty list of a personal account.
         endCreateSequence();
         ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
@@ -815,7 +816,7 @@ void CourseMainWidget::ongetTopFolderIdFinished(quint64 schoolId, quint64 topFol
     if (m_createSequence == 0)
         return;
     CoreEngine *core = CoreEngine::instance();
-    if (networkError == 0 && errorNo == 1) {
+    if (NuvUtils::isReplySuccess(networkError, errorNo)) {
         core->setSchoolTopFolder(schoolId, topFolderId);
         // Distinct schools: a repeated reply for one school must not open the window early.
         m_storedTopFolders.insert(schoolId);

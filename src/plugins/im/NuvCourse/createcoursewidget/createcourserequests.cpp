@@ -6,6 +6,7 @@
 #include "NuvUtils/nuvnetworktask.h"
 #include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/uploadbytearrayparam.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -21,9 +22,8 @@ AddCourseReply CreateCourseRequests::readAddCourse(const std::shared_ptr<NuvNetw
         return reply;
     reply.errorNo = result->getErrorNo();
     reply.errorString = result->webErrorMsg();
-    // A decimal text keeps all 64 bits; a number is read as the service wrote it.
-    if (reply.errorNo == 1)
-        reply.courseId = result->getDataJsonObject().value(QStringLiteral("clientCourseId")).toVariant().toULongLong();
+    if (NuvUtils::isReplySuccess(reply.networkError, reply.errorNo))
+        reply.courseId = NuvUtils::getIdValue(result->getDataJsonObject().value(QStringLiteral("clientCourseId")));
     return reply;
 }
 

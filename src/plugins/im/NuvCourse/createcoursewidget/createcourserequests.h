@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NuvUtils/nuvnetworkresult.h"
 #include <QByteArray>
 #include <QString>
 
@@ -37,7 +38,7 @@ struct AddCourseReply
     int errorNo = 1;
     QString errorString;
 
-    bool isCreated() const { return courseId > 0 && networkError == 0 && errorNo == 1; }
+    bool isCreated() const { return courseId > 0 && NuvUtils::isReplySuccess(networkError, errorNo); }
 };
 
 // The create-course wizard's request and the reader of its reply.

@@ -26,6 +26,8 @@
 #include "NuvWidgets/qcustomcomboboxitem.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvWidgets/nuvmodal.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -448,7 +450,7 @@ void CreateCourseWidget::onGetSchoolSettingFinished(quint64 schoolId, int networ
     if ((!personal && schoolId != m_schoolId) || (personal && schoolId != 0))
         return;
 
-    const bool failed = networkError != 0 || errorNo != 1;
+    const bool failed = !NuvUtils::isReplySuccess(networkError, errorNo);
     if (failed) {
         qCInfo(nuvCourseLog) << "CreateCourseWidget school setting failed, school" << schoolId << "network error"
                              << networkError << "errno" << errorNo;
@@ -492,7 +494,7 @@ void CreateCourseWidget::onAddCourseFinished(quint64 courseId, int networkError,
                                                  {QStringLiteral("$event_duration"), duration}});
     qCInfo(nuvCourseLog) << "NuvTrack CreateClass LoadingTips:" << now << s_submitStartMs;
 
-    const bool success = courseId > 0 && networkError == 0 && errorNo == 1;
+    const bool success = courseId > 0 && NuvUtils::isReplySuccess(networkError, errorNo);
     if (!success) {
         ThemeMessageBox<1>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
                                     WebProxyError::convertAddCourseError(networkError, errorNo), NuvMessageBox::Ok,
@@ -620,7 +622,7 @@ void CreateCourseWidget::requestAddCourse(quint64 schoolId, quint64 cloudFolderI
         // Only a created course is recorded.
         if (reply.isCreated())
             StateStore::instance()->upsertCourseSchoolId(reply.courseId, schoolId);
-        if (reply.networkError != 0 || reply.errorNo != 1)
+        if (!NuvUtils::isReplySuccess(reply.networkError, reply.errorNo))
             qCInfo(nuvCourseLog).noquote()
                 << QStringLiteral("networkError=%1, errorNo=%2").arg(reply.networkError).arg(reply.errorNo);
         self->onAddCourseFinished(reply.courseId, reply.networkError, reply.errorNo, reply.errorString);
@@ -814,11 +816,7 @@ void CreateCourseWidget::on_avatarOfPage1_clicked()
     }
     connect(picker, &ConverLocalPageWidget::clickBtnOk, dialog, &QDialog::accept);
     connect(picker, &ConverLocalPageWidget::clickBtnCancel, dialog, &QDialog::reject);
-    QPointer<CreateCourseWidget> self(this);
-    const int answer = dialog->exec();
-    if (!self || !dialog)
-        return;
-    const std::unique_ptr<NuvCustomNormalDialog> done(dialog.data());
+    const std::optional<int> answer = NuvModal::execOwned(dialog, this);
     if (answer != QDialog::Accepted)
         return;
 

@@ -36,6 +36,7 @@
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -411,7 +412,7 @@ void LessonDetailDialog::onGetSchoolSettingFinished(quint64 schoolId, int networ
                                                     const QString &errorString)
 {
     Q_UNUSED(errorString)
-    if (schoolId != m_schoolId || networkError != 0 || errorNo != 1)
+    if (schoolId != m_schoolId || !NuvUtils::isReplySuccess(networkError, errorNo))
         return;
     if (const std::shared_ptr<Org::SchoolSettingInfo> setting =
             Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(schoolId, false))

@@ -14,6 +14,7 @@
 #include "NuvWidgets/simplemessagepopup.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QClipboard>
 #include <QGridLayout>
@@ -241,7 +242,7 @@ void closeWithFrame(QWidget *dialog)
 
 bool lessonDeleted(QWidget *dialog, int networkError, int errorNo)
 {
-    if (networkError == 0 && errorNo == 1)
+    if (NuvUtils::isReplySuccess(networkError, errorNo))
         return true;
     ThemeMessageBox<1>::warning(dialog, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
                                 WebProxyError::convertDelCourseClassError(networkError, errorNo), QMessageBox::Ok,

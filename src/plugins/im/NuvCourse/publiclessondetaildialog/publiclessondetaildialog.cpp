@@ -45,6 +45,7 @@
 #include "WebProxyEngine/webproxyerror.h"
 #include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -313,7 +314,7 @@ void PublicLessonDetailDialog::onGetSubSchoolListFinished(const QVector<CommonPo
                                                           int networkError, int errorNo, const QString &errorString)
 {
     stopLoading();
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         qCWarning(nuvCourseLog) << "PublicLessonDetailDialog::onGetMySchoolListFinished networkError:" << networkError
                                 << errorNo << errorString;
         // The buttons still decide, on the schools already known.
@@ -618,7 +619,7 @@ void PublicLessonDetailDialog::onGetSchoolSettingFinished(quint64 schoolId, int 
                                                           const QString &errorString)
 {
     Q_UNUSED(errorString)
-    if (schoolId == m_schoolId && networkError == 0 && errorNo == 1)
+    if (schoolId == m_schoolId && NuvUtils::isReplySuccess(networkError, errorNo))
         updateMaxCourseMaxStudent();
 }
 
@@ -855,7 +856,7 @@ void PublicLessonDetailDialog::onAddClassStudentFinished(const QVariant &extra, 
     stopLoading();
     if (extra.toString() != m_lessonInfo.searchKey)
         return;
-    if (networkError != 0 || errorNo != 1) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         // The enter flag stays: a later successful registration still enters.
         ThemeMessageBox<1>::warning(parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
                                     WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString),
@@ -1126,7 +1127,10 @@ void PublicLessonDetailDialog::onClickedEmailButton()
         connect(bound, &QTimer::timeout, this, [this, join] {
             if (!join)
                 return;
-            delete join.data();
+            // The timer is the widget's child and this is its signal: the widget goes later, and
+            // an address that still comes sends nothing.
+            join->disconnect(this);
+            join->deleteLater();
             qCWarning(nuvCourseLog) << "PublicLessonDetailDialog: no invitation address in time";
             ThemeMessageBox<1>::information(this, qtTrId("ID_Information"),
                                             qtTrId("ID_publiclesson_MailInvitationTimeout"), QMessageBox::Ok);

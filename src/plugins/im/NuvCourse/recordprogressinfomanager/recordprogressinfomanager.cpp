@@ -7,6 +7,8 @@
 #include "NuvUtils/nuvhttpresponseparser.h"
 #include "NuvUtils/nuvjson.h"
 #include "NuvUtils/responsepod.h"
+#include "NuvUtils/nuvnetworkresult.h"
+#include "NuvUtils/nuvutils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,7 +50,7 @@ RecordProgressInfoManager::PlaybackInfoMap playbackInfos(const QJsonArray &data)
     for (const QJsonValue &item : data) {
         const QJsonObject element = item.toObject();
         const quint64 classId =
-            element.value(QStringLiteral("clientClassId")).toString().toULongLong();
+            NuvUtils::getIdValue(element.value(QStringLiteral("clientClassId")));
         NuvEngine::WebProxyEngine::VIDEO_PLAYBACK_INFO info;
         info.topProcess = element.value(QStringLiteral("topProcess")).toString().toInt();
 
@@ -221,7 +223,7 @@ void RecordProgressInfoManager::onGetPlaybackDataFinished(quint64 schoolId, quin
     Q_UNUSED(errorJsonString)
     // Any outcome ends a blocking refresh.
     m_waitLoop.quit();
-    if (networkError != 0 || errorNo != 1)
+    if (!NuvUtils::isReplySuccess(networkError, errorNo))
         return;
     for (auto it = map.constBegin(); it != map.constEnd(); ++it)
         store(schoolId, it.key(), it->playNewTime, it->topProcess, it->channel);
@@ -233,7 +235,7 @@ void RecordProgressInfoManager::onGetPlaybackDataByUidFinished(quint64 uid, int 
 {
     Q_UNUSED(uid)
     Q_UNUSED(errorJsonString)
-    if (networkError != 0 || errorNo != 1)
+    if (!NuvUtils::isReplySuccess(networkError, errorNo))
         return;
     NuvEngine::CourseEngine *engine = NuvEngine::CourseEngine::instance();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {

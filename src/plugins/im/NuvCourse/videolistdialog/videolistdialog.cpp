@@ -256,7 +256,7 @@ QMap<QString, QVariant> VideoListDialog::viewPlaybackParams() const
 void VideoListDialog::setLesson(const QSharedPointer<NuvEngine::SnapshotLesson> &lesson, bool showWatermark)
 {
     m_lesson = lesson;
-    qCInfo(nuvCourseLog) << "Seted snapLesson" << (lesson ? lesson->schoolId : 0) << (lesson ? lesson->courseId : 0)
+    qCInfo(nuvCourseLog) << "lesson set" << (lesson ? lesson->schoolId : 0) << (lesson ? lesson->courseId : 0)
                          << (lesson ? lesson->lessonId : 0);
     if (lesson) {
         m_lessonId = lesson->lessonId;

@@ -35,7 +35,7 @@ PlaybackM3u8Token VideoListRequests::readM3u8Token(const std::shared_ptr<NuvNetw
 {
     PlaybackM3u8Token reply;
     // The service's own rule: errno 1 is the only success.
-    reply.ok = result && result->networkSuccess() && result->getErrorNo() == 1;
+    reply.ok = result && result->isSuccess();
     if (!reply.ok)
         return reply;
     const QJsonObject data = result->getDataJsonObject();

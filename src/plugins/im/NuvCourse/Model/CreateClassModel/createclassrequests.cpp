@@ -12,18 +12,6 @@
 #include <QJsonValue>
 #include <QVariant>
 
-namespace {
-
-// An unsigned 64-bit value of a reply: a JSON number, or decimal text (servers send large ids so).
-quint64 readU64(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString().toULongLong();
-    return value.toVariant().toULongLong();
-}
-
-} // namespace
-
 LmsClassRecord CreateClassRequests::readClassRecord(const QSharedPointer<ResponsePod> &reply)
 {
     LmsClassRecord record;
@@ -32,20 +20,21 @@ LmsClassRecord CreateClassRequests::readClassRecord(const QSharedPointer<Respons
     record.replied = true;
     record.responseText =
         NuvUtils::jsonObjectToString(QJsonObject {{QStringLiteral("response"), reply->getJsonObject()}});
-    if (!reply->isOk() || reply->pareseErrorNo() != 1)
+    if (!reply->isSuccess())
         return record;
     const QJsonObject data = reply->getDataJsonObject();
     if (data.isEmpty())
         return record;
     record.loaded = true;
-    record.startTime = readU64(data.value(QStringLiteral("startTime")));
-    record.endTime = readU64(data.value(QStringLiteral("endTime")));
-    record.bizId = readU64(data.value(QStringLiteral("bizId")));
+    // Times come as ids do: whole seconds above 0, as text or as a number.
+    record.startTime = NuvUtils::getIdValue(data.value(QStringLiteral("startTime")));
+    record.endTime = NuvUtils::getIdValue(data.value(QStringLiteral("endTime")));
+    record.bizId = NuvUtils::getIdValue(data.value(QStringLiteral("bizId")));
     record.publishFlag = data.value(QStringLiteral("publishFlag")).toInt();
     record.name = data.value(QStringLiteral("name")).toString();
-    record.teacherUid = readU64(data.value(QStringLiteral("teacherUid")));
+    record.teacherUid = NuvUtils::getIdValue(data.value(QStringLiteral("teacherUid")));
     for (const QJsonValue &value : data.value(QStringLiteral("assistantUids")).toArray())
-        record.assistantUids.append(readU64(value));
+        record.assistantUids.append(NuvUtils::getIdValue(value));
     record.unitName = data.value(QStringLiteral("unitName")).toString();
     record.cameraHide = data.value(QStringLiteral("cameraHide")).toInt();
     record.isDc = data.value(QStringLiteral("isDc")).toInt();
@@ -66,14 +55,14 @@ LmsClassRecord CreateClassRequests::readClassRecord(const QSharedPointer<Respons
 LmsClassStudents CreateClassRequests::readClassStudents(const QSharedPointer<ResponsePod> &reply)
 {
     LmsClassStudents students;
-    if (!reply || !reply->isOk() || reply->pareseErrorNo() != 1)
+    if (!reply || !reply->isSuccess())
         return students;
     const QJsonArray data = reply->getDataJsonArray();
     if (data.isEmpty())
         return students;
     students.loaded = true;
     for (const QJsonValue &value : data)
-        students.studentUids.append(readU64(value.toObject().value(QStringLiteral("studentUid"))));
+        students.studentUids.append(NuvUtils::getIdValue(value.toObject().value(QStringLiteral("studentUid"))));
     return students;
 }
 
@@ -89,7 +78,7 @@ LmsCreatedClass CreateClassRequests::readCreatedClass(const QSharedPointer<Respo
     created.errorString = reply->m_errorString;
     const QJsonObject data = reply->getDataJsonObject();
     if (!data.isEmpty())
-        created.classId = readU64(data.value(QStringLiteral("classId")));
+        created.classId = NuvUtils::getIdValue(data.value(QStringLiteral("classId")));
     return created;
 }
 

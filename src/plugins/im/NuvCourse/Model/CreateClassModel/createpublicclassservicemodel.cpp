@@ -11,6 +11,7 @@
 #include "NuvUtils/nuvutils.h"
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "NuvWidgets/nuvmodal.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -95,12 +96,7 @@ QVariant CreatePublicClassServiceModel::showCoverPicker(const QPixmap &current)
 
     connect(page, &ConverLocalPageWidget::clickBtnOk, dialog.data(), &QDialog::accept);
     connect(page, &ConverLocalPageWidget::clickBtnCancel, dialog.data(), &QDialog::reject);
-    const QPointer<CreatePublicClassServiceModel> self(this);
-    const int answer = dialog->exec();
-    if (!dialog)
-        return false;
-    const std::unique_ptr<NuvCustomNormalDialog> owned(dialog.data());
-    if (!self || answer != QDialog::Accepted)
+    if (NuvModal::execOwned(dialog, this) != QDialog::Accepted)
         return false;
 
     QPixmap picture;

@@ -24,6 +24,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvwebview.h"
 #include "WebProxyEngine/webproxyerror.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -69,10 +70,6 @@ QString unitNameFromPageUrl(const QString &pageUrl)
     return QUrl::fromPercentEncoding(once.toUtf8());
 }
 
-bool isSuccess(int networkError, int errorNo)
-{
-    return networkError == 0 && errorNo == 1;
-}
 
 } // namespace
 
@@ -464,9 +461,9 @@ bool LMSCreateClassServiceModel::onAddCourseClassFinished(quint64 classId, int n
                                                           const QString &errorText, const QVariantMap &params,
                                                           const QSharedPointer<ResponsePod> &reply)
 {
-    qCInfo(nuvCourseLog) << "GGGGGGGG" << classId << networkError << errorNo << errorText;
+    qCInfo(nuvCourseLog) << "class created" << classId << networkError << errorNo << errorText;
     stopLoading();
-    if (!isSuccess(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         warn(WebProxyError::convertAddCourseClassError(networkError, errorNo, errorText));
         return false;
     }
@@ -513,7 +510,7 @@ bool LMSCreateClassServiceModel::processEditCourseClassResult(const QVariantMap 
                                                               const QSharedPointer<ResponsePod> &reply)
 {
     stopLoading();
-    if (!isSuccess(m_lastNetworkError, m_lastErrorNo)) {
+    if (!NuvUtils::isReplySuccess(m_lastNetworkError, m_lastErrorNo)) {
         warn(WebProxyError::convertEditCourseClassError(m_lastNetworkError, m_lastErrorNo, m_lastErrorText));
         return false;
     }

@@ -15,6 +15,7 @@
 #include "NuvWidgets/nuvmessagebox.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -36,10 +37,6 @@ constexpr qint64 kSeatDisplayClosed = 1;
 constexpr int kSeatsShown = 1;
 constexpr qint64 kSecsPerMinute = 60;
 
-bool isAccepted(int networkError, int errorNo)
-{
-    return networkError == 0 && errorNo == kAccepted;
-}
 
 QList<QVariant> uidVariants(const QList<quint64> &uids)
 {
@@ -247,7 +244,7 @@ void LMSCreateKeJieModel::readAddReply(int networkError, const QJsonObject &repl
             const QJsonObject created = data.toArray().first().toObject();
             errorNo = created.value(QStringLiteral("errno")).toInt();
             errorText = created.value(QStringLiteral("error")).toString();
-            classId = created.value(QStringLiteral("clientClassId")).toString().toULongLong();
+            classId = NuvUtils::getIdValue(created.value(QStringLiteral("clientClassId")));
         }
     }
     onAddCourseClassFinished(classId, networkError, errorNo, errorText);
@@ -257,7 +254,7 @@ void LMSCreateKeJieModel::onAddCourseClassFinished(quint64 classId, int networkE
                                                    const QString &errorText)
 {
     stopLoading();
-    if (!isAccepted(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         showSaveError(WebProxyError::convertAddCourseClassError(networkError, errorNo, errorText));
         return;
     }
@@ -409,7 +406,7 @@ QFuture<QVariant> LMSCreateKeJieModel::sendEdit(const CommonPodsNs::_tagCourseRa
 void LMSCreateKeJieModel::onEditCourseClassFinished(int networkError, int errorNo, const QString &errorText)
 {
     stopLoading();
-    if (isAccepted(networkError, errorNo))
+    if (NuvUtils::isReplySuccess(networkError, errorNo))
         closeView();
     else
         showSaveError(WebProxyError::convertEditCourseClassError(networkError, errorNo, errorText));

@@ -26,6 +26,7 @@
 #include "NuvWidgets/nuvmodal.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "asyncfuture/asyncfuture.h"
+#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -42,7 +43,6 @@
 namespace {
 
 // The reply's error number of an accepted request.
-constexpr int kAccepted = 1;
 // The form's display-seats value of shown seats.
 constexpr int kSeatsShown = 1;
 // The seat numbers whose resolution the saved seat text names.
@@ -59,17 +59,8 @@ constexpr int kPickerSelectWidgetModel = 0;
 constexpr int kPickerCustomSelect = 1;
 constexpr double kMsecsPerSec = 1000.0;
 
-bool isAccepted(int networkError, int errorNo)
-{
-    return networkError == 0 && errorNo == kAccepted;
-}
 
-// An id or number the service writes as a decimal text (exact) or as a number.
-quint64 readUnsigned(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().toULongLong() : value.toVariant().toULongLong();
-}
-
+// A time or length the service writes as a decimal text (exact) or as a number.
 qint64 readSigned(const QJsonValue &value)
 {
     return value.isString() ? value.toString().toLongLong() : value.toVariant().toLongLong();
@@ -527,7 +518,7 @@ void LMSCreatePublicClassServiceModel::onCreatePublicClassFinished(const QByteAr
     Q_UNUSED(extra)
     Q_UNUSED(errorText)
     stopLoading();
-    if (!isAccepted(networkError, errorNo)) {
+    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
         showSaveError(WebProxyError::convertCreatePublicClassError(networkError, errorNo));
         return;
     }
@@ -538,9 +529,9 @@ void LMSCreatePublicClassServiceModel::onCreatePublicClassFinished(const QByteAr
 
     const QJsonDocument document = QJsonDocument::fromJson(data);
     const QJsonObject answer = document.object();
-    const quint64 schoolId = readUnsigned(answer.value(QLatin1String("schoolId")));
-    const quint64 courseId = readUnsigned(answer.value(QLatin1String("courseId")));
-    const quint64 lessonId = readUnsigned(answer.value(QLatin1String("lessonId")));
+    const quint64 schoolId = NuvUtils::getIdValue(answer.value(QLatin1String("schoolId")));
+    const quint64 courseId = NuvUtils::getIdValue(answer.value(QLatin1String("courseId")));
+    const quint64 lessonId = NuvUtils::getIdValue(answer.value(QLatin1String("lessonId")));
 
     NuvTrack *track = NuvTrack::instance();
     track->setQRCodeForwardPage(QStringLiteral("创建公开课"));
@@ -667,7 +658,7 @@ void LMSCreatePublicClassServiceModel::onEditPublicClassFinished(int networkErro
 {
     Q_UNUSED(errorText)
     stopLoading();
-    if (isAccepted(networkError, errorNo))
+    if (NuvUtils::isReplySuccess(networkError, errorNo))
         onClose(QVariant(false));
     else
         showSaveError(WebProxyError::convertEditPublicClassError(networkError, errorNo));

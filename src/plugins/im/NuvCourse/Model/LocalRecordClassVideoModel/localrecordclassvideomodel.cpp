@@ -37,30 +37,13 @@ enum { MsgBoxWidth = 352, MsgBoxHeight = 148, MsgBoxMessageHeight = 92, TipDialo
 
 QSet<quint64> s_watchedClassIds;
 
-// Ids are written as decimal strings; builds before that wrote JSON numbers, read here too.
-quint64 idFromJson(const QJsonValue &value)
-{
-    if (value.isString()) {
-        bool ok = false;
-        const quint64 id = value.toString().toULongLong(&ok, 10);
-        return ok ? id : 0;
-    }
-    if (value.isDouble()) {
-        const QVariant number = value.toVariant();
-        if (number.type() == QVariant::LongLong)
-            return number.toLongLong() > 0 ? static_cast<quint64>(number.toLongLong()) : 0;
-        const double d = value.toDouble();
-        return d > 0 ? static_cast<quint64>(d) : 0;
-    }
-    return 0;
-}
-
+// Ids are written as decimal strings; builds before that wrote JSON numbers, read too.
 QList<quint64> idsFromJson(const QJsonValue &value)
 {
     QList<quint64> ids;
     const QJsonArray array = value.toArray();
     for (const QJsonValue &item : array) {
-        if (const quint64 id = idFromJson(item))
+        if (const quint64 id = NuvUtils::getIdValue(item))
             ids.append(id);
     }
     return ids;

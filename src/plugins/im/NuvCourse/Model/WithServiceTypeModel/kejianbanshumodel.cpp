@@ -34,7 +34,7 @@ QSet<quint64> storedDismissedUsers()
     QSet<quint64> users;
     const QJsonArray ids = NuvUtils::stringToJsonArray(stored);
     for (const QJsonValue &id : ids)
-        users.insert(id.toVariant().toULongLong());
+        users.insert(NuvUtils::getIdValue(id));
     return users;
 }
 

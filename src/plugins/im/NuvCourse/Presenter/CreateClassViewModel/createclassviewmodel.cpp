@@ -388,7 +388,7 @@ void CreateClassViewModel::onTeacherButtonClicked()
         return;
     const QVector<NuvEngine::ClusterMemberInfoPtr> members = m_model->getPickerMembers();
     const quint64 teacherUid = m_model->getTeacherUid();
-    qCInfo(nuvCourseLog) << "GGGGGGGGGGGGG teacher button clicked";
+    qCInfo(nuvCourseLog) << "teacher button clicked";
     if (members.isEmpty() || !m_model->isTeacherTopIdentity() || !m_model->canChangeTeacher())
         return;
 
@@ -439,7 +439,7 @@ void CreateClassViewModel::onAssistantButtonClicked()
 {
     if (!m_model)
         return;
-    qCInfo(nuvCourseLog) << "GGGGGGGGGGGGGG isAllowAddAssis" << m_model->isAllowAddAssistant();
+    qCInfo(nuvCourseLog) << "assistants allowed" << m_model->isAllowAddAssistant();
     if (!m_model->isAllowAddAssistant() || m_model->isEndedClass())
         return;
     if (m_model->isPublicClass()) {
