@@ -1,5 +1,6 @@
 #include "LessonEval/coursecommenteditorforsingle.h"
 #include "LessonEval/courseevalsingle.h"
+#include "LessonEval/courseevalsinglerequests.h"
 #include "LessonEval/coursescoreeditor.h"
 #include "LessonEval/summaryafterclassstudent.h"
 #include "NuvContactsEngine/contactsengine.h"
@@ -14,6 +15,7 @@
 #include "WebProxyEngine/webproxyerror.h"
 #include "support/catalogue.h"
 #include "support/fixtures/enginefixture.h"
+#include "support/fixtures/rawreply.h"
 #include "support/logcapture.h"
 #include "support/nuvtest.h"
 #include "support/webservicebases.h"
@@ -21,6 +23,7 @@
 #include "webservice/webroutes.h"
 
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -85,6 +88,8 @@ private slots:
     void savedStarsAtTheWire_data();
     void savedStarsAtTheWire();
     void failedFetchWarns();
+    void ratingReader_data();
+    void ratingReader();
     void ratingIsNotLogged();
 
     void updateAtTheWire_data();
@@ -323,6 +328,39 @@ void TestEvaluationSingle::failedFetchWarns()
     // The panel stays "not yet rated".
     QCOMPARE(state().okText, QStringLiteral("Release"));
     QCOMPARE(state().commentEditable, true);
+}
+
+void TestEvaluationSingle::ratingReader_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("networkError");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<int>("stars");
+    QTest::addColumn<QString>("comment");
+    QTest::newRow("saved rating") << NuvTest::apiReply(1, R"({"starNum":"4","comment":"clear"})") << 0 << true << 4
+                                  << QStringLiteral("clear");
+    QTest::newRow("stars clamped") << NuvTest::apiReply(1, R"({"starNum":"9"})") << 0 << true << 5 << QString();
+    QTest::newRow("stars as a number are not its form") << NuvTest::apiReply(1, R"({"starNum":4})") << 0 << true << 0
+                                                        << QString();
+    QTest::newRow("nothing saved yet") << NuvTest::apiReply(1, "{}") << 0 << true << 0 << QString();
+    // A refusal's data is never taken for the saved rating.
+    QTest::newRow("refused, data kept out") << NuvTest::apiReply(40301, R"({"starNum":"3","comment":"old"})") << 0
+                                            << false << 0 << QString();
+    QTest::newRow("not json") << QByteArray("<html>") << 0 << false << 0 << QString();
+    QTest::newRow("transfer failed") << QByteArray() << int(QNetworkReply::TimeoutError) << false << 0 << QString();
+}
+
+void TestEvaluationSingle::ratingReader()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, networkError);
+    QFETCH(bool, success);
+    QFETCH(int, stars);
+    QFETCH(QString, comment);
+    const TeacherRating rating = CourseEvalSingleRequests::readTeacherRating(NuvTest::responsePod(body, networkError));
+    QCOMPARE(rating.isSuccess(), success);
+    QCOMPARE(rating.stars, stars);
+    QCOMPARE(rating.comment, comment);
 }
 
 void TestEvaluationSingle::ratingIsNotLogged()

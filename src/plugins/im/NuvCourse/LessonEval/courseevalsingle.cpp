@@ -1,4 +1,5 @@
 #include "courseevalsingle.h"
+#include "courseevalsinglerequests.h"
 #include "ui_courseevalsingle.h"
 
 #include "nuvcourselog.h"
@@ -7,10 +8,7 @@
 #include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
-#include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/globalstyle.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/balloontipinroom.h"
 #include "NuvWidgets/nuvmessagebox.h"
@@ -19,8 +17,6 @@
 #include "NuvUtils/nuvnetworkresult.h"
 
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -186,33 +182,32 @@ void CourseEvalSingle::applyLock()
 
 void CourseEvalSingle::initFromServer()
 {
-    QPointer<CourseEvalSingle> guard(this);
-    NuvHttpManager::requestGetTeacherComment(
-        m_schoolId, m_classroomId, CoreEngine::instance()->getCurrentUid(),
-        [guard](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestGetTeacherComment(
-                reply, [guard](const QByteArray &json, int networkError, int errorNo, const QString &errorString) {
-                    if (guard)
-                        guard->onGetTeacherCommentFinished(json, networkError, errorNo, errorString);
-                });
-        },
-        QSharedPointer<CommonPostParamPod>::create(0, guard, false, false));
+    CourseEvalSingleRequests::requestTeacherRating(
+        m_schoolId, m_classroomId, CoreEngine::instance()->getCurrentUid(), this,
+        [this](const QByteArray &json, int networkError, int errorNo, const QString &errorString) {
+            onGetTeacherCommentFinished(json, networkError, errorNo, errorString);
+        });
 }
 
 void CourseEvalSingle::onGetTeacherCommentFinished(QByteArray replyJsonData, int networkError, int errorNo,
                                                    QString errorString)
 {
-    Q_UNUSED(errorString)
-    const QJsonObject reply = QJsonDocument::fromJson(replyJsonData).object();
-    // The rating itself is the user's own words: only the keys go to the log.
+    const TeacherRating rating =
+        CourseEvalSingleRequests::readTeacherRating(replyJsonData, networkError, errorNo, errorString);
+    // The rating itself is the user's own words: only the field names go to the log.
     qCInfo(nuvCourseLog) << "get teacher comment finished" << networkError << errorNo;
-    qCInfo(nuvCourseLog).noquote() << "studentUid list: " + reply.keys().join(QLatin1Char(' '));
-    int score = 0;
-    QString comment;
-    if (reply.contains(QLatin1String("starNum")))
-        score = std::clamp(reply.value(QLatin1String("starNum")).toString().toInt(nullptr, 10), 0, MaxScore);
-    if (reply.contains(QLatin1String("comment")))
-        comment = reply.value(QLatin1String("comment")).toString();
+    qCInfo(nuvCourseLog).noquote() << "studentUid list: " + rating.fields.join(QLatin1Char(' '));
+    // A saved rating that could not be read must not pass for none: the panel stays unrated and says so.
+    showRating(rating.stars, rating.comment);
+    if (!rating.isSuccess()) {
+        ThemeMessageBox<0>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
+                                    WebProxyError::convertGetTeacherCommentError(networkError, errorNo),
+                                    QMessageBox::Ok, QMessageBox::NoButton);
+    }
+}
+
+void CourseEvalSingle::showRating(int score, const QString &comment)
+{
     m_nScore = score;
     m_comment = comment;
     ui->scoreWidget->setScore(score);
@@ -228,12 +223,6 @@ void CourseEvalSingle::onGetTeacherCommentFinished(QByteArray replyJsonData, int
         ui->btn_ok->setText(qtTrId("ID_Ok_courseevalsingle"));
     }
     applyLock();
-    // A saved rating that could not be read must not pass for none.
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
-        ThemeMessageBox<0>::warning(this, NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
-                                    WebProxyError::convertGetTeacherCommentError(networkError, errorNo),
-                                    QMessageBox::Ok, QMessageBox::NoButton);
-    }
 }
 
 void CourseEvalSingle::onScoreChanged()
@@ -279,19 +268,9 @@ void CourseEvalSingle::on_btn_ok_clicked()
     }
     m_bUpdating = true;
     ui->btn_ok->setEnabled(false);
-    QPointer<CourseEvalSingle> guard(this);
-    NuvHttpManager::requestUpdateTeacherComment(
-        m_schoolId, m_classroomId, CoreEngine::instance()->getCurrentUid(), m_nScore, m_comment,
-        [guard](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseOnlyErrors(
-                reply,
-                [guard](int networkError, int errorNo, const QString &errorString) {
-                    if (guard)
-                        guard->onUpdateTeacherCommentFinished(networkError, errorNo, errorString);
-                },
-                false);
-        },
-        QSharedPointer<CommonPostParamPod>::create(0, guard, false, false));
+    CourseEvalSingleRequests::requestSaveTeacherRating(
+        m_schoolId, m_classroomId, CoreEngine::instance()->getCurrentUid(), m_nScore, m_comment, this,
+        [this](int networkError, int errorNo) { onUpdateTeacherCommentFinished(networkError, errorNo, QString()); });
 }
 
 void CourseEvalSingle::onUpdateTeacherCommentFinished(int networkError, int errorNo, QString errorString)

@@ -57,6 +57,8 @@ private slots:
 
 private:
     void resetOkButtonStatus();
+    // Fills the stars and the comment; a saved comment shows the rating read-only, "Edit again" beside it.
+    void showRating(int score, const QString &comment);
     void initFromServer();
     void initLessonInfo();
     // The lesson name, teacher and time from the detail record (null: all empty).
