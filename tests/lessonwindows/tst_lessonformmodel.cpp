@@ -1,4 +1,5 @@
 #include "Model/LMSCreateKeJieModel/lmscreatekejiemodel.h"
+#include "Model/LMSCreateKeJieModel/lmscreatekejiereplies.h"
 #include "createclass/createclassfixture.h"
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessonformwindows.h"
@@ -74,6 +75,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+    void addedLessonReader_data();
+    void addedLessonReader();
 
     void loadingWaits_data();
     void loadingWaits();
@@ -668,6 +672,46 @@ void TestLessonFormModel::editWaitsWithoutBlocking()
     gate->release(CourseEngine::EnFetchLessonInfo);
     QVERIFY(finishes(published));
     QCOMPARE(posts(kEditAction).size(), 1);
+}
+
+void TestLessonFormModel::addedLessonReader_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("errorNo");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<quint64>("classId");
+    QTest::addColumn<bool>("withoutElement");
+    QTest::newRow("added, id past 2^53")
+        << QByteArray(R"({"error_info":{"errno":1,"error":""},"data":[{"errno":1,"error":"","clientClassId":"9007199254740993"}]})")
+        << 1 << QString() << quint64(9007199254740993ULL) << false;
+    QTest::newRow("element refused")
+        << QByteArray(R"({"error_info":{"errno":1,"error":""},"data":[{"errno":3020,"error":"Clash","clientClassId":"0"}]})")
+        << 3020 << QStringLiteral("Clash") << quint64(0) << false;
+    QTest::newRow("reply refused") << QByteArray(R"({"error_info":{"errno":40301,"error":"No right"},"data":[]})")
+                                   << 40301 << QStringLiteral("No right") << quint64(0) << false;
+    QTest::newRow("accepted, no element") << QByteArray(R"({"error_info":{"errno":1,"error":""},"data":[]})") << 1
+                                          << QString() << quint64(0) << true;
+    QTest::newRow("accepted, two elements")
+        << QByteArray(R"({"error_info":{"errno":1},"data":[{"errno":1,"clientClassId":"5"},{"errno":1}]})") << 1
+        << QString() << quint64(0) << true;
+    QTest::newRow("id true is no id")
+        << QByteArray(R"({"error_info":{"errno":1},"data":[{"errno":1,"clientClassId":true}]})") << 1 << QString()
+        << quint64(0) << false;
+    QTest::newRow("no reply") << QByteArray("{}") << 0 << QString() << quint64(0) << false;
+}
+
+void TestLessonFormModel::addedLessonReader()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, errorNo);
+    QFETCH(QString, errorText);
+    QFETCH(quint64, classId);
+    QFETCH(bool, withoutElement);
+    const AddedLessonReply added = LMSCreateKeJieReplies::readAddedLesson(QJsonDocument::fromJson(reply).object());
+    QCOMPARE(added.errorNo, errorNo);
+    QCOMPARE(added.errorText, errorText);
+    QCOMPARE(added.classId, classId);
+    QCOMPARE(added.withoutElement, withoutElement);
 }
 
 NUV_TEST_MAIN(TestLessonFormModel)

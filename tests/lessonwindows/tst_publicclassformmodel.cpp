@@ -1,5 +1,6 @@
 #include "CommEngine/model.h"
 #include "MakeAvatar/converlocalpagewidget.h"
+#include "Model/LMSCreatePublicClassModel/lmscreatepublicclassreplies.h"
 #include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
 #include "Presenter/CreateClassViewModel/createclassviewmodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
@@ -147,6 +148,9 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+    void createdClassReader_data();
+    void createdClassReader();
 
     void schoolChoice_data();
     void schoolChoice();
@@ -905,6 +909,40 @@ void TestPublicClassFormModel::enterCheck()
     if (classroomOpen)
         Model::setInstance(&classroom);
     QCOMPARE(form.model ? form.model->processEnterClass(kLesson) : enter, enter);
+}
+
+void TestPublicClassFormModel::createdClassReader_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("namesTheClass");
+    QTest::addColumn<quint64>("lessonId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("length");
+    QTest::newRow("ids as texts, past 2^53")
+        << QByteArray(R"({"schoolId":"7","courseId":"8","lessonId":"9007199254740993","className":"Night sky","lessonLength":2700})")
+        << true << quint64(9007199254740993ULL) << QStringLiteral("Night sky") << qint64(2700);
+    QTest::newRow("ids as numbers") << QByteArray(R"({"schoolId":7,"courseId":8,"lessonId":9,"lessonLength":"1800"})")
+                                    << true << quint64(9) << QString() << qint64(1800);
+    QTest::newRow("no lesson id") << QByteArray(R"({"schoolId":"7","courseId":"8"})") << false << quint64(0) << QString()
+                                  << qint64(0);
+    QTest::newRow("a bool is no id") << QByteArray(R"({"schoolId":true,"courseId":true,"lessonId":true})") << false
+                                     << quint64(0) << QString() << qint64(0);
+    QTest::newRow("not an object") << QByteArray("[1,2,3]") << false << quint64(0) << QString() << qint64(0);
+    QTest::newRow("empty") << QByteArray() << false << quint64(0) << QString() << qint64(0);
+}
+
+void TestPublicClassFormModel::createdClassReader()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, namesTheClass);
+    QFETCH(quint64, lessonId);
+    QFETCH(QString, name);
+    QFETCH(qint64, length);
+    const CreatedPublicClass created = LMSCreatePublicClassReplies::readCreatedPublicClass(data);
+    QCOMPARE(created.namesTheClass(), namesTheClass);
+    QCOMPARE(created.lessonId, lessonId);
+    QCOMPARE(created.name, name);
+    QCOMPARE(created.length, length);
 }
 
 NUV_TEST_MAIN(TestPublicClassFormModel)

@@ -1,4 +1,5 @@
 #include "lmscreatekejiemodel.h"
+#include "lmscreatekejiereplies.h"
 
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lastlessonlengthselecthelper.h"
@@ -29,7 +30,6 @@
 namespace {
 
 // The reply's error number of an accepted request.
-constexpr int kAccepted = 1;
 // The course engine's seat-display field of a lesson whose seats are hidden, and its
 // evaluation that the seats are closed.
 constexpr qint64 kSeatDisplayClosed = 1;
@@ -231,23 +231,10 @@ QFuture<QVariant> LMSCreateKeJieModel::addKeJie()
 
 void LMSCreateKeJieModel::readAddReply(int networkError, const QJsonObject &reply)
 {
-    // The numbers of the reply itself: its "error_info", then the one element of its "data".
-    const QJsonObject errorInfo = reply.value(QStringLiteral("error_info")).toObject();
-    int errorNo = errorInfo.value(QStringLiteral("errno")).toInt();
-    QString errorText = errorInfo.value(QStringLiteral("error")).toString();
-    quint64 classId = 0;
-    if (errorNo == kAccepted) {
-        const QJsonValue data = reply.value(QStringLiteral("data"));
-        if (!data.isArray() || data.toArray().size() != 1) {
-            qCWarning(nuvCourseLog) << "exception: rarudOrfo array is empty";
-        } else {
-            const QJsonObject created = data.toArray().first().toObject();
-            errorNo = created.value(QStringLiteral("errno")).toInt();
-            errorText = created.value(QStringLiteral("error")).toString();
-            classId = NuvUtils::getIdValue(created.value(QStringLiteral("clientClassId")));
-        }
-    }
-    onAddCourseClassFinished(classId, networkError, errorNo, errorText);
+    const AddedLessonReply added = LMSCreateKeJieReplies::readAddedLesson(reply);
+    if (added.withoutElement)
+        qCWarning(nuvCourseLog) << "exception: rarudOrfo array is empty";
+    onAddCourseClassFinished(added.classId, networkError, added.errorNo, added.errorText);
 }
 
 void LMSCreateKeJieModel::onAddCourseClassFinished(quint64 classId, int networkError, int errorNo,

@@ -1,4 +1,5 @@
 #include "lmscreatepublicclassservicemodel.h"
+#include "lmscreatepublicclassreplies.h"
 
 #include "lessoneditbase/lastclassmodeselecthelper.h"
 #include "lessoneditbase/lastschoolinfoselecthelper.h"
@@ -58,13 +59,6 @@ constexpr int kPickerHeight = 514;
 constexpr int kPickerSelectWidgetModel = 0;
 constexpr int kPickerCustomSelect = 1;
 constexpr double kMsecsPerSec = 1000.0;
-
-
-// A time or length the service writes as a decimal text (exact) or as a number.
-qint64 readSigned(const QJsonValue &value)
-{
-    return value.isString() ? value.toString().toLongLong() : value.toVariant().toLongLong();
-}
 
 // The seat layout remembered for the next form, in the form of the seat texts ("1V6(HD)").
 QString lastSeatText(int seatNum, int resolution, int secondaryResolution)
@@ -527,11 +521,7 @@ void LMSCreatePublicClassServiceModel::onCreatePublicClassFinished(const QByteAr
         m_lastClassMode->save();
     onClose(QVariant(false));
 
-    const QJsonDocument document = QJsonDocument::fromJson(data);
-    const QJsonObject answer = document.object();
-    const quint64 schoolId = NuvUtils::getIdValue(answer.value(QLatin1String("schoolId")));
-    const quint64 courseId = NuvUtils::getIdValue(answer.value(QLatin1String("courseId")));
-    const quint64 lessonId = NuvUtils::getIdValue(answer.value(QLatin1String("lessonId")));
+    const CreatedPublicClass created = LMSCreatePublicClassReplies::readCreatedPublicClass(data);
 
     NuvTrack *track = NuvTrack::instance();
     track->setQRCodeForwardPage(QStringLiteral("创建公开课"));
@@ -544,7 +534,7 @@ void LMSCreatePublicClassServiceModel::onCreatePublicClassFinished(const QByteAr
 
     // The service took the class but named none: handing a class 0 to the engine would be
     // wrong; the engine's own push brings the class.
-    if (!document.isObject() || schoolId == 0 || courseId == 0 || lessonId == 0) {
+    if (!created.namesTheClass()) {
         qCWarning(nuvCourseLog) << "public class form: the created class came without its ids";
         return;
     }
@@ -552,16 +542,17 @@ void LMSCreatePublicClassServiceModel::onCreatePublicClassFinished(const QByteAr
         Org::SchoolSettingManager::getInstance()->getShoolSettingInfo(m_schoolId, false);
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     NuvEngine::LessonInfo lesson;
-    lesson.lessonId = lessonId;
-    lesson.name = answer.value(QLatin1String("className")).toString();
+    lesson.lessonId = created.lessonId;
+    lesson.name = created.name;
     lesson.teacherUid = core->getCurrentUid();
     lesson.teacherName = core->getDisplayName();
     lesson.webLiveReplayAllowed = setting && setting->isAllowWebLiveReplay();
     lesson.liveOn = getLiveState() != 0;
     lesson.playbackOn = getOpenState() != 0;
-    lesson.startTime = readSigned(answer.value(QLatin1String("startTime")));
-    lesson.length = readSigned(answer.value(QLatin1String("lessonLength")));
-    emit NuvEngine::CourseEngine::instance()->signalCreatePublicLessonOk(schoolId, courseId, lesson, true, m_addFlag);
+    lesson.startTime = created.startTime;
+    lesson.length = created.length;
+    emit NuvEngine::CourseEngine::instance()->signalCreatePublicLessonOk(created.schoolId, created.courseId, lesson,
+                                                                         true, m_addFlag);
 }
 
 QFuture<QVariant> LMSCreatePublicClassServiceModel::editPublicClass()
