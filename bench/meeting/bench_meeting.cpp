@@ -6,12 +6,12 @@
 // the best of the passes. Targets: 100 ms for the list, 20 ms for opening the popup.
 // Run: bench_meeting [passes]
 
-#include "customermeetingcalendarwidget.h"
-#include "meetingcreatedialog.h"
-#include "meetingcreatewidget.h"
-#include "meetingdateedit.h"
-#include "meetingiconlistwidget.h"
-#include "meetingiconlistwidgetitem.h"
+#include "meeting/customermeetingcalendarwidget.h"
+#include "meeting/meetingcreatedialog.h"
+#include "meeting/meetingcreatewidget.h"
+#include "meeting/meetingdateedit.h"
+#include "meeting/meetingiconlistwidget.h"
+#include "meeting/meetingiconlistwidgetitem.h"
 
 #include "support/benchapplication.h"
 #include "support/benchsupport.h"

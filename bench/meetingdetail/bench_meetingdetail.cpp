@@ -6,11 +6,11 @@
 // the passes. Targets: 150 ms for the detail, 100 ms for the removal.
 // Run: bench_meetingdetail [passes]
 
-#include "meetingdetaildialog.h"
-#include "meetingdetailwidget.h"
-#include "meetingiconlistwidget.h"
-#include "meetingiconlistwidgetitem.h"
-#include "meetingiconlistwidgetrenderitem.h"
+#include "meeting/meetingdetaildialog.h"
+#include "meeting/meetingdetailwidget.h"
+#include "meeting/meetingiconlistwidget.h"
+#include "meeting/meetingiconlistwidgetitem.h"
+#include "meeting/meetingiconlistwidgetrenderitem.h"
 #include "support/benchapplication.h"
 #include "support/benchsupport.h"
 #include "support/fixtures/enginefixture.h"

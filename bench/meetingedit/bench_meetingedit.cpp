@@ -5,9 +5,9 @@
 // pass and the best of the passes. Target: 150 ms.
 // Run: bench_meetingedit [passes]
 
-#include "meetingcreatedialog.h"
-#include "meetingcreatewidget.h"
-#include "meetingiconlistwidget.h"
+#include "meeting/meetingcreatedialog.h"
+#include "meeting/meetingcreatewidget.h"
+#include "meeting/meetingiconlistwidget.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/orgchartmanager.h"

@@ -1,8 +1,8 @@
-#include "meetingcreatedialog.h"
-#include "meetingcreatewidget.h"
-#include "meetingiconlistwidget.h"
-#include "meetingiconlistwidgetitem.h"
-#include "meetingiconlistwidgetrenderitem.h"
+#include "meeting/meetingcreatedialog.h"
+#include "meeting/meetingcreatewidget.h"
+#include "meeting/meetingiconlistwidget.h"
+#include "meeting/meetingiconlistwidgetitem.h"
+#include "meeting/meetingiconlistwidgetrenderitem.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvContactsEngine/contactsengine.h"

@@ -2,9 +2,9 @@
 
 #include "samplemeeting.h"
 
-#include "meetingcreatedialog.h"
-#include "meetingcreatewidget.h"
-#include "meetingiconlistwidget.h"
+#include "meeting/meetingcreatedialog.h"
+#include "meeting/meetingcreatewidget.h"
+#include "meeting/meetingiconlistwidget.h"
 
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvCourseEngine/snapshotlesson.h"

@@ -6,8 +6,8 @@
 #include "NuvCommon/imsignalobject.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvCourseEngine/publiccoursesearchresult.h"
-#include "meetingdetaildialog.h"
-#include "meetingdialogtitle.h"
+#include "meeting/meetingdetaildialog.h"
+#include "meeting/meetingdialogtitle.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 

@@ -6,7 +6,7 @@
 #include "datelessonlistwidget/datelessonlistrequests.h"
 #include "lmscourserequests.h"
 #include "lmswebwidget.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "wechatserveraccounttipwidget2/wechatserveraccounttipwidget2.h"
 
 #include <QVBoxLayout>

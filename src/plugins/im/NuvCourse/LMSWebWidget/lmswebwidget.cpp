@@ -16,7 +16,7 @@
 #include "Presenter/CreateClassViewModel/lmscreateclassviewmodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
 #include "asyncfuture/asyncfuture.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include <QApplication>
 #include <QEvent>

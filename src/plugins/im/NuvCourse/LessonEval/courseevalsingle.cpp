@@ -2,7 +2,7 @@
 #include "courseevalsinglerequests.h"
 #include "ui_courseevalsingle.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/avatarmanager.h"

@@ -7,7 +7,7 @@
 #include "LessonEval/courseevaldelegate.h"
 #include "LessonEval/courseevaltablemodel.h"
 #include "LessonEval/coursescoreeditor.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "CommEngine/model.h"
 #include "NuvCoreEngine/avatarmanager.h"

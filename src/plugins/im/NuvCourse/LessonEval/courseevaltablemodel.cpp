@@ -1,7 +1,7 @@
 #include "courseevaltablemodel.h"
 
 #include "LessonEval/courseevalstudents.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/avatarmanager.h"
 #include "NuvUtils/commonpostparampod.h"

@@ -1,6 +1,6 @@
 #include "speedplaymenu.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "NuvUtils/decorationworker.h"
 
 #include <QActionGroup>

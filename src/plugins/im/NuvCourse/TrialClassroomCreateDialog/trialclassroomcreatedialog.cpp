@@ -1,6 +1,6 @@
 #include "trialclassroomcreatedialog.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvCommon/imsignalobject.h"

@@ -3,7 +3,7 @@
 
 #include "LessonEval/courseevalstudents.h"
 #include "courseutils/courseutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommonEngine/clusterid.h"
 #include "NuvContactsEngine/contactsengine.h"

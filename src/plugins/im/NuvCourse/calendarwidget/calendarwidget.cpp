@@ -1,7 +1,7 @@
 #include "calendarwidget.h"
 
 #include "innercalendarwidget.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_calendarwidget.h"
 
 #include "NuvTouchSupport/nuvgesture.h"

@@ -1,7 +1,7 @@
 #include "coursedetailmodel.h"
 
 #include "coursedetailitem.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"

@@ -1,6 +1,6 @@
 #include "coursedetailwidget.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_coursedetailwidget.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"

@@ -1,7 +1,7 @@
 #include "courselistmodel.h"
 
 #include "courselistitem.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommonEngine/clusterinfo.h"
 #include "NuvContactsEngine/contactsengine.h"

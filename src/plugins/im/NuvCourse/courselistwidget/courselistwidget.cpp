@@ -1,7 +1,7 @@
 #include "courselistwidget.h"
 
 #include "courselistdelegate.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_courselistwidget.h"
 
 #include "courselistmodel/courselistmodel.h"

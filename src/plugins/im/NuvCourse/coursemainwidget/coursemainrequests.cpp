@@ -1,5 +1,5 @@
 #include "coursemainrequests.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"

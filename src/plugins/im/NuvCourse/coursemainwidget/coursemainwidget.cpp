@@ -1,7 +1,7 @@
 #include "coursemainwidget.h"
 #include "ui_coursemainwidget.h"
 #include "coursemainrequests.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "LessonEval/summaryafterclassstudent.h"
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"

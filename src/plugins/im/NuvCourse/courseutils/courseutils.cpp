@@ -1,5 +1,5 @@
 #include "courseutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvContactsEngine/contactsengine.h"

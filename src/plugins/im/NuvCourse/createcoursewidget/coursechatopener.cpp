@@ -1,6 +1,6 @@
 #include "coursechatopener.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommon/imsignalobject.h"
 #include "NuvContactsEngine/contactsengine.h"

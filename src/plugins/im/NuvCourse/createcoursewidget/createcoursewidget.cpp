@@ -2,7 +2,7 @@
 
 #include "coursechatopener.h"
 #include "createcourserequests.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "MakeAvatar/converlocalpagewidget.h"
 #include "MakeAvatar/icongroupwidget.h"

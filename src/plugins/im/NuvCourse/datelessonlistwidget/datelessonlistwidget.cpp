@@ -2,7 +2,7 @@
 
 #include "datelessondelegate.h"
 #include "datelessonlistrequests.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_datelessonlistwidget.h"
 
 #include "datelessonmodel/datelessonmodel.h"

@@ -1,6 +1,6 @@
 #include "datelessonmodel.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "Model/LocalRecordClassVideoModel/localrecordclassvideomodel.h"
 #include "NuvCommonEngine/clustermemberinfo.h"

@@ -1,6 +1,6 @@
 #include "lessondetaildialog.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
 #include "lessoneditbase/classcreateutils.h"

@@ -1,6 +1,6 @@
 #include "lessondetaildialog.h"
 #include "lmslessondetailwindow.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "publiclessondetaildialog/publiclessondetaildialog.h"

@@ -1,6 +1,6 @@
 #include "lessonreportbrige.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/filetransferstate.h"

@@ -1,7 +1,7 @@
 #include "lessonreportwidget.h"
 
 #include "lessonreportbrige.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_lessonreportwidget.h"
 
 #include "CefControl/qcefwebpage.h"

@@ -1,6 +1,6 @@
 #include "listenerlistwidget.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_listenerlistwidget.h"
 
 #include "NuvContactsEngine/contactsengine.h"

@@ -1,6 +1,6 @@
 #include "publiclessondetaildialog.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "Model/WithServiceTypeModel/kejianbanshumodel.h"
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"

@@ -2,7 +2,7 @@
 #include "ui_videolistdialog.h"
 #include "videolistrequests.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "recordprogressinfomanager/recordprogressinfomanager.h"
 #include "videoplaybackform/videoplaybackform.h"
 #include "widgetcontainer/widgetcontainer.h"

@@ -1,6 +1,6 @@
 #include "videoplaybackform.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "ui_videoplaybackform.h"
 
 #include "NuvUtils/customedeventfilter.h"

@@ -1,6 +1,6 @@
 #include "createpublicclassservicemodel.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "MakeAvatar/converlocalpagewidget.h"
 #include "MakeAvatar/icongroupwidget.h"

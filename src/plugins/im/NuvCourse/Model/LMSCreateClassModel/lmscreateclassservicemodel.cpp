@@ -4,7 +4,7 @@
 #include "lessoneditbase/lastclassmodeselecthelper.h"
 #include "lessoneditbase/lastlessonlengthselecthelper.h"
 #include "lessoneditbase/seatresolution.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/schoolsettinginfo.h"

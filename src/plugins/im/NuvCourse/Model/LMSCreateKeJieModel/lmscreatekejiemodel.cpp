@@ -3,7 +3,7 @@
 
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lastlessonlengthselecthelper.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvContactsEngine/schoolsettinginfo.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"

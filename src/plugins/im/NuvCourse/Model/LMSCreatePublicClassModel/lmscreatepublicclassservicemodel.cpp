@@ -4,7 +4,7 @@
 #include "lessoneditbase/lastclassmodeselecthelper.h"
 #include "lessoneditbase/lastschoolinfoselecthelper.h"
 #include "lessoneditbase/classcreateutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "CommEngine/model.h"
 #include "NuvCommon/contactsselectviewmodel.h"

@@ -3,7 +3,7 @@
 #include "localrecordclassvideotipmsgboxmodel.h"
 #include "localrecordclassvideotipmsgboxviewmodel.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/nuvsettings.h"

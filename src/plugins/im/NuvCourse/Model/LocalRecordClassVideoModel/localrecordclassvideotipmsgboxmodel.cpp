@@ -1,6 +1,6 @@
 #include "localrecordclassvideotipmsgboxmodel.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvUtils/nuvutils.h"

@@ -3,7 +3,7 @@
 #include "Model/CreateClassModel/createclassservicemodel.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "courseutils/courseutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvCommonEngine/clusterid.h"

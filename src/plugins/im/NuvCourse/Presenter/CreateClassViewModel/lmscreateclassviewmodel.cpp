@@ -6,7 +6,7 @@
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvWidgets/viewbase.h"
 

@@ -5,7 +5,7 @@
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclasstoppartviewnew.h"
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "asyncfuture/asyncfuture.h"
 

@@ -2,7 +2,7 @@
 
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 #include "lessoneditbase/classcreateutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "seatnumlegendwidget/seatnumlegendwidget.h"
 
 #include "NuvContactsEngine/seatdetailresponsepod.h"

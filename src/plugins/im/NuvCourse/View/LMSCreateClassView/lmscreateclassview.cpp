@@ -3,7 +3,7 @@
 #include "lmscreateclassleftpartview.h"
 
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvWidgets/commonviewutils.h"

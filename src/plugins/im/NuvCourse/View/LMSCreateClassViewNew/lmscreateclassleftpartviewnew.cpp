@@ -4,7 +4,7 @@
 
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
 #include "lessoneditbase/classcreateutils.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "seatnumlegendwidget/seatnumlegendwidgetnew.h"
 
 #include "NuvBasicWidgets/nuvlistitemdelegate.h"

@@ -4,7 +4,7 @@
 
 #include "asyncfuture/asyncfuture.h"
 #include "createclassbottombuttongroup/createclassbottombuttongroup.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/waitingspinnerwidget.h"
 

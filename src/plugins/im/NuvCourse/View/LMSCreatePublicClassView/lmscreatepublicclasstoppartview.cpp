@@ -2,7 +2,7 @@
 
 #include "publicclassschoolchooser.h"
 #include "publicclasstoppartkit.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/lmscomposelineeditdelegate.h"

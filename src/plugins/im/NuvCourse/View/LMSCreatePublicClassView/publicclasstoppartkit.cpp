@@ -1,6 +1,6 @@
 #include "publicclasstoppartkit.h"
 
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "asyncfuture/asyncfuture.h"
 #include "NuvUtils/nuvutilswidgets.h"

@@ -2,7 +2,7 @@
 
 #include "View/LMSCreatePublicClassView/publicclassschoolchooser.h"
 #include "View/LMSCreatePublicClassView/publicclasstoppartkit.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvWidgets/commonviewutils.h"
 #include "NuvWidgets/nuvlistview.h"

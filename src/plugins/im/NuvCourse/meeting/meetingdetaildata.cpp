@@ -7,7 +7,7 @@
 #include "meetingiconlistwidgetitem.h"
 #include "meetingpopupdialog.h"
 #include "meetingtagvaluelabel.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvCommon/imsignalobject.h"

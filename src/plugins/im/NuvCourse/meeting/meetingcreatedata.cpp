@@ -5,7 +5,7 @@
 #include "meetingiconlistwidget.h"
 #include "meetingiconlistwidgetitem.h"
 #include "meetingpopupdialog.h"
-#include "nuvcourselog.h"
+#include "nuvcourselog/nuvcourselog.h"
 #include "tagsubwidget.h"
 
 #include "lessoneditbase/seatresolution.h"
