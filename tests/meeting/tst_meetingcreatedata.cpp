@@ -994,7 +994,9 @@ void TestMeetingCreateData::fullEditAtTheWire()
     QFETCH(int, seatCount);
     QFETCH(int, resolution);
     QFETCH(bool, seatChanged);
-    addMeeting(7200);
+    NuvEngine::LessonVod vod;
+    vod.recordCamera = true;
+    addMeeting(7200, NuvEngine::LessonStateNotStarted, 7, 0, vod);
     const auto dialog = openEdit(1);
     QVERIFY(dialog);
     auto *save = control<QPushButton>(dialog.get(), "saveButton");
@@ -1016,6 +1018,10 @@ void TestMeetingCreateData::fullEditAtTheWire()
     QCOMPARE(json.value("resolution").toInt(), resolution);
     QCOMPARE(json.value("autoOnstageChanged").toBool(), true);
     QCOMPARE(json.value("allowInvite").toBool(), true);
+    // The form names no assistants: the service keeps the meeting's chair and conferees, and the
+    // camera recording it does not show stays as loaded.
+    QCOMPARE(json.value("includeAssistants").toBool(), false);
+    QCOMPARE(json.value("recordSceneEnabled").toBool(), true);
     QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, 5000);
     QCOMPARE(posts(kPlaybackAction).size(), 0);
     QCOMPARE(posts(kAddAction).size(), 0);
@@ -1024,13 +1030,18 @@ void TestMeetingCreateData::fullEditAtTheWire()
 
 void TestMeetingCreateData::playbackEditSendsThreeFlags()
 {
+    // An ended meeting, recorded, without playback and without invitations.
     NuvEngine::LessonVod vod;
     vod.record = true;
     addMeeting(-7200, NuvEngine::LessonStateEnded, 7, 0, vod);
+    NuvEngine::LessonInfo detail = *CourseEngine::instance()->heldLessonInfo(kLesson);
+    detail.attribute = 0;
+    CourseEngine::instance()->setLessonInfo(kLesson, detail, CourseEngine::EnSourceHeld);
     const auto dialog = openEdit(3);
     QVERIFY(dialog);
     auto *playback = control<QCheckBox>(dialog.get(), "playbackCheckBox");
     QTRY_VERIFY(playback->isEnabled());
+    QVERIFY(!control<QCheckBox>(dialog.get(), "inviteCheckBox")->isChecked());
     QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     QTest::mouseClick(playback, Qt::LeftButton, Qt::NoModifier, QPoint(5, playback->height() / 2));
     clickSave(dialog.get());
@@ -1039,13 +1050,10 @@ void TestMeetingCreateData::playbackEditSendsThreeFlags()
     QCOMPARE(rejected.count(), 0);
     const WebRequestRecord post = posts(kPlaybackAction).first();
     QCOMPARE(post.fields.value("clientClassId"), QString::number(kLesson));
-    const QJsonObject json = classJsonOf(post);
-    QCOMPARE(json.value("recordWindowEnabled").toBool(), true);
-    QCOMPARE(json.value("playbackEnabled").toBool(), true);
-    QCOMPARE(json.value("liveEnabled").toBool(), false);
-    QCOMPARE(json.value("className").toString(), QString());
-    QCOMPARE(json.value("seatChanged").toBool(), false);
-    QCOMPARE(json.value("autoOnstageChanged").toBool(), false);
+    // The three recording options and nothing else: no invitations, on stage, teacher or
+    // assistants that the service would apply.
+    QCOMPARE(classJsonOf(post),
+             (QJsonObject{{"recordWindowEnabled", true}, {"playbackEnabled", true}, {"liveEnabled", false}}));
     QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, 5000);
     QCOMPARE(posts(kEditAction).size(), 0);
 }

@@ -202,6 +202,7 @@ bool MeetingCreateData::initLesson(const QSharedPointer<NuvEngine::SnapshotLesso
             m_view->m_webLiveCheckBox->setChecked(vod && vod->liveEnabled());
             m_view->m_playbackCheckBox->setChecked(playback);
             m_playbackEnabled = playback;
+            m_recordSceneEnabled = vod && vod->recordCameraEnabled();
             m_vodLoaded = true;
             if (record)
                 m_recordEnabled = true;
@@ -1119,6 +1120,10 @@ bool MeetingCreateData::editPublicClass()
     record.resolution = resolution;
     record.secondaryResolution = secondary;
     fillOptions(record);
+    // The form shows neither assistants nor the camera recording: the edit keeps them. The chair
+    // and the conferees go by the member requests.
+    record.includeAssistants = false;
+    record.recordSceneEnabled = m_recordSceneEnabled;
     const QString content = m_view->m_contentTextEdit->toPlainText();
     m_requestFinished[RequestSave] = false;
     const QPointer<MeetingCreateData> self(this);
@@ -1148,17 +1153,16 @@ bool MeetingCreateData::editPlayback()
     if (!changed)
         return false;
     m_view->showLoading(qtTrId("ID_Meeting_EditPublicClass"));
-    // Only the three recording options: the record's defaults for on stage and invitations would
-    // switch them back on.
+    // Only the three recording options go out: the record's defaults for on stage, invitations,
+    // the teacher and the assistants would change what the user did not touch.
     CommonPodsNs::_tagCourseRarudOrfo record;
     record.liveEnabled = m_view->m_webLiveCheckBox->isChecked();
     record.recordWindowEnabled = m_view->m_recordCheckBox->isChecked();
     record.playbackEnabled = m_view->m_playbackCheckBox->isChecked();
-    record.seatChanged = false;
     m_requestFinished[RequestSave] = false;
     const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestEditPublicClassPlayback(m_schoolId, m_courseId, m_lessonId, record,
-                                                   editReplyHandler(self), commonPostParam());
+    NuvHttpManager::requestEditPublicClassRecording(m_schoolId, m_courseId, m_lessonId, record,
+                                                    editReplyHandler(self), commonPostParam());
     return true;
 }
 

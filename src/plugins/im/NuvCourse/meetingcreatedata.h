@@ -119,6 +119,8 @@ private:
     QList<quint64> m_loadedConferees;
     QVector<bool> m_requestFinished;
     bool m_recordEnabled = false;
+    // The camera recording of the edited meeting as loaded; the form has no box for it.
+    bool m_recordSceneEnabled = false;
     int m_lastHourIndex = 0;
     // The detail answer of the edited lesson, kept so that no rule waits for the engine again.
     QSharedPointer<NuvEngine::LessonInfo> m_lessonInfo;
