@@ -164,6 +164,7 @@ private slots:
     void schoolSetting();
     void schoolSettingFailureCloses();
     void settingOfAnotherSchoolIsDropped();
+    void refusedCompanyChangeKeepsTheForm();
     void hdPriceFromItemData();
 
     void minuteItemsFollowTheHour();
@@ -185,6 +186,7 @@ private slots:
     void confereeLimit();
     void editPickerProtectsParticipants();
     void keptConfereesCountAgainstTheLimit();
+    void editHoldsItsCompanysLimit();
     void renameAfterLimitedRebuild();
     void fullListOfLoadedConferees();
     void pickerOutlivingTheFormIsHarmless();
@@ -345,8 +347,10 @@ std::unique_ptr<MeetingCreateDialog> TestMeetingCreateData::openEdit(int status,
     if (waitFilled
         && !QTest::qWaitFor(
             [&] {
+                // Its company's setting has come too: the spinner is gone.
                 return control<QLineEdit>(dialog.get(), "nameLineEdit")->text() == QLatin1String("Board review")
-                       && cellUids(control<MeetingIconListWidget>(dialog.get(), "confereeListWidget")).size() == 3;
+                       && cellUids(control<MeetingIconListWidget>(dialog.get(), "confereeListWidget")).size() == 3
+                       && form(dialog.get())->isEnabled();
             },
             5000))
         return nullptr;
@@ -447,6 +451,37 @@ void TestMeetingCreateData::settingOfAnotherSchoolIsDropped()
     // The late answer of 5 seats arrives and changes nothing.
     QTest::qWait(600);
     QCOMPARE(seats->count(), 20);
+}
+
+void TestMeetingCreateData::refusedCompanyChangeKeepsTheForm()
+{
+    const auto dialog = openCreate(setting(6));
+    QVERIFY(dialog);
+    auto *company = control<QComboBox>(dialog.get(), "companyComboBox");
+    auto *name = control<QLineEdit>(dialog.get(), "nameLineEdit");
+    auto *seats = control<QComboBox>(dialog.get(), "seatComboBox");
+    name->setText(QStringLiteral("Budget review"));
+    control<QComboBox>(dialog.get(), "hourComboBox")->setCurrentText("01");
+    const QStringList seatItems = comboItems(seats);
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
+    m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, WebReply::error(5, "no"));
+    company->setCurrentIndex(1);
+    QVERIFY(waitForPosts(kSettingAction, 2));
+    QCOMPARE(posts(kSettingAction).at(1).fields.value("SID"), QString::number(kOtherCompany));
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->count(), 1, 5000);
+    QCOMPARE(m_responder->last().m_text, WebProxyError::convertGetSchoolSettingError(0, 5));
+    // The form stays on the company whose setting it shows, with what was typed.
+    QTRY_VERIFY(form(dialog.get())->isEnabled());
+    QCOMPARE(rejected.count(), 0);
+    QCOMPARE(company->currentText(), QStringLiteral("North Company"));
+    QCOMPARE(name->text(), QStringLiteral("Budget review"));
+    QCOMPARE(control<QComboBox>(dialog.get(), "hourComboBox")->currentText(), QStringLiteral("01"));
+    QCOMPARE(comboItems(seats), seatItems);
+    m_service.setRoute(WebRoutes::webApiPath(), kCreateAction, createdMeeting());
+    clickSave(dialog.get());
+    QVERIFY(waitForPosts(kCreateAction, 1));
+    QCOMPARE(posts(kCreateAction).first().fields.value("SID"), QString::number(kCompany));
+    QCOMPARE(classJsonOf(posts(kCreateAction).first()).value("className").toString(), QStringLiteral("Budget review"));
 }
 
 void TestMeetingCreateData::hdPriceFromItemData()
@@ -733,6 +768,40 @@ void TestMeetingCreateData::keptConfereesCountAgainstTheLimit()
         QJsonDocument::fromJson(posts(kAddAction).first().fields.value("studentJson").toUtf8()).array();
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.first().toObject().value("uid").toString(), QString::number(kU4));
+}
+
+void TestMeetingCreateData::editHoldsItsCompanysLimit()
+{
+    // A meeting of twelve in the preselected company, which takes twenty.
+    addMeeting(7200);
+    QList<NuvEngine::LessonListener> listeners{{kMe, LessonRoleTeacher}};
+    for (int i = 0; i < 12; ++i)
+        listeners.append({5000000000ULL + quint64(i), LessonRoleStudent});
+    CourseEngine::instance()->setLessonListeners(kLesson, listeners, CourseEngine::EnSourceHeld);
+    m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, answer(setting(6, 20)));
+    const auto dialog = openEdit(1, false);
+    QVERIFY(dialog);
+    auto *conferees = control<MeetingIconListWidget>(dialog.get(), "confereeListWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(cellUids(conferees).size(), 13, 5000);
+    QVERIFY(waitForPosts(kSettingAction, 1));
+    QCOMPARE(posts(kSettingAction).first().fields.value("SID"), QString::number(kCompany));
+    // The size row shows the company's seats and attendees.
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(dialog.get(), "roomInfoLabel")->text(),
+                              "6" + qtTrId("ID_MeetingDetail_ChannelVideos") + ", 21"
+                                  + qtTrId("ID_MeetingDetail_AttendMeetings"),
+                              5000);
+    QTRY_VERIFY(form(dialog.get())->isEnabled());
+    // One removal leaves eleven, and two picks fit beside them.
+    pressCell(cellOf(conferees, 5000000000ULL), true);
+    QCOMPARE(cellUids(conferees).size(), 12);
+    PickerAnswer picker;
+    picker.pick << kU2 << kU4;
+    answerPicker(&picker);
+    pressCell(conferees->meetingItems().first(), false);
+    QCOMPARE(picker.opened, 1);
+    QCOMPARE(cellUids(conferees).size(), 14);
+    QCOMPARE(cellUids(conferees).mid(1, 2), (QList<quint64>{kU2, kU4}));
+    QCOMPARE(m_responder->count(), 1);
 }
 
 void TestMeetingCreateData::renameAfterLimitedRebuild()

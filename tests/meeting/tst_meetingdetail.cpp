@@ -948,8 +948,10 @@ void TestMeetingDetail::edit()
         if (auto *form = qobject_cast<MeetingCreateDialog *>(dialog)) {
             formTitle = form->titleBar()->title();
             formParent = form->parentWidget();
+            // The form opens under its spinner, reading its company's setting: the name's own
+            // state is the one its mode gives it.
             if (auto *name = form->findChild<QWidget *>(QStringLiteral("nameLineEdit")))
-                nameEnabled = name->isEnabled();
+                nameEnabled = !name->testAttribute(Qt::WA_ForceDisabled);
             // The detail closed before the form was answered: nothing waited inside it.
             detailGoneWhenAnswered = !m_dialog || m_dialog->isHidden();
         }

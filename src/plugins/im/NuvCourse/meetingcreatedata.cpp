@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -170,7 +171,14 @@ bool MeetingCreateData::initLesson(const QSharedPointer<NuvEngine::SnapshotLesso
         m_courseId = lesson->courseId;
         m_lessonId = lesson->lessonId;
     }
+    const int settingRequests = m_settingRequests;
     selectCompany();
+    // A meeting of the preselected company has not asked for its setting yet: its seats, its size
+    // and its conferee limit are the company's.
+    if (m_settingRequests == settingRequests) {
+        m_view->showLoading(qtTrId("ID_Meeting_GetShcoolSetting"));
+        requestSchoolSetting(m_schoolId);
+    }
     m_lessonInfoLoaded = false;
     m_courseInfoLoaded = false;
     m_vodLoaded = false;
@@ -223,7 +231,9 @@ void MeetingCreateData::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
     m_view->m_nameLineEdit->setText(info->name);
     setStartDateAndTime(info->startTime);
     setTimeLength(info->length);
-    m_maxSeatNum = info->seatCount;
+    // Until the company's setting has come the meeting's own seat count is the largest offered;
+    // after it the setting's, with the meeting's own size kept offered.
+    m_maxSeatNum = m_settingSchoolId != 0 ? offeredMaxSeat(m_schoolMaxSeatNum) : info->seatCount;
     resetSeatNumber(info->seatCount - 1, false);
     m_view->m_inviteCheckBox->setChecked(info->canInvite());
     m_canInvite = info->canInvite();
@@ -389,10 +399,21 @@ void MeetingCreateData::updateEndTime()
 
 // ---- Seats ---------------------------------------------------------------------------------
 
+int MeetingCreateData::offeredMaxSeat(int schoolMax) const
+{
+    if (m_status == StatusCreate || !m_lessonInfo)
+        return schoolMax;
+    const int own = m_lessonInfo->seatCount - 1;
+    const int offered = schoolMax == 0 ? kDefaultMaxSeat : schoolMax;
+    return own > offered ? own : schoolMax;
+}
+
 void MeetingCreateData::fillSeatItems(int seat)
 {
     const int max = m_maxSeatNum == 0 ? kDefaultMaxSeat : m_maxSeatNum;
     QComboBox *box = m_view->m_seatComboBox;
+    // Items put in by the form are no change of the user's.
+    const QScopedValueRollback<bool> filling(m_fillingSeats, true);
     box->clear();
     const bool variants = m_schoolProperty != kSchoolPropertyPlainSeats;
     for (int n = 1; n <= max; ++n) {
@@ -454,6 +475,7 @@ void MeetingCreateData::resetSeatNumber(int seat, bool fetch)
 
 void MeetingCreateData::requestSchoolSetting(quint64 schoolId)
 {
+    ++m_settingRequests;
     const QPointer<MeetingCreateData> self(this);
     NuvHttpManager::requestGetSchoolSetting(
         schoolId,
@@ -481,15 +503,32 @@ void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const QJsonObj
     if (schoolId != m_schoolId)
         return;
     if (!succeeded(networkError, errorNo)) {
+        // Another company chosen in a new meeting: the form stays on the company whose setting it
+        // shows, with everything typed. The first setting of the form cannot be done without.
+        if (m_status == StatusCreate && m_settingSchoolId != 0 && m_settingSchoolId != schoolId) {
+            QComboBox *box = m_view->m_companyComboBox;
+            const bool blocked = box->blockSignals(true);
+            for (int i = 0; i < box->count(); ++i) {
+                if (box->itemData(i).value<quint64>() == m_settingSchoolId)
+                    box->setCurrentIndex(i);
+            }
+            box->blockSignals(blocked);
+            m_schoolId = m_settingSchoolId;
+            updateSaveButton();
+            warn(WebProxyError::convertGetSchoolSettingError(networkError, errorNo));
+            return;
+        }
         warn(WebProxyError::convertGetSchoolSettingError(networkError, errorNo));
         emit m_view->clickedCannelButton();
         return;
     }
+    m_settingSchoolId = schoolId;
     m_schoolProperty = NuvUtils::getIntValue(dataObject.value(QStringLiteral("schoolProperty")));
-    m_maxSeatNum = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxSeatNum")));
+    m_schoolMaxSeatNum = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxSeatNum")));
     m_confereeLimit = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxMeetingNum"))) + 1;
     const QJsonObject prices = dataObject.value(QStringLiteral("schoolPrice")).toObject();
-    m_view->setMeetingRoomInfo(m_maxSeatNum, m_confereeLimit);
+    m_view->setMeetingRoomInfo(m_schoolMaxSeatNum, m_confereeLimit);
+    m_maxSeatNum = offeredMaxSeat(m_schoolMaxSeatNum);
     fillSeatItems(seatNumber(false));
     m_seatCharges.parse(prices);
     // The item data carries the untranslated marks the charge table reads.
@@ -618,7 +657,7 @@ void MeetingCreateData::onMeetingStartMinuteTextChanged(const QString &str)
 void MeetingCreateData::onMeetingSeatNumberChanged(const QString &str)
 {
     Q_UNUSED(str)
-    markModified(m_lessonInfoLoaded);
+    markModified(m_lessonInfoLoaded && !m_fillingSeats);
     updateSeatCharge(m_view->m_seatComboBox->currentData().toString());
 }
 
