@@ -26,6 +26,7 @@
 #include "webservice/webroutes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
@@ -543,30 +544,47 @@ void TestMeetingCreateData::endTimeOnTheNextDay()
 void TestMeetingCreateData::startRule_data()
 {
     QTest::addColumn<qint64>("clock");
+    QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("tips");
+    QTest::addColumn<QString>("lastTip");
 
     // The form opens at 10:00:30 with the start 10:05; the clock moves on while it is open.
     const qint64 start = QDateTime(QDate::currentDate(), QTime(10, 5)).toSecsSinceEpoch();
-    QTest::newRow("60 s ahead fails") << start - 60 << 1;
-    QTest::newRow("61 s ahead passes") << start - 61 << 0;
-    QTest::newRow("a date before today fails") << start + 24 * 3600 << 2;
+    const QString startTip = qtTrId("ID_Meeting_StartTimeMustXMinutesLater").arg(2);
+    const QString lengthTip = qtTrId("ID_Meeting_LessonDurationMustXMinutesLater").arg(15);
+    QTest::newRow("60 s ahead fails") << start - 60 << 40 << 1 << startTip;
+    QTest::newRow("61 s ahead passes") << start - 61 << 40 << 0 << QString();
+    // The date's tip comes first when both show.
+    QTest::newRow("a date before today fails") << start + 24 * 3600 << 40 << 2 << startTip;
+    QTest::newRow("15 minutes pass") << start - 61 << 15 << 0 << QString();
+    QTest::newRow("14 minutes fail") << start - 61 << 14 << 1 << lengthTip;
 }
 
 void TestMeetingCreateData::startRule()
 {
     QFETCH(qint64, clock);
+    QFETCH(int, minutes);
     QFETCH(int, tips);
+    QFETCH(QString, lastTip);
     const auto dialog = openCreate();
     QVERIFY(dialog);
+    auto *minuteBox = control<QComboBox>(dialog.get(), "minuteComboBox");
+    // The boxes offer no meeting shorter than 15 minutes: the shorter one gets its minute item.
+    if (minuteBox->findText(formatTwoDigits(minutes)) < 0)
+        minuteBox->addItem(formatTwoDigits(minutes));
+    minuteBox->setCurrentText(formatTwoDigits(minutes));
+    QCOMPARE(control<QComboBox>(dialog.get(), "hourComboBox")->currentText(), QStringLiteral("00"));
     NuvEngine::CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(clock));
     clickSave(dialog.get());
     QCOMPARE(QCustomToolTip::callCount(), tips);
     if (tips == 0) {
         QVERIFY(waitForPosts(kCreateAction, 1));
+        const QJsonObject json = classJsonOf(posts(kCreateAction).first());
+        QCOMPARE(json.value("endTime").toVariant().toLongLong() - json.value("startTime").toVariant().toLongLong(),
+                 qint64(minutes) * 60);
         return;
     }
-    // The date's tip comes first when both show.
-    QCOMPARE(QCustomToolTip::lastCall().text, qtTrId("ID_Meeting_StartTimeMustXMinutesLater").arg(2));
+    QCOMPARE(QCustomToolTip::lastCall().text, lastTip);
     QTest::qWait(200);
     QCOMPARE(posts(kCreateAction).size(), 0);
 }
@@ -873,9 +891,15 @@ void TestMeetingCreateData::createAtTheWire_data()
     QTest::addColumn<bool>("invite");
     QTest::addColumn<bool>("onStage");
     QTest::addColumn<int>("seats");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
 
-    QTest::newRow("no maximum sends 15") << 0 << true << true << 15;
-    QTest::newRow("8 seats, no invitations") << 8 << false << false << 8;
+    const QString longName =
+        QStringLiteral("Quarterly planning of the north and south offices, with the guests from abroad");
+    QTest::newRow("no maximum sends 15") << 0 << true << true << 15 << "  Weekly   sync " << "Weekly sync";
+    QTest::newRow("8 seats, no invitations") << 8 << false << false << 8 << "  Weekly   sync " << "Weekly sync";
+    // "Quarterly planning of the north and south offices," is 50 characters.
+    QTest::newRow("a long name pasted keeps 50") << 0 << true << true << 15 << longName << longName.left(50);
 }
 
 void TestMeetingCreateData::createAtTheWire()
@@ -884,9 +908,17 @@ void TestMeetingCreateData::createAtTheWire()
     QFETCH(bool, invite);
     QFETCH(bool, onStage);
     QFETCH(int, seats);
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
     const auto dialog = openCreate(setting(maxSeatNum));
     QVERIFY(dialog);
-    control<QLineEdit>(dialog.get(), "nameLineEdit")->setText("  Weekly   sync ");
+    // The name comes from the clipboard, over the default one.
+    auto *nameEdit = control<QLineEdit>(dialog.get(), "nameLineEdit");
+    QApplication::clipboard()->setText(pasted);
+    nameEdit->setFocus();
+    QTest::keyClick(nameEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nameEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(nameEdit->text(), pasted.left(50));
     selectItem(control<QComboBox>(dialog.get(), "seatComboBox"), "1V1(HD)");
     control<QComboBox>(dialog.get(), "hourComboBox")->setCurrentText("01");
     control<QComboBox>(dialog.get(), "minuteComboBox")->setCurrentText("30");
@@ -902,7 +934,7 @@ void TestMeetingCreateData::createAtTheWire()
     QVERIFY(post.files.isEmpty());
     const QJsonObject json = classJsonOf(post);
     const qint64 start = QDateTime(QDate::currentDate(), QTime(10, 5)).toSecsSinceEpoch();
-    QCOMPARE(json.value("className").toString(), QStringLiteral("Weekly sync"));
+    QCOMPARE(json.value("className").toString(), name);
     QCOMPARE(json.value("startTime").toVariant().toLongLong(), start);
     QCOMPARE(json.value("endTime").toVariant().toLongLong(), start + 5400);
     QCOMPARE(json.value("teacherAccount").toString(), QStringLiteral("13800000001"));
