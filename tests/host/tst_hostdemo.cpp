@@ -757,6 +757,7 @@ private slots:
                                     {"seatCount", seatCount},
                                     {"displaySeats", 0},
                                     {"recordWindowEnabled", true},
+                                    {"liveEnabled", false},
                                     {"playbackEnabled", true}};
         QUrlQuery form;
         form.addQueryItem("SID", QString::number(kSchool));
@@ -839,6 +840,116 @@ private slots:
         std::sort(expected.begin(), expected.end());
         QTRY_COMPARE(conferees(), expected);
         QCOMPARE(courses->cachedLessonListeners(SampleMeeting::kLessonId)->values(LessonRoleTeacher).size(), 1);
+    }
+
+    // An edit of the sample meeting changes what its record names and nothing else: a playback
+    // edit leaves the chair, the conferees, the name and the options; a record naming no
+    // assistants of its own leaves the members.
+    void sampleMeetingEditChangesWhatItNames_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QJsonObject>("classJson");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("autoOnStage");
+        QTest::addColumn<bool>("live");
+
+        const qint64 start = kNow.toSecsSinceEpoch() + 2 * 86400;
+        // The recording options alone, as the meeting form sends its playback-only edit.
+        QTest::newRow("playback options only")
+            << "editPublicClassPlayback"
+            << QJsonObject{{"liveEnabled", false}, {"recordWindowEnabled", true}, {"playbackEnabled", true}}
+            << "Weekly planning" << true << false;
+        // The whole default record, with the flags saying what changed: assistants not among them.
+        QTest::newRow("a default record") << "editPublicClassPlayback"
+                                          << QJsonObject{{"classId", QString::number(SampleMeeting::kLessonId)},
+                                                         {"className", ""},
+                                                         {"teacherUid", "0"},
+                                                         {"includeAssistants", true},
+                                                         {"assistantUids", QJsonArray()},
+                                                         {"assistantsChanged", false},
+                                                         {"autoOnstage", false},
+                                                         {"autoOnstageChanged", false},
+                                                         {"allowInvite", true},
+                                                         {"liveEnabled", true},
+                                                         {"recordWindowEnabled", true},
+                                                         {"playbackEnabled", true}}
+                                          << "Weekly planning" << true << true;
+        // A full edit as the form sends it: renamed, seats kept, on stage switched off, no assistants.
+        QTest::newRow("full edit") << "editPublicClass"
+                                   << QJsonObject{{"classId", QString::number(SampleMeeting::kLessonId)},
+                                                  {"className", "Weekly planning, moved"},
+                                                  {"startTime", start},
+                                                  {"endTime", start + 3600},
+                                                  {"teacherUid", "0"},
+                                                  {"includeAssistants", false},
+                                                  {"assistantUids", QJsonArray()},
+                                                  {"seatCount", 0},
+                                                  {"seatChanged", false},
+                                                  {"resolution", 0},
+                                                  {"secondaryResolution", 3},
+                                                  {"displaySeats", 0},
+                                                  {"displaySeatsChanged", false},
+                                                  {"autoOnstage", false},
+                                                  {"autoOnstageChanged", true},
+                                                  {"liveEnabled", false},
+                                                  {"recordWindowEnabled", true},
+                                                  {"playbackEnabled", false}}
+                                   << "Weekly planning, moved" << false << false;
+    }
+
+    void sampleMeetingEditChangesWhatItNames()
+    {
+        QFETCH(QString, action);
+        QFETCH(QJsonObject, classJson);
+        QFETCH(QString, name);
+        QFETCH(bool, autoOnStage);
+        QFETCH(bool, live);
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleUserPod &teacher = *loaded.data.user("teacher");
+        SampleDataFiller::fillEngines(loaded.data, teacher);
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        SampleMeeting::addTo(loaded.data, teacher, service);
+        CourseEngine *courses = CourseEngine::instance();
+        const quint64 lessonId = SampleMeeting::kLessonId;
+        const LessonInfoPtr before = courses->heldLessonInfo(lessonId);
+        QVERIFY(before);
+        const auto members = [courses, lessonId] {
+            QList<QPair<int, quint64>> people;
+            if (const LessonListenerMap held = courses->cachedLessonListeners(lessonId)) {
+                for (auto it = held->cbegin(); it != held->cend(); ++it)
+                    people.append({it.key(), it.value()->uid});
+            }
+            std::sort(people.begin(), people.end());
+            return people;
+        };
+        const QList<QPair<int, quint64>> membersBefore = members();
+        QCOMPARE(membersBefore.size(), 3);
+        QSignalSpy vodChanged(courses, &CourseEngine::signalLessonVodChanged);
+
+        QUrlQuery form;
+        form.addQueryItem("SID", QString::number(kSchool));
+        form.addQueryItem("clientCourseId", QString::number(SampleMeeting::kCourseId));
+        form.addQueryItem("clientClassId", QString::number(lessonId));
+        form.addQueryItem("classJson", QString::fromUtf8(QJsonDocument(classJson).toJson(QJsonDocument::Compact)));
+        QCOMPARE(postAction(service, action, form).value("error_info").toObject().value("errno").toInt(), 1);
+
+        QTRY_VERIFY(vodChanged.count() > 0);
+        const QFuture<LessonVodPtr> vod = courses->getLessonVod(kSchool, SampleMeeting::kCourseId, lessonId);
+        QVERIFY(vod.isFinished() && vod.result());
+        QVERIFY(vod.result()->recordEnabled());
+        QCOMPARE(vod.result()->playbackEnabled(), classJson.value("playbackEnabled").toBool());
+        QCOMPARE(vod.result()->liveEnabled(), live);
+        QCOMPARE(members(), membersBefore);
+        const LessonInfoPtr after = courses->heldLessonInfo(lessonId);
+        QCOMPARE(after->name, name);
+        QCOMPARE(after->autoOnStage, autoOnStage);
+        QCOMPARE(after->seatCount, before->seatCount);
+        QCOMPARE(after->seatDisplay, before->seatDisplay);
+        QCOMPARE(after->attribute, before->attribute);
+        QCOMPARE(after->teacherUid, before->teacherUid);
     }
 
     void programScreenshot_data()

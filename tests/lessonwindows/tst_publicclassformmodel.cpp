@@ -6,10 +6,12 @@
 #include "View/LMSCreateClassViewNew/lmscreateclassleftpartviewnew.h"
 #include "createclass/createclassfixture.h"
 #include "lessonformsetup.h"
+#include "publiclessoneditdialog/publiclessoneditdialog.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvContactsEngine/schoolsettingresultcodeinfo.h"
 #include "NuvUtils/nuvtrack.h"
+#include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/icongrouppopupwidget.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -167,6 +170,8 @@ private slots:
     void seatConfigSaved();
     void educationBureauSendsNothing();
     void twoClicksOnePost();
+    void barButtons_data();
+    void barButtons();
     void cancelledSchoolLookupUnlocksPublishing();
 
     void createdClassIsAnnounced();
@@ -536,6 +541,47 @@ void TestPublicClassFormModel::twoClicksOnePost()
     QVERIFY(finishes(second));
     QTest::qWait(50);
     QCOMPARE(posts(kCreateAction).size(), 1);
+}
+
+void TestPublicClassFormModel::barButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("publishes");
+
+    QTest::newRow("publish") << "btnPublish" << true;
+    // The draft button is this form's Cancel.
+    QTest::newRow("cancel") << "btnSaveDraft" << false;
+}
+
+void TestPublicClassFormModel::barButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, publishes);
+    // The form as the course main page opens it: the factory's view in a window of its own.
+    auto window = std::make_unique<QWidget>();
+    window->resize(578, 720);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    QWidget *view = PublicLessonEditDialog::createAddDialog(window.get(), true);
+    QVERIFY(view);
+    layout->addWidget(view);
+    window->show();
+    auto *model = view->findChild<LMSCreatePublicClassServiceModel *>();
+    QVERIFY(model);
+    QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), 5000);
+    auto *pressed = view->findChild<QPushButton *>(button);
+    QVERIFY(pressed);
+    QTRY_VERIFY(!NuvUtils::isCustomedDisabled(pressed));
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    if (!publishes) {
+        QVERIFY(!window->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(posts(kCreateAction).size(), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(posts(kCreateAction).size(), 1, 5000);
+    // The created class closes the form.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
 }
 
 void TestPublicClassFormModel::cancelledSchoolLookupUnlocksPublishing()

@@ -26,6 +26,7 @@
 #include "webservice/webroutes.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QJsonArray>
@@ -164,6 +165,7 @@ private slots:
     void schoolSetting();
     void schoolSettingFailureCloses();
     void settingOfAnotherSchoolIsDropped();
+    void refusedCompanyChangeKeepsTheForm();
     void hdPriceFromItemData();
 
     void minuteItemsFollowTheHour();
@@ -185,6 +187,7 @@ private slots:
     void confereeLimit();
     void editPickerProtectsParticipants();
     void keptConfereesCountAgainstTheLimit();
+    void editHoldsItsCompanysLimit();
     void renameAfterLimitedRebuild();
     void fullListOfLoadedConferees();
     void pickerOutlivingTheFormIsHarmless();
@@ -345,8 +348,10 @@ std::unique_ptr<MeetingCreateDialog> TestMeetingCreateData::openEdit(int status,
     if (waitFilled
         && !QTest::qWaitFor(
             [&] {
+                // Its company's setting has come too: the spinner is gone.
                 return control<QLineEdit>(dialog.get(), "nameLineEdit")->text() == QLatin1String("Board review")
-                       && cellUids(control<MeetingIconListWidget>(dialog.get(), "confereeListWidget")).size() == 3;
+                       && cellUids(control<MeetingIconListWidget>(dialog.get(), "confereeListWidget")).size() == 3
+                       && form(dialog.get())->isEnabled();
             },
             5000))
         return nullptr;
@@ -449,6 +454,37 @@ void TestMeetingCreateData::settingOfAnotherSchoolIsDropped()
     QCOMPARE(seats->count(), 20);
 }
 
+void TestMeetingCreateData::refusedCompanyChangeKeepsTheForm()
+{
+    const auto dialog = openCreate(setting(6));
+    QVERIFY(dialog);
+    auto *company = control<QComboBox>(dialog.get(), "companyComboBox");
+    auto *name = control<QLineEdit>(dialog.get(), "nameLineEdit");
+    auto *seats = control<QComboBox>(dialog.get(), "seatComboBox");
+    name->setText(QStringLiteral("Budget review"));
+    control<QComboBox>(dialog.get(), "hourComboBox")->setCurrentText("01");
+    const QStringList seatItems = comboItems(seats);
+    QSignalSpy rejected(dialog.get(), &QDialog::rejected);
+    m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, WebReply::error(5, "no"));
+    company->setCurrentIndex(1);
+    QVERIFY(waitForPosts(kSettingAction, 2));
+    QCOMPARE(posts(kSettingAction).at(1).fields.value("SID"), QString::number(kOtherCompany));
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->count(), 1, 5000);
+    QCOMPARE(m_responder->last().m_text, WebProxyError::convertGetSchoolSettingError(0, 5));
+    // The form stays on the company whose setting it shows, with what was typed.
+    QTRY_VERIFY(form(dialog.get())->isEnabled());
+    QCOMPARE(rejected.count(), 0);
+    QCOMPARE(company->currentText(), QStringLiteral("North Company"));
+    QCOMPARE(name->text(), QStringLiteral("Budget review"));
+    QCOMPARE(control<QComboBox>(dialog.get(), "hourComboBox")->currentText(), QStringLiteral("01"));
+    QCOMPARE(comboItems(seats), seatItems);
+    m_service.setRoute(WebRoutes::webApiPath(), kCreateAction, createdMeeting());
+    clickSave(dialog.get());
+    QVERIFY(waitForPosts(kCreateAction, 1));
+    QCOMPARE(posts(kCreateAction).first().fields.value("SID"), QString::number(kCompany));
+    QCOMPARE(classJsonOf(posts(kCreateAction).first()).value("className").toString(), QStringLiteral("Budget review"));
+}
+
 void TestMeetingCreateData::hdPriceFromItemData()
 {
     // A full-HD meeting of another company than the default: its setting arrives after the item
@@ -508,30 +544,47 @@ void TestMeetingCreateData::endTimeOnTheNextDay()
 void TestMeetingCreateData::startRule_data()
 {
     QTest::addColumn<qint64>("clock");
+    QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("tips");
+    QTest::addColumn<QString>("lastTip");
 
     // The form opens at 10:00:30 with the start 10:05; the clock moves on while it is open.
     const qint64 start = QDateTime(QDate::currentDate(), QTime(10, 5)).toSecsSinceEpoch();
-    QTest::newRow("60 s ahead fails") << start - 60 << 1;
-    QTest::newRow("61 s ahead passes") << start - 61 << 0;
-    QTest::newRow("a date before today fails") << start + 24 * 3600 << 2;
+    const QString startTip = qtTrId("ID_Meeting_StartTimeMustXMinutesLater").arg(2);
+    const QString lengthTip = qtTrId("ID_Meeting_LessonDurationMustXMinutesLater").arg(15);
+    QTest::newRow("60 s ahead fails") << start - 60 << 40 << 1 << startTip;
+    QTest::newRow("61 s ahead passes") << start - 61 << 40 << 0 << QString();
+    // The date's tip comes first when both show.
+    QTest::newRow("a date before today fails") << start + 24 * 3600 << 40 << 2 << startTip;
+    QTest::newRow("15 minutes pass") << start - 61 << 15 << 0 << QString();
+    QTest::newRow("14 minutes fail") << start - 61 << 14 << 1 << lengthTip;
 }
 
 void TestMeetingCreateData::startRule()
 {
     QFETCH(qint64, clock);
+    QFETCH(int, minutes);
     QFETCH(int, tips);
+    QFETCH(QString, lastTip);
     const auto dialog = openCreate();
     QVERIFY(dialog);
+    auto *minuteBox = control<QComboBox>(dialog.get(), "minuteComboBox");
+    // The boxes offer no meeting shorter than 15 minutes: the shorter one gets its minute item.
+    if (minuteBox->findText(formatTwoDigits(minutes)) < 0)
+        minuteBox->addItem(formatTwoDigits(minutes));
+    minuteBox->setCurrentText(formatTwoDigits(minutes));
+    QCOMPARE(control<QComboBox>(dialog.get(), "hourComboBox")->currentText(), QStringLiteral("00"));
     NuvEngine::CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(clock));
     clickSave(dialog.get());
     QCOMPARE(QCustomToolTip::callCount(), tips);
     if (tips == 0) {
         QVERIFY(waitForPosts(kCreateAction, 1));
+        const QJsonObject json = classJsonOf(posts(kCreateAction).first());
+        QCOMPARE(json.value("endTime").toVariant().toLongLong() - json.value("startTime").toVariant().toLongLong(),
+                 qint64(minutes) * 60);
         return;
     }
-    // The date's tip comes first when both show.
-    QCOMPARE(QCustomToolTip::lastCall().text, qtTrId("ID_Meeting_StartTimeMustXMinutesLater").arg(2));
+    QCOMPARE(QCustomToolTip::lastCall().text, lastTip);
     QTest::qWait(200);
     QCOMPARE(posts(kCreateAction).size(), 0);
 }
@@ -735,6 +788,40 @@ void TestMeetingCreateData::keptConfereesCountAgainstTheLimit()
     QCOMPARE(added.first().toObject().value("uid").toString(), QString::number(kU4));
 }
 
+void TestMeetingCreateData::editHoldsItsCompanysLimit()
+{
+    // A meeting of twelve in the preselected company, which takes twenty.
+    addMeeting(7200);
+    QList<NuvEngine::LessonListener> listeners{{kMe, LessonRoleTeacher}};
+    for (int i = 0; i < 12; ++i)
+        listeners.append({5000000000ULL + quint64(i), LessonRoleStudent});
+    CourseEngine::instance()->setLessonListeners(kLesson, listeners, CourseEngine::EnSourceHeld);
+    m_service.setRoute(WebRoutes::webApiPath(), kSettingAction, answer(setting(6, 20)));
+    const auto dialog = openEdit(1, false);
+    QVERIFY(dialog);
+    auto *conferees = control<MeetingIconListWidget>(dialog.get(), "confereeListWidget");
+    QTRY_COMPARE_WITH_TIMEOUT(cellUids(conferees).size(), 13, 5000);
+    QVERIFY(waitForPosts(kSettingAction, 1));
+    QCOMPARE(posts(kSettingAction).first().fields.value("SID"), QString::number(kCompany));
+    // The size row shows the company's seats and attendees.
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(dialog.get(), "roomInfoLabel")->text(),
+                              "6" + qtTrId("ID_MeetingDetail_ChannelVideos") + ", 21"
+                                  + qtTrId("ID_MeetingDetail_AttendMeetings"),
+                              5000);
+    QTRY_VERIFY(form(dialog.get())->isEnabled());
+    // One removal leaves eleven, and two picks fit beside them.
+    pressCell(cellOf(conferees, 5000000000ULL), true);
+    QCOMPARE(cellUids(conferees).size(), 12);
+    PickerAnswer picker;
+    picker.pick << kU2 << kU4;
+    answerPicker(&picker);
+    pressCell(conferees->meetingItems().first(), false);
+    QCOMPARE(picker.opened, 1);
+    QCOMPARE(cellUids(conferees).size(), 14);
+    QCOMPARE(cellUids(conferees).mid(1, 2), (QList<quint64>{kU2, kU4}));
+    QCOMPARE(m_responder->count(), 1);
+}
+
 void TestMeetingCreateData::renameAfterLimitedRebuild()
 {
     addMeeting(7200);
@@ -804,9 +891,15 @@ void TestMeetingCreateData::createAtTheWire_data()
     QTest::addColumn<bool>("invite");
     QTest::addColumn<bool>("onStage");
     QTest::addColumn<int>("seats");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("name");
 
-    QTest::newRow("no maximum sends 15") << 0 << true << true << 15;
-    QTest::newRow("8 seats, no invitations") << 8 << false << false << 8;
+    const QString longName =
+        QStringLiteral("Quarterly planning of the north and south offices, with the guests from abroad");
+    QTest::newRow("no maximum sends 15") << 0 << true << true << 15 << "  Weekly   sync " << "Weekly sync";
+    QTest::newRow("8 seats, no invitations") << 8 << false << false << 8 << "  Weekly   sync " << "Weekly sync";
+    // "Quarterly planning of the north and south offices," is 50 characters.
+    QTest::newRow("a long name pasted keeps 50") << 0 << true << true << 15 << longName << longName.left(50);
 }
 
 void TestMeetingCreateData::createAtTheWire()
@@ -815,9 +908,17 @@ void TestMeetingCreateData::createAtTheWire()
     QFETCH(bool, invite);
     QFETCH(bool, onStage);
     QFETCH(int, seats);
+    QFETCH(QString, pasted);
+    QFETCH(QString, name);
     const auto dialog = openCreate(setting(maxSeatNum));
     QVERIFY(dialog);
-    control<QLineEdit>(dialog.get(), "nameLineEdit")->setText("  Weekly   sync ");
+    // The name comes from the clipboard, over the default one.
+    auto *nameEdit = control<QLineEdit>(dialog.get(), "nameLineEdit");
+    QApplication::clipboard()->setText(pasted);
+    nameEdit->setFocus();
+    QTest::keyClick(nameEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nameEdit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(nameEdit->text(), pasted.left(50));
     selectItem(control<QComboBox>(dialog.get(), "seatComboBox"), "1V1(HD)");
     control<QComboBox>(dialog.get(), "hourComboBox")->setCurrentText("01");
     control<QComboBox>(dialog.get(), "minuteComboBox")->setCurrentText("30");
@@ -833,7 +934,7 @@ void TestMeetingCreateData::createAtTheWire()
     QVERIFY(post.files.isEmpty());
     const QJsonObject json = classJsonOf(post);
     const qint64 start = QDateTime(QDate::currentDate(), QTime(10, 5)).toSecsSinceEpoch();
-    QCOMPARE(json.value("className").toString(), QStringLiteral("Weekly sync"));
+    QCOMPARE(json.value("className").toString(), name);
     QCOMPARE(json.value("startTime").toVariant().toLongLong(), start);
     QCOMPARE(json.value("endTime").toVariant().toLongLong(), start + 5400);
     QCOMPARE(json.value("teacherAccount").toString(), QStringLiteral("13800000001"));
@@ -994,7 +1095,9 @@ void TestMeetingCreateData::fullEditAtTheWire()
     QFETCH(int, seatCount);
     QFETCH(int, resolution);
     QFETCH(bool, seatChanged);
-    addMeeting(7200);
+    NuvEngine::LessonVod vod;
+    vod.recordCamera = true;
+    addMeeting(7200, NuvEngine::LessonStateNotStarted, 7, 0, vod);
     const auto dialog = openEdit(1);
     QVERIFY(dialog);
     auto *save = control<QPushButton>(dialog.get(), "saveButton");
@@ -1016,6 +1119,10 @@ void TestMeetingCreateData::fullEditAtTheWire()
     QCOMPARE(json.value("resolution").toInt(), resolution);
     QCOMPARE(json.value("autoOnstageChanged").toBool(), true);
     QCOMPARE(json.value("allowInvite").toBool(), true);
+    // The form names no assistants: the service keeps the meeting's chair and conferees, and the
+    // camera recording it does not show stays as loaded.
+    QCOMPARE(json.value("includeAssistants").toBool(), false);
+    QCOMPARE(json.value("recordSceneEnabled").toBool(), true);
     QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, 5000);
     QCOMPARE(posts(kPlaybackAction).size(), 0);
     QCOMPARE(posts(kAddAction).size(), 0);
@@ -1024,13 +1131,18 @@ void TestMeetingCreateData::fullEditAtTheWire()
 
 void TestMeetingCreateData::playbackEditSendsThreeFlags()
 {
+    // An ended meeting, recorded, without playback and without invitations.
     NuvEngine::LessonVod vod;
     vod.record = true;
     addMeeting(-7200, NuvEngine::LessonStateEnded, 7, 0, vod);
+    NuvEngine::LessonInfo detail = *CourseEngine::instance()->heldLessonInfo(kLesson);
+    detail.attribute = 0;
+    CourseEngine::instance()->setLessonInfo(kLesson, detail, CourseEngine::EnSourceHeld);
     const auto dialog = openEdit(3);
     QVERIFY(dialog);
     auto *playback = control<QCheckBox>(dialog.get(), "playbackCheckBox");
     QTRY_VERIFY(playback->isEnabled());
+    QVERIFY(!control<QCheckBox>(dialog.get(), "inviteCheckBox")->isChecked());
     QSignalSpy rejected(dialog.get(), &QDialog::rejected);
     QTest::mouseClick(playback, Qt::LeftButton, Qt::NoModifier, QPoint(5, playback->height() / 2));
     clickSave(dialog.get());
@@ -1039,13 +1151,10 @@ void TestMeetingCreateData::playbackEditSendsThreeFlags()
     QCOMPARE(rejected.count(), 0);
     const WebRequestRecord post = posts(kPlaybackAction).first();
     QCOMPARE(post.fields.value("clientClassId"), QString::number(kLesson));
-    const QJsonObject json = classJsonOf(post);
-    QCOMPARE(json.value("recordWindowEnabled").toBool(), true);
-    QCOMPARE(json.value("playbackEnabled").toBool(), true);
-    QCOMPARE(json.value("liveEnabled").toBool(), false);
-    QCOMPARE(json.value("className").toString(), QString());
-    QCOMPARE(json.value("seatChanged").toBool(), false);
-    QCOMPARE(json.value("autoOnstageChanged").toBool(), false);
+    // The three recording options and nothing else: no invitations, on stage, teacher or
+    // assistants that the service would apply.
+    QCOMPARE(classJsonOf(post),
+             (QJsonObject{{"recordWindowEnabled", true}, {"playbackEnabled", true}, {"liveEnabled", false}}));
     QTRY_COMPARE_WITH_TIMEOUT(rejected.count(), 1, 5000);
     QCOMPARE(posts(kEditAction).size(), 0);
 }

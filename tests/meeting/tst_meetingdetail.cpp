@@ -17,6 +17,7 @@
 #include "NuvCoreEngine/currentuserpod.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvCourseEngine/lessonvod.h"
+#include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvnetworkutil.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/nuvmessagebox.h"
@@ -131,6 +132,8 @@ private slots:
     void confereeRights();
     void addConferees_data();
     void addConferees();
+    void addWaitsForTheMeetingSize_data();
+    void addWaitsForTheMeetingSize();
     void removalRebuildsInListOrder();
     void confereeCellsShownOnceFilled();
     void namesFollowTheContacts();
@@ -151,7 +154,7 @@ private:
                                  bool canInvite = false, int chairs = 1);
     PublicCourseSearchResult searchHit(int role, qint64 startsIn, bool ended, int classType);
     // The detail in a host window that deletes it on close, filled and with its spinner stopped.
-    void openLesson(const SnapshotLessonPtr &lesson);
+    void openLesson(const SnapshotLessonPtr &lesson, bool waitFilled = true);
     void openHit(const PublicCourseSearchResult &hit, int scene, bool visitorMayEnter = false);
     void show(MeetingDetailDialog *dialog);
     template <typename T>
@@ -269,7 +272,7 @@ void TestMeetingDetail::show(MeetingDetailDialog *dialog)
     QTRY_VERIFY_WITH_TIMEOUT(!date->valueLabel()->text().isEmpty() && !spinner->isSpinning(), 10000);
 }
 
-void TestMeetingDetail::openLesson(const SnapshotLessonPtr &lesson)
+void TestMeetingDetail::openLesson(const SnapshotLessonPtr &lesson, bool waitFilled)
 {
     delete m_host.data();
     m_host = new QWidget;
@@ -278,7 +281,12 @@ void TestMeetingDetail::openLesson(const SnapshotLessonPtr &lesson)
     auto *dialog = new MeetingDetailDialog(m_host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->initData(lesson);
-    show(dialog);
+    if (waitFilled) {
+        show(dialog);
+        return;
+    }
+    m_dialog = dialog;
+    m_dialog->show();
 }
 
 void TestMeetingDetail::openHit(const PublicCourseSearchResult &hit, int scene, bool visitorMayEnter)
@@ -766,6 +774,63 @@ void TestMeetingDetail::addConferees()
     QTRY_COMPARE(confereeUids(), QList<quint64>{kConfereeA} + sent);
 }
 
+void TestMeetingDetail::addWaitsForTheMeetingSize_data()
+{
+    QTest::addColumn<int>("firstAnswer"); // 0 late, 1 refused, 2 a size of nobody
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("pressed before the size came") << 0 << 0;
+    QTest::newRow("after a failed fetch") << 1 << 1;
+    QTest::newRow("after a size of nobody") << 2 << 1;
+}
+
+void TestMeetingDetail::addWaitsForTheMeetingSize()
+{
+    QFETCH(int, firstAnswer);
+    QFETCH(int, warnings);
+    const QString numAction = QStringLiteral("getCourseStudentNum");
+    const WebReply first = firstAnswer == 0   ? WebReply::ok(QJsonObject{{"num", "4"}}).delayed(400)
+                           : firstAnswer == 1 ? WebReply::error(5, "busy")
+                                              : WebReply::ok(QJsonObject{{"num", "0"}});
+    m_service.setRoute(WebRoutes::webApiPath(), numAction, first);
+    addFriends({kChair, kConfereeA, kFriendA});
+    NuvModalTestResponder responder;
+    responder.setDefaultAnswer(NuvMessageBox::Ok);
+    int pickerOpened = 0;
+    responder.setAnswerFunc([&](QDialog *dialog) {
+        auto *picker = dialog->findChild<QListWidget *>(QStringLiteral("contactsList"));
+        if (!picker)
+            return int(NuvMessageBox::Ok);
+        ++pickerOpened;
+        for (int row = 0; row < picker->count(); ++row) {
+            if (picker->item(row)->data(Qt::UserRole).value<quint64>() == kFriendA)
+                picker->item(row)->setCheckState(Qt::Checked);
+        }
+        return int(QDialog::Accepted);
+    });
+    openLesson(addMeeting(7200, LessonRoleTeacher, {kConfereeA}), firstAnswer != 0);
+    auto *list = child<MeetingIconListWidget>("confereeList");
+    QTRY_COMPARE(list->meetingItemCount(), 2);
+    QCOMPARE(responder.count(), warnings);
+    if (warnings > 0)
+        QCOMPARE(responder.last().m_text, WebProxyError::convertGetCourseStudentNumError(
+                                              0, firstAnswer == 1 ? 5 : int(NuvNetworkResult::ErrnoMissingData)));
+    m_service.setRoute(WebRoutes::webApiPath(), numAction, WebReply::ok(QJsonObject{{"num", "4"}}));
+    // The add cell's press waits for the size, or asks for it again.
+    emit list->meetingItems().first()->itemClicked();
+    QCOMPARE(pickerOpened, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(pickerOpened, 1, 5000);
+    QCOMPARE(posts(numAction).size(), firstAnswer == 0 ? 1 : 2);
+    QTRY_COMPARE(posts(QStringLiteral("addClassStudent")).size(), 1);
+    const QJsonArray students = QJsonDocument::fromJson(
+        posts(QStringLiteral("addClassStudent")).first().fields.value("studentJson").toUtf8()).array();
+    QCOMPARE(students.size(), 1);
+    QCOMPARE(students.first().toObject().value("uid").toString(), QString::number(kFriendA));
+    // No limit was told: the size was known before anybody was taken.
+    QCOMPARE(responder.count(), warnings + 1);
+    QTRY_COMPARE(confereeUids(), (QList<quint64>{kConfereeA, kFriendA}));
+}
+
 void TestMeetingDetail::removalRebuildsInListOrder()
 {
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("delClassStudent"), WebReply::ok().delayed(100));
@@ -948,8 +1013,10 @@ void TestMeetingDetail::edit()
         if (auto *form = qobject_cast<MeetingCreateDialog *>(dialog)) {
             formTitle = form->titleBar()->title();
             formParent = form->parentWidget();
+            // The form opens under its spinner, reading its company's setting: the name's own
+            // state is the one its mode gives it.
             if (auto *name = form->findChild<QWidget *>(QStringLiteral("nameLineEdit")))
-                nameEnabled = name->isEnabled();
+                nameEnabled = !name->testAttribute(Qt::WA_ForceDisabled);
             // The detail closed before the form was answered: nothing waited inside it.
             detailGoneWhenAnswered = !m_dialog || m_dialog->isHidden();
         }

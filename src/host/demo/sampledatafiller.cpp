@@ -409,9 +409,19 @@ constexpr int kPublicClassType = 3;
 // The ids the host gives the lessons it adds; above the sample data's.
 constexpr quint64 kFirstAddedLessonId = 8800000000000090001ULL;
 
+// Whether a saved "classJson" names a value: its key is there and, where the record carries a
+// change flag for it, that flag is not false. What a request does not name stays as it is.
+bool names(const QJsonObject &json, const QString &key, const QString &changedKey = QString())
+{
+    if (!json.contains(key))
+        return false;
+    return changedKey.isEmpty() || !json.contains(changedKey) || json.value(changedKey).toBool();
+}
+
 // Puts the lesson a saved "classJson" describes into the course engine, from the event loop, as
 // the real service's push would: an added lesson as new, an edited one over the engine's record.
-// An edit of a started lesson carries no name, times or seats: only its options change.
+// An edit changes only what its record names: an edit of a started lesson carries no name, times
+// or seats, a playback-only edit names its recording options alone.
 void pushSavedLesson(const WebRequestRecord &request, quint64 lessonId)
 {
     bool schoolOk = false;
@@ -458,11 +468,15 @@ void pushSavedLesson(const WebRequestRecord &request, quint64 lessonId)
             const int seats = json.value(QStringLiteral("seatCount")).toInt();
             if (seats != 0 || !known)
                 detail.seatCount = seats;
-            detail.resolutionCode = json.value(QStringLiteral("resolution")).toInt();
-            detail.secondaryResolutionCode = json.value(QStringLiteral("secondaryResolution")).toInt();
+            if (!known || names(json, QStringLiteral("resolution")))
+                detail.resolutionCode = json.value(QStringLiteral("resolution")).toInt();
+            if (!known || names(json, QStringLiteral("secondaryResolution")))
+                detail.secondaryResolutionCode = json.value(QStringLiteral("secondaryResolution")).toInt();
             // The record's 1 shows the seats; the engine's 1 closes them.
-            detail.seatDisplay = json.value(QStringLiteral("displaySeats")).toInt() == 1 ? 0 : 1;
-            detail.autoOnStage = json.value(QStringLiteral("autoOnstage")).toBool();
+            if (!known || names(json, QStringLiteral("displaySeats"), QStringLiteral("displaySeatsChanged")))
+                detail.seatDisplay = json.value(QStringLiteral("displaySeats")).toInt() == 1 ? 0 : 1;
+            if (!known || names(json, QStringLiteral("autoOnstage"), QStringLiteral("autoOnstageChanged")))
+                detail.autoOnStage = json.value(QStringLiteral("autoOnstage")).toBool();
             if (teacherUid != 0)
                 detail.teacherUid = teacherUid;
             detail.lessonType = snapshot.lessonType;
@@ -470,18 +484,47 @@ void pushSavedLesson(const WebRequestRecord &request, quint64 lessonId)
             engine->addLesson(snapshot, detail, NuvEngine::CourseEngine::EnSourceHeld);
         }
 
+        // The flags an edit does not name keep their held values.
         NuvEngine::LessonVod vod;
-        vod.record = json.value(QStringLiteral("recordWindowEnabled")).toBool();
-        vod.recordCamera = json.value(QStringLiteral("recordSceneEnabled")).toBool();
-        vod.live = json.value(QStringLiteral("liveEnabled")).toBool();
-        vod.playback = json.value(QStringLiteral("playbackEnabled")).toBool();
+        if (known && engine->isLessonVodHeld(lessonId)) {
+            const QFuture<NuvEngine::LessonVodPtr> held = engine->getLessonVod(schoolId, courseId, lessonId);
+            if (held.isFinished() && held.resultCount() > 0 && held.result())
+                vod = *held.result();
+        }
+        const auto applyFlag = [&json, known](const char *key, bool &flag) {
+            if (!known || json.contains(QLatin1String(key)))
+                flag = json.value(QLatin1String(key)).toBool();
+        };
+        applyFlag("recordWindowEnabled", vod.record);
+        applyFlag("recordSceneEnabled", vod.recordCamera);
+        applyFlag("liveEnabled", vod.live);
+        applyFlag("playbackEnabled", vod.playback);
         engine->setLessonVod(lessonId, vod, NuvEngine::CourseEngine::EnSourceHeld);
-        if (!known || json.value(QStringLiteral("includeAssistants")).toBool()) {
+
+        if (!known) {
             QList<NuvEngine::LessonListener> listeners;
             if (teacherUid != 0)
                 listeners.append({teacherUid, NuvEngine::LessonRoleTeacher});
             for (quint64 uid : qAsConst(assistants))
                 listeners.append({uid, NuvEngine::LessonRoleAssistant});
+            engine->setLessonListeners(lessonId, listeners, NuvEngine::CourseEngine::EnSourceHeld);
+        } else if (json.value(QStringLiteral("includeAssistants")).toBool()
+                   && names(json, QStringLiteral("assistantUids"), QStringLiteral("assistantsChanged"))) {
+            // The assistants named replace the lesson's; a teacher is replaced only when named, and
+            // students and conferees stay.
+            QList<NuvEngine::LessonListener> listeners;
+            if (teacherUid != 0)
+                listeners.append({teacherUid, NuvEngine::LessonRoleTeacher});
+            for (quint64 uid : qAsConst(assistants))
+                listeners.append({uid, NuvEngine::LessonRoleAssistant});
+            if (const NuvEngine::LessonListenerMap held = engine->cachedLessonListeners(lessonId)) {
+                for (auto it = held->cbegin(); it != held->cend(); ++it) {
+                    if (!it.value() || it.key() == NuvEngine::LessonRoleAssistant
+                        || (teacherUid != 0 && it.key() == NuvEngine::LessonRoleTeacher))
+                        continue;
+                    listeners.append(*it.value());
+                }
+            }
             engine->setLessonListeners(lessonId, listeners, NuvEngine::CourseEngine::EnSourceHeld);
         }
     });
@@ -549,7 +592,11 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
     const auto pushEdit = [](const WebRequestRecord &request) {
         const QJsonObject json =
             QJsonDocument::fromJson(request.fields.value(QStringLiteral("classJson")).toUtf8()).object();
-        pushSavedLesson(request, json.value(QStringLiteral("classId")).toString().toULongLong());
+        // A record that does not carry its id (a playback-only edit) names the class in the form.
+        quint64 lessonId = json.value(QStringLiteral("classId")).toString().toULongLong();
+        if (lessonId == 0)
+            lessonId = request.fields.value(QStringLiteral("clientClassId")).toULongLong();
+        pushSavedLesson(request, lessonId);
         return WebReply::ok();
     };
     service.setRouteHandler(WebRoutes::webApiPath(), EditLessonAction, pushEdit);

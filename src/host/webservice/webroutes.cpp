@@ -50,7 +50,8 @@ const char *const kWebApiActions[] = {
     "editCourseClass",      // changes a lesson of a course
     // editPublicClass: form fields SID, clientCourseId, clientClassId, content, classJson and
     // coverUrl, the cover part as for createPublicClass. editPublicClassPlayback: SID,
-    // clientCourseId, clientClassId and classJson (only the recording options and assistants).
+    // clientCourseId, clientClassId and classJson (only the recording options and assistants; a
+    // meeting's names liveEnabled, recordWindowEnabled and playbackEnabled alone, without classId).
     "editPublicClass",      // changes a public class that has not started
     "editPublicClassPlayback", // changes the options of a public class in progress or ended
     // getCourseStudentNum: form fields SID and courseId (decimal texts); data {"num"} as a

@@ -337,6 +337,25 @@ QPointer<QObject> NuvHttpManager::requestEditPublicClassPlayback(quint64 sid, qu
     return postApiAction(QStringLiteral("editPublicClassPlayback"), fields, std::move(callback), std::move(postParam));
 }
 
+QPointer<QObject> NuvHttpManager::requestEditPublicClassRecording(quint64 sid, quint64 courseId, quint64 classId,
+                                                                  const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                                  ResponseCallback callback,
+                                                                  QSharedPointer<CommonPostParamPod> postParam)
+{
+    const QVariantMap json{
+        {QStringLiteral("liveEnabled"), record.liveEnabled},
+        {QStringLiteral("recordWindowEnabled"), record.recordWindowEnabled},
+        {QStringLiteral("playbackEnabled"), record.playbackEnabled},
+    };
+    const QVariantMap fields{
+        {QStringLiteral("SID"), QString::number(sid)},
+        {QStringLiteral("clientCourseId"), QString::number(courseId)},
+        {QStringLiteral("clientClassId"), QString::number(classId)},
+        {QStringLiteral("classJson"), QString::fromUtf8(NuvJson::toJson(QVariant(json)))},
+    };
+    return postApiAction(QStringLiteral("editPublicClassPlayback"), fields, std::move(callback), std::move(postParam));
+}
+
 QString NuvHttpManager::makeJson(quint64 classId, const CommonPodsNs::_tagCourseRarudOrfo &record)
 {
     QVariantList assistantUids;

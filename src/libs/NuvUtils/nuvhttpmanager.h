@@ -167,6 +167,13 @@ public:
                                                             const CommonPodsNs::_tagCourseRarudOrfo &record,
                                                             ResponseCallback callback,
                                                             QSharedPointer<CommonPostParamPod> postParam);
+    // Edits only the recording options of an ended public class: the same action, with a
+    // "classJson" that names "liveEnabled", "recordWindowEnabled" and "playbackEnabled" of the record
+    // and nothing else, so that the service keeps every other setting of the class as it is.
+    static QPointer<QObject> requestEditPublicClassRecording(quint64 sid, quint64 courseId, quint64 classId,
+                                                             const CommonPodsNs::_tagCourseRarudOrfo &record,
+                                                             ResponseCallback callback,
+                                                             QSharedPointer<CommonPostParamPod> postParam);
 
     // A class record as the "classJson" text of the add and edit class requests: one object with
     // every field of the record under its own name, plus "classId". Identifiers (classId,

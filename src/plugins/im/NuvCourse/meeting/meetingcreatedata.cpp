@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -167,7 +168,14 @@ bool MeetingCreateData::initLesson(const QSharedPointer<NuvEngine::SnapshotLesso
         m_courseId = lesson->courseId;
         m_lessonId = lesson->lessonId;
     }
+    const int settingRequests = m_settingRequests;
     selectCompany();
+    // A meeting of the preselected company has not asked for its setting yet: its seats, its size
+    // and its conferee limit are the company's.
+    if (m_settingRequests == settingRequests) {
+        m_view->showLoading(qtTrId("ID_Meeting_GetShcoolSetting"));
+        requestSchoolSetting(m_schoolId);
+    }
     m_lessonInfoLoaded = false;
     m_courseInfoLoaded = false;
     m_vodLoaded = false;
@@ -199,6 +207,7 @@ bool MeetingCreateData::initLesson(const QSharedPointer<NuvEngine::SnapshotLesso
             m_view->m_webLiveCheckBox->setChecked(vod && vod->liveEnabled());
             m_view->m_playbackCheckBox->setChecked(playback);
             m_playbackEnabled = playback;
+            m_recordSceneEnabled = vod && vod->recordCameraEnabled();
             m_vodLoaded = true;
             if (record)
                 m_recordEnabled = true;
@@ -219,7 +228,9 @@ void MeetingCreateData::applyLessonInfo(const NuvEngine::LessonInfoPtr &info)
     m_view->m_nameLineEdit->setText(info->name);
     setStartDateAndTime(info->startTime);
     setTimeLength(info->length);
-    m_maxSeatNum = info->seatCount;
+    // Until the company's setting has come the meeting's own seat count is the largest offered;
+    // after it the setting's, with the meeting's own size kept offered.
+    m_maxSeatNum = m_settingSchoolId != 0 ? offeredMaxSeat(m_schoolMaxSeatNum) : info->seatCount;
     resetSeatNumber(info->seatCount - 1, false);
     m_view->m_inviteCheckBox->setChecked(info->canInvite());
     m_canInvite = info->canInvite();
@@ -385,10 +396,21 @@ void MeetingCreateData::updateEndTime()
 
 // ---- Seats ---------------------------------------------------------------------------------
 
+int MeetingCreateData::offeredMaxSeat(int schoolMax) const
+{
+    if (m_status == StatusCreate || !m_lessonInfo)
+        return schoolMax;
+    const int own = m_lessonInfo->seatCount - 1;
+    const int offered = schoolMax == 0 ? kDefaultMaxSeat : schoolMax;
+    return own > offered ? own : schoolMax;
+}
+
 void MeetingCreateData::fillSeatItems(int seat)
 {
     const int max = m_maxSeatNum == 0 ? kDefaultMaxSeat : m_maxSeatNum;
     QComboBox *box = m_view->m_seatComboBox;
+    // Items put in by the form are no change of the user's.
+    const QScopedValueRollback<bool> filling(m_fillingSeats, true);
     box->clear();
     const bool variants = m_schoolProperty != kSchoolPropertyPlainSeats;
     for (int n = 1; n <= max; ++n) {
@@ -450,6 +472,7 @@ void MeetingCreateData::resetSeatNumber(int seat, bool fetch)
 
 void MeetingCreateData::requestSchoolSetting(quint64 schoolId)
 {
+    ++m_settingRequests;
     const QPointer<MeetingCreateData> self(this);
     NuvHttpManager::requestGetSchoolSetting(
         schoolId,
@@ -477,15 +500,32 @@ void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const QJsonObj
     if (schoolId != m_schoolId)
         return;
     if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
+        // Another company chosen in a new meeting: the form stays on the company whose setting it
+        // shows, with everything typed. The first setting of the form cannot be done without.
+        if (m_status == StatusCreate && m_settingSchoolId != 0 && m_settingSchoolId != schoolId) {
+            QComboBox *box = m_view->m_companyComboBox;
+            const bool blocked = box->blockSignals(true);
+            for (int i = 0; i < box->count(); ++i) {
+                if (box->itemData(i).value<quint64>() == m_settingSchoolId)
+                    box->setCurrentIndex(i);
+            }
+            box->blockSignals(blocked);
+            m_schoolId = m_settingSchoolId;
+            updateSaveButton();
+            warn(WebProxyError::convertGetSchoolSettingError(networkError, errorNo));
+            return;
+        }
         warn(WebProxyError::convertGetSchoolSettingError(networkError, errorNo));
         emit m_view->clickedCannelButton();
         return;
     }
+    m_settingSchoolId = schoolId;
     m_schoolProperty = NuvUtils::getIntValue(dataObject.value(QStringLiteral("schoolProperty")));
-    m_maxSeatNum = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxSeatNum")));
+    m_schoolMaxSeatNum = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxSeatNum")));
     m_confereeLimit = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxMeetingNum"))) + 1;
     const QJsonObject prices = dataObject.value(QStringLiteral("schoolPrice")).toObject();
-    m_view->setMeetingRoomInfo(m_maxSeatNum, m_confereeLimit);
+    m_view->setMeetingRoomInfo(m_schoolMaxSeatNum, m_confereeLimit);
+    m_maxSeatNum = offeredMaxSeat(m_schoolMaxSeatNum);
     fillSeatItems(seatNumber(false));
     m_seatCharges.parse(prices);
     // The item data carries the untranslated marks the charge table reads.
@@ -614,7 +654,7 @@ void MeetingCreateData::onMeetingStartMinuteTextChanged(const QString &str)
 void MeetingCreateData::onMeetingSeatNumberChanged(const QString &str)
 {
     Q_UNUSED(str)
-    markModified(m_lessonInfoLoaded);
+    markModified(m_lessonInfoLoaded && !m_fillingSeats);
     updateSeatCharge(m_view->m_seatComboBox->currentData().toString());
 }
 
@@ -1116,6 +1156,10 @@ bool MeetingCreateData::editPublicClass()
     record.resolution = resolution;
     record.secondaryResolution = secondary;
     fillOptions(record);
+    // The form shows neither assistants nor the camera recording: the edit keeps them. The chair
+    // and the conferees go by the member requests.
+    record.includeAssistants = false;
+    record.recordSceneEnabled = m_recordSceneEnabled;
     const QString content = m_view->m_contentTextEdit->toPlainText();
     m_requestFinished[RequestSave] = false;
     const QPointer<MeetingCreateData> self(this);
@@ -1145,17 +1189,16 @@ bool MeetingCreateData::editPlayback()
     if (!changed)
         return false;
     m_view->showLoading(qtTrId("ID_Meeting_EditPublicClass"));
-    // Only the three recording options: the record's defaults for on stage and invitations would
-    // switch them back on.
+    // Only the three recording options go out: the record's defaults for on stage, invitations,
+    // the teacher and the assistants would change what the user did not touch.
     CommonPodsNs::_tagCourseRarudOrfo record;
     record.liveEnabled = m_view->m_webLiveCheckBox->isChecked();
     record.recordWindowEnabled = m_view->m_recordCheckBox->isChecked();
     record.playbackEnabled = m_view->m_playbackCheckBox->isChecked();
-    record.seatChanged = false;
     m_requestFinished[RequestSave] = false;
     const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestEditPublicClassPlayback(m_schoolId, m_courseId, m_lessonId, record,
-                                                   editReplyHandler(self), commonPostParam());
+    NuvHttpManager::requestEditPublicClassRecording(m_schoolId, m_courseId, m_lessonId, record,
+                                                    editReplyHandler(self), commonPostParam());
     return true;
 }
 

@@ -119,6 +119,8 @@ private:
     QList<quint64> m_loadedConferees;
     QVector<bool> m_requestFinished;
     bool m_recordEnabled = false;
+    // The camera recording of the edited meeting as loaded; the form has no box for it.
+    bool m_recordSceneEnabled = false;
     int m_lastHourIndex = 0;
     // The detail answer of the edited lesson, kept so that no rule waits for the engine again.
     QSharedPointer<NuvEngine::LessonInfo> m_lessonInfo;
@@ -126,6 +128,14 @@ private:
     std::vector<quint64> m_chairIds;
     // The last create or edit was refused: its dialog stays open.
     bool m_saveFailed = false;
+    // The company whose school setting the form shows (0: none yet), and that setting's largest
+    // seat count (0 stands for 15).
+    quint64 m_settingSchoolId = 0;
+    int m_schoolMaxSeatNum = 0;
+    // School-setting requests sent so far.
+    int m_settingRequests = 0;
+    // The seat items are being refilled by the form itself.
+    bool m_fillingSeats = false;
 
     void connectControls();
     void applyLessonInfo(const QSharedPointer<NuvEngine::LessonInfo> &info);
@@ -140,6 +150,8 @@ private:
     qint64 timeLength() const;
     void updateMinuteItems();
     void updateEndTime();
+    // The largest seat count to offer for the school's: an edited meeting keeps its own size offered.
+    int offeredMaxSeat(int schoolMax) const;
     void fillSeatItems(int seat);
     int seatNumber(bool withChair) const;
     void updateSeatCharge(const QString &seatData);

@@ -26,6 +26,7 @@
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/nuvhttpmanager.h"
 #include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/responsepod.h"
@@ -44,6 +45,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -206,6 +208,12 @@ void MeetingDetailData::setLessonInfo(const LessonInfo &lesson)
     m_view->initTimeLength(lesson.length);
     updateLessonState(lesson.startTime, lesson.length);
     m_videoChannels = lesson.seatCount;
+    requestCapacity();
+}
+
+void MeetingDetailData::requestCapacity()
+{
+    m_capacityAsked = true;
     m_view->showLoading(QString());
     // The spinner and the meeting size wait for the course's student number.
     NuvHttpManager::requestGetCourseStudentNum(
@@ -618,6 +626,18 @@ void MeetingDetailData::onMeetingItemPressed(MeetingIconListWidgetItem *item)
 {
     if (!item || item != m_addItem)
         return;
+    // Nobody is added before the meeting's size is known: the picker opens once it has come.
+    if (!m_capacityKnown) {
+        m_addWaiting = true;
+        if (!m_capacityAsked)
+            requestCapacity();
+        return;
+    }
+    pickConferees();
+}
+
+void MeetingDetailData::pickConferees()
+{
     // Chairs and conferees are members already.
     std::vector<quint64> disabled(m_chairIds.cbegin(), m_chairIds.cend());
     for (quint64 uid : qAsConst(m_confereeIds)) {
@@ -893,13 +913,27 @@ void MeetingDetailData::onGetCourseStudentNumFinished(int num, int networkError,
                                                       const QString &errorString)
 {
     Q_UNUSED(errorString)
+    m_capacityAsked = false;
     m_view->stopLoading();
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
-        warn(m_view, WebProxyError::convertGetCourseStudentNumError(networkError, errorNo));
+    // A number that admits nobody is no size of a meeting: the next press on the add cell asks again.
+    const bool replied = NuvUtils::isReplySuccess(networkError, errorNo);
+    if (!replied || num < 1) {
+        m_addWaiting = false;
+        warn(m_view, WebProxyError::convertGetCourseStudentNumError(
+                         networkError, replied ? int(NuvNetworkResult::ErrnoMissingData) : errorNo));
         return;
     }
+    m_capacityKnown = true;
     m_attendeeCapacity = num + 1;
     m_view->setMeetingRoomInfo(m_videoChannels, m_attendeeCapacity);
+    if (m_addWaiting) {
+        m_addWaiting = false;
+        // Outside the reply's own call: the picker runs a modal loop.
+        QTimer::singleShot(0, this, [this] {
+            if (m_canAddConferee)
+                pickConferees();
+        });
+    }
 }
 
 void MeetingDetailData::onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,

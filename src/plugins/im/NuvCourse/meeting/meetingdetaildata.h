@@ -114,6 +114,10 @@ private:
     void updateButtonsByLessonState();
     void updateInvitePermission(const NuvEngine::SnapshotLessonPtr &lesson, bool canInvite);
     void updateLessonEditType();
+    // Asks for the course's student number, the meeting's size.
+    void requestCapacity();
+    // Opens the member picker and adds the users picked, within the meeting's size.
+    void pickConferees();
     void collectNewConferees();
     void appendConferees();
     void rebuildConfereeList();
@@ -161,6 +165,11 @@ private:
     QList<quint64> m_confereeIds;
     int m_videoChannels = 0;
     int m_attendeeCapacity = 0;
+    // The size is known once a student-number reply has brought a usable number.
+    bool m_capacityKnown = false;
+    bool m_capacityAsked = false;
+    // The add cell was pressed before the size was known.
+    bool m_addWaiting = false;
     bool m_fillingSearchResult = false;
     bool m_visitorMayEnter = false;
     QString m_visitorText;
