@@ -22,7 +22,9 @@ class WebStream;
 // pipelined), hands each to the service, and writes the answers back in order, with their delays
 // and faults. Everything runs on the thread that owns it, driven by its stream's signals. It
 // answers at most a batch of requests per turn of the event loop, reads only while it can use
-// more, and closes connections that idle or send too slowly.
+// more, and closes connections that idle or send too slowly. A file body (WebReply::file) goes
+// out a chunk at a time as the client takes it; a client that stops reading holds one chunk
+// until the idle timeout closes it.
 class WebConnection : public QObject
 {
     Q_OBJECT
