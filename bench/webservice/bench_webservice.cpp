@@ -1,12 +1,14 @@
 // Costs of the local web service at the wire: a long pipeline on one connection (and how long
 // another client waits meanwhile), small form posts from Qt's own client one after another, and
-// the memory the process holds after many requests. Clients are plain sockets on their own
+// the memory the process holds after many requests, and a 1 GiB media file streamed to a client
+// that reads it all and to one that stops reading (the process's RSS meanwhile). Clients are plain sockets on their own
 // threads, so that the service's event loop is the only thing on this thread.
 
 #include "support/benchapplication.h"
 #include "webservice/httprequestparser.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webreply.h"
+#include "webservice/webroutes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -226,6 +229,65 @@ double parseOneBuffer(int count)
     return best;
 }
 
+struct StreamFigures
+{
+    double ms = 0;
+    double peakRssMiB = 0;
+    qint64 received = 0;
+};
+
+// A GET of the media file by a client on its own thread that reads up to readBytes of the
+// answer (or to its end) and then holds the connection for holdMs without reading; the highest
+// RSS seen meanwhile.
+StreamFigures streamMedia(LocalWebService &service, qint64 readBytes, int holdMs)
+{
+    std::atomic<bool> done{false};
+    std::atomic<qint64> received{0};
+    std::thread client([&] {
+        const int fd = connectTo(service.port());
+        sendAll(fd, "GET /media/huge.mov HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        received = receive(fd, readBytes);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        ::close(fd);
+        done = true;
+    });
+    StreamFigures figures;
+    QElapsedTimer clock;
+    clock.start();
+    while (!done && clock.elapsed() < GiveUpMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        figures.peakRssMiB = std::max(figures.peakRssMiB, rssMiB());
+    }
+    figures.ms = clock.nsecsElapsed() / 1e6;
+    client.join();
+    figures.received = received;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return figures;
+}
+
+void mediaStreaming(LocalWebService &service)
+{
+    const qint64 size = 1024LL * 1024 * 1024;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("huge.mov")));
+    // Sparse: the disk holds none of it; the service reads zeros.
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return;
+    file.close();
+    WebRoutes::registerMediaRoute(service, folder.path());
+    std::printf("webservice: a 1 GiB media file streamed\n");
+    const double before = rssMiB();
+    const StreamFigures whole = streamMedia(service, size + 1024 * 1024, 0);
+    std::printf("  read whole:      %8.1f ms (%6.0f MiB/s)  RSS %.1f MiB before, peak %.1f MiB (+%.1f)%s\n",
+                whole.ms, whole.received / 1048576.0 / (whole.ms / 1000.0), before, whole.peakRssMiB,
+                whole.peakRssMiB - before, whole.received > size ? "" : "  INCOMPLETE");
+    const double beforeStall = rssMiB();
+    const StreamFigures stalled = streamMedia(service, 1024 * 1024, 1000);
+    std::printf("  stalled at 1 MiB for 1 s: RSS %.1f MiB before, peak %.1f MiB (+%.1f)\n", beforeStall,
+                stalled.peakRssMiB, stalled.peakRssMiB - beforeStall);
+    service.clearRequests();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -236,6 +298,8 @@ int main(int argc, char *argv[])
         return 1;
     service.setRoute(QStringLiteral("/p"), QString(), WebReply::ok(QStringLiteral("pipelined")));
     const qint64 answerBytes = answerLength(service);
+
+    mediaStreaming(service);
 
     std::printf("webservice: requests parsed from one buffer\n");
     double quarter = 0;

@@ -30,8 +30,10 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 using namespace NuvEngine;
 
@@ -60,7 +62,8 @@ const quint64 kPendulums = 8800000000000010032ULL;          // began 70 minutes 
 const QDateTime kNow(QDate(2024, 5, 6), QTime(12, 0));
 
 // A form post of an action of the web API to the service; the reply's body as JSON.
-QJsonObject postAction(const LocalWebService &service, const QString &action, const QUrlQuery &form)
+QJsonObject postAction(const LocalWebService &service, const QString &action, const QUrlQuery &form,
+                       int waitMs = kWaitMs)
 {
     QNetworkAccessManager nam;
     nam.setProxy(QNetworkProxy::NoProxy);
@@ -69,8 +72,17 @@ QJsonObject postAction(const LocalWebService &service, const QString &action, co
     std::unique_ptr<QNetworkReply> reply(nam.post(request, form.toString(QUrl::FullyEncoded).toLatin1()));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     if (!reply->isFinished())
-        finished.wait(kWaitMs);
+        finished.wait(waitMs);
     return QJsonDocument::fromJson(reply->readAll()).object();
+}
+
+// The processor time this thread has used: a busy machine does not stretch it as it does the
+// time on the clock.
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1.0e6;
 }
 
 SampleDataLoadResult loadBundled()
@@ -950,6 +962,61 @@ private slots:
         QCOMPARE(after->seatDisplay, before->seatDisplay);
         QCOMPARE(after->attribute, before->attribute);
         QCOMPARE(after->teacherUid, before->teacherUid);
+    }
+
+    // Members added to the sample meeting reach the engine in work linear in their number: ten
+    // times the members cost about ten times the processor time of the service's thread (where
+    // the route and the engine run), far from the hundred times of work that grows with the
+    // square of the list.
+    void sampleMeetingAddsManyMembersInLinearTime()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleUserPod &teacher = *loaded.data.user("teacher");
+        SampleDataFiller::fillEngines(loaded.data, teacher);
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        SampleMeeting::addTo(loaded.data, teacher, service);
+        CourseEngine *courses = CourseEngine::instance();
+        QVERIFY(courses->snapshotLesson(SampleMeeting::kLessonId));
+        QUrlQuery ids;
+        ids.addQueryItem("SID", QString::number(kSchool));
+        ids.addQueryItem("courseId", QString::number(SampleMeeting::kCourseId));
+        ids.addQueryItem("classId", QString::number(SampleMeeting::kLessonId));
+        const auto members = [courses] {
+            const LessonListenerMap held = courses->cachedLessonListeners(SampleMeeting::kLessonId);
+            return held ? held->size() : 0;
+        };
+
+        const auto addMembers = [&](quint64 firstUid, int count) {
+            QJsonArray list;
+            for (int i = 0; i < count; ++i)
+                list.append(QJsonObject{{"uid", QString::number(firstUid + quint64(i))}, {"nickname", "m"}});
+            QUrlQuery add = ids;
+            add.addQueryItem("studentJson", QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+            const int before = members();
+            QSignalSpy changed(courses, &CourseEngine::signalCourseUserChanged);
+            const double start = threadCpuMs();
+            const int errNo = postAction(service, "addClassStudent", add, kProgramWaitMs)
+                                  .value("error_info")
+                                  .toObject()
+                                  .value("errno")
+                                  .toInt();
+            // A bound for a hang only.
+            if (changed.isEmpty())
+                changed.wait(kProgramWaitMs);
+            const double spent = threadCpuMs() - start;
+            return std::make_tuple(errNo, members() - before, spent);
+        };
+        const quint64 firstUid = 7205759403800000000ULL;
+        const auto [smallErrNo, smallAdded, smallMs] = addMembers(firstUid, 10000);
+        QCOMPARE(smallErrNo, 1);
+        QCOMPARE(smallAdded, 10000);
+        const auto [largeErrNo, largeAdded, largeMs] = addMembers(firstUid + 10000, 100000);
+        QCOMPARE(largeErrNo, 1);
+        QCOMPARE(largeAdded, 100000);
+        QVERIFY2(largeMs < 30 * smallMs, qPrintable(QStringLiteral("10k: %1 ms, 100k: %2 ms").arg(smallMs).arg(largeMs)));
     }
 
     void programScreenshot_data()

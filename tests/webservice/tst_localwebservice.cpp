@@ -1,4 +1,5 @@
 #include "webservice/localwebservice.h"
+#include "webservice/mediafolderroute.h"
 #include "webservice/webroutes.h"
 
 #include "support/nuvtest.h"
@@ -35,6 +36,8 @@
 namespace {
 
 const int kWaitMs = 5000;
+// Past 2 GiB and 3 GiB, an odd size.
+const qint64 kHugeFileBytes = 3LL * 1024 * 1024 * 1024 + 12345;
 
 struct RawResponse
 {
@@ -198,6 +201,95 @@ private:
     int m_fd;
 };
 
+// Reads one answer without keeping its body: the head, how many body bytes came and the bytes at
+// chosen offsets of the body, so that answers of gigabytes are checked in little memory.
+class BodyCounter
+{
+public:
+    QTcpSocket socket;
+    QByteArray head;                  // up to and without the blank line
+    qint64 bodyBytes = 0;
+    QMap<qint64, char> probes;        // offset in the body -> the byte seen there
+    bool disconnected = false;
+
+    bool start(quint16 port, const QByteArray &request)
+    {
+        socket.setProxy(QNetworkProxy::NoProxy);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { take(); });
+        QObject::connect(&socket, &QTcpSocket::disconnected, [this] { disconnected = true; });
+        QSignalSpy connected(&socket, &QTcpSocket::connected);
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.state() != QAbstractSocket::ConnectedState && !connected.wait(kWaitMs))
+            return false;
+        socket.write(request);
+        return true;
+    }
+
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const QByteArray &line : head.split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon > 0 && line.left(colon).trimmed().toLower() == name)
+                return line.mid(colon + 1).trimmed();
+        }
+        return QByteArray();
+    }
+    int status() const { return head.split(' ').value(1).toInt(); }
+
+    // Runs the event loop until length body bytes have come, the peer closed, or ms passed.
+    bool waitBody(qint64 length, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        // A head that announces another length fails at once.
+        while (!(m_headDone && (bodyBytes >= length || header("content-length") != QByteArray::number(length)))
+               && !disconnected && clock.elapsed() < ms) {
+            QEventLoop loop;
+            QObject::connect(&socket, &QTcpSocket::readyRead, &loop, &QEventLoop::quit);
+            QObject::connect(&socket, &QTcpSocket::disconnected, &loop, &QEventLoop::quit);
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return m_headDone && bodyBytes == length;
+    }
+
+private:
+    void take()
+    {
+        while (!m_headDone && socket.bytesAvailable() > 0) {
+            m_headBuffer += socket.read(64 * 1024);
+            const int end = m_headBuffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                continue;
+            m_headDone = true;
+            head = m_headBuffer.left(end);
+            count(m_headBuffer.constData() + end + 4, m_headBuffer.size() - end - 4);
+            m_headBuffer.clear();
+        }
+        if (!m_headDone)
+            return;
+        if (m_chunk.isEmpty())
+            m_chunk.resize(1024 * 1024);
+        for (;;) {
+            const qint64 n = socket.read(m_chunk.data(), m_chunk.size());
+            if (n <= 0)
+                return;
+            count(m_chunk.constData(), n);
+        }
+    }
+
+    void count(const char *data, qint64 n)
+    {
+        for (auto it = probes.lowerBound(bodyBytes); it != probes.end() && it.key() < bodyBytes + n; ++it)
+            it.value() = data[it.key() - bodyBytes];
+        bodyBytes += n;
+    }
+
+    QByteArray m_headBuffer;
+    QByteArray m_chunk;
+    bool m_headDone = false;
+};
+
 QByteArray getRequest(const QByteArray &target, const QByteArray &extraHeaders = QByteArray())
 {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + extraHeaders + "\r\n";
@@ -223,6 +315,17 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The bytes a kept record's body, fields and files hold in memory.
+qint64 recordContentBytes(const WebRequestRecord &record)
+{
+    qint64 bytes = record.body.size();
+    for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it)
+        bytes += 2 * (it.key().size() + it.value().size());
+    for (const WebUploadedFile &file : record.files)
+        bytes += file.data.size() + 2 * (file.fieldName.size() + file.fileName.size() + file.contentType.size());
+    return bytes;
 }
 
 int errnoOf(const QByteArray &body)
@@ -552,6 +655,56 @@ private slots:
         QCOMPARE(other.value("data").toObject(), (QJsonObject{{"starNum", "1"}, {"comment", "before"}}));
     }
 
+    // A comment longer than the rating form allows is refused whole; the saved ratings are the
+    // latest 1000 lessons rated.
+    void teacherCommentRoutesKeepBoundedRatings()
+    {
+        constexpr quint64 SignedIn = 9223372036854775809ULL;
+        WebRoutes::registerTeacherCommentRoutes(*m_service, SignedIn);
+        const QByteArray api = WebRoutes::webApiPath().toUtf8() + "?action=";
+        const QByteArray mine = "SID=5&uid=" + QByteArray::number(SignedIn);
+        const auto saved = [&](int classId) {
+            return QJsonDocument::fromJson(
+                       postForm(api + "getTeacherComment", mine + "&classId=" + QByteArray::number(classId))->readAll())
+                .object()
+                .value("data")
+                .toObject()
+                .value("comment")
+                .toString();
+        };
+        const QString longest(1000, QChar(0x00e9));
+        const QByteArray rate = mine + "&classId=1&starNum=3&comment=";
+        QCOMPARE(errnoOf(postForm(api + "updateTeacherComment", rate + QUrl::toPercentEncoding(longest))->readAll()), 1);
+        QCOMPARE(saved(1), longest);
+        QNetworkReply *tooLong = postForm(api + "updateTeacherComment", rate + QUrl::toPercentEncoding(longest + "x"));
+        const QJsonObject refusal = QJsonDocument::fromJson(tooLong->readAll()).object().value("error_info").toObject();
+        QCOMPARE(refusal.value("errno").toInt(), 40001);
+        QVERIFY2(refusal.value("error").toString().contains("1000 characters"), qPrintable(refusal.value("error").toString()));
+        QCOMPARE(saved(1), longest);
+        QCOMPARE(errnoOf(postForm(api + "updateTeacherComment", "SID=x&classId=1&starNum=3&comment=c&uid="
+                                                                    + QByteArray::number(SignedIn))
+                             ->readAll()),
+                 40001);
+
+        // 1001 lessons rated, on one connection: the first saved goes.
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        QByteArray posts;
+        for (int classId = 2; classId <= 1001; ++classId)
+            posts += postRequest(api + "updateTeacherComment", "application/x-www-form-urlencoded",
+                                 mine + "&starNum=4&comment=c" + QByteArray::number(classId)
+                                     + "&classId=" + QByteArray::number(classId));
+        client.send(posts);
+        RawResponse response;
+        for (int classId = 2; classId <= 1001; ++classId) {
+            QVERIFY(client.waitResponse(&response));
+            QCOMPARE(errnoOf(response.body), 1);
+        }
+        QCOMPARE(saved(1), QString());
+        QCOMPARE(saved(2), QStringLiteral("c2"));
+        QCOMPARE(saved(1001), QStringLiteral("c1001"));
+    }
+
     void mediaRouteAnswersRanges_data()
     {
         QTest::addColumn<QByteArray>("range");
@@ -619,6 +772,10 @@ private slots:
         QTest::newRow("a subfolder itself") << QByteArray("/media/lesson") << 404;
         QTest::newRow("out of the folder") << QByteArray("/media/../outside.mov") << 404;
         QTest::newRow("encoded way out") << QByteArray("/media/%2e%2e/outside.mov") << 404;
+        QTest::newRow("a link to a file in the folder") << QByteArray("/media/alias.mov") << 200;
+        QTest::newRow("a link to a file outside") << QByteArray("/media/passwd") << 404;
+        QTest::newRow("through a link to a folder outside") << QByteArray("/media/up/outside.mov") << 404;
+        QTest::newRow("a link inside a subfolder, out") << QByteArray("/media/lesson/out.mov") << 404;
     }
 
     void mediaRouteServesOnlyItsFolder()
@@ -631,6 +788,11 @@ private slots:
         QVERIFY(writeFile(root.filePath("media/a.mov"), "a"));
         QVERIFY(writeFile(root.filePath("media/lesson/b.mov"), "b"));
         QVERIFY(writeFile(root.filePath("outside.mov"), "secret"));
+        // Links are followed: only what they lead to in the folder is served.
+        QVERIFY(QFile::link(root.filePath("media/a.mov"), root.filePath("media/alias.mov")));
+        QVERIFY(QFile::link(root.filePath("outside.mov"), root.filePath("media/passwd")));
+        QVERIFY(QFile::link(root.path(), root.filePath("media/up")));
+        QVERIFY(QFile::link("../../outside.mov", root.filePath("media/lesson/out.mov")));
         WebRoutes::registerMediaRoute(*m_service, root.filePath("media"));
 
         RawClient client;
@@ -640,22 +802,139 @@ private slots:
         QVERIFY(!response.body.contains("secret"));
     }
 
-    // A player that seeks drops the connection in the middle of a long answer.
+    // The names that the route (and a gate before it) resolves: the same file however it is
+    // written, nothing out of the folder whatever links lead there.
+    void mediaRouteNamesCanonicalFiles_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("file"); // under the media folder; empty: none
+        QTest::newRow("plain") << "/media/lesson/b.mov" << "lesson/b.mov";
+        QTest::newRow("without the leading slash") << "media/lesson/b.mov" << "lesson/b.mov";
+        QTest::newRow("a dot") << "media/./lesson/b.mov" << "lesson/b.mov";
+        QTest::newRow("a double slash") << "media//lesson/b.mov" << "lesson/b.mov";
+        QTest::newRow("up and back in") << "/media/lesson/../lesson/b.mov" << "lesson/b.mov";
+        QTest::newRow("a link in the folder") << "/media/alias.mov" << "lesson/b.mov";
+        QTest::newRow("a link out") << "/media/passwd" << QString();
+        QTest::newRow("up and out") << "/media/../outside.mov" << QString();
+        QTest::newRow("another prefix") << "/other/lesson/b.mov" << QString();
+        QTest::newRow("a folder") << "/media/lesson" << QString();
+        QTest::newRow("a NUL") << QString("/media/lesson/b.mov") + QChar(0) + ".txt" << QString();
+    }
+
+    void mediaRouteNamesCanonicalFiles()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, file);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("media/lesson"));
+        QVERIFY(writeFile(root.filePath("media/lesson/b.mov"), "b"));
+        QVERIFY(writeFile(root.filePath("outside.mov"), "secret"));
+        QVERIFY(QFile::link(root.filePath("media/lesson/b.mov"), root.filePath("media/alias.mov")));
+        QVERIFY(QFile::link(root.filePath("outside.mov"), root.filePath("media/passwd")));
+        // The folder named through a link of its own.
+        QVERIFY(QFile::link(root.filePath("media"), root.filePath("linked")));
+        const MediaFolderRoute route(WebRoutes::mediaPathPrefix(), root.filePath("linked"));
+        const QString canonicalFolder = QFileInfo(root.filePath("media")).canonicalFilePath();
+        QCOMPARE(route.canonicalFileOf(path), file.isEmpty() ? QString() : canonicalFolder + '/' + file);
+    }
+
+    // Files and ranges past 2 and 4 GiB (sparse files: the disk holds only their markers) come
+    // whole and right, streamed.
+    void mediaRouteStreamsFilesOfAnySize_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("first");
+        QTest::addColumn<qint64>("last");
+        const qint64 size = kHugeFileBytes;
+        QTest::newRow("whole file") << QByteArray() << 200 << qint64(0) << size - 1;
+        QTest::newRow("a range of 3 GiB") << QByteArray("bytes=5-" + QByteArray::number(size - 3)) << 206
+                                          << qint64(5) << size - 3;
+        QTest::newRow("across 2 GiB") << QByteArray("bytes=2147483640-2147483660") << 206
+                                      << qint64(2147483640) << qint64(2147483660);
+        QTest::newRow("open-ended past 2 GiB") << "bytes=" + QByteArray::number(size - 30) + '-' << 206
+                                               << size - 30 << size - 1;
+        QTest::newRow("suffix") << QByteArray("bytes=-20") << 206 << size - 20 << size - 1;
+        QTest::newRow("past the end") << "bytes=" + QByteArray::number(size) + '-' << 416 << qint64(0)
+                                      << qint64(-1);
+    }
+
+    void mediaRouteStreamsFilesOfAnySize()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(qint64, first);
+        QFETCH(qint64, last);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        // Markers at the start, across 2 GiB and at the end; zeros between.
+        const QList<QPair<qint64, QByteArray>> markers{
+            {0, "startmrk"}, {2147483644, "2g-cross"}, {kHugeFileBytes - 8, "endmarkr"}};
+        {
+            QFile file(folder.filePath("huge.mov"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(kHugeFileBytes));
+            for (const auto &marker : markers)
+                QVERIFY(file.seek(marker.first) && file.write(marker.second) == marker.second.size());
+        }
+        WebRoutes::registerMediaRoute(*m_service, folder.path());
+
+        BodyCounter client;
+        QMap<qint64, char> expected;
+        for (const auto &marker : markers) {
+            for (int i = 0; i < marker.second.size(); ++i) {
+                if (marker.first + i >= first && marker.first + i <= last)
+                    expected.insert(marker.first + i - first, marker.second.at(i));
+            }
+        }
+        if (last - first > 1024 * 1024 * 1024)
+            expected.insert(1024 * 1024 * 1024, 0);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            client.probes.insert(it.key(), char(0x55));
+        QVERIFY(client.start(m_service->port(),
+                             getRequest("/media/huge.mov", range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n")));
+        const qint64 length = last - first + 1;
+        // Gigabytes through a sanitizer build on a busy machine: a bound for a hang only.
+        QVERIFY2(client.waitBody(length, 300 * 1000), qPrintable(QString::number(client.bodyBytes)));
+        QCOMPARE(client.status(), status);
+        QCOMPARE(client.header("content-length"), QByteArray::number(length));
+        QCOMPARE(client.header("content-range"),
+                 status == 206   ? "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/'
+                                       + QByteArray::number(kHugeFileBytes)
+                 : status == 416 ? "bytes */" + QByteArray::number(kHugeFileBytes)
+                                 : QByteArray());
+        QCOMPARE(client.probes, expected);
+        // The answer is all there is: the connection stays for the next request.
+        QVERIFY(!client.disconnected);
+        QCOMPARE(client.socket.bytesAvailable(), qint64(0));
+    }
+
+    // A player that seeks drops the connection in the middle of a long answer. The client takes
+    // a little and then reads no more, so that the answer is surely cut: a client that reads
+    // all it can may get the whole of a file before it drops the connection.
     void mediaPeerClosingMidBodyIsQuiet()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-        const QByteArray bytes = mediaBytes(16 * 1024 * 1024);
-        QVERIFY(writeFile(folder.filePath("long.mov"), bytes));
+        const qint64 size = 256 * 1024 * 1024;
+        {
+            QFile file(folder.filePath("long.mov"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        }
         WebRoutes::registerMediaRoute(*m_service, folder.path());
 
         for (const QByteArray &range : {QByteArray(), QByteArray("Range: bytes=1000-\r\n")}) {
-            auto client = std::make_unique<RawClient>();
-            QVERIFY(client->connectTo(m_service->port()));
-            client->send(getRequest("/media/long.mov", range));
-            QTRY_VERIFY_WITH_TIMEOUT(client->received.size() > 64 * 1024, kWaitMs);
-            QVERIFY(client->received.size() < bytes.size());
-            client->socket.abort();
+            auto client = std::make_unique<QTcpSocket>();
+            client->setProxy(QNetworkProxy::NoProxy);
+            client->setReadBufferSize(64 * 1024);
+            QSignalSpy connected(client.get(), &QTcpSocket::connected);
+            client->connectToHost(QHostAddress::LocalHost, m_service->port());
+            QVERIFY(client->state() == QAbstractSocket::ConnectedState || connected.wait(kWaitMs));
+            client->write(getRequest("/media/long.mov", range));
+            QTRY_VERIFY_WITH_TIMEOUT(client->bytesAvailable() >= 64 * 1024, kWaitMs);
+            QVERIFY(client->peek(16).startsWith("HTTP/1.1 20"));
+            client->abort();
             client.reset();
             verifyStillServing();
         }
@@ -1061,35 +1340,39 @@ private slots:
                  QStringLiteral("body"));
     }
 
+    // With a limit of 16 bytes: a body that fields or files share keeps at most 8 of them; a
+    // character of a field is two bytes, its name counted too.
     void recordsKeepTheLatestAndTheStartOfBodies_data()
     {
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("bodyKept");     // bytes of the body kept
         QTest::addColumn<QString>("field");    // the value of field "a" as kept
         QTest::addColumn<QByteArray>("file");  // the data of the file part as kept
         QTest::addColumn<bool>("json");        // whether the kept record has its JSON
         const QByteArray form = "application/x-www-form-urlencoded";
         const QByteArray multipart = "multipart/form-data; boundary=B";
         const QByteArray longFile(100, 'f');
-        QTest::newRow("short form") << form << QByteArray("a=1") << "1" << QByteArray() << false;
-        QTest::newRow("long form") << form << "a=" + QByteArray(100, 'x') << QString(16, 'x')
+        QTest::newRow("short form") << form << QByteArray("a=1") << 3 << "1" << QByteArray() << false;
+        QTest::newRow("long form") << form << "a=" + QByteArray(100, 'x') << 8 << QString(3, 'x')
                                    << QByteArray() << false;
-        QTest::newRow("short json") << QByteArray("application/json") << QByteArray("{\"a\":1}")
+        QTest::newRow("short json") << QByteArray("application/json") << QByteArray("{\"a\":1}") << 7
                                     << QString() << QByteArray() << true;
         QTest::newRow("long json") << QByteArray("application/json")
-                                   << "{\"a\":\"" + QByteArray(100, 'j') + "\"}" << QString()
+                                   << "{\"a\":\"" + QByteArray(100, 'j') + "\"}" << 16 << QString()
                                    << QByteArray() << false;
         QTest::newRow("long file")
             << multipart
             << "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"x\"\r\n\r\n" + longFile
                    + "\r\n--B--\r\n"
-            << QString() << longFile.left(16) << false;
+            << 8 << QString() << longFile.left(4) << false;
     }
 
     void recordsKeepTheLatestAndTheStartOfBodies()
     {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
+        QFETCH(int, bodyKept);
         QFETCH(QString, field);
         QFETCH(QByteArray, file);
         QFETCH(bool, json);
@@ -1124,7 +1407,7 @@ private slots:
         QCOMPARE(last.query.queryItemValue("n"), QStringLiteral("6"));
         QVERIFY2(!last.bad, qPrintable(last.badReason));
         QCOMPARE(last.bodyLength, qint64(body.size()));
-        QCOMPARE(last.body, body.left(16));
+        QCOMPARE(last.body, body.left(bodyKept));
         QCOMPARE(last.fields.value("a"), field);
         QCOMPARE(last.files.isEmpty(), file.isEmpty());
         if (!file.isEmpty()) {
@@ -1163,8 +1446,9 @@ private slots:
                                                << manyParts;
     }
 
-    // What a record keeps of a long body (its fields and files together) stays within the limit,
-    // counted in bytes, and is the start of what arrived.
+    // What a record keeps of a long body (the body, its fields and files together) stays within
+    // the one limit, counted as held in memory (a character of text is two bytes), and is the
+    // start of what arrived.
     void recordsHoldTheWholeBodyToTheLimit()
     {
         QFETCH(QByteArray, contentType);
@@ -1188,24 +1472,66 @@ private slots:
 
         const WebRequestRecord kept = m_service->requests().constLast();
         QCOMPARE(kept.bodyLength, qint64(body.size()));
-        QCOMPARE(kept.body, body.left(int(limit)));
+        QVERIFY(!kept.body.isEmpty());
+        QCOMPARE(kept.body, body.left(kept.body.size()));
         QVERIFY(!kept.fields.isEmpty() || !kept.files.isEmpty());
-        qint64 keptBytes = 0;
-        qint64 longestName = 0;
-        for (auto it = kept.fields.cbegin(); it != kept.fields.cend(); ++it) {
+        const qint64 keptBytes = recordContentBytes(kept);
+        for (auto it = kept.fields.cbegin(); it != kept.fields.cend(); ++it)
             QVERIFY(whole.fields.value(it.key()).startsWith(it.value()));
-            keptBytes += it.key().toUtf8().size() + it.value().toUtf8().size();
-            longestName = qMax<qint64>(longestName, it.key().toUtf8().size());
-        }
         for (const WebUploadedFile &file : kept.files) {
             QCOMPARE(file.size, qint64(500));
             QVERIFY(QByteArray(500, 'f').startsWith(file.data));
-            keptBytes += file.data.size() + file.fieldName.toUtf8().size()
-                         + file.fileName.toUtf8().size();
-            longestName = qMax<qint64>(longestName, file.fieldName.toUtf8().size() + 1);
         }
-        // The last thing kept may pass the limit by its name.
-        QVERIFY2(keptBytes <= limit + longestName, QByteArray::number(keptBytes));
+        QVERIFY2(keptBytes <= limit, QByteArray::number(keptBytes));
+        // Most of the budget is used.
+        QVERIFY2(keptBytes > limit - 512, QByteArray::number(keptBytes));
+    }
+
+    // The records together stay within their budget, however many fields each carries; the
+    // oldest go first, the latest stay in order.
+    void recordsTogetherStayWithinTheirBudget()
+    {
+        WebServiceLimits limits = m_service->limits();
+        limits.recordCount = 1000;
+        limits.recordBodyBytes = 4096;
+        limits.recordTotalBytes = 64 * 1024;
+        m_service->setLimits(limits);
+        m_service->setRoute("/r", QString(), WebReply::ok());
+        QByteArray manyFields;
+        for (int n = 0; n < 40; ++n)
+            manyFields += "f" + QByteArray::number(n) + '=' + QByteArray(200, 'v') + '&';
+
+        RawClient client;
+        QVERIFY(client.connectTo(m_service->port()));
+        const int posts = 100;
+        QByteArray requests;
+        for (int n = 1; n <= posts; ++n)
+            requests += postRequest("/r?n=" + QByteArray::number(n), "application/x-www-form-urlencoded", manyFields);
+        client.send(requests);
+        RawResponse response;
+        for (int n = 1; n <= posts; ++n)
+            QVERIFY(client.waitResponse(&response));
+
+        const QList<WebRequestRecord> records = m_service->requests();
+        qint64 held = 0;
+        for (const WebRequestRecord &record : records) {
+            QVERIFY(recordContentBytes(record) <= limits.recordBodyBytes);
+            held += recordContentBytes(record);
+        }
+        QVERIFY2(held <= limits.recordTotalBytes, QByteArray::number(held));
+        QVERIFY(records.size() >= 8);
+        for (int i = 0; i < records.size(); ++i)
+            QCOMPARE(records.at(i).query.queryItemValue("n"), QString::number(posts - records.size() + 1 + i));
+
+        // A smaller budget applies to what is kept already.
+        limits.recordTotalBytes = 16 * 1024;
+        m_service->setLimits(limits);
+        held = 0;
+        for (const WebRequestRecord &record : m_service->requests())
+            held += recordContentBytes(record);
+        QVERIFY2(held <= limits.recordTotalBytes, QByteArray::number(held));
+        QVERIFY(!m_service->requests().isEmpty());
+        QCOMPARE(m_service->requests().constLast().query.queryItemValue("n"), QString::number(posts));
     }
 
     void longPipelineIsAnsweredWhileOthersAreServed()

@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimer>
 
 using NuvEngine::CourseEngine;
@@ -67,25 +68,31 @@ QList<quint64> uidsOfText(const QString &text, const QString &key)
 }
 
 // Members added or taken out of a lesson reach the engine's participants, from the event loop,
-// as the service's push would bring them.
+// as the service's push would bring them. Linear in the lists: a long list of members must not
+// stall the program.
 void pushMembers(quint64 lessonId, const QList<quint64> &added, const QList<quint64> &removed)
 {
     CourseEngine *engine = CourseEngine::instance();
     QTimer::singleShot(0, engine, [engine, lessonId, added, removed] {
         if (!engine->snapshotLesson(lessonId))
             return;
+        const QSet<quint64> gone(removed.cbegin(), removed.cend());
+        QSet<quint64> present;
         QList<NuvEngine::LessonListener> listeners;
         if (const NuvEngine::LessonListenerMap held = engine->cachedLessonListeners(lessonId)) {
             for (const NuvEngine::LessonListenerPtr &listener : held->values()) {
-                if (listener && !removed.contains(listener->uid))
+                if (listener && !gone.contains(listener->uid)) {
                     listeners.append(*listener);
+                    present.insert(listener->uid);
+                }
             }
         }
+        listeners.reserve(listeners.size() + added.size());
         for (quint64 uid : added) {
-            const bool present = std::any_of(listeners.cbegin(), listeners.cend(),
-                                             [uid](const NuvEngine::LessonListener &l) { return l.uid == uid; });
-            if (!present)
+            if (!present.contains(uid)) {
+                present.insert(uid);
                 listeners.append({uid, NuvEngine::LessonRoleStudent});
+            }
         }
         engine->setLessonListeners(lessonId, listeners, CourseEngine::EnSourceHeld);
     });

@@ -33,41 +33,80 @@ WebReply notFound(const WebRequestRecord &request)
     return WebReply::json(QJsonObject{{QStringLiteral("error_info"), info}}, 404);
 }
 
-// At most budget bytes of text, cut where a character starts.
-QByteArray utf8Start(const QByteArray &text, qint64 budget)
+// Bytes a text holds in memory.
+qint64 textBytes(const QString &text)
 {
-    if (text.size() <= budget)
-        return text;
-    int end = int(qMax<qint64>(0, budget));
-    while (end > 0 && (quint8(text.at(end)) & 0xc0) == 0x80)
+    return qint64(text.size()) * qint64(sizeof(QChar));
+}
+
+// What the body, fields and files of a record hold (a parsed JSON document about as much again
+// as its body).
+qint64 contentBytes(const WebRequestRecord &record)
+{
+    qint64 bytes = record.body.size();
+    if (!record.json.isNull())
+        bytes += record.body.size();
+    for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it)
+        bytes += textBytes(it.key()) + textBytes(it.value());
+    for (const WebUploadedFile &file : record.files)
+        bytes += file.data.size() + textBytes(file.fieldName) + textBytes(file.fileName) + textBytes(file.contentType);
+    return bytes;
+}
+
+// What a kept record holds, for the budget of all records.
+qint64 heldBytes(const WebRequestRecord &record)
+{
+    qint64 bytes = contentBytes(record) + textBytes(record.method) + textBytes(record.path)
+                   + textBytes(record.action) + textBytes(record.query.query(QUrl::FullyEncoded))
+                   + textBytes(record.badReason) + qint64(sizeof(WebRequestRecord));
+    for (auto it = record.headers.cbegin(); it != record.headers.cend(); ++it)
+        bytes += textBytes(it.key()) + textBytes(it.value());
+    return bytes;
+}
+
+// The start of a text within budget bytes of memory, not cutting a surrogate pair.
+QString textStart(const QString &text, qint64 budget)
+{
+    int end = int(qBound<qint64>(0, budget / qint64(sizeof(QChar)), text.size()));
+    if (end < text.size() && end > 0 && text.at(end - 1).isHighSurrogate())
         --end;
     return text.left(end);
 }
 
-// The start of a long body is kept, and of what was read from it; the length tells the rest.
-// What was read (field names and values, file data) shares one budget of limit bytes, so that a
-// body of many fields keeps no more than a body of one.
-void keepStartOfBody(WebRequestRecord &record, qint64 limit)
+// A record whose content is over limit keeps the start of its body and of what was read from it
+// (fields, then files), all within the one budget: the body at most half of it when fields or
+// files share it; the length tells the rest.
+void keepWithinBudget(WebRequestRecord &record, qint64 limit)
 {
-    if (record.body.size() <= limit)
+    limit = qMax<qint64>(0, limit);
+    if (contentBytes(record) <= limit)
         return;
-    record.body.truncate(int(limit));
     record.json = QJsonDocument();
-    qint64 budget = limit;
+    const bool parsed = !record.fields.isEmpty() || !record.files.isEmpty();
+    const qint64 bodyBudget = parsed ? limit / 2 : limit;
+    if (record.body.size() > bodyBudget)
+        record.body = record.body.left(int(bodyBudget)); // a copy of its own, without the rest
+    qint64 budget = limit - record.body.size();
     QMap<QString, QString> fields;
-    for (auto it = record.fields.cbegin(); it != record.fields.cend() && budget > 0; ++it) {
-        const QByteArray value = utf8Start(it.value().toUtf8(), budget);
-        fields.insert(it.key(), QString::fromUtf8(value));
-        budget -= value.size() + it.key().toUtf8().size();
+    for (auto it = record.fields.cbegin(); it != record.fields.cend(); ++it) {
+        const qint64 name = textBytes(it.key());
+        if (name > budget)
+            break;
+        const QString value = textStart(it.value(), budget - name);
+        fields.insert(it.key(), value);
+        budget -= name + textBytes(value);
     }
+    const bool fieldsCut = fields.size() < record.fields.size();
     record.fields = fields;
     QList<WebUploadedFile> files;
-    for (WebUploadedFile &file : record.files) {
-        if (budget <= 0)
+    for (const WebUploadedFile &file : record.files) {
+        const qint64 names = textBytes(file.fieldName) + textBytes(file.fileName) + textBytes(file.contentType);
+        if (fieldsCut || names > budget)
             break;
-        file.data.truncate(int(qMin<qint64>(file.data.size(), budget)));
-        budget -= file.data.size() + file.fieldName.toUtf8().size() + file.fileName.toUtf8().size();
-        files.append(file);
+        WebUploadedFile kept = file;
+        kept.data = file.data.left(int(qMin<qint64>(file.data.size(), budget - names)));
+        budget -= names + kept.data.size();
+        files.append(kept);
     }
     record.files = files;
 }
@@ -174,6 +213,8 @@ QList<WebRequestRecord> LocalWebService::requestsFor(const QString &path, const 
 void LocalWebService::clearRequests()
 {
     m_requests.clear();
+    m_requestBytes.clear();
+    m_heldBytes = 0;
 }
 
 void LocalWebService::onAccepted(qintptr descriptor)
@@ -194,8 +235,11 @@ void LocalWebService::onAccepted(qintptr descriptor)
 void LocalWebService::record(const WebRequestRecord &request)
 {
     WebRequestRecord kept = request;
-    keepStartOfBody(kept, m_limits.recordBodyBytes);
+    keepWithinBudget(kept, m_limits.recordBodyBytes);
+    const qint64 bytes = heldBytes(kept);
     m_requests.append(kept);
+    m_requestBytes.append(bytes);
+    m_heldBytes += bytes;
     trimRecords();
     emit requestReceived(request);
 }
@@ -203,8 +247,10 @@ void LocalWebService::record(const WebRequestRecord &request)
 void LocalWebService::trimRecords()
 {
     const int keep = qMax(0, m_limits.recordCount);
-    while (m_requests.size() > keep)
+    while (!m_requests.isEmpty() && (m_requests.size() > keep || m_heldBytes > m_limits.recordTotalBytes)) {
         m_requests.removeFirst();
+        m_heldBytes -= m_requestBytes.takeFirst();
+    }
 }
 
 WebReply LocalWebService::route(const WebRequestRecord &request) const

@@ -18,8 +18,8 @@ class WebListener;
 // A real HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for the host program and the tests.
 // It runs on the thread that owns it, driven by its sockets' signals, and never blocks. It answers
 // each request from the route of its path and action, records every request that arrives (bad ones
-// too, marked bad, answered 400, 408, 413 or 503; the latest WebServiceLimits::recordCount are
-// kept) and keeps connections alive as the client asks, within its limits.
+// too, marked bad, answered 400, 408, 413 or 503; the latest WebServiceLimits::recordCount, within
+// WebServiceLimits::recordTotalBytes together, are kept) and keeps connections alive as the client asks, within its limits.
 class LocalWebService : public QObject
 {
     Q_OBJECT
@@ -72,5 +72,7 @@ private:
     QHash<QString, Handler> m_prefixRoutes;
     Handler m_defaultHandler;
     QList<WebRequestRecord> m_requests;
+    QList<qint64> m_requestBytes;     // what each of m_requests holds
+    qint64 m_heldBytes = 0;           // of all of them
     quint64 m_lastConnectionId = 0;
 };

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 QByteArray contentTypeOf(const QString &fileName)
@@ -79,34 +81,58 @@ MediaFolderRoute::MediaFolderRoute(const QString &pathPrefix, const QString &fol
 {
 }
 
+QString MediaFolderRoute::canonicalFileOf(const QString &path) const
+{
+    QString wanted = path;
+    if (!wanted.startsWith(QLatin1Char('/')))
+        wanted.prepend(QLatin1Char('/'));
+    QString prefix = m_pathPrefix;
+    if (!prefix.startsWith(QLatin1Char('/')))
+        prefix.prepend(QLatin1Char('/'));
+    // A NUL would cut the name short in the file system (and Qt warns of it).
+    if (!wanted.startsWith(prefix) || wanted.contains(QChar(0)))
+        return QString();
+    const QString name = wanted.mid(prefix.size());
+    const QString root = QFileInfo(m_folder).canonicalFilePath();
+    if (name.isEmpty() || root.isEmpty())
+        return QString();
+    const QString inside = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    // A name with ".." or an absolute one stays out of the folder; then the links it holds are
+    // resolved, and what they lead to must be in the folder too.
+    const QString lexical = QDir::cleanPath(inside + name);
+    if (!lexical.startsWith(inside))
+        return QString();
+    const QFileInfo info(lexical);
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty() || !canonical.startsWith(inside) || !QFileInfo(canonical).isFile())
+        return QString();
+    return canonical;
+}
+
 WebReply MediaFolderRoute::answer(const WebRequestRecord &request) const
 {
-    const QString name = request.path.mid(m_pathPrefix.size());
-    const QDir folder(m_folder);
-    const QString filePath = QDir::cleanPath(folder.absoluteFilePath(name));
-    // A name with ".." or an absolute one stays out of the folder.
-    if (name.isEmpty() || !filePath.startsWith(QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/')))
+    const QString filePath = canonicalFileOf(request.path);
+    if (filePath.isEmpty())
         return noSuchFile();
-    QFile file(filePath);
-    if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly))
+    // Unbuffered: the connection reads its own chunks at its own offsets.
+    auto file = std::make_shared<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return noSuchFile();
 
-    const qint64 size = file.size();
+    const qint64 size = file->size();
     const Range range = parseRange(request.headers.value(QStringLiteral("range")).toLatin1(), size);
     QByteArray headers = "Accept-Ranges: bytes\r\n";
     switch (range.kind) {
     case Range::Unsatisfiable:
         headers += "Content-Range: bytes */" + QByteArray::number(size) + "\r\n";
         return WebReply::raw(QByteArray(), 416, QByteArray()).withHeaders(headers);
-    case Range::Partial: {
-        file.seek(range.first);
-        const QByteArray body = file.read(range.last - range.first + 1);
+    case Range::Partial:
         headers += "Content-Range: bytes " + QByteArray::number(range.first) + '-'
                    + QByteArray::number(range.last) + '/' + QByteArray::number(size) + "\r\n";
-        return WebReply::raw(body, 206, contentTypeOf(filePath)).withHeaders(headers);
-    }
+        return WebReply::file(file, range.first, range.last - range.first + 1, 206, contentTypeOf(filePath))
+            .withHeaders(headers);
     case Range::Whole:
         break;
     }
-    return WebReply::raw(file.readAll(), 200, contentTypeOf(filePath)).withHeaders(headers);
+    return WebReply::file(file, 0, size, 200, contentTypeOf(filePath)).withHeaders(headers);
 }

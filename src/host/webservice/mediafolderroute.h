@@ -11,7 +11,8 @@ struct WebRequestRecord;
 // asks for them at a seek: "Accept-Ranges: bytes" always; 206 with Content-Range for
 // "bytes=a-b", "bytes=a-" and "bytes=-n"; 416 for a range that starts past the end; 200 with the
 // whole file without a Range (or with one that is not a single byte range); 404 for a name
-// outside the folder or not in it.
+// outside the folder or not in it, links followed. The body streams from the file as the client
+// takes it, so files and ranges of any size are served in bounded memory.
 class MediaFolderRoute
 {
 public:
@@ -28,6 +29,11 @@ public:
     MediaFolderRoute(const QString &pathPrefix, const QString &folder);
 
     WebReply answer(const WebRequestRecord &request) const;
+
+    // The canonical path of the file that a path under the prefix ("/media/a/b.mov", the leading
+    // "/" optional; a path, not a URL) names in the folder, or an empty string when it names no
+    // file there. Links are followed: one that leads out of the folder names nothing in it.
+    QString canonicalFileOf(const QString &path) const;
 
     QString pathPrefix() const { return m_pathPrefix; }
     QString folder() const { return m_folder; }

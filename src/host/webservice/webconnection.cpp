@@ -1,7 +1,9 @@
 #include "webconnection.h"
 
+#include "webservicelog.h"
 #include "webstream.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -70,7 +72,7 @@ WebConnection::WebConnection(qintptr descriptor, quint64 id, const Callbacks &ca
     m_deadline->setSingleShot(true);
     connect(m_deadline, &QTimer::timeout, this, &WebConnection::onDeadline);
     connect(m_stream, &WebStream::readyRead, this, &WebConnection::pump);
-    connect(m_stream, &WebStream::bytesWritten, this, &WebConnection::pump);
+    connect(m_stream, &WebStream::bytesWritten, this, &WebConnection::onBytesWritten);
     connect(m_stream, &WebStream::closed, this, &WebConnection::onStreamClosed);
     m_phaseClock.start();
     m_stream->setReading(true);
@@ -104,7 +106,8 @@ void WebConnection::pump()
             schedulePump();
             break;
         }
-        if (m_queue.size() >= MaxQueuedAnswers || m_stream->bytesToWrite() > MaxUnsentBytes) {
+        if (m_queue.size() >= MaxQueuedAnswers || m_stream->bytesToWrite() > MaxUnsentBytes
+            || m_fileBody.file) {
             busy = true; // the answers going out (or a delay ending) bring us back
             break;
         }
@@ -222,54 +225,146 @@ void WebConnection::enqueue(const WebReply &reply, bool keepAlive, bool headOnly
 
 void WebConnection::sendReplies()
 {
-    while (!m_closing && !m_waiting && !m_stalled && !m_queue.isEmpty()) {
-        Pending &head = m_queue.first();
-        if (head.reply.delayMs > 0 && !head.delayDone) {
-            head.delayDone = true;
-            m_waiting = true;
-            QTimer::singleShot(head.reply.delayMs, this, [this] {
-                m_waiting = false;
-                sendReplies();
-                // Input held back behind the delay is read now.
-                schedulePump();
-                updateDeadline();
-            });
-            break;
-        }
-        const Pending pending = m_queue.takeFirst();
-        const WebReply &reply = pending.reply;
-        switch (reply.fault) {
-        case WebReply::NeverAnswer:
-            m_stalled = true;
-            break;
-        case WebReply::CloseBeforeReply:
-            closeConnection();
-            return;
-        case WebReply::CloseMidReply:
-            m_out += replyHead(reply, reply.body.size() + 1024, false);
-            m_out += reply.body.left(reply.body.size() / 2);
-            closeConnection();
-            return;
-        case WebReply::ResetMidReply:
-            m_out += replyHead(reply, reply.body.size() + 1024, false);
-            m_out += reply.body;
-            flushOut();
-            m_stream->reset();
-            closeConnection();
-            return;
-        case WebReply::NoFault:
-            m_out += replyHead(reply, reply.body.size(), pending.keepAlive);
-            if (!pending.headOnly)
-                m_out += reply.body;
-            if (!pending.keepAlive) {
+    for (;;) {
+        while (!m_closing && !m_waiting && !m_stalled && !m_fileBody.file && !m_queue.isEmpty()) {
+            Pending &head = m_queue.first();
+            if (head.reply.delayMs > 0 && !head.delayDone) {
+                head.delayDone = true;
+                m_waiting = true;
+                QTimer::singleShot(head.reply.delayMs, this, [this] {
+                    m_waiting = false;
+                    sendReplies();
+                    // Input held back behind the delay is read now.
+                    schedulePump();
+                    updateDeadline();
+                });
+                break;
+            }
+            const Pending pending = m_queue.takeFirst();
+            const WebReply &reply = pending.reply;
+            const qint64 length = reply.contentLength();
+            switch (reply.fault) {
+            case WebReply::NeverAnswer:
+                m_stalled = true;
+                break;
+            case WebReply::CloseBeforeReply:
                 closeConnection();
                 return;
+            case WebReply::CloseMidReply:
+                m_out += replyHead(reply, length + 1024, false);
+                if (reply.bodyFile) {
+                    startFileBody(reply, length / 2, EnAfterBody::Close);
+                    break;
+                }
+                m_out += reply.body.left(reply.body.size() / 2);
+                closeConnection();
+                return;
+            case WebReply::ResetMidReply:
+                m_out += replyHead(reply, length + 1024, false);
+                if (reply.bodyFile) {
+                    startFileBody(reply, length, EnAfterBody::Reset);
+                    break;
+                }
+                m_out += reply.body;
+                flushOut();
+                m_stream->reset();
+                closeConnection();
+                return;
+            case WebReply::NoFault:
+                m_out += replyHead(reply, length, pending.keepAlive);
+                if (!pending.headOnly && reply.bodyFile) {
+                    startFileBody(reply, length,
+                                  pending.keepAlive ? EnAfterBody::KeepOpen : EnAfterBody::Close);
+                    break;
+                }
+                if (!pending.headOnly)
+                    m_out += reply.body;
+                if (!pending.keepAlive) {
+                    closeConnection();
+                    return;
+                }
+                break;
             }
-            break;
         }
+        flushOut();
+        // A file body that ends at once lets the queue go on.
+        if (!m_fileBody.file || !streamFileBody())
+            break;
     }
-    flushOut();
     finishIfDone();
+}
+
+void WebConnection::startFileBody(const WebReply &reply, qint64 length, EnAfterBody after)
+{
+    m_fileBody.file = reply.bodyFile;
+    m_fileBody.offset = reply.bodyOffset;
+    m_fileBody.left = qMax<qint64>(0, length);
+    m_fileBody.after = after;
+}
+
+// Sends the file body on while the stream takes it; true when it has ended and the connection
+// goes on with the next answer.
+bool WebConnection::streamFileBody()
+{
+    int chunks = 0;
+    while (m_fileBody.file && !m_closing) {
+        if (m_fileBody.left == 0) {
+            const EnAfterBody after = m_fileBody.after;
+            m_fileBody = FileBody();
+            switch (after) {
+            case EnAfterBody::KeepOpen:
+                return true;
+            case EnAfterBody::Reset:
+                flushOut();
+                m_stream->reset();
+                closeConnection();
+                return false;
+            case EnAfterBody::Close:
+                closeConnection();
+                return false;
+            }
+        }
+        // The stream's bytesWritten() brings us back once the last chunk has left.
+        if (!m_stream->isOpen() || m_stream->bytesToWrite() > 0)
+            return false;
+        if (chunks == FileChunksPerTurn) {
+            // Others get their turn; the stream has room, so no signal would come.
+            if (!m_fileTurnQueued) {
+                m_fileTurnQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_fileTurnQueued = false;
+                    onBytesWritten();
+                });
+            }
+            return false;
+        }
+        QFile &file = *m_fileBody.file;
+        const qint64 wanted = qMin(m_fileBody.left, FileChunkBytes);
+        QByteArray chunk;
+        if (file.seek(m_fileBody.offset))
+            chunk = file.read(wanted);
+        if (chunk.size() != wanted) {
+            // The file shrank or cannot be read: the length announced cannot be kept, and a
+            // broken connection is the clear answer.
+            qCInfo(webServiceLog) << "LocalWebService: a file body ended early:" << file.errorString();
+            m_fileBody = FileBody();
+            m_stream->abort();
+            closeConnection();
+            return false;
+        }
+        m_fileBody.offset += wanted;
+        m_fileBody.left -= wanted;
+        m_stream->write(chunk);
+        ++chunks;
+    }
+    return false;
+}
+
+void WebConnection::onBytesWritten()
+{
+    if (m_fileBody.file)
+        sendReplies();
+    pump();
 }
 
 void WebConnection::flushOut()
@@ -362,7 +457,8 @@ void WebConnection::onInputEnd()
 void WebConnection::finishIfDone()
 {
     // After a half-close every answer of what was read goes out before the end.
-    if (m_inputEnded && m_noMoreRequests && m_queue.isEmpty() && !m_waiting && !m_stalled)
+    if (m_inputEnded && m_noMoreRequests && m_queue.isEmpty() && !m_fileBody.file && !m_waiting
+        && !m_stalled)
         closeConnection();
 }
 
@@ -372,6 +468,7 @@ void WebConnection::closeConnection()
         return;
     m_closing = true;
     m_queue.clear();
+    m_fileBody = FileBody();
     setBuffer(QByteArray(), 0);
     m_deadline->stop();
     // Written bytes still go out before the close.
@@ -384,6 +481,7 @@ void WebConnection::onStreamClosed()
     recordUnfinished();
     m_closing = true;
     m_queue.clear();
+    m_fileBody = FileBody();
     setBuffer(QByteArray(), 0);
     m_deadline->stop();
     emit sigClosed();

@@ -1,5 +1,6 @@
 #include "webreply.h"
 
+#include <QFile>
 #include <QJsonDocument>
 
 namespace {
@@ -36,6 +37,18 @@ WebReply WebReply::raw(const QByteArray &body, int status, const QByteArray &con
     reply.status = status;
     reply.contentType = contentType;
     reply.body = body;
+    return reply;
+}
+
+WebReply WebReply::file(std::shared_ptr<QFile> file, qint64 offset, qint64 length, int status,
+                        const QByteArray &contentType)
+{
+    WebReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.bodyFile = std::move(file);
+    reply.bodyOffset = offset;
+    reply.bodyLength = length;
     return reply;
 }
 

@@ -20,9 +20,9 @@ struct WebUploadedFile
 
 // What arrived at the local web service, as a test reads it back. Bad requests are recorded too,
 // with whatever could be read of them before the fault. Handlers and requestReceived() see the
-// whole request; of a body longer than WebServiceLimits::recordBodyBytes the kept record holds
-// only the start (of the body, and of its fields and files together, counted in bytes) and no
-// json: bodyLength tells.
+// whole request; of a request whose body, fields and files together are more than
+// WebServiceLimits::recordBodyBytes (as held in memory) the kept record holds only the start of
+// each within that one budget, and no json: bodyLength tells.
 struct WebRequestRecord
 {
     QString method;

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -90,6 +92,10 @@ const char *const kWebApiActions[] = {
 // The errors of the rating routes.
 constexpr int kNotSignedInUser = 40301;
 constexpr int kBadField = 40001;
+// A rating's comment, as the rating form allows it; and the lessons whose ratings are kept
+// (the oldest saved goes first).
+constexpr int kMaxCommentLength = 1000;
+constexpr int kMaxKeptRatings = 1000;
 
 // Routes outside the action table, on paths of their own:
 // - /classroom/app/class/getWebLiveUrl: a JSON post {"classId": <lesson id, an exact integer>,
@@ -125,7 +131,12 @@ void registerWebApiRoutes(LocalWebService &service)
 
 void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid, const QJsonObject &unrated)
 {
-    using Ratings = std::map<std::pair<QString, QString>, QJsonObject>;
+    using Lesson = std::pair<QString, QString>;
+    struct Ratings
+    {
+        std::map<Lesson, QJsonObject> byLesson;
+        std::deque<Lesson> saveOrder;   // each lesson once, the latest saved last
+    };
     auto ratings = std::make_shared<Ratings>();
     const QString signedIn = QString::number(signedInUid);
     const auto lessonOf = [](const WebRequestRecord &request) {
@@ -139,8 +150,8 @@ void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid,
                             [ratings, unrated, lessonOf, refused](const WebRequestRecord &request) {
                                 if (refused(request))
                                     return WebReply::error(kNotSignedInUser, QStringLiteral("not the signed-in user"));
-                                const auto found = ratings->find(lessonOf(request));
-                                return WebReply::ok(found != ratings->end() ? found->second : unrated);
+                                const auto found = ratings->byLesson.find(lessonOf(request));
+                                return WebReply::ok(found != ratings->byLesson.end() ? found->second : unrated);
                             });
     service.setRouteHandler(webApiPath(), QStringLiteral("updateTeacherComment"),
                             [ratings, lessonOf, refused](const WebRequestRecord &request) {
@@ -150,10 +161,30 @@ void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid,
                                 const int stars = request.fields.value(QStringLiteral("starNum")).toInt(&number);
                                 if (!number || stars < 0 || stars > 5)
                                     return WebReply::error(kBadField, QStringLiteral("starNum must be 0 to 5"));
-                                (*ratings)[lessonOf(request)] = QJsonObject{
+                                const Lesson lesson = lessonOf(request);
+                                bool schoolId = false;
+                                bool lessonId = false;
+                                lesson.first.toULongLong(&schoolId);
+                                lesson.second.toULongLong(&lessonId);
+                                if (!schoolId || !lessonId)
+                                    return WebReply::error(kBadField, QStringLiteral("SID and classId must be ids"));
+                                const QString comment = request.fields.value(QStringLiteral("comment"));
+                                if (comment.size() > kMaxCommentLength)
+                                    return WebReply::error(kBadField,
+                                                           QStringLiteral("comment is longer than %1 characters")
+                                                               .arg(kMaxCommentLength));
+                                auto &order = ratings->saveOrder;
+                                if (ratings->byLesson.count(lesson))
+                                    order.erase(std::find(order.begin(), order.end(), lesson));
+                                order.push_back(lesson);
+                                ratings->byLesson[lesson] = QJsonObject{
                                     {QStringLiteral("starNum"), QString::number(stars)},
-                                    {QStringLiteral("comment"), request.fields.value(QStringLiteral("comment"))},
+                                    {QStringLiteral("comment"), comment},
                                 };
+                                while (int(order.size()) > kMaxKeptRatings) {
+                                    ratings->byLesson.erase(order.front());
+                                    order.pop_front();
+                                }
                                 return WebReply::ok();
                             });
 }

@@ -23,7 +23,9 @@ void registerWebApiRoutes(LocalWebService &service);
 // A student's rating of a lesson's teacher, as the service keeps it: "updateTeacherComment"
 // stores {"starNum", "comment"} per SID and classId, "getTeacherComment" answers the stored one
 // (unrated's data before any). Only the signed-in user's uid is served; the rating of another
-// uid is neither read nor stored (errno 40301), and a starNum outside 0 to 5 is refused (40001).
+// uid is neither read nor stored (errno 40301); a starNum outside 0 to 5, a comment of more than
+// 1000 characters or an SID or classId that is not an id is refused (40001) and nothing of it
+// kept. The latest 1000 lessons rated are kept.
 void registerTeacherCommentRoutes(LocalWebService &service, quint64 signedInUid,
                                   const QJsonObject &unrated = QJsonObject());
 

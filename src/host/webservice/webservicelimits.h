@@ -9,7 +9,12 @@
 struct WebServiceLimits
 {
     int recordCount = 1000;                      // the latest requests kept for requests()
-    qint64 recordBodyBytes = 4 * 1024 * 1024;    // of each body kept, and of its fields and files together
+    // Of each record kept: its body, fields and files together, as held in memory (a character
+    // of text is two bytes). A longer one keeps the start of each. A body of 4 MiB and what was
+    // read from it fit.
+    qint64 recordBodyBytes = 8 * 1024 * 1024;
+    // Of all records kept together (with their headers and paths): the oldest go first.
+    qint64 recordTotalBytes = 64 * 1024 * 1024;
     int idleTimeoutMs = 60 * 1000;               // no request under way and nothing moves: closed
     int headerTimeoutMs = 10 * 1000;             // first byte to end of headers: else 408
     int bodyTimeoutMs = 60 * 1000;               // end of headers to end of body: else 408
@@ -21,7 +26,8 @@ struct WebServiceLimits
     {
         WebServiceLimits limits;
         limits.recordCount = 200;
-        limits.recordBodyBytes = 64 * 1024;
+        limits.recordBodyBytes = 128 * 1024;
+        limits.recordTotalBytes = 8 * 1024 * 1024;
         return limits;
     }
 };
