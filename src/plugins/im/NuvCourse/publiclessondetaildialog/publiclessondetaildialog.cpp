@@ -1048,9 +1048,8 @@ bool PublicLessonDetailDialog::delLesson()
         return false;
     if (lessonStarted()) {
         hideDeleteButtons();
-        ThemeMessageBox<1> *box =
-            ThemeMessageBox<1>::createMessageBox(this, qtTrId("ID_Information"), qtTrId("ID_publiclesson_DeleteStarted"),
-                                                 QMessageBox::Ok, QMessageBox::Ok);
+        ThemeMessageBox<1> *box = ThemeMessageBox<1>::createMessageBox(
+            this, qtTrId("ID_Information"), qtTrId("ID_publiclesson_DeleteStarted"), QMessageBox::Ok, QMessageBox::Ok);
         box->open();
         return false;
     }
