@@ -1136,6 +1136,10 @@
         <source>Do you want to delete this public class?</source>
         <translation>Do you want to delete this public class?</translation>
     </message>
+    <message id="ID_publiclesson_DeleteStarted">
+        <source>This public class has started and can no longer be deleted.</source>
+        <translation>This public class has started and can no longer be deleted.</translation>
+    </message>
     <message id="ID_LessonDetail_DeleteLessonConfirm">
         <source>Delete this lesson? This cannot be undone.</source>
         <translation>Delete this lesson? This cannot be undone.</translation>

@@ -17,13 +17,16 @@
 
 #include "NuvWidgets/balloontipinroom.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -80,10 +83,13 @@ private slots:
     void avatarUpdates();
     void pressOnTheTitleBarCommitsTheFloatingEditor();
     void tooLongCommentToastsOverThePage();
+    void headerReturnsOnAShortTab_data();
+    void headerReturnsOnAShortTab();
 
 private:
     NuvTest::LessonBuilder lesson() const;
-    SummaryAfterClassDlg *open(int mode, int students = 3);
+    // The first students - absent attended; the others are on the absence tab.
+    SummaryAfterClassDlg *open(int mode, int students = 3, int absent = 0);
     BlackboardSaveAndShare *page() const { return m_dialog->findChild<BlackboardSaveAndShare *>(); }
     template <typename T = QLabel>
     T *widget(const char *name) const
@@ -133,11 +139,11 @@ NuvTest::LessonBuilder TestSummaryDialog::lesson() const
     return builder;
 }
 
-SummaryAfterClassDlg *TestSummaryDialog::open(int mode, int students)
+SummaryAfterClassDlg *TestSummaryDialog::open(int mode, int students, int absent)
 {
-    // Everyone attended: the evaluation lists them on its first tab.
+    // Who attended is listed on the evaluation's first tab.
     std::map<quint64, StatisticsTimeInfo> attended{{Lesson, StatisticsTimeInfo{1000, 4000, 1}}};
-    for (int i = 0; i < students; ++i)
+    for (int i = 0; i < students - absent; ++i)
         attended[FirstStudent + quint64(i)] = StatisticsTimeInfo{1000, 4000, 1};
     CoreEngine::instance()->setClassTimeStatistics(School, Lesson, attended);
     m_dialog = std::make_unique<SummaryAfterClassDlg>(nullptr);
@@ -496,6 +502,53 @@ void TestSummaryDialog::tooLongCommentToastsOverThePage()
     QPointer<BalloonTipInRoom> tip = page()->parentWidget()->findChildren<BalloonTipInRoom *>().first();
     QCOMPARE(tip->text(), qtTrId("ID_courseevaleditor_EvaluationMaximum").arg(1000));
     QTRY_VERIFY_WITH_TIMEOUT(tip.isNull(), BalloonTipInRoom::kShowMs + 5000);
+}
+
+// Scrolling a long tab hides the lesson header; on a tab too short to scroll it is back.
+void TestSummaryDialog::headerReturnsOnAShortTab_data()
+{
+    QTest::addColumn<int>("attended");
+    QTest::addColumn<int>("absent");
+    QTest::newRow("long attended tab, short absence tab") << 10 << 3;
+    QTest::newRow("long absence tab, short attended tab") << 3 << 10;
+}
+
+void TestSummaryDialog::headerReturnsOnAShortTab()
+{
+    QFETCH(int, attended);
+    QFETCH(int, absent);
+    lesson().add(CourseEngine::EnSourceHeld);
+    QVERIFY(open(SummaryAfterClassDlg::ModeEvaluation, attended + absent, absent));
+    auto *evaluation = page()->findChild<CourseEvalStudents *>();
+    auto *table = evaluation->findChild<QTableView *>(QStringLiteral("tableView"));
+    // Both tabs go by one style name; the attended tab is the one shown first.
+    const QList<QPushButton *> tabs = evaluation->findChildren<QPushButton *>(QStringLiteral("tabBtn"));
+    QCOMPARE(tabs.size(), 2);
+    QPushButton *attendedTab = tabs.at(0)->isChecked() ? tabs.at(0) : tabs.at(1);
+    QPushButton *absenceTab = attendedTab == tabs.at(0) ? tabs.at(1) : tabs.at(0);
+    QVERIFY(attendedTab->isChecked());
+    QWidget *header = widget<QWidget>("widget_header");
+    QPushButton *longTab = attended > absent ? attendedTab : absenceTab;
+    QPushButton *shortTab = attended > absent ? absenceTab : attendedTab;
+    if (!longTab->isChecked())
+        QTest::mouseClick(longTab, Qt::LeftButton);
+    QTRY_COMPARE(table->model()->rowCount(), qMax(attended, absent));
+    QVERIFY(header->isVisible());
+
+    // The wheel, as the user scrolls.
+    QWidget *viewport = table->viewport();
+    const QPointF at(viewport->width() / 2, viewport->height() / 2);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QTRY_VERIFY(table->verticalScrollBar()->value() > 0);
+    QTRY_VERIFY(!header->isVisible());
+
+    QTest::mouseClick(shortTab, Qt::LeftButton);
+    QTRY_COMPARE(table->model()->rowCount(), qMin(attended, absent));
+    QTRY_COMPARE(table->verticalScrollBar()->value(), 0);
+    QTRY_VERIFY(header->isVisible());
+    NuvTest::saveScreenshot(m_dialog.get(), QStringLiteral("summary-header-after-tab-switch-%1").arg(attended));
 }
 
 NUV_TEST_MAIN(TestSummaryDialog)

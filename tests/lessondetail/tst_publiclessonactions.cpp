@@ -93,6 +93,8 @@ private slots:
     void remove_data();
     void remove();
     void removeAfterTheStart();
+    void deleteIconGoesAtTheStart_data();
+    void deleteIconGoesAtTheStart();
     void iconButtons_data();
     void iconButtons();
 
@@ -593,11 +595,50 @@ void TestPublicLessonActions::removeAfterTheStart()
     courses()->setClock([] { return kNow + 7300; });
     CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow + 7300));
     QTest::mouseClick(remove, Qt::LeftButton);
-    QTRY_COMPARE(responder.count(), 1);
+    // The confirmation, then why nothing was deleted.
+    QTRY_COMPARE(responder.count(), 2);
+    QCOMPARE(responder.records().first().m_text, qtTrId("ID_publiclesson_IFdelete"));
+    QCOMPARE(responder.last().m_title, qtTrId("ID_Information"));
+    QCOMPARE(responder.last().m_text, qtTrId("ID_publiclesson_DeleteStarted"));
+    QVERIFY(!remove->isVisible());
     QTest::qWait(300);
     QCOMPARE(posts(kDeleteAction).size(), 0);
+    QCOMPARE(responder.count(), 2);
     QVERIFY(m_dialog);
     QVERIFY(dialog->isEnabled());
+}
+
+void TestPublicLessonActions::deleteIconGoesAtTheStart_data()
+{
+    QTest::addColumn<bool>("byTheClock");
+    QTest::newRow("the start time passes") << true;
+    QTest::newRow("the teacher starts early") << false;
+}
+
+void TestPublicLessonActions::deleteIconGoesAtTheStart()
+{
+    QFETCH(bool, byTheClock);
+    NuvModalTestResponder responder;
+    m_fixture.course(kCourseId).add();
+    const SnapshotLessonPtr lesson =
+        m_fixture.lesson(kCourseId, kLessonId).role(LessonRoleTeacher).teacher(kMe).startsIn(byTheClock ? 1 : 7200).add(
+            CourseEngine::EnSourceHeld);
+    PublicLessonDetailDialog *dialog = open(lesson, PublicLessonDetailDialog::EmbeddedScene);
+    QTRY_VERIFY(!dialog->isLoading());
+    auto *remove = dialog->findChild<QToolButton *>(QStringLiteral("deleteIconButton"));
+    QVERIFY(remove->isVisible());
+    if (byTheClock) {
+        // The clocks stand still until the start has passed; the dialog sees it by itself.
+        courses()->setClock([] { return kNow + 2; });
+        CoreEngine::instance()->setServerDateTime(QDateTime::fromSecsSinceEpoch(kNow + 2));
+    } else {
+        courses()->setLessonState(kLessonId, LessonStateInProgress);
+    }
+    QTRY_VERIFY(!remove->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    QVERIFY(!remove->isVisible());
+    QCOMPARE(responder.count(), 0);
+    QCOMPARE(posts(kDeleteAction).size(), 0);
 }
 
 void TestPublicLessonActions::iconButtons_data()

@@ -18,6 +18,7 @@
 #include "wechatserveraccounttipwidget2/wechatserveraccounttipwidget2.h"
 
 #include <QBoxLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -54,12 +55,48 @@ void pushRealTimeUpdate(quint32 courseId, const QJsonObject &body, bool replay)
     emit StateStore::instance()->signalRealTimeUpdate(push, true, replay);
 }
 
+// What the page's own handler has recorded of the pushes (as JSON text of its list).
+QJsonArray pagePushes(LMSWebWidget &widget)
+{
+    const QString text = NuvTest::runInPage(widget.webView(), QStringLiteral("JSON.stringify(window.lmsPushes || [])"))
+                             .toString();
+    return QJsonDocument::fromJson(text.toUtf8()).array();
+}
+
+// Waits until the page has greeted its bridge, then for one more call of the page into the bridge
+// and its answer: whatever the bridge sent the page before has reached the page's handlers then.
+bool pageHasCaughtUp(LMSWebWidget &widget, quint64 courseId)
+{
+    const QString course = QString::number(courseId);
+    if (!QTest::qWaitFor(
+            [&] {
+                return NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsPage.courseId")).toString()
+                    == course;
+            },
+            NuvTest::kPageWaitMs))
+        return false;
+    widget.runJs(QStringLiteral("window.lmsEcho = ''; "
+                                "window.lmsBridge.getCourseId(function (c) { window.lmsEcho = 'echo ' + c; });"));
+    return QTest::qWaitFor(
+        [&] {
+            return NuvTest::runInPage(widget.webView(), QStringLiteral("window.lmsEcho")).toString()
+                == QStringLiteral("echo ") + course;
+        },
+        NuvTest::kPageWaitMs);
+}
+
 enum PushCase {
     PushWhileLoading,
     PushBetweenLoads,
     PushBeforeScoreLoad,
     PushNotForReplay,
     PushOfOtherCourse,
+};
+
+enum PagePushCase {
+    PagePushDuringFirstLoad,
+    PagePushDuringLaterLoad,
+    PagePushAfterLoad,
 };
 
 enum CallbackCase {
@@ -98,6 +135,8 @@ private slots:
     void keptDataReachesTheBridge();
     void pushReplay_data();
     void pushReplay();
+    void pushReachesThePageOnce_data();
+    void pushReachesThePageOnce();
     void loadFinishedCallback_data();
     void loadFinishedCallback();
     void scriptRunsInThePage();
@@ -381,6 +420,9 @@ void TestLMSWebWidget::pushReplay()
         break;
     }
     QVERIFY(waitForLoad(finished, ++loads));
+    // A push held for the page goes once the page has subscribed: its own handler has it.
+    QVERIFY(pageHasCaughtUp(widget, kCourseId));
+    QCOMPARE(pagePushes(widget).size(), delivered);
     QCOMPARE(pushes.count(), delivered);
     if (delivered) {
         QCOMPARE(QJsonDocument::fromJson(pushes.first().at(0).toString().toUtf8()).object(), body);
@@ -392,6 +434,50 @@ void TestLMSWebWidget::pushReplay()
     widget.loadScoreUrl(kCourseId, QStringLiteral("teacher"), kSchoolId, QString());
     QVERIFY(waitForLoad(finished, ++loads));
     QCOMPARE(pushes.count(), delivered);
+}
+
+
+void TestLMSWebWidget::pushReachesThePageOnce_data()
+{
+    QTest::addColumn<int>("pushCase");
+    QTest::addColumn<bool>("replay");
+    QTest::newRow("during the first load") << int(PagePushDuringFirstLoad) << true;
+    QTest::newRow("during a later load") << int(PagePushDuringLaterLoad) << true;
+    QTest::newRow("after the load") << int(PagePushAfterLoad) << false;
+}
+
+void TestLMSWebWidget::pushReachesThePageOnce()
+{
+    QFETCH(int, pushCase);
+    QFETCH(bool, replay);
+    LMSWebWidget widget(1, 2);
+    widget.resize(640, 480);
+    widget.show();
+    QSignalSpy finished(widget.webView(), &NuvWebView::signalPageLoadFinished);
+    const QJsonObject body{{"type", "activity"}, {"id", 9}};
+    int loads = 0;
+    if (pushCase == PagePushDuringLaterLoad) {
+        // A course switch: the page before was another course's.
+        widget.loadUrl(kCourseId + 2, QStringLiteral("teacher"), kSchoolId, QString());
+        QVERIFY(waitForLoad(finished, ++loads));
+    }
+    widget.loadUrl(kCourseId, QStringLiteral("teacher"), kSchoolId, QString());
+    if (pushCase == PagePushAfterLoad) {
+        QVERIFY(waitForLoad(finished, ++loads));
+        // The page is listening.
+        QVERIFY(pageHasCaughtUp(widget, kCourseId));
+        widget.onMessagePush(QJsonDocument(body), false, false);
+    } else {
+        pushRealTimeUpdate(kCourseId, body, true);
+        QVERIFY(waitForLoad(finished, ++loads));
+    }
+    QVERIFY(pageHasCaughtUp(widget, kCourseId));
+    const QJsonArray recorded = pagePushes(widget);
+    QCOMPARE(recorded.size(), 1);
+    const QJsonObject push = recorded.first().toObject();
+    QCOMPARE(QJsonDocument::fromJson(push.value("text").toString().toUtf8()).object(), body);
+    QCOMPARE(push.value("notify").toBool(), false);
+    QCOMPARE(push.value("replay").toBool(), replay);
 }
 
 void TestLMSWebWidget::loadFinishedCallback_data()

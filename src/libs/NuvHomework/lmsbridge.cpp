@@ -5,9 +5,15 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/nuvwebview.h"
 
+#include <QMetaMethod>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
+
+// A page that never subscribes keeps no more than this of the pushes sent to it.
+constexpr int kMaxHeldPushes = 32;
 
 LMSBridge::CourseClassWindowHandler &courseClassWindowHandler()
 {
@@ -37,6 +43,8 @@ LMSBridge::LMSBridge(const QString &schoolId, const QString &courseId, NuvWebVie
     , m_inClassroom(inClassroom)
     , m_ownerWidget(ownerWidget)
 {
+    if (webView)
+        connect(webView, &NuvWebView::signalPageChannelAttached, this, &LMSBridge::onPageChannelAttached);
 }
 
 LMSBridge::~LMSBridge() = default;
@@ -137,7 +145,40 @@ void LMSBridge::setCbKeyData(const QString &data)
 
 void LMSBridge::onMessagePush(const QJsonDocument &message, bool notify, bool replay)
 {
-    emit signalMessagePush(QString::fromUtf8(message.toJson(QJsonDocument::Compact)), notify, replay);
+    const QString text = QString::fromUtf8(message.toJson(QJsonDocument::Compact));
+    // Behind held pushes that are still to go, so that the page hears them in order.
+    if (m_pageSubscribed && m_heldPushes.isEmpty()) {
+        emit signalMessagePush(text, notify, replay);
+        return;
+    }
+    if (m_heldPushes.size() >= kMaxHeldPushes)
+        m_heldPushes.removeFirst();
+    m_heldPushes.append({text, notify, replay});
+}
+
+void LMSBridge::connectNotify(const QMetaMethod &signal)
+{
+    WebSubWindowBridge::connectNotify(signal);
+    if (m_pageSubscribed || signal != QMetaMethod::fromSignal(&LMSBridge::signalMessagePush))
+        return;
+    m_pageSubscribed = true;
+    // Inside the channel's connect: the held pushes go once it has returned.
+    QMetaObject::invokeMethod(this, &LMSBridge::sendHeldPushes, Qt::QueuedConnection);
+}
+
+void LMSBridge::onPageChannelAttached()
+{
+    // What the page before never took is not for the new one.
+    m_heldPushes.clear();
+    m_pageSubscribed = false;
+}
+
+void LMSBridge::sendHeldPushes()
+{
+    // A push sent from here may lead to another load: take the list first.
+    const QVector<HeldPush> held = std::exchange(m_heldPushes, {});
+    for (const HeldPush &push : held)
+        emit signalMessagePush(push.message, push.notify, push.replay);
 }
 
 void LMSBridge::onCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,

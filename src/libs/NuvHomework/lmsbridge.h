@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -69,7 +70,9 @@ public slots:
     // Called by the page: data to keep under a key for the course pages (signalled with an empty
     // key: the page names none).
     void setCbKeyData(const QString &data);
-    // A push of the session for the page: handed on through signalMessagePush.
+    // A push of the session for the page: handed on through signalMessagePush. A page that is
+    // loading has not subscribed yet: its pushes are held until it does, then sent once, in order;
+    // the next page drops what the page before never took.
     void onMessagePush(const QJsonDocument &message, bool notify, bool replay);
     // What the window keeps for its pages changed: handed on through signalCbKeyData.
     void onCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
@@ -89,7 +92,19 @@ signals:
     void signalCbKeyData(const QString &cbKey, const QString &cbKeyData, const QString &expand,
                          const QString &courseOpData, const QString &response);
 
+protected:
+    void connectNotify(const QMetaMethod &signal) override;
+
 private:
+    struct HeldPush
+    {
+        QString message;
+        bool notify;
+        bool replay;
+    };
+    void onPageChannelAttached();
+    void sendHeldPushes();
+
     QString m_schoolId;
     QString m_courseId;
     const bool m_inClassroom;
@@ -99,4 +114,8 @@ private:
     bool m_isListWebview = false;
     bool m_isLMSWidget = false;
     bool m_isMyExam = false;
+    // Whether the page shown now has subscribed to signalMessagePush; true while no page of ours
+    // is loading (the page's channel is the signal's only receiver).
+    bool m_pageSubscribed = true;
+    QVector<HeldPush> m_heldPushes;
 };

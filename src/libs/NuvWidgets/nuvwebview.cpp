@@ -118,7 +118,10 @@ bool NuvWebView::acceptNavigation(const QUrl &url, int type, bool isMainFrame)
     if (isMainFrame) {
         if (trusted) {
             // Before the document exists, so that its scripts find the channel.
-            attachBridges(hasBridges());
+            if (hasBridges())
+                attachChannelForNewPage();
+            else
+                attachBridges(false);
             return true;
         }
         // A refused navigation leaves the page shown now (and its bridges) as it is.
@@ -147,6 +150,23 @@ void NuvWebView::openExternally(const QUrl &url)
     qCInfo(nuvWidgetsLog).noquote() << "web view: opening a page of" << origin(url) << "in the system browser";
     NuvModal::openExternalUrl(url);
     emit externalUrlOpened(url);
+}
+
+void NuvWebView::attachChannelForNewPage()
+{
+    if (m_attached) {
+        // A new document gets a channel of its own: the signals the page before subscribed to go
+        // with it (one channel keeps a signal connected once, for every page it ever served), so
+        // a bridge hears when the new page subscribes.
+        auto *fresh = new QWebChannel(this);
+        fresh->registerObjects(m_channel->registeredObjects());
+        page()->setWebChannel(fresh);
+        m_channel->deleteLater();
+        m_channel = fresh;
+    } else {
+        attachBridges(true);
+    }
+    emit signalPageChannelAttached();
 }
 
 void NuvWebView::attachBridges(bool attach)

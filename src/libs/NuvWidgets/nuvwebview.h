@@ -55,11 +55,16 @@ signals:
     void externalUrlOpened(const QUrl &url);
     // The end of a load attempt, whether the page loaded or not.
     void signalPageLoadFinished();
+    // A page of our own is about to load with the bridges, on a channel of its own: until the page
+    // subscribes to a bridge's signal (the bridge hears it as connectNotify), that signal reaches
+    // no page.
+    void signalPageChannelAttached();
 
 private:
     bool acceptNavigation(const QUrl &url, int type, bool isMainFrame);
     void openExternally(const QUrl &url);
     void attachBridges(bool attach);
+    void attachChannelForNewPage();
 
     QWebChannel *m_channel = nullptr;
     bool m_attached = false;

@@ -327,11 +327,13 @@ void CourseEvalStudents::slot_noSelectAll()
 
 void CourseEvalStudents::slot_valueChanged(int value)
 {
+    if ((value != 0 && m_nScrollValue != 0) || value == m_nScrollValue)
+        return;
+    // Only a long tab hides the header; back at the top it returns on any tab, also on a short one
+    // that a tab switch brought to the top (it cannot scroll to bring the header back itself).
     const int present = int(std::count_if(m_studentData.begin(), m_studentData.end(), isPresent));
     const int shown = ui->btn_Attendance->isChecked() ? present : int(m_studentData.size()) - present;
-    if (shown < ScrollHeaderStudents)
-        return;
-    if ((value != 0 && m_nScrollValue != 0) || value == m_nScrollValue)
+    if (value != 0 && shown < ScrollHeaderStudents)
         return;
     m_nScrollValue = value;
     emit signal_showTitle(m_nScrollValue <= 0);

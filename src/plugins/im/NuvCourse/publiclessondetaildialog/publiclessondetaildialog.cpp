@@ -82,6 +82,8 @@ const qint32 kCourseTypePublicMeeting = 6;
 // Entering waits this long at most for the refreshed search record.
 const int kReSearchTimeoutMs = 2000;
 const QSize kEditWindowSize(578, 720);
+// The start watch of the delete buttons wakes at most this often, and looks at the clock again.
+const qint64 kStartWatchMaxMs = 3600 * 1000;
 // Without the button bar the scene needs this much less height.
 const int kButtonBarRoom = 90;
 const int kBlockIndent = 5;
@@ -530,11 +532,16 @@ void PublicLessonDetailDialog::setButtons(SchoolInfo school, LessonInfo lesson)
     m_deleteIconButton->hide();
     m_lessonEditType = LessonEditCloseOnly;
     const qint64 remaining = lesson.startTime - core->getServerTimeSecs();
-    const bool beforeStart = remaining > 0;
+    // Delete follows the rule of delLesson: a lesson begun ahead of time has started too.
+    const bool beforeStart = remaining > 0 && !lessonStarted();
     const bool editWindow = remaining > kEditWindowSecs;
     if (hasBar)
         m_deleteButton->setVisible(beforeStart && canManage);
     m_deleteIconButton->setVisible(beforeStart && canManage);
+    if (beforeStart && canManage)
+        watchStartForDelete();
+    else if (m_deleteStartTimer)
+        m_deleteStartTimer->stop();
     setButtonGroupVisible(m_dialogScene == SearchScene);
     if (hasBar)
         m_okButton->show();
@@ -1036,10 +1043,17 @@ bool PublicLessonDetailDialog::delLesson()
 {
     if (m_courseId == 0 || m_lessonId == 0)
         return false;
-    // A dialog left open past the start still shows its delete icon: the right and the clock are
-    // checked again here (the service refuses as well).
-    if (!m_canManage || !m_lesson || CourseEngine::instance()->secondsUntilStart(m_lesson) <= 0)
+    // The right and the clock are checked again here (the service refuses as well): the confirmation
+    // may have been open across the start.
+    if (!m_canManage || !m_lesson)
         return false;
+    if (lessonStarted()) {
+        hideDeleteButtons();
+        ThemeMessageBox<1> *box = ThemeMessageBox<1>::createMessageBox(
+            this, qtTrId("ID_Information"), qtTrId("ID_publiclesson_DeleteStarted"), QMessageBox::Ok, QMessageBox::Ok);
+        box->open();
+        return false;
+    }
     showLoading(qtTrId("ID_MeetingDetail_DeleteLesson"));
     const QPointer<PublicLessonDetailDialog> self(this);
     LessonDetailRequests::requestDeleteLesson(
@@ -1048,6 +1062,41 @@ bool PublicLessonDetailDialog::delLesson()
                 self->onDelCourseClassFinished(networkError, errorNo, errorString);
         });
     return true;
+}
+
+bool PublicLessonDetailDialog::lessonStarted() const
+{
+    if (!m_lesson)
+        return true;
+    return m_lesson->startTime <= CoreEngine::instance()->getServerTimeSecs()
+        || CourseEngine::instance()->secondsUntilStart(m_lesson) <= 0;
+}
+
+void PublicLessonDetailDialog::watchStartForDelete()
+{
+    if (!m_lesson)
+        return;
+    if (!m_deleteStartTimer) {
+        m_deleteStartTimer = new QTimer(this);
+        m_deleteStartTimer->setSingleShot(true);
+        connect(m_deleteStartTimer, &QTimer::timeout, this, [this] {
+            if (lessonStarted())
+                hideDeleteButtons();
+            else
+                watchStartForDelete();
+        });
+    }
+    const qint64 left = m_lesson->startTime * 1000 - CoreEngine::instance()->getServerTimeMSecs();
+    m_deleteStartTimer->start(int(qBound<qint64>(1, left, kStartWatchMaxMs)));
+}
+
+void PublicLessonDetailDialog::hideDeleteButtons()
+{
+    if (m_deleteStartTimer)
+        m_deleteStartTimer->stop();
+    if (m_deleteButton)
+        m_deleteButton->hide();
+    m_deleteIconButton->hide();
 }
 
 void PublicLessonDetailDialog::onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString)

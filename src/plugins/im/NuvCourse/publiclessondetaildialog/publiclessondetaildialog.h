@@ -187,6 +187,11 @@ private:
     void finishReSearch();
     void enterAfterReSearch();
     bool delLesson();
+    // Started by the clock, or begun ahead of time: a started lesson is no longer deleted.
+    bool lessonStarted() const;
+    // Takes the delete buttons away when the lesson starts while the dialog is open.
+    void watchStartForDelete();
+    void hideDeleteButtons();
     // The two names shown, elided to the width, and the count of all.
     static QString shortNames(const QStringList &names, const QFontMetrics &metrics, int width);
 
@@ -227,6 +232,7 @@ private:
     QTimer *m_searchTimer = nullptr;
     // The right to manage the lesson, as the last setButtons found it.
     bool m_canManage = false;
+    QTimer *m_deleteStartTimer = nullptr;
     QPointer<WaitingSpinnerWidget> m_spinner;
     QString m_liveUrl;
     QPointer<NuvPointHandleWidget> m_invitePopup;
