@@ -1,3 +1,4 @@
+#include "NuvCamera/hlscryptoloader.h"
 #include "NuvCamera/nuvavplayer.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvWidgets/errorwidget.h"
@@ -49,6 +50,8 @@ private slots:
     void init();
     void cleanup();
 
+    void readsPlaylists_data();
+    void readsPlaylists();
     void plainRecordingPlays();
     void protectedRecordingPlays();
     void refusedStreamFails_data();
@@ -140,6 +143,73 @@ void TestHlsPlayback::playThrough(NuvAVPlayer &player)
     QVERIFY2(seeks.first().first().toLongLong() >= 5900, qPrintable(QString::number(seeks.first().first().toLongLong())));
     QTRY_COMPARE_WITH_TIMEOUT(player.mediaStatus(), EndOfMedia, kLoadMs);
     QCOMPARE(errors.count(), 0);
+}
+
+void TestHlsPlayback::readsPlaylists_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QStringList>("keyUris");
+    QTest::addColumn<QStringList>("lines"); // the lines that change, as they come out
+    const QByteArray head = "#EXTM3U\n#EXT-X-TARGETDURATION:2\n";
+    QTest::newRow("segments made absolute")
+        << head + "#EXTINF:2,\nseg-0.ts\n#EXTINF:2,\n/other/seg-1.ts\n#EXTINF:2,\nhttp://cdn.test/seg-2.ts\n" << 0
+        << QStringList()
+        << QStringList{"http://host.test/rec/a/seg-0.ts", "http://host.test/other/seg-1.ts", "http://cdn.test/seg-2.ts"};
+    QTest::newRow("an AES-128 key, its IV kept")
+        << head + "#EXT-X-KEY:METHOD=AES-128,URI=\"k?x=1\",IV=0x01\nseg-0.ts\n" << 0
+        << QStringList{"http://host.test/rec/a/k?x=1"}
+        << QStringList{"#EXT-X-KEY:METHOD=AES-128,URI=\"http://host.test/rec/a/k?x=1\",IV=0x01",
+                       "http://host.test/rec/a/seg-0.ts"};
+    QTest::newRow("one key named twice is fetched once")
+        << head + "#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\nseg-0.ts\n#EXT-X-KEY:METHOD=AES-128,URI=\"k\"\nseg-1.ts\n" << 0
+        << QStringList{"http://host.test/rec/a/k"}
+        << QStringList{"#EXT-X-KEY:METHOD=AES-128,URI=\"http://host.test/rec/a/k\"", "http://host.test/rec/a/seg-0.ts",
+                       "#EXT-X-KEY:METHOD=AES-128,URI=\"http://host.test/rec/a/k\"", "http://host.test/rec/a/seg-1.ts"};
+    QTest::newRow("no encryption") << head + "#EXT-X-KEY:METHOD=NONE\nseg-0.ts\r\n" << 0 << QStringList()
+                                   << QStringList{"#EXT-X-KEY:METHOD=NONE", "http://host.test/rec/a/seg-0.ts"};
+    QTest::newRow("not a playlist") << QByteArray("<html>") << int(PlayFormatError) << QStringList() << QStringList();
+    QTest::newRow("a list of streams") << head + "#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n" << int(PlayFormatError)
+                                       << QStringList() << QStringList();
+    QTest::newRow("another encryption") << head + "#EXT-X-KEY:METHOD=SAMPLE-AES,URI=\"k\"\nseg-0.ts\n"
+                                        << int(PlayEncryptedStreamError) << QStringList() << QStringList();
+    QByteArray many = head;
+    for (int i = 0; i <= HlsCryptoLoader::kMaxKeys; ++i)
+        many += "#EXT-X-KEY:METHOD=AES-128,URI=\"k" + QByteArray::number(i) + "\"\nseg.ts\n";
+    QTest::newRow("too many keys") << many << int(PlayFormatError) << QStringList() << QStringList();
+}
+
+// The playlist reader is a pure function: the addresses come out absolute, the keys each once;
+// what the player cannot play is refused with its own error.
+void TestHlsPlayback::readsPlaylists()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, errorCode);
+    QFETCH(QStringList, keyUris);
+    QFETCH(QStringList, lines);
+    const HlsCryptoLoader::Playlist playlist =
+        HlsCryptoLoader::readPlaylist(text, QUrl(QStringLiteral("http://host.test/rec/a/index.m3u8")));
+    QCOMPARE(playlist.errorCode, errorCode);
+    QCOMPARE(playlist.errorText.isEmpty(), errorCode == 0);
+    QCOMPARE(playlist.keyUris, keyUris);
+    QStringList changed;
+    for (const QString &line : playlist.lines) {
+        if (!line.isEmpty() && !line.startsWith(QLatin1String("#EXTM3U")) && !line.startsWith(QLatin1String("#EXT-X-TARGET"))
+            && !line.startsWith(QLatin1String("#EXTINF")))
+            changed << line;
+    }
+    QCOMPARE(changed, lines);
+    if (errorCode != 0 || keyUris.isEmpty())
+        return;
+    // With its keys the playlist becomes one data: URL that names no key address any more.
+    QHash<QString, QByteArray> keys;
+    for (const QString &uri : keyUris)
+        keys.insert(uri, QByteArray(16, 'k'));
+    const QUrl source = HlsCryptoLoader::inlineSource(playlist, keys);
+    QVERIFY(source.toString().startsWith(QLatin1String("data:application/vnd.apple.mpegurl;base64,")));
+    const QByteArray inlined = QByteArray::fromBase64(source.toString().section(QLatin1Char(','), 1).toLatin1());
+    QVERIFY(inlined.contains("URI=\"data:application/octet-stream;base64," + QByteArray(16, 'k').toBase64() + "\""));
+    QVERIFY(!inlined.contains("host.test/rec/a/k"));
 }
 
 void TestHlsPlayback::plainRecordingPlays()
