@@ -42,3 +42,45 @@ function(nuv_use_clip target clip macro)
     add_dependencies(${target} ${clip})
     target_compile_definitions(${target} PRIVATE ${macro}="${path}")
 endfunction()
+
+find_program(NUV_OPENSSL openssl)
+
+# nuv_generate_hls(<name> SECONDS <n> PLAYLIST <path.m3u8> [KEY <path.key>])
+# Makes a <n>-second silent HLS recording (H.264 in 2 s MPEG-TS segments beside the playlist),
+# built by the target <name>. With KEY it is protected: its segments are encrypted with AES-128
+# (IV: the segment's media sequence number) under a fresh key written to KEY, which belongs
+# outside any folder the web service serves; the playlist names the key with #EXT-X-KEY. A second
+# call with the same name reuses the first.
+function(nuv_generate_hls name)
+    cmake_parse_arguments(ARG "" "SECONDS;PLAYLIST;KEY" "" ${ARGN})
+    if(TARGET ${name})
+        get_target_property(made ${name} NUV_HLS_PLAYLIST)
+        if(NOT made STREQUAL ARG_PLAYLIST)
+            message(FATAL_ERROR "nuv_generate_hls(${name}): already made as ${made}")
+        endif()
+        return()
+    endif()
+    if(NOT ARG_SECONDS OR NOT ARG_PLAYLIST)
+        message(FATAL_ERROR "nuv_generate_hls(${name}): give SECONDS and PLAYLIST")
+    endif()
+    if(NOT NUV_GST_LAUNCH)
+        message(FATAL_ERROR "nuv_generate_hls(${name}): gst-launch-1.0 is missing (scripts/setup.sh installs it)")
+    endif()
+    set(outputs ${ARG_PLAYLIST})
+    set(keyArguments)
+    if(ARG_KEY)
+        if(NOT NUV_OPENSSL)
+            message(FATAL_ERROR "nuv_generate_hls(${name}): openssl is missing (scripts/setup.sh installs it)")
+        endif()
+        list(APPEND outputs ${ARG_KEY})
+        set(keyArguments -DOPENSSL=${NUV_OPENSSL} -DKEY=${ARG_KEY})
+    endif()
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND ${CMAKE_COMMAND} -DGST_LAUNCH=${NUV_GST_LAUNCH} -DSECONDS=${ARG_SECONDS}
+                -DPLAYLIST=${ARG_PLAYLIST} ${keyArguments} -P ${PROJECT_SOURCE_DIR}/cmake/NuvMakeHls.cmake
+        DEPENDS ${PROJECT_SOURCE_DIR}/cmake/NuvMakeHls.cmake
+        COMMENT "Making the ${ARG_SECONDS} s HLS recording ${ARG_PLAYLIST}"
+        VERBATIM)
+    add_custom_target(${name} DEPENDS ${outputs})
+    set_target_properties(${name} PROPERTIES NUV_HLS_PLAYLIST ${ARG_PLAYLIST} NUV_HLS_KEY "${ARG_KEY}")
+endfunction()

@@ -1514,6 +1514,55 @@
         <source>The video cannot be played. Error %1: %2</source>
         <translation>The video cannot be played. Error %1: %2</translation>
     </message>
+    <!-- The player's protected HLS streams (NuvCamera) -->
+    <message id="ID_NuvAVPlayer_TokenRefused">
+        <source>The service refused this recording's token: it may have expired, or the recording may not be watched.</source>
+        <translation>The service refused this recording's token: it may have expired, or the recording may not be watched.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_StreamNotOnService">
+        <source>A protected recording is played only from its service.</source>
+        <translation>A protected recording is played only from its service.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_StreamAnswerTooLarge">
+        <source>The service's answer for this recording is too large to be a playlist or a key.</source>
+        <translation>The service's answer for this recording is too large to be a playlist or a key.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_StreamTimeout">
+        <source>The service did not answer for this recording in time.</source>
+        <translation>The service did not answer for this recording in time.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_StreamHttpError">
+        <source>The service could not give this recording (HTTP %1).</source>
+        <translation>The service could not give this recording (HTTP %1).</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_StreamNetworkError">
+        <source>The recording could not be fetched: no connection to its service.</source>
+        <translation>The recording could not be fetched: no connection to its service.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_KeyUnreadable">
+        <source>The recording's key could not be opened with this viewing's key pair.</source>
+        <translation>The recording's key could not be opened with this viewing's key pair.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_NotAPlaylist">
+        <source>The service's answer is not an HLS playlist.</source>
+        <translation>The service's answer is not an HLS playlist.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_MasterPlaylist">
+        <source>The playlist lists other playlists; a protected recording must be a single stream.</source>
+        <translation>The playlist lists other playlists; a protected recording must be a single stream.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_UnsupportedEncryption">
+        <source>The recording is encrypted in a way this player cannot decrypt (only AES-128).</source>
+        <translation>The recording is encrypted in a way this player cannot decrypt (only AES-128).</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_TooManyKeys">
+        <source>The playlist names more keys than a recording may have.</source>
+        <translation>The playlist names more keys than a recording may have.</translation>
+    </message>
+    <message id="ID_NuvAVPlayer_ProtectedStreamFailed">
+        <source>The protected recording could not be decoded.</source>
+        <translation>The protected recording could not be decoded.</translation>
+    </message>
     <message id="ID_VideoPlayback_OutOfWatchedTimes">
         <source>You have watched this video as many times as you may.</source>
         <translation>You have watched this video as many times as you may.</translation>

@@ -5,6 +5,7 @@
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvutils.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 #include "coursemainwidget/coursemainrequests.h"
@@ -593,7 +594,7 @@ private slots:
         LocalWebService service;
         QVERIFY(service.start());
         SampleDataFiller::installWebAnswers(loaded.data, service);
-        WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+        WebRoutes::registerMediaRoute(service, QStringLiteral(NUV_DEMO_MEDIA_DIR), QStringLiteral(NUV_DEMO_KEY_DIR));
         NuvTest::pointEnginesAt(service, NuvTest::AllBaseUrls);
         QObject context;
         const auto ask = [&](quint64 lessonId) {
@@ -645,14 +646,20 @@ private slots:
         QNetworkReply *part = get(sample.videos.at(1).url, "bytes=1000-1999");
         QCOMPARE(part->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 206);
         QCOMPARE(part->readAll().size(), 1000);
-        QNetworkReply *playlist = get(QUrl(service.baseUrl() + QLatin1Char('/') + sample.videos.at(2).pm3u8.toString()), {});
-        QVERIFY(playlist->readAll().startsWith("#EXTM3U\n"));
+        // The playlist is there, but only for its token.
+        const QUrl playlistUrl(service.baseUrl() + QLatin1Char('/') + sample.videos.at(2).pm3u8.toString());
+        QNetworkReply *bare = get(playlistUrl, {});
+        QCOMPARE(bare->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 403);
+        QVERIFY(!bare->readAll().contains("#EXTM3U"));
 
+        QByteArray publicKey;
+        QByteArray privateKey;
+        QVERIFY(NuvUtils::generalRSAPair(publicKey, privateKey));
         const auto token = [&](const QUrl &pm3u8) {
             QNetworkRequest request(QUrl(service.baseUrl() + WebRoutes::m3u8TokenPath()));
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
             QUrlQuery form;
-            form.addQueryItem("publicKey", "-----BEGIN PUBLIC KEY-----");
+            form.addQueryItem("publicKey", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromUtf8(publicKey))));
             form.addQueryItem("fileUrl", pm3u8.toString());
             std::unique_ptr<QNetworkReply> reply(nam.post(request, form.query(QUrl::FullyEncoded).toUtf8()));
             QSignalSpy finished(reply.get(), &QNetworkReply::finished);
@@ -662,7 +669,15 @@ private slots:
         };
         const QJsonObject granted = token(sample.videos.at(2).pm3u8);
         QCOMPARE(granted.value("error_info").toObject().value("errno").toInt(), 1);
-        QVERIFY(!granted.value("data").toObject().value("token").toString().isEmpty());
+        const QJsonObject grant = granted.value("data").toObject();
+        QVERIFY(!grant.value("token").toString().isEmpty());
+        QNetworkRequest withToken(playlistUrl);
+        withToken.setRawHeader("X-M3u8-Token", grant.value("token").toString().toUtf8());
+        withToken.setRawHeader("X-M3u8-Auth", grant.value("auth").toString().toUtf8());
+        std::unique_ptr<QNetworkReply> playlist(nam.get(withToken));
+        QSignalSpy playlistDone(playlist.get(), &QNetworkReply::finished);
+        QVERIFY(playlist->isFinished() || playlistDone.wait(kWaitMs));
+        QVERIFY(playlist->readAll().startsWith("#EXTM3U\n"));
 
         // The locked lesson shows its rule, forbids playing and refuses its token.
         const CoursePlaybackReply locked = ask(kInequalities);

@@ -230,7 +230,7 @@ void TestHostWalk::initTestCase()
     QVERIFY(m_service.start());
     // As the program starts.
     SampleDataFiller::prepareHost(m_data, *m_data.user(m_data.signedInKey), m_service,
-                                  QStringLiteral(NUV_DEMO_MEDIA_DIR));
+                                  QStringLiteral(NUV_DEMO_MEDIA_DIR), QStringLiteral(NUV_DEMO_KEY_DIR));
     DemoCreateEntries::prepare(m_service);
 
     m_responder = std::make_unique<NuvModalTestResponder>();

@@ -18,7 +18,6 @@
 namespace {
 
 const QString kClip = QStringLiteral(NUV_CLIP10);
-const char kEncryptedText[] = "encrypted streams are not supported here";
 
 QList<int> statesOf(const QSignalSpy &spy)
 {
@@ -52,7 +51,7 @@ private slots:
     void errorDoesNotReportAStop();
     void playingIncludesPaused();
     void forwardsControls();
-    void encryptedSourceFails();
+    void cryptoSourceGoesToTheBackend();
     void logsSourceWithoutQuery();
 
     void realClipLoadsAndPlays();
@@ -61,7 +60,7 @@ private slots:
     void realDoubleSpeedEndsEarly();
     void realBadSourceFails_data();
     void realBadSourceFails();
-    void realEncryptedSourceNeverPlays();
+    void realCryptoSourceNeedsItsService();
     void realSurfaceOutlivesPlayer();
 
 private:
@@ -280,28 +279,24 @@ void TestNuvAVPlayer::forwardsControls()
     QVERIFY(taken);
 }
 
-void TestNuvAVPlayer::encryptedSourceFails()
+// The backend readies a protected stream (the real one: tst_hlsplayback); the player hands it
+// the key, token and auth and drives it as any other source.
+void TestNuvAVPlayer::cryptoSourceGoesToTheBackend()
 {
     NuvTest::ScriptedPlayers scripted;
     NuvAVPlayer player(nullptr, {});
     QSignalSpy errors(&player, &NuvAVPlayer::error);
-    QSignalSpy loaded(&player, &NuvAVPlayer::loaded);
     player.setCryptoMode(true);
     player.setCryptoHlsParam("private", "token", "auth");
     player.setFile(QStringLiteral("https://cdn.example.com/v/a.m3u8"));
-    QVERIFY(!player.load());
-    // From the event loop, after the caller's own steps.
-    QCOMPARE(errors.count(), 0);
-    QVERIFY(errors.wait(5000));
-    const auto error = errors.at(0).at(0).value<NUVAVPlayerError>();
-    QCOMPARE(error.error(), int(PlayEncryptedStreamError));
-    QCOMPARE(error.ffmpegErrorString(), QString::fromLatin1(kEncryptedText));
+    QVERIFY(player.load());
     player.play();
-    player.pause(false);
-    QCOMPARE(scripted.last()->calls(), QStringList());
+    QCOMPARE(scripted.last()->calls(), (QStringList{QStringLiteral("load"), QStringLiteral("play")}));
     QVERIFY(scripted.last()->cryptoMode());
+    QCOMPARE(scripted.last()->privateKey(), QByteArray("private"));
     QCOMPARE(scripted.last()->token(), QByteArray("token"));
-    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(scripted.last()->auth(), QByteArray("auth"));
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestNuvAVPlayer::logsSourceWithoutQuery()
@@ -441,7 +436,9 @@ void TestNuvAVPlayer::realBadSourceFails()
     QCOMPARE(loaded.count(), 0);
 }
 
-void TestNuvAVPlayer::realEncryptedSourceNeverPlays()
+// A protected stream's playlist and key come from its service with the token: a file that plays
+// as it is never plays in crypto mode.
+void TestNuvAVPlayer::realCryptoSourceNeedsItsService()
 {
     NuvAVPlayer player(nullptr, {});
     QSignalSpy errors(&player, &NuvAVPlayer::error);
@@ -449,14 +446,15 @@ void TestNuvAVPlayer::realEncryptedSourceNeverPlays()
     QSignalSpy loaded(&player, &NuvAVPlayer::loaded);
     player.setCryptoMode(true);
     player.setCryptoHlsParam("private", "token", "auth");
-    // A clip that plays, so that anything but the refusal would show.
     player.setFile(kClip);
-    QVERIFY(!player.load());
-    QVERIFY(errors.wait(5000));
-    QCOMPARE(errors.at(0).at(0).value<NUVAVPlayerError>().ffmpegErrorString(), QString::fromLatin1(kEncryptedText));
+    player.load();
     player.play();
+    QVERIFY(errors.wait(5000));
+    const auto error = errors.at(0).at(0).value<NUVAVPlayerError>();
+    QCOMPARE(error.error(), int(PlayResourceError));
+    QCOMPARE(error.ffmpegErrorString(), qtTrId("ID_NuvAVPlayer_StreamNotOnService"));
     QCOMPARE(player.state(), StoppedState);
-    QCOMPARE(player.mediaStatus(), NoMedia);
+    QCOMPARE(player.mediaStatus(), InvalidMedia);
     QCOMPARE(states.count(), 0);
     QCOMPARE(loaded.count(), 0);
 }

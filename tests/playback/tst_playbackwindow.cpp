@@ -120,14 +120,6 @@ QString callText(const ReportPlaybackWatchStatusModel::Call &call)
     return QString();
 }
 
-// The player cannot decode encrypted streams here: it says so once for each it is given.
-void expectEncryptedRefusal(int times = 1)
-{
-    for (int i = 0; i < times; ++i)
-        NuvTest::ignoreMessage(QtWarningMsg,
-                               "The video cannot be played. Error 6: encrypted streams are not supported here");
-}
-
 QList<NuvTrackEventPod> eventsNamed(const QString &name)
 {
     QList<NuvTrackEventPod> found;
@@ -206,8 +198,6 @@ private:
     // Runs one progress record now and answers it.
     QString recordNow();
     QPushButton *formButton(const char *name) const;
-    // The player form shows its error page (the refusal of an encrypted stream comes later).
-    bool errorShown() const;
 
     LocalWebService m_service;
     QTemporaryDir m_config;
@@ -333,12 +323,6 @@ QString TestPlaybackWindow::recordNow()
 QPushButton *TestPlaybackWindow::formButton(const char *name) const
 {
     return VideoListDialog::instance()->findChild<QPushButton *>(QLatin1String(name));
-}
-
-bool TestPlaybackWindow::errorShown() const
-{
-    const auto *page = VideoListDialog::instance()->findChild<QWidget *>(QStringLiteral("errorWidget"));
-    return page && page->isVisible();
 }
 
 // Opening ---------------------------------------------------------------------------------------
@@ -671,7 +655,6 @@ void TestPlaybackWindow::pausedPlayerStillRecords()
 void TestPlaybackWindow::tokenAtTheWire()
 {
     NuvTest::LogCapture log;
-    expectEncryptedRefusal(2);
     const QStringList videos{"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"};
     open(videos);
     const int created = m_players->createdCount();
@@ -691,11 +674,13 @@ void TestPlaybackWindow::tokenAtTheWire()
     const QString full = m_service.baseUrl() + QStringLiteral("/rec/7/index.m3u8");
     QCOMPARE(backend()->file(), full);
     QVERIFY(backend()->cryptoMode());
-    QCOMPARE(backend()->token(), QByteArray("token-1"));
-    QCOMPARE(backend()->auth(), QByteArray("auth-1-rec/7/index.m3u8"));
+    // The service's token is random; its auth names the playlist.
+    const QByteArray firstToken = backend()->token();
+    const QByteArray firstAuth = backend()->auth();
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(QString::fromLatin1(firstToken)).hasMatch());
+    QVERIFY(firstAuth.startsWith("rec/7/index.m3u8."));
     QVERIFY(backend()->privateKey().startsWith("-----BEGIN PRIVATE KEY-----"));
     QCOMPARE(publicKeyOf(backend()->privateKey()), publicKey);
-    QTRY_VERIFY(errorShown());
     QCOMPARE(calls(QStringLiteral("url")),
              QStringList{QStringLiteral("url %1 1 %2 room-101000").arg(full).arg(m_lesson->lessonId)});
     QCOMPARE(calls(QStringLiteral("left")),
@@ -710,15 +695,15 @@ void TestPlaybackWindow::tokenAtTheWire()
     QTest::mouseClick(buttons("groupBox_videoList").at(1), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsFor(WebRoutes::m3u8TokenPath()).size(), 2, 10000);
     QVERIFY(m_service.requestsFor(WebRoutes::m3u8TokenPath()).last().fields.value("publicKey").toUtf8() != publicKey);
-    QTRY_COMPARE_WITH_TIMEOUT(backend()->token(), QByteArray("token-2"), 10000);
-    QTRY_VERIFY(errorShown());
+    QTRY_VERIFY_WITH_TIMEOUT(backend()->cryptoMode() && !backend()->token().isEmpty(), 10000);
+    QVERIFY(backend()->token() != firstToken);
 
     // No key, token or query in the log.
     const QString text = log.text();
     QVERIFY(!text.isEmpty());
     const QByteArray keyLine = publicKey.split('\n').value(1);
-    for (const QString &secret : {QStringLiteral("sig=secret"), QStringLiteral("u=11"), QStringLiteral("token-1"),
-                                  QStringLiteral("auth-1"), QStringLiteral("PRIVATE KEY"), QStringLiteral("PUBLIC KEY"),
+    for (const QString &secret : {QStringLiteral("sig=secret"), QStringLiteral("u=11"), QString::fromLatin1(firstToken),
+                                  QString::fromLatin1(firstAuth), QStringLiteral("PRIVATE KEY"), QStringLiteral("PUBLIC KEY"),
                                   QString::fromLatin1(keyLine)})
         QVERIFY2(!text.contains(secret), qPrintable(secret));
 }
@@ -769,7 +754,6 @@ void TestPlaybackWindow::lateTokenIsDropped()
         const WebReply reply = WebReply::ok(QJsonObject{{"token", "t-" + file}, {"auth", "a"}});
         return file == QLatin1String("rec/slow.m3u8") ? reply.delayed(2000) : reply;
     });
-    expectEncryptedRefusal();
     open({"c 10:00:00 600 rec/slow.m3u8", "c 10:10:00 600 rec/fast.m3u8"});
     QTRY_COMPARE_WITH_TIMEOUT(m_service.requestsFor(WebRoutes::m3u8TokenPath()).size(), 1, 10000);
     QTest::mouseClick(buttons("groupBox_videoList").at(1), Qt::LeftButton);
@@ -782,21 +766,20 @@ void TestPlaybackWindow::lateTokenIsDropped()
     QCOMPARE(backend()->file(), fast);
     QCOMPARE(backend()->token(), QByteArray("t-rec/fast.m3u8"));
     QCOMPARE(checked("groupBox_videoList"), 1);
-    QTRY_VERIFY(errorShown());
+    QVERIFY(backend()->cryptoMode());
 }
 
 void TestPlaybackWindow::resumedProtectedVideo()
 {
     storeProgress(QString(), QStringLiteral("10:22:05"), 0);
-    expectEncryptedRefusal();
     open({"c 10:00:00 600", "c 10:10:00 600", "c 10:20:00 900 rec/third.m3u8"});
     QCOMPARE(checked("groupBox_videoList"), 2);
     QTRY_COMPARE_WITH_TIMEOUT(backend() ? backend()->file() : QString(),
                               m_service.baseUrl() + QStringLiteral("/rec/third.m3u8"), 10000);
-    QTRY_VERIFY(errorShown());
+    QVERIFY(backend()->cryptoMode());
     QCOMPARE(calls(QStringLiteral("state 6")),
              QStringList{QStringLiteral("state 6 900 %1/rec/third.m3u8").arg(m_service.baseUrl())});
-    // The player was given the resumed position: the record keeps it while the stream cannot play.
+    // The player was given the resumed position: the record keeps it while the stream loads.
     QCOMPARE(recordNow(), QStringLiteral("record 63 10:22:05 2100 -"));
 }
 
@@ -808,7 +791,6 @@ void TestPlaybackWindow::keyPairOffTheGuiThread()
     clock.start();
     QVERIFY(NuvUtils::generalRSAPair(publicKey, privateKey));
     const qint64 onePair = clock.elapsed();
-    expectEncryptedRefusal();
     open({"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"});
 
     clock.restart();
@@ -818,7 +800,7 @@ void TestPlaybackWindow::keyPairOffTheGuiThread()
     QVERIFY2(blocked * 2 < onePair, qPrintable(QStringLiteral("%1 ms of %2").arg(blocked).arg(onePair)));
     QTRY_COMPARE_WITH_TIMEOUT(m_players->last()->file(), m_service.baseUrl() + QStringLiteral("/rec/7/index.m3u8"),
                               10000);
-    QTRY_VERIFY(errorShown());
+    QVERIFY(backend()->cryptoMode());
 }
 
 // Watch rule ------------------------------------------------------------------------------------

@@ -328,27 +328,18 @@ void TestVideoPlaybackForm::encryptedSource()
     QFETCH(bool, crypto);
     M3u8Info info{fileUrl, QStringLiteral("public"), "private-key", "token", "auth"};
     const QString source = QStringLiteral("https://cdn.example.test/rec/v.m3u8");
-    const QString refused = QStringLiteral("The video cannot be played. Error %1: encrypted streams are not supported here")
-                                .arg(int(PlayEncryptedStreamError));
-    if (crypto)
-        NuvTest::ignoreMessage(QtWarningMsg, refused.toUtf8().constData());
     m_form->setFilePath(source, 0, false, record ? &info : nullptr);
     QCOMPARE(backend()->file(), source);
     QCOMPARE(backend()->cryptoMode(), crypto);
-    auto *errorWidget = child<ErrorWidget>("errorWidget");
-    if (!crypto) {
-        QCOMPARE(backend()->count(QStringLiteral("load")), 1);
-        QVERIFY(!errorWidget->isVisible());
+    // The player readies a protected stream itself (the real one is played in tst_hlsplayback):
+    // the form loads it as any other, with its key, token and auth.
+    QCOMPARE(backend()->count(QStringLiteral("load")), 1);
+    QVERIFY(!child<ErrorWidget>("errorWidget")->isVisible());
+    if (!crypto)
         return;
-    }
     QCOMPARE(backend()->privateKey(), QByteArray("private-key"));
     QCOMPARE(backend()->token(), QByteArray("token"));
     QCOMPARE(backend()->auth(), QByteArray("auth"));
-    // Never played: the form says it cannot decode the stream.
-    QTRY_VERIFY(errorWidget->isVisible());
-    QCOMPARE(errorWidget->errorHint(), refused);
-    QVERIFY(!backend()->calls().contains(QStringLiteral("play")));
-    QCOMPARE(m_stopped->count(), 0);
 }
 
 void TestVideoPlaybackForm::lockedControls_data()

@@ -543,8 +543,10 @@ int main(int argc, char *argv[])
         return kExitFailure;
     }
 #ifdef NUV_DEMO_MEDIA_DIR
-    // The recordings of the data set are the clips the build made.
-    SampleDataFiller::prepareHost(data, *user, service, QStringLiteral(NUV_DEMO_MEDIA_DIR));
+    // The recordings of the data set are the clips and HLS recordings the build made, the keys of
+    // the protected ones beside the media folder, out of what the service serves.
+    SampleDataFiller::prepareHost(data, *user, service, QStringLiteral(NUV_DEMO_MEDIA_DIR),
+                                  QStringLiteral(NUV_DEMO_KEY_DIR));
 #else
     SampleDataFiller::prepareHost(data, *user, service, QString());
 #endif

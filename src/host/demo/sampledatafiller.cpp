@@ -361,17 +361,9 @@ QJsonObject recordInfoReply(const SampleLessonPod &lesson, const SampleRecording
     return data;
 }
 
-// An encrypted HLS playlist: the client needs its token first, and this player cannot decode it.
-QByteArray protectedPlaylist(const SampleRecordingFilePod &file)
-{
-    return "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:" + QByteArray::number(file.seconds)
-           + "\n#EXT-X-KEY:METHOD=AES-128,URI=\"key.bin\"\n#EXTINF:" + QByteArray::number(file.seconds)
-           + ".0,\nsegment-0.ts\n#EXT-X-ENDLIST\n";
-}
-
 // The recording records of the data set's recorded lessons (the others keep the answer given
-// before), their protected playlists and the token route, which refuses the playlists of
-// recordings marked so.
+// before) and the token route, which refuses the playlists of recordings marked so. The protected
+// playlists themselves are files of the media folder, locked by their keys (registerMediaRoute).
 void installRecordings(const SampleDataPod &data, LocalWebService &service, const WebReply &otherLessons)
 {
     QSet<QString> refusedPlaylists;
@@ -380,11 +372,7 @@ void installRecordings(const SampleDataPod &data, LocalWebService &service, cons
     for (const SampleRecordingPod &recording : data.recordings) {
         records.insert(recording.lessonId, recordInfoReply(*data.lesson(recording.lessonId), recording, base));
         for (const SampleRecordingFilePod &file : recording.files) {
-            if (file.playlist.isEmpty())
-                continue;
-            service.setRoute(playlistPath(file), QString(),
-                             WebReply::raw(protectedPlaylist(file), 200, "application/vnd.apple.mpegurl"));
-            if (recording.tokenRefused)
+            if (!file.playlist.isEmpty() && recording.tokenRefused)
                 refusedPlaylists.insert(relativePlaylist(file));
         }
     }
@@ -395,6 +383,7 @@ void installRecordings(const SampleDataPod &data, LocalWebService &service, cons
                                 const auto found = records.constFind(lessonId);
                                 return found == records.constEnd() ? otherLessons : WebReply::ok(found.value());
                             });
+    // The route hands over canonical paths, so no other spelling of a refused playlist escapes.
     WebRoutes::registerM3u8TokenRoute(service, [refusedPlaylists](const QString &fileUrl) {
         return refusedPlaylists.contains(fileUrl);
     });
@@ -643,12 +632,12 @@ void SampleDataFiller::installTeacherComments(const SampleDataPod &data, quint64
 }
 
 void SampleDataFiller::prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
-                                   const QString &mediaFolder)
+                                   const QString &mediaFolder, const QString &keyFolder)
 {
     installWebAnswers(data, service);
     installTeacherComments(data, signedIn.uid, service);
     if (!mediaFolder.isEmpty())
-        WebRoutes::registerMediaRoute(service, mediaFolder);
+        WebRoutes::registerMediaRoute(service, mediaFolder, keyFolder);
     pointBaseAddressesAt(service.baseUrl());
     fillEngines(data, signedIn);
 }

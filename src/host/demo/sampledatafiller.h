@@ -19,7 +19,8 @@ public:
     // Gives the web API's listed actions their default answer, then the data set's answers on
     // top of them. A lesson with recordings answers its recording record with them: files on
     // the media route of the service (WebRoutes::registerMediaRoute serves them from the media
-    // folder), protected ones with a playlist that needs a token (WebRoutes::m3u8TokenPath). A lesson delete answered as done is followed, from the event loop, by the
+    // folder), protected ones with a playlist that needs a token (WebRoutes::m3u8TokenPath; the
+    // playlists of a recording marked "tokenRefused" get none). A lesson delete answered as done is followed, from the event loop, by the
     // removal of that lesson from the course engine, as the service's push would bring it.
     static void installWebAnswers(const SampleDataPod &data, LocalWebService &service);
     // The signed-in user's ratings of teachers (WebRoutes::registerTeacherCommentRoutes): the data
@@ -28,8 +29,9 @@ public:
     static void installTeacherComments(const SampleDataPod &data, quint64 signedInUid, LocalWebService &service);
 
     // The host's start-up: the web answers and the user's ratings of teachers, the recordings served from the media folder (none
-    // when it is empty), the engines' base addresses pointed at the service, the engines filled.
+    // when it is empty; its protected playlists locked by their keys in keyFolder), the engines' base addresses pointed at the
+    // service, the engines filled.
     static void prepareHost(const SampleDataPod &data, const SampleUserPod &signedIn, LocalWebService &service,
-                            const QString &mediaFolder);
+                            const QString &mediaFolder, const QString &keyFolder = QString());
     static void pointBaseAddressesAt(const QString &base);
 };

@@ -2,9 +2,15 @@
 
 #include "coursewarepage.h"
 #include "localwebservice.h"
+#include "m3u8tokenstore.h"
 #include "mediafolderroute.h"
 
+#include "NuvUtils/rsacipher.h"
+
+#include <QFile>
 #include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -348,11 +354,59 @@ QString mediaPathPrefix()
     return QStringLiteral("/media/");
 }
 
-void registerMediaRoute(LocalWebService &service, const QString &folder)
+namespace {
+
+constexpr int kTokenRefused = 40301;
+constexpr int kNoSuchKey = 40401;
+constexpr int kBadRequest = 40001;
+// A playlist larger than this is not one the service cut.
+constexpr qint64 kMaxPlaylistBytes = 1024 * 1024;
+
+WebReply refusedToken()
+{
+    WebReply reply = WebReply::error(kTokenRefused, QStringLiteral("A valid token for this recording is needed."));
+    reply.status = 403;
+    return reply;
+}
+
+// The protected playlist as a granted client gets it: its keys at the key route.
+WebReply protectedPlaylist(const QString &file, const QString &playlist)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > kMaxPlaylistBytes)
+        return WebReply::raw("no such media file", 404, "text/plain; charset=utf-8");
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("fileUrl"), QString::fromLatin1(QUrl::toPercentEncoding(playlist.mid(1), "/")));
+    const QByteArray keyUri = (m3u8KeyPath() + QLatin1Char('?') + query.toString(QUrl::FullyEncoded)).toUtf8();
+    static const QRegularExpression uri(QStringLiteral("URI=\"[^\"]*\""));
+    QByteArray text;
+    for (const QByteArray &line : in.readAll().split('\n')) {
+        QString kept = QString::fromUtf8(line);
+        if (kept.startsWith(QLatin1String("#EXT-X-KEY:")) && !kept.contains(QLatin1String("METHOD=NONE")))
+            kept.replace(uri, QStringLiteral("URI=\"%1\"").arg(QString::fromUtf8(keyUri)));
+        text += kept.toUtf8() + '\n';
+    }
+    text.chop(1);
+    return WebReply::raw(text, 200, "application/vnd.apple.mpegurl").withHeaders("Cache-Control: no-store\r\n");
+}
+
+} // namespace
+
+void registerMediaRoute(LocalWebService &service, const QString &folder, const QString &keyFolder)
 {
     const MediaFolderRoute route(mediaPathPrefix(), folder);
-    service.setPrefixRouteHandler(mediaPathPrefix(),
-                                  [route](const WebRequestRecord &request) { return route.answer(request); });
+    M3u8TokenStore &tokens = M3u8TokenStore::of(service);
+    tokens.setMediaFolder(mediaPathPrefix(), folder, keyFolder);
+    const QPointer<M3u8TokenStore> store(&tokens);
+    service.setPrefixRouteHandler(mediaPathPrefix(), [route, store](const WebRequestRecord &request) {
+        const QString playlist = store ? store->canonicalPlaylist(request.path) : QString();
+        if (!store || store->keyOf(playlist).isEmpty())
+            return route.answer(request);
+        const std::optional<M3u8TokenStore::Grant> grant = store->grantOf(request);
+        if (!grant || grant->playlist != playlist)
+            return refusedToken();
+        return protectedPlaylist(store->mediaFileOf(playlist), playlist);
+    });
 }
 
 QString m3u8TokenPath()
@@ -360,20 +414,51 @@ QString m3u8TokenPath()
     return QStringLiteral("/cloudspace/api/tencent/getM3u8Token");
 }
 
+QString m3u8KeyPath()
+{
+    return QStringLiteral("/cloudspace/api/tencent/getM3u8Key");
+}
+
 void registerM3u8TokenRoute(LocalWebService &service, std::function<bool(const QString &fileUrl)> refused)
 {
-    auto serial = std::make_shared<int>(0);
-    service.setRouteHandler(m3u8TokenPath(), QString(), [serial, refused](const WebRequestRecord &request) {
+    const QPointer<M3u8TokenStore> store(&M3u8TokenStore::of(service));
+    service.setRouteHandler(m3u8TokenPath(), QString(), [store, refused](const WebRequestRecord &request) {
         const QString fileUrl = request.fields.value(QStringLiteral("fileUrl"));
-        if (request.fields.value(QStringLiteral("publicKey")).isEmpty() || fileUrl.isEmpty())
-            return WebReply::error(40001, QStringLiteral("publicKey and fileUrl are required"));
-        if (refused && refused(fileUrl))
-            return WebReply::error(40301, QStringLiteral("This recording may not be watched any more."));
-        const QString n = QString::number(++*serial);
+        const QByteArray publicKey = request.fields.value(QStringLiteral("publicKey")).toUtf8();
+        if (publicKey.isEmpty() || fileUrl.isEmpty())
+            return WebReply::error(kBadRequest, QStringLiteral("publicKey and fileUrl are required"));
+        // Every spelling of a playlist is that playlist: refusals and grants go by its canonical path.
+        const QString playlist = store ? store->canonicalPlaylist(fileUrl) : QString();
+        if (playlist.isEmpty())
+            return WebReply::error(kBadRequest, QStringLiteral("fileUrl is not a playlist path"));
+        if (refused && refused(playlist.mid(1)))
+            return WebReply::error(kTokenRefused, QStringLiteral("This recording may not be watched any more."));
+        const M3u8TokenStore::Grant grant = store->grant(playlist, publicKey);
         return WebReply::ok(QJsonObject{
-            {QStringLiteral("token"), QStringLiteral("token-") + n},
-            {QStringLiteral("auth"), QStringLiteral("auth-") + n + QLatin1Char('-') + fileUrl},
+            {QStringLiteral("token"), grant.token},
+            {QStringLiteral("auth"), grant.auth},
         });
+    });
+    service.setRouteHandler(m3u8KeyPath(), QString(), [store](const WebRequestRecord &request) {
+        const std::optional<M3u8TokenStore::Grant> grant = store ? store->grantOf(request) : std::nullopt;
+        const QString playlist =
+            store ? store->canonicalPlaylist(request.query.queryItemValue(QStringLiteral("fileUrl"), QUrl::FullyDecoded))
+                  : QString();
+        if (!grant || playlist.isEmpty() || grant->playlist != playlist)
+            return refusedToken();
+        const QByteArray key = store->keyOf(playlist);
+        if (key.isEmpty()) {
+            WebReply reply = WebReply::error(kNoSuchKey, QStringLiteral("This recording has no key."));
+            reply.status = 404;
+            return reply;
+        }
+        const QByteArray sealed = NuvUtils::rsaEncrypt(grant->publicKey, key);
+        if (sealed.isEmpty()) {
+            WebReply reply = WebReply::error(kBadRequest, QStringLiteral("The token's public key is not an RSA key."));
+            reply.status = 400;
+            return reply;
+        }
+        return WebReply::raw(sealed, 200, "application/octet-stream").withHeaders("Cache-Control: no-store\r\n");
     });
 }
 

@@ -58,18 +58,29 @@ QString lmsClassUpdatePath();       // "/lms/app/activity/class/update"
 void registerCreateClassRoutes(LocalWebService &service);
 
 // Recordings: the files of a media folder under mediaPathPrefix() ("/media/"), served with byte
-// ranges (MediaFolderRoute), so that a player can seek over HTTP.
+// ranges (MediaFolderRoute), so that a player can seek over HTTP. With a key folder, a playlist
+// <folder>/<path>.m3u8 whose key <keyFolder>/<path>.key exists is protected: it is answered only
+// to a request whose headers carry a token and auth that the token route granted for it (403
+// with errno 40301 otherwise), with its #EXT-X-KEY pointing at the key route. Paths are compared
+// in canonical form (M3u8TokenStore::canonicalPlaylist), so no other spelling of a protected
+// playlist, nor a link to it, is served without its token.
 QString mediaPathPrefix();
-void registerMediaRoute(LocalWebService &service, const QString &folder);
+void registerMediaRoute(LocalWebService &service, const QString &folder, const QString &keyFolder = QString());
 
 // The token of a protected stream: a url-encoded form post (fields "publicKey", the PEM text of
 // a key pair made for this request, and "fileUrl", the stream's playlist path) on the service
-// API base; data {"token", "auth"}, made from the request's serial and its playlist path. The
-// fields stay in the service's request record. A playlist that refused names is answered
-// errno 40301, as for a viewer who may not watch it.
+// API base; data {"token", "auth"}, random, bound to the canonical playlist path and the public
+// key (M3u8TokenStore). The fields stay in the service's request record. A playlist that refused
+// names (given its canonical path, without the leading "/") is answered errno 40301, as for a
+// viewer who may not watch it. The key route is registered with it.
 QString m3u8TokenPath();            // "/cloudspace/api/tencent/getM3u8Token"
 void registerM3u8TokenRoute(LocalWebService &service,
                             std::function<bool(const QString &fileUrl)> refused = {});
+// The key of a protected playlist: a GET with the query item "fileUrl" (the playlist path) and
+// the token and auth headers of a grant for that playlist; the answer is the 16-byte AES key
+// encrypted to the grant's public key (NuvUtils::rsaEncrypt), never the key itself. 403
+// (errno 40301) without a matching grant, 404 (40401) for a playlist without a key.
+QString m3u8KeyPath();              // "/cloudspace/api/tencent/getM3u8Key"
 
 // A course's learning-management pages on the web base: its activity list, its score pages (the
 // teacher's and the student's) and its teaching plan. Each page greets the three bridges

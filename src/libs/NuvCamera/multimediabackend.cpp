@@ -1,5 +1,7 @@
 #include "multimediabackend.h"
 
+#include "hlscryptoloader.h"
+
 #include <QUrl>
 #include <QVideoWidget>
 
@@ -18,7 +20,11 @@ MultimediaBackend::MultimediaBackend(QObject *parent)
     connect(m_player, &QMediaPlayer::durationChanged, this, &NuvAVPlayerBackend::durationChanged);
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
             [this](QMediaPlayer::Error error) {
-                emit errorOccurred(convertError(error), m_player->errorString());
+                QString text = m_player->errorString();
+                // The source of a protected stream holds its key: never shown, never logged.
+                if (m_crypto && text.contains(QLatin1String("data:")))
+                    text = qtTrId("ID_NuvAVPlayer_ProtectedStreamFailed");
+                emit errorOccurred(convertError(error), text);
             });
 }
 
@@ -38,23 +44,80 @@ void MultimediaBackend::setFile(const QString &file)
     m_file = file;
 }
 
+void MultimediaBackend::setCrypto(bool crypto, const QByteArray &privateKey, const QByteArray &token,
+                                  const QByteArray &auth)
+{
+    m_crypto = crypto;
+    m_privateKey = privateKey;
+    m_token = token;
+    m_auth = auth;
+}
+
 void MultimediaBackend::load()
 {
-    m_player->setMedia(sourceUrl(m_file));
+    dropCryptoLoader();
+    m_cryptoFailed = false;
+    if (!m_crypto) {
+        m_player->setMedia(sourceUrl(m_file));
+        return;
+    }
+    m_wantedState = QMediaPlayer::StoppedState;
+    m_player->setMedia(QMediaContent());
+    m_cryptoLoader = new HlsCryptoLoader(this);
+    connect(m_cryptoLoader.data(), &HlsCryptoLoader::ready, this, &MultimediaBackend::onCryptoReady);
+    connect(m_cryptoLoader.data(), &HlsCryptoLoader::failed, this, &MultimediaBackend::onCryptoFailed);
+    m_cryptoLoader->start(sourceUrl(m_file), m_privateKey, m_token, m_auth);
+    emit mediaStatusChanged(LoadingMedia);
+}
+
+void MultimediaBackend::onCryptoReady(const QUrl &source)
+{
+    dropCryptoLoader();
+    m_player->setMedia(source);
+    if (m_wantedState == QMediaPlayer::PlayingState)
+        m_player->play();
+    else if (m_wantedState == QMediaPlayer::PausedState)
+        m_player->pause();
+}
+
+void MultimediaBackend::onCryptoFailed(int code, const QString &text)
+{
+    dropCryptoLoader();
+    m_cryptoFailed = true;
+    emit mediaStatusChanged(InvalidMedia);
+    emit errorOccurred(code, text);
+}
+
+void MultimediaBackend::dropCryptoLoader()
+{
+    if (!m_cryptoLoader)
+        return;
+    // Not inside its own signal: it goes from the event loop.
+    m_cryptoLoader->disconnect(this);
+    m_cryptoLoader->deleteLater();
+    m_cryptoLoader.clear();
 }
 
 void MultimediaBackend::play()
 {
-    m_player->play();
+    if (m_cryptoLoader)
+        m_wantedState = QMediaPlayer::PlayingState;
+    else if (!m_cryptoFailed)
+        m_player->play();
 }
 
 void MultimediaBackend::pause()
 {
-    m_player->pause();
+    if (m_cryptoLoader)
+        m_wantedState = QMediaPlayer::PausedState;
+    else if (!m_cryptoFailed)
+        m_player->pause();
 }
 
 void MultimediaBackend::stop()
 {
+    m_wantedState = QMediaPlayer::StoppedState;
+    dropCryptoLoader();
     m_player->stop();
 }
 
@@ -80,6 +143,10 @@ emPlayState MultimediaBackend::state() const
 
 emPlayMediaStatus MultimediaBackend::mediaStatus() const
 {
+    if (m_cryptoLoader)
+        return LoadingMedia;
+    if (m_cryptoFailed)
+        return InvalidMedia;
     return convertStatus(m_player->mediaStatus());
 }
 

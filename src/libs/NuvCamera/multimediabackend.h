@@ -5,6 +5,7 @@
 
 #include "nuvavplayerbackend.h"
 
+class HlsCryptoLoader;
 class QVideoWidget;
 
 // The product's backend: QMediaPlayer (GStreamer) showing into a QVideoWidget.
@@ -17,6 +18,9 @@ public:
 
     QWidget *widget() override;
     void setFile(const QString &file) override;
+    // A protected HLS playlist: HlsCryptoLoader readies it before the pipeline sees it.
+    void setCrypto(bool crypto, const QByteArray &privateKey, const QByteArray &token,
+                   const QByteArray &auth) override;
     void load() override;
     void play() override;
     void pause() override;
@@ -37,7 +41,19 @@ public:
     static QUrl sourceUrl(const QString &file);
 
 private:
+    void onCryptoReady(const QUrl &source);
+    void onCryptoFailed(int code, const QString &text);
+    void dropCryptoLoader();
+
     QMediaPlayer *m_player = nullptr;
     QPointer<QVideoWidget> m_widget;
     QString m_file;
+    bool m_crypto = false;
+    QByteArray m_privateKey;
+    QByteArray m_token;
+    QByteArray m_auth;
+    // While the protected playlist is readied: what the caller asked for meanwhile.
+    QPointer<HlsCryptoLoader> m_cryptoLoader;
+    bool m_cryptoFailed = false;
+    QMediaPlayer::State m_wantedState = QMediaPlayer::StoppedState;
 };

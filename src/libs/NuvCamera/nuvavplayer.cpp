@@ -21,8 +21,6 @@ void registerPlayerTypes()
     Q_UNUSED(registered)
 }
 
-const char kEncryptedUnsupported[] = "encrypted streams are not supported here";
-
 } // namespace
 
 NUVAVPlayerError::NUVAVPlayerError(emPlayError error, const QString &text)
@@ -81,7 +79,7 @@ void NuvAVPlayer::setCryptoMode(bool crypto)
 void NuvAVPlayer::setCryptoHlsParam(const QByteArray &privateKey, const QByteArray &token,
                                     const QByteArray &auth)
 {
-    // Handed on, never kept or logged here.
+    // Handed on, never kept or logged here; the backend fetches the playlist and its keys with them.
     m_backend->setCrypto(m_cryptoMode, privateKey, token, auth);
 }
 
@@ -91,20 +89,12 @@ bool NuvAVPlayer::load()
     m_failed = false;
     m_seekPending = false;
     qCInfo(nuvCameraLog) << "load" << loggableSource(m_file) << "crypto" << m_cryptoMode;
-    if (m_cryptoMode) {
-        // Playing the stream without its key would show garbage or nothing: say so instead.
-        m_failed = true;
-        reportLater(PlayEncryptedStreamError, QString::fromLatin1(kEncryptedUnsupported));
-        return false;
-    }
     m_backend->load();
     return true;
 }
 
 void NuvAVPlayer::play()
 {
-    if (m_cryptoMode)
-        return;
     m_backend->play();
 }
 
@@ -234,13 +224,4 @@ void NuvAVPlayer::onBackendError(int code, const QString &text)
     m_failed = true;
     qCInfo(nuvCameraLog) << "error" << code << text;
     emit error(NUVAVPlayerError(static_cast<emPlayError>(code), text));
-}
-
-void NuvAVPlayer::reportLater(emPlayError code, const QString &text)
-{
-    // From the event loop, so the caller of load() has finished its own steps first.
-    QTimer::singleShot(0, this, [this, code, text] {
-        qCInfo(nuvCameraLog) << "error" << code << text;
-        emit error(NUVAVPlayerError(code, text));
-    });
 }

@@ -124,7 +124,6 @@ private:
     void onBackendStatus(emPlayMediaStatus status);
     void onBackendPosition(qint64 position);
     void onBackendError(int code, const QString &text);
-    void reportLater(emPlayError code, const QString &text);
 
     NuvAVPlayerBackend *m_backend = nullptr;
     QPointer<QWidget> m_widget;
