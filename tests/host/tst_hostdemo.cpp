@@ -31,10 +31,13 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <limits>
 #include <memory>
 #include <tuple>
+
+#include <sys/types.h>
 
 using namespace NuvEngine;
 
@@ -1168,6 +1171,47 @@ private slots:
             QVERIFY2(black > 50000, qPrintable(QString::number(black)));
         }
         keepPicture(picture, "host-open-" + name);
+    }
+
+    // A machine too busy to give the program any time while the entry opens: the program is
+    // stopped for seconds right after its page has shown, so that every time bound it kept would
+    // have passed before the window could open. The window is awaited all the same.
+    void programWaitsForTheWindowItOpens_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("add lesson from the calendar tab") << QStringList{"--open", "add-lesson"}
+                                                          << "NuvCustomNormalWindow \"Add lesson\"";
+        QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
+                                     << "NuvCustomNormalWindow \"Edit lesson\"";
+    }
+
+    void programWaitsForTheWindowItOpens()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, window);
+        const QString file = m_dir.filePath(QStringLiteral("stalled-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment());
+        program.start(QStringLiteral(NUV_DEMO_PROGRAM), arguments + QStringList{"--screenshot", file});
+        QVERIFY(program.waitForStarted(kWaitMs));
+        QByteArray errors;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                errors += program.readAllStandardError();
+                return errors.contains("showing the course main page") || program.state() == QProcess::NotRunning;
+            },
+            kProgramWaitMs));
+        QVERIFY2(program.state() == QProcess::Running, errors.constData());
+        QCOMPARE(::kill(pid_t(program.processId()), SIGSTOP), 0);
+        QTest::qWait(3000); // the stall itself, not a wait for anything
+        QCOMPARE(::kill(pid_t(program.processId()), SIGCONT), 0);
+        if (!program.waitForFinished(kProgramWaitMs))
+            program.kill();
+        errors += program.readAllStandardError();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, errors.constData());
+        QVERIFY2(errors.contains("saved a picture of the window " + window.toUtf8()), errors.constData());
+        QVERIFY(!QImage(file).isNull());
     }
 
     // The player form alone plays the clip the build makes, or the file given; a file that is no

@@ -1,3 +1,5 @@
+#include "networkthreadhold.h"
+
 #include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/coreengineutil.h"
 #include "NuvUtils/filedownloader.h"
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QSharedPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
 
@@ -126,6 +129,11 @@ private slots:
     void concurrentRequestsGetTheirOwnReplies();
     void timeoutOfOnePost();
     void timeoutComesWhileHeadersFlood();
+    void deadlineCountsFromThePost();
+    void readsAndWrites_data();
+    void failedReplyIsLetGoQuietly_data();
+    void failedReplyIsLetGoQuietly();
+    void readsAndWrites();
     void logsAndErrorTextsCarryNoQuery();
 
     void urlEncodedFieldsAtTheWire();
@@ -442,16 +450,16 @@ void TestNuvHttpWire::deadGuardsRequestsAreAborted_data()
     QTest::newRow("task future with a guard") << "future";
 }
 
-// Requests whose guard has died give up their connections at once: a new post of a live context
-// is answered at once, not after the dead ones have timed out; those still waiting for a
-// connection never go out; a guarded future learns that it was cancelled.
+// Reads whose guard has died give up their connections at once: a new post of a live context is
+// answered at once, not after the dead ones have timed out; those still waiting for a connection
+// never go out; a guarded future learns that it was cancelled.
 void TestNuvHttpWire::deadGuardsRequestsAreAborted()
 {
     QFETCH(QString, front);
     const int sent = 6;    // as many as go out to one host at once
     const int waiting = 2; // these wait for a connection
     NuvNetworkUtil::setTimeoutMs(60000);
-    m_service.setRoute("/api/stall", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
+    m_service.setRoute("/api/getStall", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
     m_service.setRoute("/api/quick", QString(), WebReply::ok());
 
     auto guardOwner = std::make_unique<QObject>(); // also gone when a check below fails
@@ -461,10 +469,10 @@ void TestNuvHttpWire::deadGuardsRequestsAreAborted()
     QList<int> futureErrors;
     for (int n = 0; n < sent + waiting; ++n) {
         const auto onReply = [&](QSharedPointer<ResponsePod>) { ++calls; };
-        const QUrl url(CoreEngineUtil::formatUrl("api/stall"));
+        const QUrl url(CoreEngineUtil::formatUrl("api/getStall"));
         if (front == "post") {
             NuvHttpManager::noSetHeaderCommonPost(
-                {{"n", n}}, onReply, "api/stall",
+                {{"n", n}}, onReply, "api/getStall",
                 QSharedPointer<CommonPostParamPod>::create(0, guard, false, false));
         } else if (front == "task") {
             NuvNetworkUtil::instance()
@@ -478,7 +486,7 @@ void TestNuvHttpWire::deadGuardsRequestsAreAborted()
             });
         }
     }
-    QTRY_COMPARE(m_service.requestsFor("/api/stall").size(), sent);
+    QTRY_COMPARE(m_service.requestsFor("/api/getStall").size(), sent);
     guardOwner.reset();
 
     QObject live;
@@ -500,7 +508,7 @@ void TestNuvHttpWire::deadGuardsRequestsAreAborted()
     }
     QTest::qWait(100);
     QCOMPARE(calls, 0);
-    QCOMPARE(m_service.requestsFor("/api/stall").size(), sent);
+    QCOMPARE(m_service.requestsFor("/api/getStall").size(), sent);
 }
 
 // Qt sends a few requests to a host at once and queues the others; the wait in that queue does
@@ -527,23 +535,23 @@ void TestNuvHttpWire::queuedRequestsDoNotTimeOut()
 }
 
 // Of the posts waiting for a connection, the high-priority ones go out first. Connections are
-// freed one at a time (a post whose guard dies gives its connection up), so that each time the
+// freed one at a time (a read whose guard dies gives its connection up), so that each time the
 // layer alone picks the one post that goes out next.
 void TestNuvHttpWire::highPriorityPostsGoFirst()
 {
-    m_service.setRoute("/api/hold", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
+    m_service.setRoute("/api/getHold", QString(), WebReply::ok().withFault(WebReply::NeverAnswer));
     std::vector<std::unique_ptr<QObject>> guards; // one per post; all gone at the end
     int calls = 0;
     const auto post = [&](const QString &name, bool high) {
         guards.push_back(std::make_unique<QObject>());
         NuvHttpManager::noSetHeaderCommonPost(
-            {{"name", name}}, [&](QSharedPointer<ResponsePod>) { ++calls; }, "api/hold",
+            {{"name", name}}, [&](QSharedPointer<ResponsePod>) { ++calls; }, "api/getHold",
             QSharedPointer<CommonPostParamPod>::create(60000, guards.back().get(), high, false));
     };
     const int connections = 6; // as many as go out to one host at once
     for (int n = 0; n < connections; ++n) // these take every connection
         post(QStringLiteral("first%1").arg(n), false);
-    QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections);
+    QTRY_COMPARE(m_service.requestsFor("/api/getHold").size(), connections);
     post("normal1", false);
     post("normal2", false);
     post("high", true);
@@ -551,8 +559,8 @@ void TestNuvHttpWire::highPriorityPostsGoFirst()
     QStringList order;
     for (int n = 0; n < 3; ++n) {
         guards.at(size_t(n)).reset();
-        QTRY_COMPARE(m_service.requestsFor("/api/hold").size(), connections + n + 1);
-        order << m_service.requestsFor("/api/hold").constLast().fields.value("name");
+        QTRY_COMPARE(m_service.requestsFor("/api/getHold").size(), connections + n + 1);
+        order << m_service.requestsFor("/api/getHold").constLast().fields.value("name");
     }
     QCOMPARE(order, (QStringList{"high", "normal1", "normal2"}));
     guards.clear();
@@ -677,8 +685,8 @@ void TestNuvHttpWire::timeoutOfOnePost()
 }
 
 // Qt files a flood of reply headers away one by one on the network thread, for seconds; the
-// caller's timeout comes on time all the same, once, and posts made meanwhile are served when
-// the network thread is free again.
+// caller's timeout comes on time all the same, once, and posts made meanwhile (with time enough)
+// are served when the network thread is free again.
 void TestNuvHttpWire::timeoutComesWhileHeadersFlood()
 {
     QByteArray flood;
@@ -705,10 +713,139 @@ void TestNuvHttpWire::timeoutComesWhileHeadersFlood()
     QSharedPointer<ResponsePod> after;
     NuvHttpManager::noSetHeaderCommonPost(
         {}, [&](QSharedPointer<ResponsePod> reply) { after = reply; }, "api/after",
-        QSharedPointer<CommonPostParamPod>::create(0, &context, false, false));
+        QSharedPointer<CommonPostParamPod>::create(60000, &context, false, false));
     QTRY_VERIFY_WITH_TIMEOUT(after, 60000);
     QVERIFY(after->isSuccess());
     QCOMPARE(errors.size(), 1);
+}
+
+// A post made while the network thread is held up (as by a flood of reply headers) still times
+// out on time, counted from the call, and does not leave once that thread is free again.
+void TestNuvHttpWire::deadlineCountsFromThePost()
+{
+    const int timeoutMs = 500;
+    const int marginMs = 3000; // for a machine with every core busy
+    m_service.setRoute("/api/getHold", QString(), WebReply::ok());
+    m_service.setRoute("/api/getLate", QString(), WebReply::ok());
+    m_service.setRoute("/api/getAfter", QString(), WebReply::ok());
+    QObject context;
+    std::shared_ptr<NuvNetworkResult> late;
+    qint64 lateMs = -1;
+    {
+        NetworkThreadHold hold(QUrl(CoreEngineUtil::formatUrl("api/getHold")));
+        QVERIFY(hold.waitHeld());
+        QElapsedTimer clock;
+        clock.start();
+        auto task = NuvNetworkUtil::instance()->getPostByUrlEncodeTask(CoreEngineUtil::formatUrl("api/getLate"), {});
+        task->setTimeoutMs(timeoutMs);
+        task->run(&context, [&](std::shared_ptr<NuvNetworkResult> result) {
+            late = result;
+            lateMs = clock.elapsed();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(late, timeoutMs + marginMs);
+    }
+    QCOMPARE(late->qtNetworkError(), int(QNetworkReply::TimeoutError));
+    QVERIFY2(lateMs >= timeoutMs - 50 && lateMs < timeoutMs + marginMs, QByteArray::number(lateMs));
+
+    // Made after the late one, answered after the layer has dropped it.
+    QSharedPointer<ResponsePod> after;
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod> reply) { after = reply; }, "api/getAfter",
+        QSharedPointer<CommonPostParamPod>::create(0, &context, false, false));
+    QTRY_VERIFY(after);
+    QVERIFY(after->isSuccess());
+    QVERIFY(m_service.requestsFor("/api/getLate").isEmpty());
+}
+
+void TestNuvHttpWire::failedReplyIsLetGoQuietly_data()
+{
+    QTest::addColumn<bool>("deadline"); // else the guard goes
+    QTest::newRow("its guard goes") << false;
+    QTest::newRow("its deadline comes") << true;
+}
+
+// A reply that Qt's HTTP thread has failed (an error status) while the layer, on the network
+// thread, lets go of it: the layer's guard or deadline comes first, Qt's error comes after. Qt
+// must not be made to report an error twice ("must only be called once": the warning guard fails
+// the test). The network thread is held up, so that the order is certain: the layer's event is
+// queued first; the server's answer goes out then, and the hold ends once Qt has closed the
+// connection (which it does before it hands the error on).
+void TestNuvHttpWire::failedReplyIsLetGoQuietly()
+{
+    QFETCH(bool, deadline);
+    const int timeoutMs = 400;
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    m_service.setRoute("/api/getHold", QString(), WebReply::ok());
+    m_service.setRoute("/api/getAfter", QString(), WebReply::ok());
+
+    auto guard = std::make_unique<QObject>();
+    QList<int> errors;
+    auto task = NuvNetworkUtil::instance()->getPostByUrlEncodeTask(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/api/getMissing").arg(server.serverPort())), {});
+    task->setTimeoutMs(deadline ? timeoutMs : 60000);
+    task->run(guard.get(), [&](std::shared_ptr<NuvNetworkResult> result) { errors.append(result->qtNetworkError()); });
+
+    QTRY_VERIFY(server.hasPendingConnections());
+    QTcpSocket *socket = server.nextPendingConnection();
+    QByteArray request;
+    QTRY_VERIFY((request += socket->readAll()).contains("\r\n\r\n"));
+    QVERIFY(request.contains("getMissing"));
+    bool closed = false;
+    connect(socket, &QTcpSocket::disconnected, this, [&closed] { closed = true; });
+    {
+        NetworkThreadHold hold(QUrl(CoreEngineUtil::formatUrl("api/getHold")));
+        QVERIFY(hold.waitHeld());
+        if (deadline) {
+            QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, timeoutMs + 5000);
+            QCOMPARE(errors.first(), int(QNetworkReply::TimeoutError));
+        } else {
+            guard.reset();
+        }
+        socket->write("HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: 2\r\n"
+                      "Connection: close\r\n\r\n{}");
+        QTRY_VERIFY(closed);
+    }
+
+    // Qt's error has reached the network thread before the next request's reply does.
+    QObject live;
+    QSharedPointer<ResponsePod> after;
+    NuvHttpManager::noSetHeaderCommonPost(
+        {}, [&](QSharedPointer<ResponsePod> reply) { after = reply; }, "api/getAfter",
+        QSharedPointer<CommonPostParamPod>::create(0, &live, false, false));
+    QTRY_VERIFY(after);
+    QVERIFY(after->isSuccess());
+    QCOMPARE(errors.size(), deadline ? 1 : 0);
+    // Qt warns on its network thread: failed here, not in the next test.
+    NuvTest::reportUnexpectedMessages();
+}
+
+void TestNuvHttpWire::readsAndWrites_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("write");
+    QTest::newRow("an action of adding") << "api/velunar.api.php?action=addCourseClass" << true;
+    QTest::newRow("an action of deleting") << "api/velunar.api.php?action=delCourseClass" << true;
+    QTest::newRow("an action of releasing") << "api/velunar.api.php?action=updateStudentComment" << true;
+    QTest::newRow("an action of getting") << "api/velunar.api.php?action=getSchoolSetting" << false;
+    QTest::newRow("a path of creating") << "lms/app/activity/class/create" << true;
+    QTest::newRow("a path of checking") << "zero-user-wx/public/checkDisplay" << false;
+    QTest::newRow("a path of getting") << "coreapi/app/getSchoolInfos/" << false;
+    // A word that only starts like a read is not one.
+    QTest::newRow("getting is not a word") << "api/velunar.api.php?action=getaway" << true;
+    QTest::newRow("checking out is a write") << "shop/checkout" << true;
+    QTest::newRow("no name: a write") << "" << true;
+}
+
+// A post is a write unless its operation is named for a read; a GET is always a read.
+void TestNuvHttpWire::readsAndWrites()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, write);
+    const QUrl url(CoreEngineUtil::formatUrl(address));
+    QCOMPARE(NuvNetworkUtil::instance()->getPostByUrlEncodeTask(url, {})->isWrite(), write);
+    QCOMPARE(NuvNetworkUtil::instance()->getPostByJsonTask(url, QJsonObject())->isWrite(), write);
+    QVERIFY(!NuvNetworkTask::get(url).isWrite());
 }
 
 void TestNuvHttpWire::logsAndErrorTextsCarryNoQuery()

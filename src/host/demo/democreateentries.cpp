@@ -8,6 +8,7 @@
 #include "lessoneditbase/classcreateutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "demolog.h"
+#include "demowindowwait.h"
 #include "lessoneditbase/lessonformwindows.h"
 #include "publiclessoneditdialog/publiclessoneditdialog.h"
 #include "sharepopups/sharedtypewidget.h"
@@ -236,9 +237,7 @@ bool DemoCreateEntries::isCreateBarEntry(const QString &name)
 
 namespace {
 
-constexpr int FormFillLimitMs = 20000;
 const QSize PublicClassWindowSize(578, 720);
-constexpr int FormFillPollMs = 50;
 
 // The course detail page's own add-lesson button, when it shows one (on the all-courses tab, once
 // the course's record allowed it).
@@ -251,39 +250,14 @@ QPushButton *visibleAddLessonButton(QWidget *window)
     return nullptr;
 }
 
-// Hands the window shown over the page to shown (null when none opened), once a class form in it
-// has been filled or waitMs has passed.
-void reportShown(QWidget *parent, const std::function<void(QWidget *)> &shown, int waitMs)
-{
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible()
-            || !(qobject_cast<NuvCustomNormalDialog *>(top) || qobject_cast<NuvCustomNormalWindow *>(top)
-                 || qobject_cast<SharedTypeWidget *>(top))) {
-            continue;
-        }
-        const auto *model = top->findChild<CreateClassServiceModel *>();
-        if (model && !model->isViewFilled() && waitMs > 0) {
-            QTimer::singleShot(FormFillPollMs, parent,
-                               [parent, shown, waitMs] { reportShown(parent, shown, waitMs - FormFillPollMs); });
-            return;
-        }
-        shown(top);
-        return;
-    }
-    shown(nullptr);
-}
-
 } // namespace
 
 void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::function<void(QWidget *)> &shown)
 {
-    // Long enough for the covers, the course heads and the classroom rules to arrive; a class
-    // form is awaited until its model has filled it (its requests may take longer on a busy
-    // machine), for at most FormFillLimitMs.
-    const int settleMs = 800;
-    if (shown) {
-        QTimer::singleShot(settleMs, parent, [shown, parent] { reportShown(parent, shown, FormFillLimitMs); });
-    }
+    // The window is awaited by its own show event, however long a busy machine takes to open it.
+    const bool addLesson = name == QLatin1String("add-lesson");
+    if (shown || addLesson)
+        DemoWindowWait::start(parent, addLesson, shown);
     if (name == QLatin1String("create-class-form")) {
         openCreateClassForm(parent);
         return;
@@ -316,14 +290,8 @@ void DemoCreateEntries::open(const QString &name, QWidget *parent, const std::fu
         openWeixinQr(parent);
         return;
     }
-    if (name == QLatin1String("add-lesson")) {
-        // The page's own button, pressed as a user would once the course's record has shown it.
-        QTimer::singleShot(300, parent, [parent] {
-            if (QPushButton *button = visibleAddLessonButton(parent))
-                button->click();
-        });
+    if (addLesson) // the wait presses the page's own button once the course's record has shown it
         return;
-    }
     // Over the course main page, its create buttons are pressed, as a user would.
     const char *buttonName = name == QLatin1String("create-course")         ? "demoCreateCourseButton"
                              : name == QLatin1String("create-public-class") ? "demoCreatePublicClassButton"

@@ -764,7 +764,7 @@ int main(int argc, char *argv[])
         const QString noButton = QStringLiteral("the course page shows %1 no add-lesson button, as only the "
                                                 "course's teachers and managers add lessons%2")
                                      .arg(userKey, teacherHint(data));
-        QTimer::singleShot(0, window.get(), [&window, entry, file, addLesson, noButton] {
+        QTimer::singleShot(0, window.get(), [&window, entry, file, addLesson, noButton, mayCreate] {
             QWidget *page = window.get();
             const auto openEntry = [entry, page](const std::function<void(QWidget *)> &shown) {
                 if (DemoMeeting::isEntry(entry))
@@ -778,7 +778,7 @@ int main(int argc, char *argv[])
                 openEntry({});
                 return;
             }
-            openEntry([page, entry, file, addLesson, noButton](QWidget *dialog) {
+            const auto report = [page, entry, file, addLesson, noButton](QWidget *dialog) {
                 if (!dialog) {
                     const bool offered = !addLesson || DemoCreateEntries::offersAddLesson(page);
                     printError(QStringLiteral("--open %1: the dialog did not open%2")
@@ -789,7 +789,13 @@ int main(int argc, char *argv[])
                 }
                 if (!file.isEmpty())
                     QCoreApplication::exit(saveScreenshot(dialog, file));
-            });
+            };
+            // A user who only learns is shown no add-lesson button: said at once, nothing to wait for.
+            if (addLesson && !mayCreate) {
+                report(nullptr);
+                return;
+            }
+            openEntry(report);
         });
         return app.exec();
 #else

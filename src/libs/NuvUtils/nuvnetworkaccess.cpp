@@ -114,8 +114,6 @@ QString hostKey(const QUrl &url)
            + QString::number(port);
 }
 
-enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, CutShort, GuardGone };
-
 qint64 steadyMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -150,7 +148,9 @@ struct NuvNetworkAccess::Pending
     // Taken once by whoever runs the completion: the network thread, or the deadline thread
     // when the network thread is too busy to see the timeout come.
     std::atomic<bool> answered{false};
-    std::atomic<qint64> lastMoveMs{0};  // when the request was sent or a byte last moved
+    std::atomic<qint64> lastMoveMs{0};  // when the request was made or sent, or a byte last moved
+    // In the layer's queue for a free connection to its host: a wait that does not count.
+    std::atomic<bool> waitingForConnection{false};
 
     bool takeAnswer() { return !answered.exchange(true); }
     void moved() { lastMoveMs.store(steadyMs()); }
@@ -173,16 +173,6 @@ struct NuvNetworkAccess::Pending
             return AbortReason::TooLarge;
         body += data;
         return AbortReason::None;
-    }
-
-    void abort(AbortReason reason)
-    {
-        if (aborted == AbortReason::None)
-            aborted = reason;
-        // A reply that has finished or failed, but whose finished() has not reached us yet, is left
-        // to it: aborting it then makes Qt report an error twice ("must only be called once").
-        if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
-            reply->abort(); // finishes it at once
     }
 };
 
@@ -214,6 +204,9 @@ void NuvNetworkAccess::post(const NuvNetworkRequestPod &request, Completion comp
     pending->request = request;
     pending->completion = std::move(completion);
     pending->hostKey = hostKey(request.url);
+    // The time counts from here, the caller's call, not from when the network thread gets to the
+    // request: that thread may be busy for long (with a flood of reply headers, say).
+    pending->moved();
     if (request.guarded) {
         // Connected here, where the caller keeps the guard alive. Queued to the network thread;
         // Qt drops the call if the layer has shut down meanwhile.
@@ -224,6 +217,13 @@ void NuvNetworkAccess::post(const NuvNetworkRequestPod &request, Completion comp
     }
     QMetaObject::invokeMethod(
         access, [access, pending]() { access->start(pending); }, Qt::QueuedConnection);
+    QObject *deadlines = access->m_deadlines;
+    QMetaObject::invokeMethod(
+        deadlines,
+        [access, deadlines, pending]() {
+            access->watchDeadline(deadlines, pending, pending->request.timeoutMs);
+        },
+        Qt::QueuedConnection);
 }
 
 QString NuvNetworkAccess::loggableUrl(const QUrl &url)
@@ -282,6 +282,11 @@ void NuvNetworkAccess::start(const PendingPtr &pending)
 {
     if (!m_manager)
         m_manager = new QNetworkAccessManager(this);
+    // Timed out before this thread got to it: the caller has its answer, nothing leaves.
+    if (pending->answered.load()) {
+        complete(pending, timedOutResult());
+        return;
+    }
     if (pending->request.guarded && pending->request.guard.isNull()) {
         complete(pending, canceledResult(kGuardGoneText));
         return;
@@ -294,6 +299,7 @@ void NuvNetworkAccess::start(const PendingPtr &pending)
         return;
     }
     m_pending.insert(pending->id, pending);
+    pending->waitingForConnection.store(true);
     std::deque<PendingPtr> &queued = m_hosts[pending->hostKey].queued;
     if (pending->request.highPriority) {
         const auto firstNormal = std::find_if(queued.begin(), queued.end(), [](const PendingPtr &p) {
@@ -323,6 +329,10 @@ void NuvNetworkAccess::sendQueued(const QString &hostKey)
         it->queued.pop_front();
         if (next->request.guarded && next->request.guard.isNull()) {
             complete(next, canceledResult(kGuardGoneText));
+            continue;
+        }
+        if (next->answered.load()) { // its deadline came just as it was queued
+            complete(next, timedOutResult());
             continue;
         }
         ++it->sending;
@@ -360,6 +370,7 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
     qCInfo(nuvUtilsLog) << methodName(request) << request.url.path();
 
     Pending *p = pending.get(); // the reply's connections go with the reply, before the pending
+    const std::weak_ptr<Pending> weak = pending;
     const auto progress = request.progress;
     connect(reply, &QNetworkReply::uploadProgress, reply, [p, progress](qint64 done, qint64 total) {
         p->moved();
@@ -375,13 +386,13 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
     // The announced length refuses a large reply before its body comes; the bytes kept (after
     // inflating) refuse one without it, or one that inflates.
     // A signal queued before the reply finished may still come after onFinished let go of it.
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [p]() {
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [this, p, weak]() {
         if (!p->reply)
             return;
         bool ok = false;
         const qint64 length = p->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && length > p->request.maxReplyBytes) {
-            p->abort(AbortReason::TooLarge);
+            abandon(weak.lock(), AbortReason::TooLarge);
             return;
         }
         p->body.clear();
@@ -392,20 +403,16 @@ void NuvNetworkAccess::send(const PendingPtr &pending)
         if (NuvNetworkInflater::handles(p->reply->rawHeader("Content-Encoding")))
             p->inflater.reset(new NuvNetworkInflater(p->request.maxReplyBytes));
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [p]() {
+    connect(reply, &QNetworkReply::readyRead, reply, [this, p, weak]() {
         if (!p->reply)
             return;
         const AbortReason stop = p->take(p->reply->readAll());
         if (stop != AbortReason::None)
-            p->abort(stop);
+            abandon(weak.lock(), stop);
     });
     connect(reply, &QNetworkReply::finished, this, [this, pending]() { onFinished(pending); });
     pending->moved();
-    QObject *deadlines = m_deadlines;
-    QMetaObject::invokeMethod(
-        deadlines,
-        [this, deadlines, pending]() { watchDeadline(deadlines, pending, pending->request.timeoutMs); },
-        Qt::QueuedConnection);
+    pending->waitingForConnection.store(false);
 }
 
 // On the deadline thread. The timeout is kept there, not on the network thread: while Qt is busy
@@ -418,8 +425,12 @@ void NuvNetworkAccess::watchDeadline(QObject *deadlines, const PendingPtr &pendi
         const PendingPtr alive = weak.lock();
         if (!alive || alive->answered.load())
             return;
-        const qint64 idleMs = steadyMs() - alive->lastMoveMs.load();
         const int timeoutMs = alive->request.timeoutMs;
+        if (alive->waitingForConnection.load()) {
+            watchDeadline(deadlines, alive, timeoutMs);
+            return;
+        }
+        const qint64 idleMs = steadyMs() - alive->lastMoveMs.load();
         if (idleMs < timeoutMs) {
             watchDeadline(deadlines, alive, int(timeoutMs - idleMs));
             return;
@@ -437,8 +448,24 @@ void NuvNetworkAccess::watchDeadline(QObject *deadlines, const PendingPtr &pendi
 
 void NuvNetworkAccess::onDeadline(const PendingPtr &pending)
 {
-    if (!pending->done)
-        pending->abort(AbortReason::TimedOut);
+    if (pending->done)
+        return;
+    if (pending->reply) {
+        abandon(pending, AbortReason::TimedOut);
+        return;
+    }
+    // Not sent yet: it never leaves now.
+    dropQueued(pending);
+    complete(pending, timedOutResult());
+}
+
+void NuvNetworkAccess::dropQueued(const PendingPtr &pending)
+{
+    const auto host = m_hosts.find(pending->hostKey);
+    if (host == m_hosts.end())
+        return;
+    std::deque<PendingPtr> &queued = host->queued;
+    queued.erase(std::remove(queued.begin(), queued.end(), pending), queued.end());
 }
 
 void NuvNetworkAccess::onFinished(const PendingPtr &pending)
@@ -462,7 +489,20 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
     if (error == QNetworkReply::NoError && pending->aborted == AbortReason::None
         && pending->received < pending->announced && status != 204 && status != 304)
         pending->aborted = AbortReason::CutShort;
-    switch (pending->aborted) {
+    if (pending->aborted != AbortReason::None)
+        abortedError(pending->aborted, request, error, errorString);
+    // Qt's texts name the whole address; the query may carry keys or tokens.
+    if (url.hasQuery() || !url.userInfo().isEmpty()) {
+        errorString.replace(url.toString(), loggableUrl(url));
+        errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
+    }
+    finish(pending, error, errorString, status);
+}
+
+void NuvNetworkAccess::abortedError(AbortReason reason, const NuvNetworkRequestPod &request, int &error,
+                                    QString &errorString)
+{
+    switch (reason) {
     case AbortReason::TimedOut:
         error = QNetworkReply::TimeoutError;
         errorString = QString::fromLatin1(kTimedOutText);
@@ -486,24 +526,44 @@ void NuvNetworkAccess::onFinished(const PendingPtr &pending)
     case AbortReason::None:
         break;
     }
-    // Qt's texts name the whole address; the query may carry keys or tokens.
-    if (url.hasQuery() || !url.userInfo().isEmpty()) {
-        errorString.replace(url.toString(), loggableUrl(url));
-        errorString.replace(url.toString(QUrl::FullyEncoded), loggableUrl(url));
-    }
+}
+
+// Qt is never asked to abort a reply: its HTTP thread may have failed the reply already (an error
+// status, a closed connection) with the error still on its way to this thread, and an abort then
+// makes Qt report a second error ("must only be called once"). The layer lets go of the reply
+// instead: it hears nothing more from it, answers at once, and deletes it, which ends the transfer
+// and frees the connection without an error.
+void NuvNetworkAccess::abandon(const PendingPtr &pending, AbortReason reason)
+{
+    if (!pending || pending->done || !pending->reply)
+        return;
+    QNetworkReply *reply = pending->reply;
+    disconnect(reply, nullptr, this, nullptr);
+    disconnect(reply, nullptr, reply, nullptr);
+    pending->aborted = reason;
+    int error = QNetworkReply::NoError;
+    QString errorString;
+    abortedError(reason, pending->request, error, errorString);
+    // The status, when the reply's head has come.
+    finish(pending, error, errorString, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+
+void NuvNetworkAccess::finish(const PendingPtr &pending, int error, const QString &errorString, int status)
+{
+    QNetworkReply *reply = pending->reply;
     QByteArray body;
     if (error == QNetworkReply::NoError)
         body = std::move(pending->body);
     pending->body.clear();
     pending->inflater.reset();
     pending->reply = nullptr;
-    reply->deleteLater();
+    reply->deleteLater(); // may be inside one of its signals
 
     const auto host = m_hosts.find(pending->hostKey);
     if (host != m_hosts.end())
         --host->sending;
-    qCInfo(nuvUtilsLog) << methodName(request) << url.path() << "finished: network error" << error
-                        << "HTTP status" << status;
+    qCInfo(nuvUtilsLog) << methodName(pending->request) << pending->request.url.path()
+                        << "finished: network error" << error << "HTTP status" << status;
     complete(pending, std::make_shared<NuvNetworkResult>(error, errorString, status, body));
     sendQueued(pending->hostKey);
 }
@@ -514,14 +574,10 @@ void NuvNetworkAccess::onGuardDestroyed(quint64 id)
     if (!pending || pending->done)
         return;
     if (pending->reply) {
-        pending->abort(AbortReason::GuardGone);
+        abandon(pending, AbortReason::GuardGone);
         return;
     }
-    const auto host = m_hosts.find(pending->hostKey);
-    if (host != m_hosts.end()) {
-        std::deque<PendingPtr> &queued = host->queued;
-        queued.erase(std::remove(queued.begin(), queued.end(), pending), queued.end());
-    }
+    dropQueued(pending);
     complete(pending, canceledResult(kGuardGoneText));
     sendQueued(pending->hostKey);
 }

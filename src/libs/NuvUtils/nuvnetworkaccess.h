@@ -49,7 +49,9 @@ struct NuvNetworkRequestPod
 //
 // Qt sends at most ConnectionsPerHost requests to a host at once and queues the rest where nobody
 // sees them, so a timeout started on Qt's post() would count the wait. The layer keeps its own
-// queue instead and hands Qt only what Qt sends at once: a request's timeout starts when it is sent.
+// queue instead and hands Qt only what Qt sends at once. A request's timeout counts from the
+// caller's post (also while the network thread is too busy to start it), except while it waits in
+// that queue for a free connection.
 class NuvNetworkAccess : public QObject
 {
     Q_OBJECT
@@ -68,6 +70,7 @@ public:
     static QString loggableUrl(const QUrl &url);
 
 private:
+    enum class AbortReason { None, TimedOut, TooLarge, BrokenEncoding, CutShort, GuardGone };
     struct Pending;
     using PendingPtr = std::shared_ptr<Pending>;
     struct Host
@@ -84,6 +87,13 @@ private:
     void onFinished(const PendingPtr &pending);
     void watchDeadline(QObject *deadlines, const PendingPtr &pending, int delayMs);
     void onDeadline(const PendingPtr &pending);
+    // Lets go of a reply under way and answers with the reason, without asking Qt to abort it.
+    void abandon(const PendingPtr &pending, AbortReason reason);
+    // Hands the outcome of the reply under way on, and sends what waits for its connection.
+    void finish(const PendingPtr &pending, int error, const QString &errorString, int status);
+    static void abortedError(AbortReason reason, const NuvNetworkRequestPod &request, int &error,
+                             QString &errorString);
+    void dropQueued(const PendingPtr &pending);
     void onGuardDestroyed(quint64 id);
     void complete(const PendingPtr &pending, std::shared_ptr<NuvNetworkResult> result);
     void cancelAll();

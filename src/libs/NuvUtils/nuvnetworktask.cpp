@@ -5,6 +5,8 @@
 #include "nuvnetworkutil.h"
 #include "uploadbytearrayparam.h"
 
+#include <QUrlQuery>
+
 NuvNetworkTask::NuvNetworkTask(const QUrl &url, const QByteArray &contentType,
                                const QByteArray &body)
     : m_url(url)
@@ -35,9 +37,37 @@ nuv_async::Future<NuvNetworkTask::ResultPtr> NuvNetworkTask::run() const
     return future;
 }
 
+namespace {
+
+// "getSchoolSetting", "checkDisplay": the word, then the next word or nothing.
+bool namedForRead(const QString &operation)
+{
+    for (const QLatin1String verb : {QLatin1String("get"), QLatin1String("check")}) {
+        if (operation.startsWith(verb)
+            && (operation.size() == verb.size() || !operation.at(verb.size()).isLower()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool NuvNetworkTask::isWrite() const
+{
+    if (m_get)
+        return false;
+    QString operation = QUrlQuery(m_url).queryItemValue(QStringLiteral("action"), QUrl::FullyDecoded);
+    if (operation.isEmpty())
+        operation = m_url.path().section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty);
+    return !namedForRead(operation);
+}
+
 void NuvNetworkTask::post(bool guarded, const QPointer<QObject> &guard,
                           nuv_async::Promise<ResultPtr> promise) const
 {
+    // Decided here for every caller: the guard of a write only silences its handler (the
+    // handler's own guard does that), it never holds the request back.
+    const bool abandonable = guarded && !isWrite();
     NuvNetworkRequestPod request;
     request.method = m_get ? NuvNetworkRequestPod::Get : NuvNetworkRequestPod::Post;
     request.url = m_url;
@@ -49,8 +79,8 @@ void NuvNetworkTask::post(bool guarded, const QPointer<QObject> &guard,
         request.filePart = QSharedPointer<UploadByteArrayParam>::create(*m_filePart);
     request.timeoutMs = m_timeoutMs > 0 ? m_timeoutMs : NuvNetworkUtil::timeoutMs();
     request.maxReplyBytes = m_maxReplyBytes > 0 ? m_maxReplyBytes : NuvNetworkUtil::maxReplyBytes();
-    request.guarded = guarded;
-    request.guard = guard;
+    request.guarded = abandonable;
+    request.guard = abandonable ? guard : QPointer<QObject>();
     request.highPriority = m_highPriority;
     request.followRedirects = m_followRedirects;
     request.cacheLoadControl = m_cacheLoadControl;

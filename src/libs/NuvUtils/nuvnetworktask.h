@@ -46,13 +46,19 @@ public:
     void setCacheLoadControl(QNetworkRequest::CacheLoadControl control) { m_cacheLoadControl = control; }
     // 0 (the default) uses NuvNetworkUtil::maxReplyBytes().
     void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
-    // The request is aborted (or never sent) once the guard has died; its future then completes
-    // with QNetworkReply::OperationCanceledError. run(context, ...) guards with its context.
+    // A read is aborted (or never sent) once the guard has died; its future then completes with
+    // QNetworkReply::OperationCanceledError. A write leaves all the same and its future gets its
+    // outcome (see isWrite). run(context, ...) guards with its context.
     void setGuard(const QPointer<QObject> &guard)
     {
         m_guard = guard;
         m_guarded = true;
     }
+    // Whether the request changes something on the service: every POST but those whose operation
+    // (the "action" of the query, else the last segment of the path) is named for a read, "get..."
+    // or "check...". A write goes out once run, whatever becomes of its guard or context; their
+    // death drops only the handler. A read may be abandoned when nobody waits for it any more.
+    bool isWrite() const;
     // Runs on the network thread.
     void setProgressHandler(const ProgressHandler &handler) { m_progress = handler; }
 
@@ -63,8 +69,8 @@ public:
     nuv_async::Future<ResultPtr> run() const;
     // The callback runs once on the context's thread, from its event loop (never inside this
     // call, however soon the reply comes), and not at all once the context has died (nor with a
-    // null context); the request is aborted then. The one way for callers on a thread with an event
-    // loop to continue a request.
+    // null context); a read is aborted then, a write goes on. The one way for callers on a thread
+    // with an event loop to continue a request.
     void run(QPointer<QObject> context, Callback callback) const;
     template <typename T>
     void run(const QPointer<T> &context, Callback callback) const
