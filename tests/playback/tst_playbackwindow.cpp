@@ -12,6 +12,7 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/windisplayaffinity.h"
 #include "NuvWidgets/animatedwatermark.h"
+#include "NuvWidgets/errorwidget.h"
 #include "NuvWidgets/framelessmanager.h"
 #include "NuvWidgets/maxtwolinelabelwithiconwidget.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
@@ -181,6 +182,7 @@ private slots:
     void pausedPlayerStillRecords();
     void tokenAtTheWire();
     void refusedTokenLeavesTheChoice();
+    void resumedRefusedVideoSaysWhy();
     void tokenAfterCloseIsDropped();
     void lateTokenIsDropped();
     void resumedProtectedVideo();
@@ -208,6 +210,7 @@ private:
     QPushButton *formButton(const char *name) const;
     // The player form shows its error page (the refusal of an encrypted stream comes later).
     bool errorShown() const;
+    QString errorHint() const;
 
     LocalWebService m_service;
     QTemporaryDir m_config;
@@ -339,6 +342,12 @@ bool TestPlaybackWindow::errorShown() const
 {
     const auto *page = VideoListDialog::instance()->findChild<QWidget *>(QStringLiteral("errorWidget"));
     return page && page->isVisible();
+}
+
+QString TestPlaybackWindow::errorHint() const
+{
+    const auto *page = VideoListDialog::instance()->findChild<ErrorWidget *>(QStringLiteral("errorWidget"));
+    return page ? page->errorHint() : QString();
 }
 
 // Opening ---------------------------------------------------------------------------------------
@@ -726,19 +735,79 @@ void TestPlaybackWindow::tokenAtTheWire()
 void TestPlaybackWindow::refusedTokenLeavesTheChoice()
 {
     NuvTest::LogCapture log;
-    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(), WebReply::error(40300, QStringLiteral("no")));
-    open({"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"});
-    const QString first = backend()->file();
+    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(),
+                       WebReply::error(40300, QStringLiteral("no")).delayed(1500));
+    const QStringList videos{"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"};
+    VideoListDialog *window = open(videos);
+    QPointer<NuvTest::ScriptedPlayer> first = backend();
+    first->loadWith(600000);
+    first->setState(PlayingState);
+    first->setPosition(61000);
     const int created = m_players->createdCount();
-    reporter()->clearCalls();
     QTest::mouseClick(buttons("groupBox_videoList").at(1), Qt::LeftButton);
+    QCOMPARE(checked("groupBox_videoList"), 1);
+    // While the token is asked for, the first video plays on: its own progress is recorded, not
+    // its position on the chosen segment's clock.
+    QCOMPARE(recordNow(), QStringLiteral("record 5 10:01:01 1200 -"));
+    QVERIFY(!errorShown());
+    reporter()->clearCalls();
+
     QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QLatin1String("playlist token refused")), 10000);
     QCOMPARE(m_service.requestsFor(WebRoutes::m3u8TokenPath()).size(), 1);
     QCOMPARE(m_players->createdCount(), created);
-    QCOMPARE(backend()->file(), first);
+    // The first video stops; the viewer reads why the chosen one does not play, and may choose
+    // another.
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(errorShown());
+    QCOMPARE(errorHint(), QStringLiteral("This recording cannot be played. The service refused it: no\n"
+                                         "The other recordings of the list can still be chosen."));
     QCOMPARE(checked("groupBox_videoList"), 1);
+    QVERIFY(buttons("groupBox_videoList").at(0)->isEnabled());
     QVERIFY(calls(QStringLiteral("url")).isEmpty());
     QVERIFY(calls(QStringLiteral("state 6")).isEmpty());
+    window->resize(924, 500);
+    NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-token-refused"));
+
+    // Nothing plays: no progress is recorded, and the cache keeps where the viewer was.
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("playbackSyncTimer"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    timer->start(5);
+    QTRY_VERIFY(ticks.count() >= 3);
+    timer->stop();
+    QVERIFY(calls(QStringLiteral("record")).isEmpty());
+    RecordProgressInfo stored;
+    QVERIFY(RecordProgressInfoManager::instance()->getPlaybackInfo(School, m_lesson->lessonId, stored, false));
+    QCOMPARE(stored.topProcess, 5);
+    QCOMPARE(stored.playNewTime, at(QStringLiteral("10:01:01")));
+
+    // Opening again resumes the first video where it was.
+    open(videos);
+    QCOMPARE(checked("groupBox_videoList"), 0);
+    QCOMPARE(backend()->file(), classroomAddress(segment(videos.at(0))));
+    backend()->loadWith(600000);
+    QCOMPARE(backend()->seeks(), QVector<qint64>{61000});
+}
+
+void TestPlaybackWindow::resumedRefusedVideoSaysWhy()
+{
+    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(), WebReply::error(40300, QStringLiteral("locked")));
+    const QStringList videos{"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"};
+    // The resume point is in the refused segment: the window opens on it and says why it does not
+    // play, instead of an empty video area.
+    storeProgress(QString(), QStringLiteral("10:10:30"), 50);
+    open(videos);
+    QCOMPARE(checked("groupBox_videoList"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(errorShown(), 10000);
+    QCOMPARE(m_players->createdCount(), 0);
+    QCOMPARE(errorHint(), QStringLiteral("This recording cannot be played. The service refused it: locked\n"
+                                         "The other recordings of the list can still be chosen."));
+    QVERIFY(calls(QStringLiteral("record")).isEmpty());
+    // The other segment plays when chosen.
+    QTest::mouseClick(buttons("groupBox_videoList").at(0), Qt::LeftButton);
+    QCOMPARE(m_players->createdCount(), 1);
+    QCOMPARE(backend()->file(), classroomAddress(segment(videos.at(0))));
+    backend()->loadWith(600000);
+    QVERIFY(!errorShown());
 }
 
 void TestPlaybackWindow::tokenAfterCloseIsDropped()

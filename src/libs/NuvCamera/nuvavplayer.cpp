@@ -22,6 +22,7 @@ void registerPlayerTypes()
 }
 
 const char kEncryptedUnsupported[] = "encrypted streams are not supported here";
+const char kLoadTimedOut[] = "the source did not answer in time";
 
 } // namespace
 
@@ -46,6 +47,10 @@ NuvAVPlayer::NuvAVPlayer(QObject *parent, const QHash<QString, QVariant> &option
     , m_options(options)
 {
     registerPlayerTypes();
+    m_loadLimit = new QTimer(this);
+    m_loadLimit->setSingleShot(true);
+    m_loadLimit->setInterval(LoadLimitMs);
+    connect(m_loadLimit, &QTimer::timeout, this, &NuvAVPlayer::onLoadTimedOut);
     m_backend = NuvAVPlayerBackend::create(this);
     m_widget = m_backend->widget();
     connect(m_backend, &NuvAVPlayerBackend::stateChanged, this, &NuvAVPlayer::onBackendState);
@@ -98,6 +103,7 @@ bool NuvAVPlayer::load()
         return false;
     }
     m_backend->load();
+    m_loadLimit->start();
     return true;
 }
 
@@ -174,6 +180,7 @@ bool NuvAVPlayer::usePcmPlayer() const
 
 void NuvAVPlayer::stop()
 {
+    m_loadLimit->stop();
     m_backend->stop();
 }
 
@@ -216,6 +223,7 @@ void NuvAVPlayer::onBackendStatus(emPlayMediaStatus status)
     // A local file goes from loading straight to buffered.
     if (!m_loaded && !m_failed && (status == LoadedMedia || status == BufferedMedia)) {
         m_loaded = true;
+        m_loadLimit->stop();
         emit loaded();
     }
 }
@@ -232,8 +240,20 @@ void NuvAVPlayer::onBackendPosition(qint64 position)
 void NuvAVPlayer::onBackendError(int code, const QString &text)
 {
     m_failed = true;
+    m_loadLimit->stop();
     qCInfo(nuvCameraLog) << "error" << code << text;
     emit error(NUVAVPlayerError(static_cast<emPlayError>(code), text));
+}
+
+void NuvAVPlayer::onLoadTimedOut()
+{
+    if (m_loaded || m_failed)
+        return;
+    // A source that never answers, or announces more than it sends, would show "loading" for ever.
+    m_failed = true;
+    qCInfo(nuvCameraLog) << "load timed out" << loggableSource(m_file);
+    m_backend->stop();
+    emit error(NUVAVPlayerError(PlayNetworkError, QString::fromLatin1(kLoadTimedOut)));
 }
 
 void NuvAVPlayer::reportLater(emPlayError code, const QString &text)
