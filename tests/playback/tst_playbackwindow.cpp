@@ -129,6 +129,13 @@ void expectEncryptedRefusal(int times = 1)
                                "The video cannot be played. Error 6: encrypted streams are not supported here");
 }
 
+// The player form's play button shows its pause look: the video plays.
+bool formButtonShowsPause(QWidget *window)
+{
+    const auto *play = window->findChild<QPushButton *>(QStringLiteral("btn_play"));
+    return play && play->property("showPause").toBool();
+}
+
 QList<NuvTrackEventPod> eventsNamed(const QString &name)
 {
     QList<NuvTrackEventPod> found;
@@ -194,6 +201,7 @@ private slots:
     void watermarkAndCaptureExclusion();
     void nothingToPlay();
     void realPlayerOverHttp();
+    void realPlayerGoesOnAndSwitchesDuringASeek();
 
 private:
     VideoListDialog *open(const QStringList &descriptions, QSharedPointer<LessonRecordInfoPod> record = {},
@@ -1066,7 +1074,55 @@ void TestPlaybackWindow::realPlayerOverHttp()
         return laterRange.match(request.headers.value(QStringLiteral("range"))).hasMatch();
     }));
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-playing"));
+    // Until the seek to the resumed position had landed, every report carried that position.
+    for (const ReportPlaybackWatchStatusModel::Call &call : reporter()->calls()) {
+        if (call.kind == ReportPlaybackWatchStatusModel::PlayerStateChangedCall && call.state >= 0
+            && call.state <= 5 && call.state != 4)
+            QVERIFY2(call.pod->value(1).toLongLong() >= 4000,
+                     qPrintable(QStringLiteral("%1 at %2").arg(call.state).arg(call.pod->value(1).toLongLong())));
+    }
     QCOMPARE(recordNow().section(QLatin1Char(' '), 3, 3), QStringLiteral("10"));
+}
+
+void TestPlaybackWindow::realPlayerGoesOnAndSwitchesDuringASeek()
+{
+    m_players.reset();
+    const QFileInfo six(QStringLiteral(NUV_CLIP6));
+    const QFileInfo ten(QStringLiteral(NUV_CLIP10));
+    QCOMPARE(six.absolutePath(), ten.absolutePath());
+    WebRoutes::registerMediaRoute(m_service, six.absolutePath());
+    VIDEO_DATA_INFO first = segment(QStringLiteral("c 10:00:00 6"));
+    first.url = QUrl(m_service.baseUrl() + WebRoutes::mediaPathPrefix() + six.fileName());
+    VIDEO_DATA_INFO second = segment(QStringLiteral("c 10:00:06 10"));
+    second.url = QUrl(m_service.baseUrl() + WebRoutes::mediaPathPrefix() + ten.fileName());
+    VideoListDialog::openPlaybackVideo(m_lesson, {first, second}, false, false, 2, "1", m_anchor.get(), {}, {});
+    VideoListDialog *window = VideoListDialog::instance();
+    window->resize(924, 500);
+    auto *duration = window->findChild<QLabel *>(QStringLiteral("label_duration"));
+    auto *slider = window->findChild<QSlider *>(QStringLiteral("horizontalSlider"));
+    const auto playingPast = [slider, duration](const QString &length, int ms) {
+        return duration->text() == length && slider->value() >= ms
+               && formButtonShowsPause(slider->window());
+    };
+
+    // The first segment plays to its end, and the window goes on into the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(playingPast(QStringLiteral("00:06"), 500), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(checked("groupBox_videoList") == 1 && playingPast(QStringLiteral("00:10"), 500), 20000);
+    QCOMPARE(calls(QStringLiteral("left")),
+             QStringList{QStringLiteral("left %1?u=%2 false").arg(first.url.toString()).arg(Me)});
+    QVERIFY(!errorShown());
+
+    // A seek is under way (the bar held down) when the viewer chooses the other segment.
+    const QPoint at(slider->width() * 4 / 5, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(buttons("groupBox_videoList").at(0), Qt::LeftButton);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(checked("groupBox_videoList"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(playingPast(QStringLiteral("00:06"), 500), 15000);
+    // And once more from its end into the next.
+    QTRY_VERIFY_WITH_TIMEOUT(checked("groupBox_videoList") == 1 && playingPast(QStringLiteral("00:10"), 500), 20000);
+    QVERIFY(!errorShown());
+    NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-next-segment"));
 }
 
 NUV_TEST_MAIN(TestPlaybackWindow)
