@@ -1474,8 +1474,8 @@
         <translation>Video List</translation>
     </message>
     <message id="ID_videolistdialog_RecordingRefused">
-        <source>This recording cannot be played. The service refused it: %1</source>
-        <translation>This recording cannot be played. The service refused it: %1</translation>
+        <source>The service refused this recording: %1</source>
+        <translation>The service refused this recording: %1</translation>
     </message>
     <message id="ID_videolistdialog_RecordingNotGranted">
         <source>This recording cannot be played: the service could not be reached for its key.</source>

@@ -767,7 +767,7 @@ void TestPlaybackWindow::refusedTokenLeavesTheChoice()
     // another.
     QTRY_VERIFY(first.isNull());
     QVERIFY(errorShown());
-    QCOMPARE(errorHint(), QStringLiteral("This recording cannot be played. The service refused it: no\n"
+    QCOMPARE(errorHint(), QStringLiteral("The service refused this recording: no\n"
                                          "The other recordings of the list can still be chosen."));
     QCOMPARE(checked("groupBox_videoList"), 1);
     QVERIFY(buttons("groupBox_videoList").at(0)->isEnabled());
@@ -807,7 +807,7 @@ void TestPlaybackWindow::resumedRefusedVideoSaysWhy()
     QCOMPARE(checked("groupBox_videoList"), 1);
     QTRY_VERIFY_WITH_TIMEOUT(errorShown(), 10000);
     QCOMPARE(m_players->createdCount(), 0);
-    QCOMPARE(errorHint(), QStringLiteral("This recording cannot be played. The service refused it: locked\n"
+    QCOMPARE(errorHint(), QStringLiteral("The service refused this recording: locked\n"
                                          "The other recordings of the list can still be chosen."));
     QVERIFY(calls(QStringLiteral("record")).isEmpty());
     // The other segment plays when chosen.
