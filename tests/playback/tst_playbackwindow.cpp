@@ -26,6 +26,8 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvCamera/nuvavplayer.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -36,6 +38,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -202,6 +206,7 @@ private slots:
     void nothingToPlay();
     void realPlayerOverHttp();
     void realPlayerGoesOnAndSwitchesDuringASeek();
+    void realStalledSourcesFailInBoundedTime();
 
 private:
     VideoListDialog *open(const QStringList &descriptions, QSharedPointer<LessonRecordInfoPod> record = {},
@@ -1123,6 +1128,78 @@ void TestPlaybackWindow::realPlayerGoesOnAndSwitchesDuringASeek()
     QTRY_VERIFY_WITH_TIMEOUT(checked("groupBox_videoList") == 1 && playingPast(QStringLiteral("00:10"), 500), 20000);
     QVERIFY(!errorShown());
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-next-segment"));
+}
+
+void TestPlaybackWindow::realStalledSourcesFailInBoundedTime()
+{
+    m_players.reset();
+    // One address never answers; the other announces 10^15 bytes and trickles the clip, so slowly
+    // that its first frame would take minutes (no read ever times out). Both are waited for at
+    // once: each ends on an error by the load bound, neither loads for ever.
+    const QString never = QStringLiteral("/stalled/never.mov");
+    m_service.setRoute(never, QString(), WebReply::raw(QByteArray()).withFault(WebReply::NeverAnswer));
+    QFile clip(QStringLiteral(NUV_CLIP10));
+    QVERIFY(clip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = clip.readAll();
+    constexpr int HeadBytes = 1100; // the file's header and the start of its first frame
+    QTcpServer trickler;
+    QVERIFY(trickler.listen(QHostAddress::LocalHost));
+    QTimer trickle;
+    trickle.setInterval(500);
+    QList<QPointer<QTcpSocket>> held;
+    int sent = 0;
+    connect(&trickler, &QTcpServer::newConnection, &trickler, [&] {
+        while (QTcpSocket *socket = trickler.nextPendingConnection()) {
+            held << socket;
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                if (!socket->readAll().contains("\r\n\r\n") || held.first() != socket || sent > 0)
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/quicktime\r\n"
+                              "Content-Length: 1000000000000000\r\n\r\n"
+                              + bytes.left(HeadBytes));
+                sent = HeadBytes;
+                trickle.start();
+            });
+        }
+    });
+    connect(&trickle, &QTimer::timeout, &trickler, [&] {
+        if (!held.isEmpty() && held.first()) {
+            held.first()->write(bytes.mid(sent, 10));
+            sent += 10;
+        }
+    });
+    const QStringList sources{m_service.baseUrl() + never,
+                              QStringLiteral("http://127.0.0.1:%1/huge.mov").arg(trickler.serverPort())};
+    // GStreamer may give up on the silent one itself, about when the bound passes.
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^GStreamer; Unable to ")));
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: \".+\"$")));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<NuvAVPlayer>> players;
+    std::vector<std::unique_ptr<QSignalSpy>> errors;
+    std::vector<std::unique_ptr<QSignalSpy>> loads;
+    for (const QString &source : sources) {
+        players.push_back(std::make_unique<NuvAVPlayer>(nullptr, QHash<QString, QVariant>()));
+        errors.push_back(std::make_unique<QSignalSpy>(players.back().get(), &NuvAVPlayer::error));
+        loads.push_back(std::make_unique<QSignalSpy>(players.back().get(), &NuvAVPlayer::loaded));
+        players.back()->setFile(source);
+        QVERIFY(players.back()->load());
+        players.back()->play();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(errors.at(0)->count() == 1 && errors.at(1)->count() == 1,
+                             NuvAVPlayer::LoadLimitMs + 15000);
+    QVERIFY2(clock.elapsed() < NuvAVPlayer::LoadLimitMs + 10000, qPrintable(QString::number(clock.elapsed())));
+    for (size_t i = 0; i < players.size(); ++i)
+        QCOMPARE(loads.at(i)->count(), 0);
+    // The trickle never ends by itself: the bound ended it.
+    QVERIFY(sent > HeadBytes);
+    const auto failure = errors.at(1)->first().first().value<NUVAVPlayerError>();
+    QCOMPARE(failure.error(), int(PlayNetworkError));
+    QCOMPARE(failure.ffmpegErrorString(), QStringLiteral("the source did not answer in time"));
+    trickle.stop();
+    players.clear();
+    m_service.clearRoutes();
+    NuvTest::clearToleratedMessages();
 }
 
 NUV_TEST_MAIN(TestPlaybackWindow)

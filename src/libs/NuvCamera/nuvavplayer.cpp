@@ -94,6 +94,7 @@ bool NuvAVPlayer::load()
 {
     m_loaded = false;
     m_failed = false;
+    m_timedOut = false;
     m_seekPending = false;
     qCInfo(nuvCameraLog) << "load" << loggableSource(m_file) << "crypto" << m_cryptoMode;
     if (m_cryptoMode) {
@@ -239,6 +240,11 @@ void NuvAVPlayer::onBackendPosition(qint64 position)
 
 void NuvAVPlayer::onBackendError(int code, const QString &text)
 {
+    if (m_timedOut) {
+        // The pipeline stopped under a load that had run out of time: the failure was told.
+        qCInfo(nuvCameraLog) << "error after the load timed out" << code;
+        return;
+    }
     m_failed = true;
     m_loadLimit->stop();
     qCInfo(nuvCameraLog) << "error" << code << text;
@@ -251,6 +257,7 @@ void NuvAVPlayer::onLoadTimedOut()
         return;
     // A source that never answers, or announces more than it sends, would show "loading" for ever.
     m_failed = true;
+    m_timedOut = true;
     qCInfo(nuvCameraLog) << "load timed out" << loggableSource(m_file);
     m_backend->stop();
     emit error(NUVAVPlayerError(PlayNetworkError, QString::fromLatin1(kLoadTimedOut)));

@@ -142,4 +142,6 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
     bool m_seekPending = false;
+    // The load ran out of time; what the backend reports afterwards is its echo.
+    bool m_timedOut = false;
 };
