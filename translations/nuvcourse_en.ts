@@ -1477,6 +1477,18 @@
         <source>Video List</source>
         <translation>Video List</translation>
     </message>
+    <message id="ID_videolistdialog_RecordingRefused">
+        <source>The service refused this recording: %1</source>
+        <translation>The service refused this recording: %1</translation>
+    </message>
+    <message id="ID_videolistdialog_RecordingNotGranted">
+        <source>This recording cannot be played: the service could not be reached for its key.</source>
+        <translation>This recording cannot be played: the service could not be reached for its key.</translation>
+    </message>
+    <message id="ID_videolistdialog_ChooseAnotherSegment">
+        <source>The other recordings of the list can still be chosen.</source>
+        <translation>The other recordings of the list can still be chosen.</translation>
+    </message>
     <message id="ID_videolistdialog_ClassroomVideo">
         <source>Classroom Video</source>
         <translation>Classroom Video</translation>

@@ -1254,6 +1254,42 @@ private slots:
         keepPicture(picture, "host-player-form-" + name);
     }
 
+    // The program plays the sample recordings of both lessons through every segment, each to its
+    // end where it may play, without a crash (the real player, GStreamer, in the real window).
+    void programPlaysEverySegment_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("segments"); // a pattern of the lines, one a segment's step
+        // The protected segment is an HLS recording of a little under 10 s, decrypted by the player.
+        QTest::newRow("playback") << "playback"
+                                  << "classroom 1/3: playing, 00:06\nclassroom 1/3: ended\n"
+                                     "classroom 2/3: playing, 00:10\nclassroom 2/3: ended\n"
+                                     "classroom 3/3: playing, 00:(09|10)\nclassroom 3/3: ended\n"
+                                     "camera 1/1: playing, 00:10\ncamera 1/1: ended";
+        QTest::newRow("locked") << "playback-locked"
+                                << "classroom 1/2: loaded, locked by its watch-count rule, 00:06\n"
+                                   "classroom 2/2: error page: The service refused this recording: [^\n]+";
+    }
+
+    void programPlaysEverySegment()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, segments);
+        QString errors;
+        QString output;
+        const int code = run(QStringLiteral(NUV_DEMO_PROGRAM), {"--open", entry, "--play-all", "0"},
+                             programEnvironment(), &errors, &output);
+        QVERIFY2(code == 0, qPrintable(QStringLiteral("exit %1\n%2\n%3").arg(code).arg(output, errors)));
+        QStringList seen;
+        for (const QString &line : output.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("play-all: ")) && !line.contains(QLatin1String("rss")))
+                seen << line.mid(10);
+        }
+        const QRegularExpression pattern(QRegularExpression::anchoredPattern(segments));
+        QVERIFY2(pattern.match(seen.join(QLatin1Char('\n'))).hasMatch(), qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String("play-all: round 1 done")), qPrintable(output));
+    }
+
     // A lesson recorded on this computer, in the folder the option names, is marked on its
     // playback button with the red dot; an empty folder marks nothing.
     void programMarksLocalRecordings_data()

@@ -12,6 +12,7 @@
 #include "NuvUtils/opaquecommonpod.h"
 #include "NuvUtils/windisplayaffinity.h"
 #include "NuvWidgets/animatedwatermark.h"
+#include "NuvWidgets/errorwidget.h"
 #include "NuvWidgets/framelessmanager.h"
 #include "NuvWidgets/maxtwolinelabelwithiconwidget.h"
 #include "NuvWidgets/nuvmodaltestresponder.h"
@@ -25,6 +26,8 @@
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 
+#include "NuvCamera/nuvavplayer.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -35,6 +38,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +125,13 @@ QString callText(const ReportPlaybackWatchStatusModel::Call &call)
     return QString();
 }
 
+// The player form's play button shows its pause look: the video plays.
+bool formButtonShowsPause(QWidget *window)
+{
+    const auto *play = window->findChild<QPushButton *>(QStringLiteral("btn_play"));
+    return play && play->property("showPause").toBool();
+}
+
 QList<NuvTrackEventPod> eventsNamed(const QString &name)
 {
     QList<NuvTrackEventPod> found;
@@ -173,6 +185,7 @@ private slots:
     void pausedPlayerStillRecords();
     void tokenAtTheWire();
     void refusedTokenLeavesTheChoice();
+    void resumedRefusedVideoSaysWhy();
     void tokenAfterCloseIsDropped();
     void lateTokenIsDropped();
     void resumedProtectedVideo();
@@ -184,6 +197,8 @@ private slots:
     void watermarkAndCaptureExclusion();
     void nothingToPlay();
     void realPlayerOverHttp();
+    void realPlayerGoesOnAndSwitchesDuringASeek();
+    void realStalledSourcesFailInBoundedTime();
 
 private:
     VideoListDialog *open(const QStringList &descriptions, QSharedPointer<LessonRecordInfoPod> record = {},
@@ -198,6 +213,9 @@ private:
     // Runs one progress record now and answers it.
     QString recordNow();
     QPushButton *formButton(const char *name) const;
+    // The player form shows its error page (the refusal of an encrypted stream comes later).
+    bool errorShown() const;
+    QString errorHint() const;
 
     LocalWebService m_service;
     QTemporaryDir m_config;
@@ -323,6 +341,18 @@ QString TestPlaybackWindow::recordNow()
 QPushButton *TestPlaybackWindow::formButton(const char *name) const
 {
     return VideoListDialog::instance()->findChild<QPushButton *>(QLatin1String(name));
+}
+
+bool TestPlaybackWindow::errorShown() const
+{
+    const auto *page = VideoListDialog::instance()->findChild<QWidget *>(QStringLiteral("errorWidget"));
+    return page && page->isVisible();
+}
+
+QString TestPlaybackWindow::errorHint() const
+{
+    const auto *page = VideoListDialog::instance()->findChild<ErrorWidget *>(QStringLiteral("errorWidget"));
+    return page ? page->errorHint() : QString();
 }
 
 // Opening ---------------------------------------------------------------------------------------
@@ -711,19 +741,79 @@ void TestPlaybackWindow::tokenAtTheWire()
 void TestPlaybackWindow::refusedTokenLeavesTheChoice()
 {
     NuvTest::LogCapture log;
-    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(), WebReply::error(40300, QStringLiteral("no")));
-    open({"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"});
-    const QString first = backend()->file();
+    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(),
+                       WebReply::error(40300, QStringLiteral("no")).delayed(1500));
+    const QStringList videos{"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"};
+    VideoListDialog *window = open(videos);
+    QPointer<NuvTest::ScriptedPlayer> first = backend();
+    first->loadWith(600000);
+    first->setState(PlayingState);
+    first->setPosition(61000);
     const int created = m_players->createdCount();
-    reporter()->clearCalls();
     QTest::mouseClick(buttons("groupBox_videoList").at(1), Qt::LeftButton);
+    QCOMPARE(checked("groupBox_videoList"), 1);
+    // While the token is asked for, the first video plays on: its own progress is recorded, not
+    // its position on the chosen segment's clock.
+    QCOMPARE(recordNow(), QStringLiteral("record 5 10:01:01 1200 -"));
+    QVERIFY(!errorShown());
+    reporter()->clearCalls();
+
     QTRY_VERIFY_WITH_TIMEOUT(log.text().contains(QLatin1String("playlist token refused")), 10000);
     QCOMPARE(m_service.requestsFor(WebRoutes::m3u8TokenPath()).size(), 1);
     QCOMPARE(m_players->createdCount(), created);
-    QCOMPARE(backend()->file(), first);
+    // The first video stops; the viewer reads why the chosen one does not play, and may choose
+    // another.
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(errorShown());
+    QCOMPARE(errorHint(), QStringLiteral("The service refused this recording: no\n"
+                                         "The other recordings of the list can still be chosen."));
     QCOMPARE(checked("groupBox_videoList"), 1);
+    QVERIFY(buttons("groupBox_videoList").at(0)->isEnabled());
     QVERIFY(calls(QStringLiteral("url")).isEmpty());
     QVERIFY(calls(QStringLiteral("state 6")).isEmpty());
+    window->resize(924, 500);
+    NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-token-refused"));
+
+    // Nothing plays: no progress is recorded, and the cache keeps where the viewer was.
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("playbackSyncTimer"));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    timer->start(5);
+    QTRY_VERIFY(ticks.count() >= 3);
+    timer->stop();
+    QVERIFY(calls(QStringLiteral("record")).isEmpty());
+    RecordProgressInfo stored;
+    QVERIFY(RecordProgressInfoManager::instance()->getPlaybackInfo(School, m_lesson->lessonId, stored, false));
+    QCOMPARE(stored.topProcess, 5);
+    QCOMPARE(stored.playNewTime, at(QStringLiteral("10:01:01")));
+
+    // Opening again resumes the first video where it was.
+    open(videos);
+    QCOMPARE(checked("groupBox_videoList"), 0);
+    QCOMPARE(backend()->file(), classroomAddress(segment(videos.at(0))));
+    backend()->loadWith(600000);
+    QCOMPARE(backend()->seeks(), QVector<qint64>{61000});
+}
+
+void TestPlaybackWindow::resumedRefusedVideoSaysWhy()
+{
+    m_service.setRoute(WebRoutes::m3u8TokenPath(), QString(), WebReply::error(40300, QStringLiteral("locked")));
+    const QStringList videos{"c 10:00:00 600", "c 10:10:00 600 rec/7/index.m3u8"};
+    // The resume point is in the refused segment: the window opens on it and says why it does not
+    // play, instead of an empty video area.
+    storeProgress(QString(), QStringLiteral("10:10:30"), 50);
+    open(videos);
+    QCOMPARE(checked("groupBox_videoList"), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(errorShown(), 10000);
+    QCOMPARE(m_players->createdCount(), 0);
+    QCOMPARE(errorHint(), QStringLiteral("The service refused this recording: locked\n"
+                                         "The other recordings of the list can still be chosen."));
+    QVERIFY(calls(QStringLiteral("record")).isEmpty());
+    // The other segment plays when chosen.
+    QTest::mouseClick(buttons("groupBox_videoList").at(0), Qt::LeftButton);
+    QCOMPARE(m_players->createdCount(), 1);
+    QCOMPARE(backend()->file(), classroomAddress(segment(videos.at(0))));
+    backend()->loadWith(600000);
+    QVERIFY(!errorShown());
 }
 
 void TestPlaybackWindow::tokenAfterCloseIsDropped()
@@ -979,7 +1069,127 @@ void TestPlaybackWindow::realPlayerOverHttp()
         return laterRange.match(request.headers.value(QStringLiteral("range"))).hasMatch();
     }));
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-playing"));
+    // Until the seek to the resumed position had landed, every report carried that position.
+    for (const ReportPlaybackWatchStatusModel::Call &call : reporter()->calls()) {
+        if (call.kind == ReportPlaybackWatchStatusModel::PlayerStateChangedCall && call.state >= 0
+            && call.state <= 5 && call.state != 4)
+            QVERIFY2(call.pod->value(1).toLongLong() >= 4000,
+                     qPrintable(QStringLiteral("%1 at %2").arg(call.state).arg(call.pod->value(1).toLongLong())));
+    }
     QCOMPARE(recordNow().section(QLatin1Char(' '), 3, 3), QStringLiteral("10"));
+}
+
+void TestPlaybackWindow::realPlayerGoesOnAndSwitchesDuringASeek()
+{
+    m_players.reset();
+    const QFileInfo six(QStringLiteral(NUV_CLIP6));
+    const QFileInfo ten(QStringLiteral(NUV_CLIP10));
+    QCOMPARE(six.absolutePath(), ten.absolutePath());
+    WebRoutes::registerMediaRoute(m_service, six.absolutePath());
+    VIDEO_DATA_INFO first = segment(QStringLiteral("c 10:00:00 6"));
+    first.url = QUrl(m_service.baseUrl() + WebRoutes::mediaPathPrefix() + six.fileName());
+    VIDEO_DATA_INFO second = segment(QStringLiteral("c 10:00:06 10"));
+    second.url = QUrl(m_service.baseUrl() + WebRoutes::mediaPathPrefix() + ten.fileName());
+    VideoListDialog::openPlaybackVideo(m_lesson, {first, second}, false, false, 2, "1", m_anchor.get(), {}, {});
+    VideoListDialog *window = VideoListDialog::instance();
+    window->resize(924, 500);
+    auto *duration = window->findChild<QLabel *>(QStringLiteral("label_duration"));
+    auto *slider = window->findChild<QSlider *>(QStringLiteral("horizontalSlider"));
+    const auto playingPast = [slider, duration](const QString &length, int ms) {
+        return duration->text() == length && slider->value() >= ms
+               && formButtonShowsPause(slider->window());
+    };
+
+    // The first segment plays to its end, and the window goes on into the next one.
+    QTRY_VERIFY_WITH_TIMEOUT(playingPast(QStringLiteral("00:06"), 500), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(checked("groupBox_videoList") == 1 && playingPast(QStringLiteral("00:10"), 500), 20000);
+    QCOMPARE(calls(QStringLiteral("left")),
+             QStringList{QStringLiteral("left %1?u=%2 false").arg(first.url.toString()).arg(Me)});
+    QVERIFY(!errorShown());
+
+    // A seek is under way (the bar held down) when the viewer chooses the other segment.
+    const QPoint at(slider->width() * 4 / 5, slider->height() / 2);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(buttons("groupBox_videoList").at(0), Qt::LeftButton);
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(checked("groupBox_videoList"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(playingPast(QStringLiteral("00:06"), 500), 15000);
+    // And once more from its end into the next.
+    QTRY_VERIFY_WITH_TIMEOUT(checked("groupBox_videoList") == 1 && playingPast(QStringLiteral("00:10"), 500), 20000);
+    QVERIFY(!errorShown());
+    NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-next-segment"));
+}
+
+void TestPlaybackWindow::realStalledSourcesFailInBoundedTime()
+{
+    m_players.reset();
+    // One address never answers; the other announces 10^15 bytes and trickles the clip, so slowly
+    // that its first frame would take minutes (no read ever times out). Both are waited for at
+    // once: each ends on an error by the load bound, neither loads for ever.
+    const QString never = QStringLiteral("/stalled/never.mov");
+    m_service.setRoute(never, QString(), WebReply::raw(QByteArray()).withFault(WebReply::NeverAnswer));
+    QFile clip(QStringLiteral(NUV_CLIP10));
+    QVERIFY(clip.open(QIODevice::ReadOnly));
+    const QByteArray bytes = clip.readAll();
+    constexpr int HeadBytes = 1100; // the file's header and the start of its first frame
+    QTcpServer trickler;
+    QVERIFY(trickler.listen(QHostAddress::LocalHost));
+    QTimer trickle;
+    trickle.setInterval(500);
+    QList<QPointer<QTcpSocket>> held;
+    int sent = 0;
+    connect(&trickler, &QTcpServer::newConnection, &trickler, [&] {
+        while (QTcpSocket *socket = trickler.nextPendingConnection()) {
+            held << socket;
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                if (!socket->readAll().contains("\r\n\r\n") || held.first() != socket || sent > 0)
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: video/quicktime\r\n"
+                              "Content-Length: 1000000000000000\r\n\r\n"
+                              + bytes.left(HeadBytes));
+                sent = HeadBytes;
+                trickle.start();
+            });
+        }
+    });
+    connect(&trickle, &QTimer::timeout, &trickler, [&] {
+        if (!held.isEmpty() && held.first()) {
+            held.first()->write(bytes.mid(sent, 10));
+            sent += 10;
+        }
+    });
+    const QStringList sources{m_service.baseUrl() + never,
+                              QStringLiteral("http://127.0.0.1:%1/huge.mov").arg(trickler.serverPort())};
+    // GStreamer may give up on the silent one itself, about when the bound passes.
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^GStreamer; Unable to ")));
+    NuvTest::tolerateMessages(QtWarningMsg, QRegularExpression(QStringLiteral("^Error: \".+\"$")));
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::unique_ptr<NuvAVPlayer>> players;
+    std::vector<std::unique_ptr<QSignalSpy>> errors;
+    std::vector<std::unique_ptr<QSignalSpy>> loads;
+    for (const QString &source : sources) {
+        players.push_back(std::make_unique<NuvAVPlayer>(nullptr, QHash<QString, QVariant>()));
+        errors.push_back(std::make_unique<QSignalSpy>(players.back().get(), &NuvAVPlayer::error));
+        loads.push_back(std::make_unique<QSignalSpy>(players.back().get(), &NuvAVPlayer::loaded));
+        players.back()->setFile(source);
+        QVERIFY(players.back()->load());
+        players.back()->play();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(errors.at(0)->count() == 1 && errors.at(1)->count() == 1,
+                             NuvAVPlayer::LoadLimitMs + 15000);
+    QVERIFY2(clock.elapsed() < NuvAVPlayer::LoadLimitMs + 10000, qPrintable(QString::number(clock.elapsed())));
+    for (size_t i = 0; i < players.size(); ++i)
+        QCOMPARE(loads.at(i)->count(), 0);
+    // The trickle never ends by itself: the bound ended it.
+    QVERIFY(sent > HeadBytes);
+    const auto failure = errors.at(1)->first().first().value<NUVAVPlayerError>();
+    QCOMPARE(failure.error(), int(PlayNetworkError));
+    QCOMPARE(failure.ffmpegErrorString(), QStringLiteral("the source did not answer in time"));
+    trickle.stop();
+    players.clear();
+    m_service.clearRoutes();
+    NuvTest::clearToleratedMessages();
 }
 
 NUV_TEST_MAIN(TestPlaybackWindow)

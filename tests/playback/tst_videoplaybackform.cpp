@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -54,6 +55,10 @@ private slots:
     void startPosition();
     void playPosition_data();
     void playPosition();
+    void nextSourceFromTheStopReport();
+    void resumeReportsKeepTheStart();
+    void loadIsBounded();
+    void unplayableSource();
     void sourceLog();
     void encryptedSource_data();
     void encryptedSource();
@@ -301,6 +306,92 @@ void TestVideoPlaybackForm::playPosition()
     QCOMPARE(answer, position);
 }
 
+void TestVideoPlaybackForm::nextSourceFromTheStopReport()
+{
+    // As the playback window does: the end of one video chooses the next, from inside the
+    // player's own report (the scripted player goes on working after it, as GStreamer does).
+    connect(m_form, &VideoPlaybackForm::playStopped, m_form,
+            [this] { m_form->setFilePath(QStringLiteral("b"), 3000, false, nullptr); });
+    run({"file a 0", "load 10000", "state 1", "pos 9000", "clear", "status 7", "state 0"});
+    QCOMPARE(reports(), (QStringList{"0:9000:10000:a", "4:0:10000:a"}));
+    QCOMPARE(m_stopped->count(), 1);
+    QCOMPARE(m_players->createdCount(), 2);
+    // The player that ended goes from the event loop, its surface with it.
+    QPointer<QWidget> oldSurface = m_players->at(0)->widget();
+    QTRY_VERIFY(!m_players->at(0));
+    QTRY_VERIFY(oldSurface.isNull());
+    // The next video keeps the start position it was given until it reports its own.
+    qint64 position = -1;
+    QVERIFY(!m_form->getPlayPosition(&position));
+    QCOMPARE(position, qint64(3000));
+    run({"clear", "state 2"});
+    QCOMPARE(reports(), QStringList{"2:3000:10000:b"});
+}
+
+void TestVideoPlaybackForm::resumeReportsKeepTheStart()
+{
+    // The backend resets to 0 while it loads, and ticks before the seek to the start has landed.
+    run({"file a 6000", "pos 0", "load 10000"});
+    QCOMPARE(backend()->seeks(), QVector<qint64>{6000});
+    const QStringList calls = backend()->calls();
+    QVERIFY2(calls.indexOf(QStringLiteral("seek 6000")) < calls.indexOf(QStringLiteral("play")),
+             qPrintable(calls.join(QLatin1Char(','))));
+    qint64 position = -1;
+    QVERIFY(!m_form->getPlayPosition(&position));
+    QCOMPARE(position, qint64(6000));
+    QCOMPARE(child<QSlider>("horizontalSlider")->value(), 6000);
+    run({"state 1"});
+    QCOMPARE(reports(), (QStringList{"4:0:0:", "1:6000:10000:a"}));
+    // The seek lands; from then on the player's positions count.
+    run({"clear", "pos 6010", "pos 6400"});
+    QCOMPARE(reports(), (QStringList{"5:6000:10000:a", "1:6010:10000:a", "5:6400:10000:a"}));
+    QVERIFY(!m_form->getPlayPosition(&position));
+    QCOMPARE(position, qint64(6400));
+}
+
+void TestVideoPlaybackForm::loadIsBounded()
+{
+    // A source that never answers: the error page, as for a broken file, once the bound is over.
+    const QString hint = QStringLiteral("The video cannot be played. Error 3: the source did not answer in time");
+    NuvTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(hint)));
+    QElapsedTimer clock;
+    clock.start();
+    run({"file a 0", "status 2"});
+    auto *errorWidget = child<ErrorWidget>("errorWidget");
+    auto *spinner = m_form->findChild<WaitingSpinnerWidget *>();
+    QVERIFY(spinner->isSpinning());
+    QTRY_VERIFY_WITH_TIMEOUT(errorWidget->isVisible(), NuvAVPlayer::LoadLimitMs + 15000);
+    // Not before the bound (a coarse timer may come a few per cent early).
+    QVERIFY2(clock.elapsed() >= NuvAVPlayer::LoadLimitMs * 9 / 10, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(errorWidget->errorHint(), hint);
+    QVERIFY(!spinner->isSpinning());
+    QVERIFY(backend()->calls().contains(QStringLiteral("stop")));
+    QVERIFY(!child<QPushButton>("btn_play")->isEnabled());
+    QCOMPARE(m_stopped->count(), 0);
+}
+
+void TestVideoPlaybackForm::unplayableSource()
+{
+    run({"file a 0", "load 10000", "state 1", "pos 4200", "clear"});
+    m_form->showUnplayable(QStringLiteral("p"), 2000, QStringLiteral("This recording cannot be played. <b>no</b>"));
+    // The video left is reported, then nothing plays: no player, the reason on the error page.
+    QCOMPARE(reports(), QStringList{"4:4200:10000:a"});
+    QTRY_VERIFY(!m_players->last());
+    auto *errorWidget = child<ErrorWidget>("errorWidget");
+    QVERIFY(errorWidget->isVisible());
+    QCOMPARE(errorWidget->errorHint(), QStringLiteral("This recording cannot be played. <b>no</b>"));
+    QVERIFY(!child<QPushButton>("btn_play")->isEnabled());
+    QVERIFY(!child<QPushButton>("btn_bigPlay")->isVisible());
+    qint64 position = -1;
+    QVERIFY(!m_form->getPlayPosition(&position));
+    QCOMPARE(position, qint64(2000));
+    NuvTest::saveScreenshot(m_form, QStringLiteral("videoplaybackform-unplayable"));
+    // The next source brings the video page back.
+    run({"file b 0", "load 10000", "state 1"});
+    QVERIFY(!errorWidget->isVisible());
+    QVERIFY(child<QPushButton>("btn_play")->isEnabled());
+}
+
 void TestVideoPlaybackForm::sourceLog()
 {
     NuvTest::LogCapture log;
@@ -463,13 +554,25 @@ void TestVideoPlaybackForm::muteFade()
 
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(mute, Qt::LeftButton);
     int turnedAt = -1;
     if (clickDuringFade) {
-        QTRY_VERIFY(slider->value() > 5 && slider->value() < 35);
-        turnedAt = slider->value();
-        QTest::mouseClick(mute, Qt::LeftButton);
+        // The second click follows the fade's first step, whatever the load: a poll for a value
+        // inside a 100 ms fade can miss it altogether. (Clicked from the event loop, not inside
+        // the time line's own signal, as a user's click comes.)
+        auto turn = std::make_shared<QMetaObject::Connection>();
+        *turn = connect(slider, &QSlider::valueChanged, this, [&turnedAt, turn, mute, slider](int value) {
+            if (value <= 0)
+                return;
+            disconnect(*turn);
+            QTimer::singleShot(0, mute, [&turnedAt, mute, slider] {
+                turnedAt = slider->value();
+                QTest::mouseClick(mute, Qt::LeftButton);
+            });
+        });
     }
+    QTest::mouseClick(mute, Qt::LeftButton);
+    if (clickDuringFade)
+        QTRY_VERIFY(turnedAt > 0);
     QTRY_COMPARE(slider->value(), target);
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(backend()->volumes().last(), target);

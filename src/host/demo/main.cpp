@@ -55,6 +55,7 @@
 #include "demomodecards.h"
 #include "demomeetingdetail.h"
 #include "demoplayback.h"
+#include "demoplaythrough.h"
 #include "demoplayerform.h"
 #include "demosummary.h"
 #include "demostudentevaluation.h"
@@ -439,6 +440,14 @@ int main(int argc, char *argv[])
                        "built-in clip."),
         QStringLiteral("file"));
     parser.addOption(mediaOption);
+    const QCommandLineOption playAllOption(QStringLiteral("play-all"),
+        QStringLiteral("With --open playback or playback-locked: plays every segment of the window in turn, each to "
+                       "its end (the classroom list, then the camera list, again from the first until <seconds> have "
+                       "passed; 0 for one round), prints a line per segment and the resident memory after each "
+                       "round, and exits; 0 when every segment played or failed with its error page. Needs no "
+                       "display."),
+        QStringLiteral("seconds"));
+    parser.addOption(playAllOption);
     const QCommandLineOption modeCardsOption(QStringLiteral("mode-cards"),
         QStringLiteral("Opens the classroom-mode cards of both designs, with a button for the "
                        "teacher-camera recording tip, over the window; with --screenshot, the "
@@ -470,7 +479,7 @@ int main(int argc, char *argv[])
 
     // Without a display nothing would ever be seen, and the program would never end.
     const QString platform = QGuiApplication::platformName();
-    if (!parser.isSet(screenshotOption)
+    if (!parser.isSet(screenshotOption) && !parser.isSet(playAllOption)
         && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))) {
         return usageError(parser, QStringLiteral("no display (the %1 platform shows no window): add --screenshot "
                                                  "FILE to save a picture of the window instead, or run where "
@@ -729,11 +738,26 @@ int main(int argc, char *argv[])
         if (!lessonId)
             return usageError(parser, QStringLiteral("--open %1: %2 has no such recorded lesson").arg(entry, data.sourceName));
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
+        bool secondsOk = true;
+        const int playAll = parser.isSet(playAllOption) ? parser.value(playAllOption).toInt(&secondsOk) : -1;
+        if (!secondsOk || (parser.isSet(playAllOption) && playAll < 0))
+            return usageError(parser, QStringLiteral("--play-all: not a number of seconds"));
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();
         QWidget *page = window.get();
-        QTimer::singleShot(0, page, [page, lessonId, entry, file] {
+        QTimer::singleShot(0, page, [page, lessonId, entry, file, playAll] {
+            if (playAll >= 0) {
+                DemoPlayback::open(lessonId, page, [entry, page, playAll](QWidget *playback) {
+                    if (!playback) {
+                        printError(QStringLiteral("--open %1: the playback window did not open").arg(entry));
+                        QCoreApplication::exit(kExitFailure);
+                        return;
+                    }
+                    DemoPlayThrough::start(page, playAll, [](int code) { QCoreApplication::exit(code); });
+                });
+                return;
+            }
             if (file.isEmpty()) {
                 DemoPlayback::open(lessonId, page, {});
                 return;

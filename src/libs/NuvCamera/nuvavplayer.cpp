@@ -21,6 +21,8 @@ void registerPlayerTypes()
     Q_UNUSED(registered)
 }
 
+const char kLoadTimedOut[] = "the source did not answer in time";
+
 } // namespace
 
 NUVAVPlayerError::NUVAVPlayerError(emPlayError error, const QString &text)
@@ -44,6 +46,10 @@ NuvAVPlayer::NuvAVPlayer(QObject *parent, const QHash<QString, QVariant> &option
     , m_options(options)
 {
     registerPlayerTypes();
+    m_loadLimit = new QTimer(this);
+    m_loadLimit->setSingleShot(true);
+    m_loadLimit->setInterval(LoadLimitMs);
+    connect(m_loadLimit, &QTimer::timeout, this, &NuvAVPlayer::onLoadTimedOut);
     m_backend = NuvAVPlayerBackend::create(this);
     m_widget = m_backend->widget();
     connect(m_backend, &NuvAVPlayerBackend::stateChanged, this, &NuvAVPlayer::onBackendState);
@@ -87,9 +93,11 @@ bool NuvAVPlayer::load()
 {
     m_loaded = false;
     m_failed = false;
+    m_timedOut = false;
     m_seekPending = false;
     qCInfo(nuvCameraLog) << "load" << loggableSource(m_file) << "crypto" << m_cryptoMode;
     m_backend->load();
+    m_loadLimit->start();
     return true;
 }
 
@@ -164,6 +172,7 @@ bool NuvAVPlayer::usePcmPlayer() const
 
 void NuvAVPlayer::stop()
 {
+    m_loadLimit->stop();
     m_backend->stop();
 }
 
@@ -206,6 +215,7 @@ void NuvAVPlayer::onBackendStatus(emPlayMediaStatus status)
     // A local file goes from loading straight to buffered.
     if (!m_loaded && !m_failed && (status == LoadedMedia || status == BufferedMedia)) {
         m_loaded = true;
+        m_loadLimit->stop();
         emit loaded();
     }
 }
@@ -221,7 +231,25 @@ void NuvAVPlayer::onBackendPosition(qint64 position)
 
 void NuvAVPlayer::onBackendError(int code, const QString &text)
 {
+    if (m_timedOut) {
+        // The pipeline stopped under a load that had run out of time: the failure was told.
+        qCInfo(nuvCameraLog) << "error after the load timed out" << code;
+        return;
+    }
     m_failed = true;
+    m_loadLimit->stop();
     qCInfo(nuvCameraLog) << "error" << code << text;
     emit error(NUVAVPlayerError(static_cast<emPlayError>(code), text));
+}
+
+void NuvAVPlayer::onLoadTimedOut()
+{
+    if (m_loaded || m_failed)
+        return;
+    // A source that never answers, or announces more than it sends, would show "loading" for ever.
+    m_failed = true;
+    m_timedOut = true;
+    qCInfo(nuvCameraLog) << "load timed out" << loggableSource(m_file);
+    m_backend->stop();
+    emit error(NUVAVPlayerError(PlayNetworkError, QString::fromLatin1(kLoadTimedOut)));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+class QTimer;
 class QWidget;
 class NuvAVPlayerBackend;
 
@@ -72,6 +73,10 @@ class NuvAVPlayer : public QObject
 {
     Q_OBJECT
 public:
+    // How long a load may take before it fails with PlayNetworkError: a source that never answers,
+    // or stalls before its first frame, ends on an error instead of loading for ever.
+    static constexpr int LoadLimitMs = 30000;
+
     NuvAVPlayer(QObject *parent, const QHash<QString, QVariant> &options);
     ~NuvAVPlayer() override;
 
@@ -83,7 +88,7 @@ public:
     void setCryptoMode(bool crypto);
     void setCryptoHlsParam(const QByteArray &privateKey, const QByteArray &token, const QByteArray &auth);
     // Starts loading the source; false when it cannot be played (error() follows from the
-    // event loop).
+    // event loop). A load that has not come to loaded() within LoadLimitMs fails.
     bool load();
 
     void play();
@@ -124,8 +129,10 @@ private:
     void onBackendStatus(emPlayMediaStatus status);
     void onBackendPosition(qint64 position);
     void onBackendError(int code, const QString &text);
+    void onLoadTimedOut();
 
     NuvAVPlayerBackend *m_backend = nullptr;
+    QTimer *m_loadLimit = nullptr;
     QPointer<QWidget> m_widget;
     QHash<QString, QVariant> m_options;
     QString m_file;
@@ -134,4 +141,6 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
     bool m_seekPending = false;
+    // The load ran out of time; what the backend reports afterwards is its echo.
+    bool m_timedOut = false;
 };

@@ -26,6 +26,7 @@ void ScriptedPlayer::setMediaStatus(emPlayMediaStatus status)
         return;
     m_status = status;
     emit mediaStatusChanged(status);
+    keepWorking();
 }
 
 void ScriptedPlayer::setState(emPlayState state)
@@ -34,6 +35,7 @@ void ScriptedPlayer::setState(emPlayState state)
         return;
     m_state = state;
     emit stateChanged(state);
+    keepWorking();
 }
 
 void ScriptedPlayer::setDuration(qint64 ms)
@@ -42,12 +44,14 @@ void ScriptedPlayer::setDuration(qint64 ms)
         return;
     m_duration = ms;
     emit durationChanged(ms);
+    keepWorking();
 }
 
 void ScriptedPlayer::setPosition(qint64 ms)
 {
     m_position = ms;
     emit positionChanged(ms);
+    keepWorking();
 }
 
 void ScriptedPlayer::fail(int code, const QString &text)
@@ -55,6 +59,7 @@ void ScriptedPlayer::fail(int code, const QString &text)
     setMediaStatus(InvalidMedia);
     setState(StoppedState);
     emit errorOccurred(code, text);
+    keepWorking();
 }
 
 void ScriptedPlayer::loadWith(qint64 durationMs)
@@ -117,6 +122,19 @@ QByteArray ScriptedPlayer::token() const
 QByteArray ScriptedPlayer::auth() const
 {
     return m_auth;
+}
+
+int ScriptedPlayer::reportsSent() const
+{
+    return m_reportsSent;
+}
+
+void ScriptedPlayer::keepWorking()
+{
+    // GStreamer's objects go on with their own state once a signal has returned; so does this one,
+    // so that a receiver that deletes the player inside the signal is caught (ASan: use after free).
+    ++m_reportsSent;
+    m_lastReported = {m_state, m_status, m_position};
 }
 
 QWidget *ScriptedPlayer::widget()

@@ -46,6 +46,8 @@ public:
     QVector<int> volumes() const;
     QVector<qreal> rates() const;
     QString file() const;
+    // How many reports (signals) it has sent.
+    int reportsSent() const;
     bool cryptoMode() const;
     QByteArray privateKey() const;
     QByteArray token() const;
@@ -69,7 +71,19 @@ public:
     qint64 duration() const override;
 
 private:
+    struct Report
+    {
+        emPlayState state;
+        emPlayMediaStatus status;
+        qint64 position;
+    };
+
+    // Runs after every signal it sends, as the real pipeline does.
+    void keepWorking();
+
     QPointer<QWidget> m_widget;
+    int m_reportsSent = 0;
+    Report m_lastReported{StoppedState, NoMedia, 0};
     emPlayState m_state = StoppedState;
     emPlayMediaStatus m_status = NoMedia;
     qint64 m_position = 0;

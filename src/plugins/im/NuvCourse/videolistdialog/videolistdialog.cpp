@@ -123,6 +123,9 @@ void VideoListDialog::openPlaybackVideo(const QSharedPointer<NuvEngine::Snapshot
         m_instance->m_watchStatusModel->reportData(m_instance->m_currentUrl, true);
     }
     VideoListDialog *window = m_instance;
+    // The lists are built anew: the video still in the player belongs to the old ones, and no
+    // progress is kept for it until a video of the new lists is in the player.
+    window->m_loadedIndex = -1;
     window->m_videos = videos;
     window->m_showWatermark = showWatermark;
     window->m_pod = pod;
@@ -660,6 +663,7 @@ void VideoListDialog::playChosen(int index, bool camera)
         return;
     }
     m_ui->widget_left->setFilePath(address, m_startPosition, m_antiRecord, nullptr);
+    setLoadedVideo(index, camera);
     m_currentUrl = address;
     m_watchStatusModel->setUrlToContextInfo(address, index, m_lessonId, entry.fileId);
     if (m_firstStatePending && (!camera || m_videoList.isEmpty())) {
@@ -720,13 +724,17 @@ void VideoListDialog::requestM3u8Token(int index, const VideoItemInfo &entry, bo
 void VideoListDialog::onM3u8Token(const PlaybackM3u8Token &reply, quint64 choice, int index,
                                   const VideoItemInfo &entry, bool camera, qint64 startPosition)
 {
-    if (!reply.ok) {
-        qCInfo(nuvCourseLog) << "playlist token refused: the video stays unloaded";
-        return;
-    }
     if (choice != m_choiceSerial) {
         // Another video was chosen since: this reply would replace it.
         qCInfo(nuvCourseLog) << "playlist token of an earlier choice dropped";
+        return;
+    }
+    if (!reply.ok) {
+        // The choice points at the refused video: the one before it no longer plays, and the
+        // viewer reads why this one does not, and that the others of the list still may.
+        qCInfo(nuvCourseLog) << "playlist token refused: the video stays unloaded";
+        m_loadedIndex = -1;
+        m_ui->widget_left->showUnplayable(protectedAddress(entry), startPosition, refusalText(reply, camera));
         return;
     }
     M3u8Info info;
@@ -737,12 +745,29 @@ void VideoListDialog::onM3u8Token(const PlaybackM3u8Token &reply, quint64 choice
     info.auth = reply.auth.toUtf8();
     const QString address = protectedAddress(entry);
     m_ui->widget_left->setFilePath(address, startPosition, m_antiRecord, &info);
+    setLoadedVideo(index, camera);
     m_currentUrl = address;
     m_watchStatusModel->setUrlToContextInfo(address, index, m_lessonId, entry.fileId);
     if (m_firstStatePending && (!camera || m_videoList.isEmpty())) {
         m_firstStatePending = false;
         sendOpeningStatus(entry, address);
     }
+}
+
+QString VideoListDialog::refusalText(const PlaybackM3u8Token &reply, bool camera) const
+{
+    QString text = reply.errorText.trimmed().isEmpty()
+                       ? qtTrId("ID_videolistdialog_RecordingNotGranted")
+                       : qtTrId("ID_videolistdialog_RecordingRefused").arg(reply.errorText.trimmed());
+    if ((camera ? m_camVideoList : m_videoList).size() + (camera ? m_videoList : m_camVideoList).size() > 1)
+        text += QLatin1Char('\n') + qtTrId("ID_videolistdialog_ChooseAnotherSegment");
+    return text;
+}
+
+void VideoListDialog::setLoadedVideo(int index, bool camera)
+{
+    m_loadedIndex = index;
+    m_loadedCamera = camera;
 }
 
 // Watch progress ------------------------------------------------------------------------------
@@ -754,9 +779,12 @@ void VideoListDialog::onSyncTimeout()
 
 void VideoListDialog::recordPlaybackData(bool)
 {
-    const QVector<VideoItemInfo> &list = m_videoListActive ? m_videoList : m_camVideoList;
-    const QString channel = m_videoListActive ? QString() : QString::fromLatin1(kCameraChannel);
-    if (m_currentIndex < 0 || m_currentIndex >= list.size())
+    // Only the video in the player counts: while a protected one waits for its token the one
+    // before it still plays, and a refused one plays nothing.
+    const QVector<VideoItemInfo> &list = m_loadedCamera ? m_camVideoList : m_videoList;
+    const QString channel = m_loadedCamera ? QString::fromLatin1(kCameraChannel) : QString();
+    const int index = m_loadedIndex;
+    if (index < 0 || index >= list.size())
         return;
     if (!refreshLessonIds())
         return;
@@ -769,7 +797,7 @@ void VideoListDialog::recordPlaybackData(bool)
 
     qint64 position = 0;
     const bool ended = m_ui->widget_left->getPlayPosition(&position);
-    const VideoItemInfo &current = list.at(m_currentIndex);
+    const VideoItemInfo &current = list.at(index);
     VIDEO_PLAYBACK_INFO record;
     record.playNewTime = current.startTime.addSecs(position / 1000);
     record.playTime = m_playClock.elapsed() / 1000;
@@ -788,8 +816,8 @@ void VideoListDialog::recordPlaybackData(bool)
         sum = 1;
     qCInfo(nuvCourseLog) << "position" << position;
     if (ended) {
-        const bool last = m_currentIndex == list.size() - 1;
-        record.playNewTime = last ? list.first().startTime : list.at(m_currentIndex + 1).startTime;
+        const bool last = index == list.size() - 1;
+        record.playNewTime = last ? list.first().startTime : list.at(index + 1).startTime;
     }
     record.videoSumTime = sum;
     watched = std::min(watched, sum);

@@ -108,6 +108,10 @@ private:
     void requestM3u8Token(int index, const VideoItemInfo &entry, bool camera);
     void onM3u8Token(const PlaybackM3u8Token &reply, quint64 choice, int index, const VideoItemInfo &entry,
                      bool camera, qint64 startPosition);
+    // The player shows the list's entry now (after its token, for a protected one).
+    void setLoadedVideo(int index, bool camera);
+    // Why a protected video does not play, for the player's error page.
+    QString refusalText(const PlaybackM3u8Token &reply, bool camera) const;
     void raiseWatermark();
     void recordPlaybackData(bool);
     // Takes the ids of m_lesson; false (logged) without a lesson.
@@ -124,6 +128,10 @@ private:
     QButtonGroup *m_videoGroup = nullptr;
     QButtonGroup *m_camVideoGroup = nullptr;
     int m_currentIndex = -1;
+    // The entry whose video is in the player, -1 for none; the chosen one (m_currentIndex) may
+    // still wait for its token.
+    int m_loadedIndex = -1;
+    bool m_loadedCamera = false;
     bool m_camReportEnabled = false;
     QSharedPointer<NuvEngine::SnapshotLesson> m_lesson;
     bool m_showWatchRule = false;

@@ -36,8 +36,11 @@ PlaybackM3u8Token VideoListRequests::readM3u8Token(const std::shared_ptr<NuvNetw
     PlaybackM3u8Token reply;
     // The service's own rule: errno 1 is the only success.
     reply.ok = result && result->isSuccess();
-    if (!reply.ok)
+    if (!reply.ok) {
+        if (result && result->networkSuccess())
+            reply.errorText = result->webErrorMsg();
         return reply;
+    }
     const QJsonObject data = result->getDataJsonObject();
     reply.token = textMember(data, QStringLiteral("token"));
     reply.auth = textMember(data, QStringLiteral("auth"));

@@ -14,6 +14,8 @@ class QObject;
 struct PlaybackM3u8Token
 {
     bool ok = false;
+    // The service's reason for a refusal (its "error" text), empty for a transport failure.
+    QString errorText;
     QString token;
     QString auth;
     QByteArray publicKey;

@@ -157,16 +157,11 @@ void VideoPlaybackForm::setFilePath(const QString &filePath, qint64 startPositio
     // Classroom addresses carry the user in their query: the log keeps scheme, host and path.
     qCInfo(nuvCourseLog) << "filepath" << NuvAVPlayer::loggableSource(filePath);
     attachPlayer();
-    if (oldPlayer) {
-        oldPlayer->stop();
-        if (QWidget *oldVideo = oldPlayer->widget()) {
-            oldVideo->removeEventFilter(this);
-            oldVideo->deleteLater();
-        }
-        delete oldPlayer;
-    }
+    if (oldPlayer)
+        dropPlayer(oldPlayer);
 
     m_startPosition = startPosition;
+    m_holdStartPosition = startPosition > 0;
     if (!m3u8Info || m3u8Info->fileUrl.isEmpty()) {
         m_player->setFile(filePath);
     } else {
@@ -179,15 +174,24 @@ void VideoPlaybackForm::setFilePath(const QString &filePath, qint64 startPositio
     showLoading();
 }
 
-void VideoPlaybackForm::attachPlayer()
+void VideoPlaybackForm::dropPlayer(NuvAVPlayer *player)
 {
-    m_ui->horizontalSlider->setValue(0);
-    m_ui->label_duration->setText(NuvAVPlayer::formatTime(0, false));
+    player->stop();
+    if (QWidget *video = player->widget()) {
+        video->removeEventFilter(this);
+        video->hide();
+        video->deleteLater();
+    }
+    // The next source is often chosen from this player's own end-of-media report, and its pipeline
+    // may still post to it: it goes from the event loop, never from inside its signal.
+    player->deleteLater();
+}
 
-    QWidget *video = m_player->widget();
-    video->setParent(m_ui->video_container);
+void VideoPlaybackForm::installPageStack(QWidget *videoPage)
+{
+    videoPage->setParent(m_ui->video_container);
     m_ui->btn_bigPlay->setFixedSize(kBigPlaySize, kBigPlaySize);
-    auto *centre = new QHBoxLayout(video);
+    auto *centre = new QHBoxLayout(videoPage);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addStretch();
     centre->addWidget(m_ui->btn_bigPlay);
@@ -195,13 +199,51 @@ void VideoPlaybackForm::attachPlayer()
 
     auto *stack = new QStackedLayout;
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(video);
+    stack->addWidget(videoPage);
     stack->addWidget(m_ui->errorWidget);
     stack->addWidget(m_recordNotice);
     delete m_ui->video_container->layout();
     m_ui->video_container->setLayout(stack);
     m_pageStack = stack;
+}
 
+void VideoPlaybackForm::showUnplayable(const QString &filePath, qint64 startPosition, const QString &text)
+{
+    m_seekToStartPending = true;
+    emitPlayStatus(SourceSwitchedCause);
+    m_filePath = filePath;
+    m_position = startPosition;
+    m_startPosition = startPosition;
+    m_holdStartPosition = false;
+    m_sourceLoaded = false;
+    m_sourceFailed = true;
+    qCInfo(nuvCourseLog) << "unplayable" << NuvAVPlayer::loggableSource(filePath);
+    if (NuvAVPlayer *oldPlayer = m_player) {
+        disconnect(oldPlayer, nullptr, this, nullptr);
+        m_player = nullptr;
+        dropPlayer(oldPlayer);
+    }
+    // An empty video page, so that the big play button has a home while no player exists.
+    auto *blank = new QWidget;
+    blank->setObjectName(QStringLiteral("noVideo"));
+    installPageStack(blank);
+    m_ui->btn_bigPlay->hide();
+    m_ui->horizontalSlider->setValue(0);
+    m_ui->label_duration->setText(NuvAVPlayer::formatTime(0, false));
+    setControlsEnabled(false);
+    setPlayButtonsLook(false);
+    m_ui->errorWidget->setErrorHint(text, m_ui->video_container->size());
+    setCurrentPage(ErrorPage);
+    hideLoading();
+}
+
+void VideoPlaybackForm::attachPlayer()
+{
+    m_ui->horizontalSlider->setValue(0);
+    m_ui->label_duration->setText(NuvAVPlayer::formatTime(0, false));
+
+    QWidget *video = m_player->widget();
+    installPageStack(video);
     video->installEventFilter(this);
 
     m_player->setUsePcmPlayer(false);
@@ -245,7 +287,7 @@ bool VideoPlaybackForm::getPlayPosition(qint64 *position)
 {
     // Until the source has loaded, and on its error page, the place to come back to is where it
     // was to start: "ended" would move the viewer on to the next video.
-    if (!m_player || !m_sourceLoaded || m_sourceFailed) {
+    if (!m_player || !m_sourceLoaded || m_sourceFailed || m_holdStartPosition) {
         *position = qMax<qint64>(m_startPosition, 0);
         return false;
     }
@@ -267,18 +309,24 @@ void VideoPlaybackForm::onLoaded()
     setCurrentPage(VideoPage);
     const qint64 duration = m_player->duration();
     m_ui->horizontalSlider->setRange(0, int(duration));
+    if (m_holdStartPosition && !m_ui->horizontalSlider->isSliderDown())
+        m_ui->horizontalSlider->setValue(int(qMin(m_startPosition, duration)));
     m_ui->label_duration->setText(NuvAVPlayer::formatTime(duration, false));
     m_sourceLoaded = true;
     setControlsEnabled(true);
     m_player->setVolume(m_ui->horizontalSlider_volume->value());
     m_ui->btn_bigPlay->hide();
-    m_player->play();
     m_duration = duration;
     m_seekLimit = duration;
+    // Seek first, so that the video does not start from its beginning; until the seek has landed
+    // every report carries the start position.
     if (m_startPosition > 0 && m_startPosition <= duration && m_seekToStartPending) {
-        m_player->seek(m_startPosition);
         m_seekToStartPending = false;
+        m_player->seek(m_startPosition);
+    } else {
+        m_holdStartPosition = false;
     }
+    m_player->play();
 }
 
 void VideoPlaybackForm::onError(const NUVAVPlayerError &error)
@@ -309,14 +357,17 @@ void VideoPlaybackForm::onStateChanged(emPlayState state)
         hideLoading();
     }
 
+    m_playerState = state;
     if (state == StoppedState) {
         m_ui->horizontalSlider->setValue(m_ui->horizontalSlider->maximum());
-        emit playStopped();
-    }
-    m_playerState = state;
-    emitPlayStatus();
-    if (state == StoppedState)
+        // The stop report carries the last position; then the position starts again. playStopped
+        // comes last: its receiver may load the next source, whose start position must stay.
+        emitPlayStatus();
         m_position = 0;
+        emit playStopped();
+        return;
+    }
+    emitPlayStatus();
     if (m_playLocked && state == PlayingState)
         m_player->pause(true);
 }
@@ -352,6 +403,9 @@ void VideoPlaybackForm::onMediaStatusChanged(emPlayMediaStatus status)
 
 void VideoPlaybackForm::onPositionChanged(qint64 newPos)
 {
+    // The backend starts a source at 0 while the seek to the start position is under way.
+    if (m_holdStartPosition)
+        newPos = m_startPosition;
     if (!m_ui->horizontalSlider->isSliderDown())
         m_ui->horizontalSlider->setValue(int(newPos));
     m_position = newPos;
@@ -361,7 +415,13 @@ void VideoPlaybackForm::onPositionChanged(qint64 newPos)
 
 void VideoPlaybackForm::onSeekFinished(qint64 newPosInMs)
 {
-    Q_UNUSED(newPosInMs)
+    if (m_holdStartPosition) {
+        // The start seek has landed: from now on the player's own positions count.
+        m_holdStartPosition = false;
+        m_position = newPosInMs;
+        if (!m_ui->horizontalSlider->isSliderDown())
+            m_ui->horizontalSlider->setValue(int(newPosInMs));
+    }
     emitPlayStatus();
 }
 
@@ -472,6 +532,8 @@ void VideoPlaybackForm::onPlayClicked()
 
 void VideoPlaybackForm::onStartSeek(int value, bool isMouseRelease)
 {
+    // The viewer's own seek replaces the start position.
+    m_holdStartPosition = false;
     if (!isMouseRelease)
         emitPlayStatus(SeekingCause);
     if (m_player)

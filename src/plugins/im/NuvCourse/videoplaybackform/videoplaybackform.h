@@ -56,6 +56,9 @@ public:
     // Drops the current player and plays the source in a new one from the start position (ms);
     // with an m3u8 record whose address is set, the source is an encrypted stream.
     void setFilePath(const QString &filePath, qint64 startPosition, bool antiRecord, M3u8Info *m3u8Info);
+    // Drops the current player and shows, instead of the source, the text that says why it cannot
+    // be played (its token was refused); the position to resume from stays the start position.
+    void showUnplayable(const QString &filePath, qint64 startPosition, const QString &text);
     // False once the viewer has used up the allowed viewings: the player is held paused.
     void setPlayEnabled(bool enabled);
     // The playback window switched to or from full screen.
@@ -99,6 +102,10 @@ private:
     enum EnStatusCause { NoCause, SeekingCause, SourceSwitchedCause, PositionTickCause };
 
     void attachPlayer();
+    // A new page stack on the video container: the video page, the error page, the notice.
+    void installPageStack(QWidget *videoPage);
+    // Stops a player that is no longer the current one and lets it go.
+    void dropPlayer(NuvAVPlayer *player);
     void emitPlayStatus(EnStatusCause cause = NoCause);
     void jumpBy(int deltaMs);
     void setControlsEnabled(bool enabled);
@@ -135,4 +142,6 @@ private:
     // resume point is the start position it was given.
     bool m_sourceLoaded = false;
     bool m_sourceFailed = false;
+    // A resumed source: its reports carry the start position until the seek to it has landed.
+    bool m_holdStartPosition = false;
 };
