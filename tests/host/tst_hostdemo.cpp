@@ -1,6 +1,7 @@
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
 #include "demo/samplemeeting.h"
+#include "demo/demowebstore.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSize>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -393,12 +395,51 @@ private slots:
         const ContactsEngine::NicknameMap now = contacts->getClusterMemberNicknames(
             algebra, {kTeacher, kStudent, kPriya}, {}, false, true);
         QCOMPARE(now.size(), size_t(2));
-        QCOMPARE(now.at(kTeacher), QStringLiteral("Ms Hart"));
-        QCOMPARE(now.at(kStudent), QStringLiteral("Tom B."));
+        QCOMPARE(now.at(kTeacher), QStringLiteral("Lena Hart"));
+        QCOMPARE(now.at(kStudent), QStringLiteral("Tom Baker"));
         QCOMPARE(arrived.count(), 0);
         QVERIFY(arrived.wait(kWaitMs));
         QCOMPARE(contacts->getClusterMemberNicknames(algebra, {kPriya}).at(kPriya),
                  QStringLiteral("Priya S."));
+    }
+
+    // One name per person in the host's data: the users, every course's members and the sample
+    // meeting's people; a lesson's assistants are those its data gives it.
+    void onePersonOneName()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleDataPod &data = loaded.data;
+        QHash<quint64, QSet<QString>> names;
+        for (const SampleUserPod &user : data.users)
+            names[user.uid].insert(user.nickname);
+        for (const SampleCoursePod &course : data.courses) {
+            for (const SampleMemberPod &member : course.members)
+                names[member.uid].insert(member.nickname);
+        }
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::fillEngines(data, *data.user("teacher"));
+        SampleMeeting::addTo(data, *data.user("teacher"), service);
+        for (quint64 uid : SampleMeeting::friends())
+            names[uid].insert(ContactsEngine::instance()->getUserInfo(uid)->nickname());
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            QVERIFY2(it.value().size() == 1, qPrintable(QStringLiteral("%1 is named %2").arg(it.key())
+                                                            .arg(QStringList(it.value().values()).join(", "))));
+        }
+
+        const quint64 moonPhases = 8800000000000010021ULL;
+        QList<quint64> assistants;
+        QFuture<LessonListenerMap> fetched =
+            CourseEngine::instance()->getLessonListeners(kSchool, 8800000000000000103ULL, moonPhases, true);
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.isFinished(), kWaitMs);
+        if (const LessonListenerMap listeners = fetched.result()) {
+            for (const LessonListenerPtr &listener : listeners->values()) {
+                if (listener && listener->role == LessonRoleAssistant)
+                    assistants.append(listener->uid);
+            }
+        }
+        QCOMPARE(assistants, QList<quint64>{kOkafor});
     }
 
     // Ids above 2^53 survive exactly from the file into the engines.
@@ -558,13 +599,22 @@ private slots:
         QCOMPARE(record.value("data").toObject().value("showClassVideo"), QJsonValue(false));
         QCOMPARE(post("addCourse").value("error_info").toObject().value("errno").toInt(), 1);
 
-        // The courseware page names the lesson and its course from the data set.
-        std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(
-            QUrl(service.baseUrl() + WebRoutes::coursewarePagePath() + "?classId=" + QString::number(kSystemsOfEquations)))));
-        QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
-        QVERIFY(page->isFinished() || pageFinished.wait(kWaitMs));
-        const QByteArray html = page->readAll();
+        // The courseware page names the lesson and its course from the data set; the blackboard of
+        // an ended class is not promised for later.
+        const auto coursewarePage = [&](quint64 lessonId) {
+            std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(
+                QUrl(service.baseUrl() + WebRoutes::coursewarePagePath() + "?classId=" + QString::number(lessonId)))));
+            QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
+            if (!page->isFinished())
+                pageFinished.wait(kWaitMs);
+            return page->readAll();
+        };
+        const QByteArray html = coursewarePage(kSystemsOfEquations);
         QVERIFY2(html.contains(R"({"course":"Algebra I","lesson":"Systems of equations"})"), html.constData());
+        QVERIFY2(html.contains("No blackboard writing was saved in this class."), html.constData());
+        QVERIFY2(!html.contains("once the class has ended"), html.constData());
+        const QByteArray toCome = coursewarePage(kQuadraticFormula);
+        QVERIFY2(toCome.contains("appears here once the class has ended"), toCome.constData());
 
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").first().fields.value("SID"),
@@ -1144,10 +1194,25 @@ private slots:
                                                       "of sample.json and may create nothing, so the create "
                                                       "buttons are not shown (try --user teacher)" << true;
         QTest::newRow("add lesson as a student") << QStringList{"--open", "add-lesson", "--user", "student"}
-                                                 << QByteArray() << 1
-                                                 << "--open add-lesson: the dialog did not open: the course page "
-                                                    "shows student no add-lesson button, as only the course's "
-                                                    "teachers and managers add lessons (try --user teacher)" << true;
+                                                 << QByteArray() << 2
+                                                 << "--open add-lesson: the course page shows student no "
+                                                    "add-lesson button, as only the course's teachers and "
+                                                    "managers add lessons (try --user teacher)" << true;
+        QTest::newRow("edit lesson as a student") << QStringList{"--open", "edit-lesson", "--user", "student"}
+                                                  << QByteArray() << 2
+                                                  << "--open edit-lesson: student only learns in the courses of "
+                                                     "sample.json and teaches no lesson to edit (try --user "
+                                                     "teacher)" << true;
+        // The teacher teaches the public course: a search finds her no class to register for.
+        QTest::newRow("public lesson search as its teacher") << QStringList{"--open", "public-lesson-search"}
+                                                             << QByteArray() << 2
+                                                             << "--open public-lesson-search: teacher is a member "
+                                                                "of every public course of sample.json, so a search "
+                                                                "finds no class to register for (try --user "
+                                                                "student)" << true;
+        QTest::newRow("student's rating as the teacher") << QStringList{"--open", "evaluation"} << QByteArray() << 2
+                                                         << "--open evaluation: teacher attends no started lesson "
+                                                            "as a student (try --user student)" << true;
     }
 
     void programRefuses()
@@ -1174,9 +1239,149 @@ private slots:
         QString errors;
         QCOMPARE(runProgram(arguments, &errors), exitCode);
         QVERIFY2(errors.contains(expected), qPrintable(errors));
-        if (exitCode == 2)
-            QVERIFY2(errors.contains("Usage:"), qPrintable(errors));
+        // A refusal says why and where to read the options, not the whole help.
+        if (exitCode == 2) {
+            QVERIFY2(errors.endsWith("\nTry 'nuvcourse-demo --help' for the options.\n"), qPrintable(errors));
+            QVERIFY2(!errors.contains("Usage:"), qPrintable(errors));
+        }
         QVERIFY(!QFile::exists(pictureFile));
+    }
+
+    // One running program keeps its web cookies on disk: a second store of the same folder is
+    // refused while the first holds it, and takes it over once the first is gone.
+    void webStoreHasOneProgram()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto first = std::make_unique<DemoWebStore>(folder.path());
+        QVERIFY(first->claim());
+        DemoWebStore second(folder.path());
+        QVERIFY(!second.claim());
+        QCOMPARE(second.holder(), QStringLiteral("process %1").arg(QCoreApplication::applicationPid()));
+        first.reset();
+        QVERIFY(second.claim());
+        QVERIFY(second.holder().isEmpty());
+    }
+
+    // Two programs at once: the second says once that it keeps its cookies in memory, and neither
+    // meets a locked cookie database.
+    void secondProgramKeepsCookiesInMemory()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        QProcessEnvironment env = programEnvironment();
+        env.insert("XDG_DATA_HOME", data.path());
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        // The first runs on a display of its own (Qt's VNC platform) until it is ended.
+        QProcessEnvironment shown = env;
+        shown.insert("QT_QPA_PLATFORM", QStringLiteral("vnc:size=800x600:port=%1").arg(port));
+        QProcess first;
+        first.setProcessEnvironment(shown);
+        first.start(QStringLiteral(NUV_DEMO_PROGRAM), QStringList());
+        QString firstErrors;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                firstErrors += QString::fromUtf8(first.readAllStandardError());
+                return firstErrors.contains("local web service listening") || first.state() == QProcess::NotRunning;
+            },
+            kProgramWaitMs));
+        QCOMPARE(first.state(), QProcess::Running);
+        QString errors;
+        const int code = run(QStringLiteral(NUV_DEMO_PROGRAM),
+                             {"--courseware-page", "--screenshot", m_dir.filePath(QStringLiteral("second.png"))}, env,
+                             &errors);
+        first.kill();
+        first.waitForFinished(kWaitMs);
+        firstErrors += QString::fromUtf8(first.readAllStandardError());
+        QCOMPARE(code, 0);
+        QCOMPARE(errors.count("this one keeps its cookies in memory"), 1);
+        QVERIFY2(!firstErrors.contains("in memory"), qPrintable(firstErrors));
+        QVERIFY2(!errors.contains("database is locked"), qPrintable(errors));
+    }
+
+    // With no display named at all, Qt's default platform would abort the program: it sees that
+    // first, prints its help as usual and refuses to start a window nobody sees.
+    void programWithoutAnyDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:" << QString();
+        QTest::newRow("no picture") << QStringList() << 2 << QString()
+                                    << "nuvcourse-demo: no display (neither DISPLAY nor WAYLAND_DISPLAY names one): "
+                                       "add --screenshot FILE";
+        QTest::newRow("VNC named") << QStringList() << 2 << QString() << "QT_QPA_PLATFORM=vnc:size=1400x900:port=5901";
+    }
+
+    void programWithoutAnyDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+
+        QProcessEnvironment env = programEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        QString errors;
+        QString printed;
+        QCOMPARE(run(QStringLiteral(NUV_DEMO_PROGRAM), arguments, env, &errors, &printed), exitCode);
+        QVERIFY2(printed.contains(output), qPrintable(printed));
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QVERIFY2(!errors.contains("xcb"), qPrintable(errors));
+    }
+
+    // The README's table of entries is the program's own: every entry and page that --help names
+    // has its row, and every row names an option, entry or page that --help names.
+    void readmeTableMatchesHelp()
+    {
+        QString errors;
+        QString printed;
+        QCOMPARE(run(QStringLiteral(NUV_DEMO_PROGRAM), {"--help"}, programEnvironment(), &errors, &printed), 0);
+        const QString help = printed.simplified();
+        const auto listAfter = [&help](const QString &head) {
+            const int at = help.indexOf(head);
+            if (at < 0)
+                return QSet<QString>();
+            const int from = at + head.size();
+            QString list = help.mid(from, help.indexOf(QLatin1Char('.'), from) - from);
+            list.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)")));
+            QSet<QString> names;
+            for (const QString &name : list.split(QLatin1Char(',')))
+                names.insert(name.trimmed());
+            return names;
+        };
+        const QSet<QString> helpEntries = listAfter(QStringLiteral("Entries: "));
+        const QSet<QString> helpPages = listAfter(QStringLiteral("Pages: "));
+        QVERIFY2(helpEntries.contains("create-course") && helpEntries.contains("evaluation"), qPrintable(help));
+        QVERIFY2(helpPages.contains("list") && helpPages.contains("class-window"), qPrintable(help));
+
+        QFile readme(QStringLiteral(NUV_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QRegularExpression row(QStringLiteral("^\\| `(--[a-z-]+)(?: ([a-z-]+))?[^`]*` \\|"));
+        QSet<QString> readmeEntries;
+        QSet<QString> readmePages;
+        while (!readme.atEnd()) {
+            const QString line = QString::fromUtf8(readme.readLine());
+            const QRegularExpressionMatch match = row.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString option = match.captured(1);
+            QVERIFY2(help.contains(option + QLatin1Char(' ')) || help.contains(option + QLatin1Char(',')),
+                     qPrintable(QStringLiteral("README names %1, which --help does not").arg(option)));
+            if (option == QLatin1String("--open"))
+                readmeEntries.insert(match.captured(2));
+            else if (option == QLatin1String("--lms-course"))
+                readmePages.insert(match.captured(2));
+        }
+        QCOMPARE(readmeEntries, helpEntries);
+        QCOMPARE(readmePages, helpPages);
     }
 };
 

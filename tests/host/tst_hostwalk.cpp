@@ -4,6 +4,7 @@
 #include "demo/demotheme.h"
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
+#include "demo/samplemeeting.h"
 
 #include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "calendarwidget/calendarwidget.h"
@@ -50,6 +51,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -184,6 +186,7 @@ private slots:
     void playsARecording();
     void evaluatesTheStudents();
     void deletesTheLesson();
+    void entriesOpenTheDataSetsLessons();
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
@@ -593,6 +596,27 @@ void TestHostWalk::deletesTheLesson()
     QTRY_VERIFY_WITH_TIMEOUT(!lessonRow(view->model(), m_lessonId).isValid(), kStepMs);
     QVERIFY(!CourseEngine::instance()->snapshotLesson(m_lessonId));
     NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-deleted"));
+}
+
+// The host's entries open lessons of the data set: the web-live QR code carries a lesson the
+// course engine holds, and the lesson form edits a lesson the user teaches, never the meeting.
+void TestHostWalk::entriesOpenTheDataSetsLessons()
+{
+    SampleMeeting::addTo(m_data, *m_data.user(m_data.signedInKey), m_service);
+    const QUrlQuery live(QUrl(DemoCreateEntries::sampleWebLiveUrl()).query());
+    const quint64 liveLessonId = live.queryItemValue(QStringLiteral("classId")).toULongLong();
+    QVERIFY2(CourseEngine::instance()->snapshotLesson(liveLessonId), qPrintable(DemoCreateEntries::sampleWebLiveUrl()));
+
+    QVERIFY(DemoCreateEntries::openEditLesson(m_window.get()));
+    NuvCustomNormalWindow *window = nullptr;
+    QVERIFY(waitFor([&window] { return (window = lessonFormWindow()) != nullptr; }));
+    auto *model = window->findChild<CreateClassServiceModel *>();
+    QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), kStepMs);
+    NuvTest::saveScreenshot(window, QStringLiteral("hostwalk-edit-lesson-entry"));
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("The quadratic formula"));
+    window->close();
 }
 
 NUV_TEST_MAIN(TestHostWalk)

@@ -45,6 +45,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -365,9 +366,25 @@ void DemoCreateEntries::openWeixinQr(QWidget *parent)
 
 QString DemoCreateEntries::sampleWebLiveUrl()
 {
+    // The web live of a lesson of the data set: the public course's first lesson to come, as its
+    // detail shares it (else the first lesson to come of any course).
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    quint64 lessonId = 0;
+    for (const bool publicOnly : {true, false}) {
+        for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+            if (!course || (publicOnly && course->classType != ServerProxy::ClassTypePublic))
+                continue;
+            for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+                if (lesson && lesson->state == NuvEngine::LessonStateNotStarted && !lessonId)
+                    lessonId = lesson->lessonId;
+            }
+        }
+        if (lessonId)
+            break;
+    }
     // About a hundred characters, as the web API answers for a lesson's web live.
     return NuvUtils::urlSplicing({NuvEngine::CoreEngine::instance()->getWebBase(),
-                                  QStringLiteral("weblive/room?classId=18446744073709551001&region=0&from=share")});
+                                  QStringLiteral("weblive/room?classId=%1&region=0&from=share").arg(lessonId)});
 }
 
 bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit)
@@ -379,8 +396,20 @@ bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit
         const QVector<NuvEngine::SnapshotLessonPtr> lessons =
             courses->courseLessons(course->schoolId, course->courseId, true);
         if (lessons.isEmpty())
-            return false;
-        const NuvEngine::SnapshotLessonPtr lesson = lessons.first();
+            continue;
+        NuvEngine::SnapshotLessonPtr lesson = lessons.first();
+        if (asSearchHit) {
+            // A search finds a class to come that the user has not registered for: one of a
+            // course the user is no member of.
+            if (lesson->effectiveRole() != NuvEngine::LessonRoleNone)
+                continue;
+            const auto toCome = std::find_if(lessons.cbegin(), lessons.cend(), [](const NuvEngine::SnapshotLessonPtr &l) {
+                return l && l->state == NuvEngine::LessonStateNotStarted;
+            });
+            if (toCome == lessons.cend())
+                continue;
+            lesson = *toCome;
+        }
         if (!asSearchHit) {
             // As a lesson card opens it: in its own frame.
             LessonDetailDialogHelper::viewLesson(lesson, parent, 0);
@@ -445,9 +474,14 @@ bool DemoCreateEntries::openEditLesson(QWidget *parent)
     NuvEngine::SnapshotLessonPtr chosen;
     NuvEngine::SnapshotLessonPtr earliest;
     for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        // The lesson form edits the lessons of an ordinary course; meetings and public classes
+        // have forms of their own.
+        if (!course || course->classType != ServerProxy::ClassTypeNormal)
+            continue;
         for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
             if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted
-                || !NuvEngine::runsLessonRole(lesson->effectiveRole())) {
+                || lesson->lessonType == ServerProxy::ClassTypeMeeting
+                || lesson->effectiveRole() != NuvEngine::LessonRoleTeacher) {
                 continue;
             }
             if (!earliest || lesson->startTime < earliest->startTime)

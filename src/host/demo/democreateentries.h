@@ -36,7 +36,8 @@ public:
     // as the course pages build it (container, service model, view model); saving reaches the
     // local web service.
     static void openLmsCreateClass(QWidget *parent);
-    // The edit-lesson window of the earliest lesson not started yet that the signed-in user runs,
+    // The edit-lesson window of the earliest lesson not started yet that the signed-in user teaches
+    // in an ordinary course (never a meeting),
     // as the lesson detail dialog opens it; false when there is none.
     static bool openEditLesson(QWidget *parent);
     // The edit form of the sample's public course's first lesson that has not started, in its
@@ -49,6 +50,7 @@ public:
     // its framed dialog.
     static void openShareType(QWidget *parent);
     static void openWeixinQr(QWidget *parent);
+    // The web-live link of a lesson of the data set in the course engine.
     static QString sampleWebLiveUrl();
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",

@@ -495,7 +495,8 @@ WebRoutes::CoursewareNamesLookup coursewareNames(const SampleDataPod &data)
         courseNames.insert(course.courseId, course.name);
     auto names = std::make_shared<QHash<QString, WebRoutes::CoursewareNames>>();
     for (const SampleLessonPod &lesson : data.lessons)
-        names->insert(QString::number(lesson.lessonId), {lesson.name, courseNames.value(lesson.courseId)});
+        names->insert(QString::number(lesson.lessonId),
+                      {lesson.name, courseNames.value(lesson.courseId), lesson.state == NuvEngine::LessonStateEnded});
     return [names](const QString &classId) { return names->value(classId); };
 }
 

@@ -181,7 +181,7 @@ void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup na
     service.setRouteHandler(coursewarePagePath(), QString(), [namesOf](const WebRequestRecord &request) {
         const CoursewareNames names =
             namesOf ? namesOf(request.query.queryItemValue(QStringLiteral("classId"))) : CoursewareNames();
-        return WebReply::raw(CoursewarePage::html(names.lessonName, names.courseName), 200,
+        return WebReply::raw(CoursewarePage::html(names.lessonName, names.courseName, names.ended), 200,
                              "text/html; charset=utf-8");
     });
 }

@@ -35,6 +35,7 @@ struct CoursewareNames
 {
     QString lessonName;
     QString courseName;
+    bool ended = false; // the blackboard of an ended class is final
 };
 using CoursewareNamesLookup = std::function<CoursewareNames(const QString &classId)>;
 QString shareUrlPath();             // "/classroom/app/classFile/getShareUrl"
