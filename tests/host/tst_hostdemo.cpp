@@ -6,6 +6,7 @@
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessonevaluateinfo.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
 #include "coursemainwidget/coursemainrequests.h"
@@ -440,6 +441,44 @@ private slots:
             }
         }
         QCOMPARE(assistants, QList<quint64>{kOkafor});
+    }
+
+    // A lesson's details promise only what it has: its recording flags are known (never
+    // "unknown"), a lesson recorded and ended has its recording, and a lesson that has begun has an
+    // evaluation page, served with its name (the running one says it is still on).
+    void lessonsKeepTheirPromises()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleDataPod &data = loaded.data;
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(data, service);
+        SampleDataFiller::pointBaseAddressesAt(service.baseUrl());
+        SampleDataFiller::fillEngines(data, *data.user("teacher"));
+        CourseEngine *courses = CourseEngine::instance();
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        for (const SampleLessonPod &lesson : data.lessons) {
+            QVERIFY2(courses->isLessonVodHeld(lesson.lessonId), qPrintable(lesson.name));
+            if (lesson.recorded && lesson.state == LessonStateEnded) {
+                const bool has = std::any_of(data.recordings.cbegin(), data.recordings.cend(),
+                                             [&lesson](const SampleRecordingPod &r) { return r.lessonId == lesson.lessonId; });
+                QVERIFY2(has, qPrintable(lesson.name + " promises a recording"));
+            }
+            if (lesson.state == LessonStateNotStarted)
+                continue;
+            QFuture<LessonEvaluateInfoPtr> info = courses->lessonEvaluateInfo(courses->snapshotLesson(lesson.lessonId));
+            QTRY_VERIFY_WITH_TIMEOUT(info.isFinished(), kWaitMs);
+            QVERIFY2(info.result()->evaluateValid, qPrintable(lesson.name + ": " + info.result()->errorString));
+            std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(QUrl(info.result()->evaluateUrl))));
+            QSignalSpy finished(page.get(), &QNetworkReply::finished);
+            QVERIFY(page->isFinished() || finished.wait(kWaitMs));
+            QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            const QString html = QString::fromUtf8(page->readAll());
+            QVERIFY2(html.contains(lesson.name.toHtmlEscaped()), qPrintable(html));
+            QCOMPARE(html.contains("still on"), lesson.state == LessonStateInProgress);
+        }
     }
 
     // Ids above 2^53 survive exactly from the file into the engines.
