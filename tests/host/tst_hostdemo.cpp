@@ -333,12 +333,15 @@ private slots:
         QCOMPARE(info.result()->teacherUid, kOkafor);
         QCOMPARE(info.result()->length, qint64(60 * 60));
 
-        // A lesson marked as recorded has its recording flags held; the others have none.
+        // A lesson marked as recorded has its recording flags held; the others hold theirs too,
+        // all off (not recorded, rather than unknown).
         const QFuture<LessonVodPtr> recorded = courses->getLessonVod(kSchool, kAlgebra, kSystemsOfEquations);
         QVERIFY(recorded.isFinished() && recorded.result());
         QVERIFY(recorded.result()->recordEnabled());
         QVERIFY(courses->isLessonVodHeld(kSystemsOfEquations));
-        QVERIFY(!courses->isLessonVodHeld(kFactoring));
+        const QFuture<LessonVodPtr> plain = courses->getLessonVod(kSchool, kAlgebra, kFactoring);
+        QVERIFY(plain.isFinished() && plain.result());
+        QVERIFY(!plain.result()->recordEnabled() && !plain.result()->liveEnabled());
         // The first lesson to come records both ways and goes live, with a teacher and the two
         // assistants of its own.
         const QFuture<LessonVodPtr> planned = courses->getLessonVod(kSchool, kAlgebra, kQuadraticFormula);

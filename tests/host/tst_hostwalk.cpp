@@ -24,8 +24,11 @@
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
+#include "webservice/webroutes.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmessagebox.h"
@@ -187,6 +190,8 @@ private slots:
     void evaluatesTheStudents();
     void deletesTheLesson();
     void entriesOpenTheDataSetsLessons();
+    void classFormSavesToTheService_data();
+    void classFormSavesToTheService();
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
@@ -617,6 +622,54 @@ void TestHostWalk::entriesOpenTheDataSetsLessons()
     QVERIFY(name);
     QCOMPARE(name->text(), QStringLiteral("The quadratic formula"));
     window->close();
+}
+
+// The new-style class form of the host's entry opens over the first course of the data set, with
+// its teacher and class, and saves at the local web service; a class "now" starts at the server's
+// time plus the form's two-minute lead, as its model sends it.
+void TestHostWalk::classFormSavesToTheService_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("publishFlag");
+    QTest::newRow("publish") << "btnPublish" << 2;
+    QTest::newRow("save as draft") << "btnSaveDraft" << 0;
+}
+
+void TestHostWalk::classFormSavesToTheService()
+{
+    QFETCH(QString, button);
+    QFETCH(int, publishFlag);
+    const int before = m_service.requestsFor(WebRoutes::lmsClassCreatePath()).size();
+    DemoCreateEntries::openCreateClassForm(m_window.get());
+    LMSCreateClassViewNew *form = nullptr;
+    QVERIFY(waitFor([&form] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *found = top->isVisible() ? top->findChild<LMSCreateClassViewNew *>() : nullptr;
+            if (found)
+                form = found;
+        }
+        return form != nullptr;
+    }));
+    QPointer<QWidget> dialog(form->window());
+    QPushButton *save = nullptr;
+    QVERIFY(waitFor([&] {
+        save = visibleButton(form, button);
+        return save && save->isEnabled() && !NuvUtils::isCustomedDisabled(save);
+    }));
+    NuvTest::saveScreenshot(form->window(), QStringLiteral("hostwalk-class-form"));
+    const qint64 clicked = CoreEngine::instance()->getServerTimeSecs();
+    QTest::mouseClick(save, Qt::LeftButton);
+    const bool posted = waitFor([this, before] { return m_service.requestsFor(WebRoutes::lmsClassCreatePath()).size() == before + 1; });
+    QVERIFY2(posted, qPrintable(m_messages.join(QLatin1Char('|'))));
+    const WebRequestRecord request = m_service.requestsFor(WebRoutes::lmsClassCreatePath()).last();
+    const SampleUserPod *teacher = m_data.user(m_data.signedInKey);
+    QCOMPARE(request.fields.value(QStringLiteral("courseId")), QString::number(m_data.courses.first().courseId));
+    QCOMPARE(request.fields.value(QStringLiteral("teacherUid")), QString::number(teacher->uid));
+    QCOMPARE(request.fields.value(QStringLiteral("publishFlag")).toInt(), publishFlag);
+    const qint64 start = request.fields.value(QStringLiteral("startTime")).toLongLong();
+    QVERIFY2(start >= clicked + 120 && start <= CoreEngine::instance()->getServerTimeSecs() + 120,
+             qPrintable(QStringLiteral("start %1, clicked at %2").arg(start).arg(clicked)));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), kStepMs);
 }
 
 NUV_TEST_MAIN(TestHostWalk)

@@ -516,38 +516,24 @@ void DemoCreateEntries::openCreateCourse(QWidget *parent)
 
 void DemoCreateEntries::openCreateClassForm(QWidget *parent)
 {
+    // As the course pages open it for their first course: container, service model and view
+    // model, loaded from the course's own records (teacher, class, seats), saving to the local
+    // web service.
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
+    const quint64 courseId = all.isEmpty() || !all.first() ? 0 : all.first()->courseId;
+    const quint64 schoolId = courses->schoolIdOfCourse(courseId);
+
     auto *dialog = new NuvCustomNormalDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
-    auto *view = new LMSCreateClassViewNew(dialog);
-    view->setFixedSize(578, 720);
-    dialog->setCenterWidget(view, true);
-    LMSCreateClassLeftPartViewNew *form = view->getLeftPartView();
-    // Filled once ready, in the presenter's order.
-    AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(form, [form] {
-        const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
-        const QDateTime start(now.date().addDays(1), QTime(10, 0));
-        form->setClassName(QStringLiteral("Fractions and decimals"));
-        form->setMinimumStartDate(now.date());
-        form->setMaximumStartDate(now.date().addYears(1));
-        form->setStartDateTime(start);
-        form->updateDateTimeText(start, false);
-        form->setDurationRange(15 * 60, 6 * 3600);
-        form->setDefaultDuration(45 * 60, false, start.toSecsSinceEpoch());
-        form->setTeacherText(QStringLiteral("Ada Park"), QPixmap());
-        form->setStudentText(QStringLiteral("Maths 5B"), {}, {}, true);
-        NuvEngine::UnitInfoList units;
-        units << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{1, QStringLiteral("Unit 1: Fractions")})
-              << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{2, QStringLiteral("Unit 2: Decimals")});
-        form->setUnitList(units);
-        form->setCurrentUnit(units.first()->name);
-        form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
-                              Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6"))},
-                             {Org::SeatDetailResponsePod(12, 0, 0, QStringLiteral("1V12"))});
-        form->setCurrentSeatNum(QStringLiteral("1V6"));
-        form->updateSeatNumLabel(QStringLiteral("1V6"), QStringLiteral("1V6"));
-        form->resizeSeatNumPopup(true);
-    });
+    auto *container = new LMSCreateClassViewNew(dialog);
+    container->setFixedSize(578, 720);
+    auto *model = new LMSCreateClassServiceModel(schoolId, courseId, 0, QString(), container->getWebView(), container);
+    auto *viewModel = new LMSCreateClassViewModel(container, static_cast<CreateClassModel *>(model), container);
+    viewModel->initByEditContext(schoolId, courseId, 0, 0, true, false, EnClassStatusNone, false, 0);
+    QObject::connect(model, &ServiceBase::signalViewClosed, dialog, &QDialog::close);
+    dialog->setCenterWidget(container, true);
     dialog->show();
 }
 
