@@ -2,6 +2,7 @@
 #include "demo/sampledataloader.h"
 #include "demo/samplemeeting.h"
 #include "demo/demowebstore.h"
+#include "demo/samplelmspages.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -482,6 +483,48 @@ private slots:
             QVERIFY2(html.contains(lesson.name.toHtmlEscaped()), qPrintable(html));
             QCOMPARE(html.contains("still on"), lesson.state == LessonStateInProgress);
         }
+    }
+
+    // The learning-management pages show the course from the data set, in the module's look:
+    // its classes, its students' attendance and ratings (a student only their own), its plan.
+    void lmsPagesShowTheCourse()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        LocalWebService service;
+        QVERIFY(service.start());
+        WebRoutes::registerLmsPageRoutes(service, QJsonObject{{"display", 0}}, 0,
+                                         SampleLmsPages::bodiesOf(loaded.data, kAlgebra, kStudent));
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const auto page = [&](const QString &path) {
+            std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(service.baseUrl() + path))));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(kWaitMs);
+            return QString::fromUtf8(reply->readAll());
+        };
+        const QString list = page(WebRoutes::lmsCourseListPath());
+        for (const char *name : {"Linear equations", "Systems of equations", "Review and quiz"})
+            QVERIFY2(list.contains(QLatin1String(name)), qPrintable(list));
+        QVERIFY2(list.contains("#009265") && list.contains("#ids{display:none}") && list.contains("DejaVu Sans"),
+                 qPrintable(list));
+        const QString scores = page(WebRoutes::lmsScorePathPrefix() + "teacher");
+        QVERIFY2(scores.contains("<td>Tom Baker</td><td>3 of 3</td>") && scores.contains("<td>Jonas W.</td><td>2 of 3</td>"),
+                 qPrintable(scores));
+        const QString own = page(WebRoutes::lmsScorePathPrefix() + "student");
+        QVERIFY2(own.contains("Tom Baker") && !own.contains("Amira K."), qPrintable(own));
+        const QString plan = page(WebRoutes::lmsTeachPlanPath());
+        QVERIFY2(plan.contains("Linear equations, inequalities and quadratics") && plan.contains("The quadratic formula"),
+                 qPrintable(plan));
+
+        // Names from a data set are text, never markup.
+        const SampleDataLoadResult marked = SampleDataLoader::loadBytes(minimalWith("lessons/0/name", "A <b>bold</b> one"),
+                                                                        "marked.json", kNow);
+        QVERIFY2(marked.ok(), qPrintable(marked.error));
+        const WebRoutes::LmsPageBodies bodies = SampleLmsPages::bodiesOf(marked.data, 10, 0);
+        QVERIFY2(bodies.classes.contains("A &lt;b&gt;bold&lt;/b&gt; one") && !bodies.classes.contains("<b>"),
+                 qPrintable(bodies.classes));
     }
 
     // Ids above 2^53 survive exactly from the file into the engines.

@@ -22,6 +22,7 @@
 #include "asyncfuture/asyncfuture.h"
 #include "NuvCommonEngine/clusterinfo.h"
 #include "NuvCommonEngine/clustermemberinfo.h"
+#include "NuvCommonEngine/userinfo.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/courseheadmanager.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -539,24 +540,50 @@ void DemoCreateEntries::openCreateClassForm(QWidget *parent)
 
 void DemoCreateEntries::openOldCreateClassForm(QWidget *parent)
 {
+    // The values of a new class of the first course of the data set: the signed-in user
+    // teaches it, the course's assistants assist.
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
+    const QString courseName = all.isEmpty() || !all.first() ? QString() : all.first()->name;
+    const quint64 uid = NuvEngine::CoreEngine::instance()->getCurrentUid();
+    QString teacher;
+    QStringList assistants;
+    if (!all.isEmpty() && all.first()) {
+        const NuvEngine::ClusterID id(all.first()->courseId, NuvEngine::ClusterTypeCourse);
+        if (const NuvEngine::ClusterInfoPtr cluster = NuvEngine::ContactsEngine::instance()->getClusterInfo(id)) {
+            for (const NuvEngine::ClusterMemberInfoPtr &member : cluster->vaildMmembers()) {
+                if (!member)
+                    continue;
+                if (member->id() == uid)
+                    teacher = member->nickname();
+                else if (member->lessonIdentity() == NuvEngine::ClusterMemberInfo::LessonIdentityAssistant)
+                    assistants << member->nickname();
+            }
+        }
+    }
+    if (teacher.isEmpty()) {
+        if (const QSharedPointer<NuvEngine::UserInfo> me = NuvEngine::ContactsEngine::instance()->getUserInfo(uid))
+            teacher = me->nickname();
+    }
+
     auto *dialog = new NuvCustomNormalDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
     auto *view = new LMSCreateClassView(dialog);
     dialog->setCenterWidget(view, true);
     LMSCreateClassLeftPartView *form = view->getLeftPartView();
-    AsyncFuture::observe(view->getUIInitializedFuture()).subscribe(form, [form] {
+    AsyncFuture::observe(view->getUIInitializedFuture()).subscribe(form, [form, courseName, teacher, assistants] {
         const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
         const QDateTime start(now.date().addDays(1), QTime(10, 0));
-        form->setClassName(QStringLiteral("Fractions and decimals"));
+        form->setClassName(courseName);
         form->setMinimumStartDate(now.date());
         form->setMaximumStartDate(now.date().addYears(1));
         form->setStartDateTime(start);
         form->updateDateTimeText(start, false);
         form->setDurationRange(15 * 60, 6 * 3600);
         form->setDefaultDuration(45 * 60, false, 0);
-        form->setTeacherText(QStringLiteral("Ada Park"));
-        form->setAssistantNames({QStringLiteral("Tom"), QStringLiteral("Ann")});
+        form->setTeacherText(teacher);
+        form->setAssistantNames(assistants);
         form->setOnlineClassroomChecked(true);
         form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
                               Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6")),

@@ -26,6 +26,7 @@
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "NuvCommon/imsignalobject.h"
 #include "demowebstore.h"
+#include "samplelmspages.h"
 #include <QWebEngineProfile>
 #define NUV_DEMO_COURSEWARE_PAGE 1
 #endif
@@ -296,7 +297,7 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
     const SampleCoursePod &course = data.courses.first();
     WebRoutes::registerLmsPageRoutes(
         service, QJsonObject{{"display", 1}, {"content", QStringLiteral("Follow the service account for lesson reminders")}},
-        kSampleActivityId);
+        kSampleActivityId, SampleLmsPages::bodiesOf(data, course.courseId, uid));
     registerSampleActivity(service, uid);
     NuvEngine::CoreEngine::instance()->setShowWeChatServerAccountTip(true);
     const NuvEngine::ClusterID clusterId(course.courseId, NuvEngine::ClusterTypeCourse);
@@ -315,8 +316,10 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
         tab->setAttribute(Qt::WA_DontShowOnScreen);
     tab->show();
     LMSWebWidget *pages = tab->getLMSWebWidget();
+    // A user who only learns sees the student's score page, with their own row.
+    const QString role = data.learnsOnly(uid) ? QStringLiteral("student") : QStringLiteral("teacher");
     if (page == QLatin1String("score"))
-        pages->loadScoreUrl(course.courseId, QStringLiteral("teacher"), data.school.schoolId, QString());
+        pages->loadScoreUrl(course.courseId, role, data.school.schoolId, QString());
     else if (page == QLatin1String("teach-plan"))
         pages->loadTeachPlanUrl(course.courseId, data.school.schoolId);
     else
