@@ -25,8 +25,10 @@
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
 #include "NuvUtils/nuvutilswidgets.h"
+#include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
 #include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
 #include "webservice/webroutes.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
@@ -192,6 +194,7 @@ private slots:
     void entriesOpenTheDataSetsLessons();
     void classFormSavesToTheService_data();
     void classFormSavesToTheService();
+    void oldClassFormShowsTheDataSet();
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
@@ -670,6 +673,39 @@ void TestHostWalk::classFormSavesToTheService()
     QVERIFY2(start >= clicked + 120 && start <= CoreEngine::instance()->getServerTimeSecs() + 120,
              qPrintable(QStringLiteral("start %1, clicked at %2").arg(start).arg(clicked)));
     QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), kStepMs);
+}
+
+// The old-style class form of the host's entry holds a new class of the first course: its name,
+// the signed-in user as teacher and the course's assistant, all of the data set.
+void TestHostWalk::oldClassFormShowsTheDataSet()
+{
+    DemoCreateEntries::openOldCreateClassForm(m_window.get());
+    LMSCreateClassLeftPartView *form = nullptr;
+    QVERIFY(waitFor([&form] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = top->isVisible() ? top->findChild<LMSCreateClassLeftPartView *>() : nullptr)
+                form = found;
+        }
+        return form && !form->className().isEmpty();
+    }));
+    QCOMPARE(form->className(), m_data.courses.first().name);
+    const auto fieldTexts = [form] {
+        QStringList texts;
+        for (NuvListView *field : form->findChildren<NuvListView *>()) {
+            if (!field->model() || field->model()->rowCount() == 0)
+                continue;
+            // A field's record: its text first.
+            const auto record = field->model()->index(0, 0).data().value<QSharedPointer<OpaqueCommonPod>>();
+            if (record)
+                texts << record->value(1).toString();
+        }
+        return texts;
+    };
+    const bool named = waitFor([&] { return fieldTexts().contains(QStringLiteral("Lena Hart")); });
+    QVERIFY2(named, qPrintable(fieldTexts().join('|')));
+    QVERIFY2(fieldTexts().contains(QStringLiteral("Mr Okafor")), qPrintable(fieldTexts().join('|')));
+    NuvTest::saveScreenshot(form->window(), QStringLiteral("hostwalk-old-class-form"));
+    form->window()->close();
 }
 
 NUV_TEST_MAIN(TestHostWalk)
