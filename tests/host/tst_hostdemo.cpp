@@ -1054,6 +1054,11 @@ private slots:
         // The edit form of the first lesson not started yet, as the lesson detail dialog opens it.
         QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
+        // A public class the student is no member of, found by search.
+        QTest::newRow("public lesson search") << QStringList{"--user", "student", "--open", "public-lesson-search"}
+                                              << "NuvDialog \"Public class details\"" << QSize();
+        QTest::newRow("create class form") << QStringList{"--open", "create-class-form"}
+                                           << "NuvCustomNormalDialog \"Add a class\"" << QSize();
         // The after-class summary of the teacher's first ended lesson with students, as the main
         // page's evaluation and whiteboard buttons open it.
         QTest::newRow("summary") << QStringList{"--open", "summary"}
