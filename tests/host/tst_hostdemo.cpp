@@ -1,10 +1,13 @@
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
 #include "demo/samplemeeting.h"
+#include "demo/demowebstore.h"
+#include "demo/samplelmspages.h"
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessonevaluateinfo.h"
 #include "NuvUtils/nuvutils.h"
 #include "webservice/localwebservice.h"
 #include "webservice/webroutes.h"
@@ -27,6 +30,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSize>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -346,12 +350,15 @@ private slots:
         QCOMPARE(info.result()->teacherUid, kOkafor);
         QCOMPARE(info.result()->length, qint64(60 * 60));
 
-        // A lesson marked as recorded has its recording flags held; the others have none.
+        // A lesson marked as recorded has its recording flags held; the others hold theirs too,
+        // all off (not recorded, rather than unknown).
         const QFuture<LessonVodPtr> recorded = courses->getLessonVod(kSchool, kAlgebra, kSystemsOfEquations);
         QVERIFY(recorded.isFinished() && recorded.result());
         QVERIFY(recorded.result()->recordEnabled());
         QVERIFY(courses->isLessonVodHeld(kSystemsOfEquations));
-        QVERIFY(!courses->isLessonVodHeld(kFactoring));
+        const QFuture<LessonVodPtr> plain = courses->getLessonVod(kSchool, kAlgebra, kFactoring);
+        QVERIFY(plain.isFinished() && plain.result());
+        QVERIFY(!plain.result()->recordEnabled() && !plain.result()->liveEnabled());
         // The first lesson to come records both ways and goes live, with a teacher and the two
         // assistants of its own.
         const QFuture<LessonVodPtr> planned = courses->getLessonVod(kSchool, kAlgebra, kQuadraticFormula);
@@ -409,12 +416,131 @@ private slots:
         const ContactsEngine::NicknameMap now = contacts->getClusterMemberNicknames(
             algebra, {kTeacher, kStudent, kPriya}, {}, false, true);
         QCOMPARE(now.size(), size_t(2));
-        QCOMPARE(now.at(kTeacher), QStringLiteral("Ms Hart"));
-        QCOMPARE(now.at(kStudent), QStringLiteral("Tom B."));
+        QCOMPARE(now.at(kTeacher), QStringLiteral("Lena Hart"));
+        QCOMPARE(now.at(kStudent), QStringLiteral("Tom Baker"));
         QCOMPARE(arrived.count(), 0);
         QVERIFY(arrived.wait(kWaitMs));
         QCOMPARE(contacts->getClusterMemberNicknames(algebra, {kPriya}).at(kPriya),
                  QStringLiteral("Priya S."));
+    }
+
+    // One name per person in the host's data: the users, every course's members and the sample
+    // meeting's people; a lesson's assistants are those its data gives it.
+    void onePersonOneName()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleDataPod &data = loaded.data;
+        QHash<quint64, QSet<QString>> names;
+        for (const SampleUserPod &user : data.users)
+            names[user.uid].insert(user.nickname);
+        for (const SampleCoursePod &course : data.courses) {
+            for (const SampleMemberPod &member : course.members)
+                names[member.uid].insert(member.nickname);
+        }
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::fillEngines(data, *data.user("teacher"));
+        SampleMeeting::addTo(data, *data.user("teacher"), service);
+        for (quint64 uid : SampleMeeting::friends())
+            names[uid].insert(ContactsEngine::instance()->getUserInfo(uid)->nickname());
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            QVERIFY2(it.value().size() == 1, qPrintable(QStringLiteral("%1 is named %2").arg(it.key())
+                                                            .arg(QStringList(it.value().values()).join(", "))));
+        }
+
+        const quint64 moonPhases = 8800000000000010021ULL;
+        QList<quint64> assistants;
+        QFuture<LessonListenerMap> fetched =
+            CourseEngine::instance()->getLessonListeners(kSchool, 8800000000000000103ULL, moonPhases, true);
+        QTRY_VERIFY_WITH_TIMEOUT(fetched.isFinished(), kWaitMs);
+        if (const LessonListenerMap listeners = fetched.result()) {
+            for (const LessonListenerPtr &listener : listeners->values()) {
+                if (listener && listener->role == LessonRoleAssistant)
+                    assistants.append(listener->uid);
+            }
+        }
+        QCOMPARE(assistants, QList<quint64>{kOkafor});
+    }
+
+    // A lesson's details promise only what it has: its recording flags are known (never
+    // "unknown"), a lesson recorded and ended has its recording, and a lesson that has begun has an
+    // evaluation page, served with its name (the running one says it is still on).
+    void lessonsKeepTheirPromises()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        const SampleDataPod &data = loaded.data;
+        LocalWebService service;
+        QVERIFY(service.start());
+        SampleDataFiller::installWebAnswers(data, service);
+        SampleDataFiller::pointBaseAddressesAt(service.baseUrl());
+        SampleDataFiller::fillEngines(data, *data.user("teacher"));
+        CourseEngine *courses = CourseEngine::instance();
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        for (const SampleLessonPod &lesson : data.lessons) {
+            QVERIFY2(courses->isLessonVodHeld(lesson.lessonId), qPrintable(lesson.name));
+            if (lesson.recorded && lesson.state == LessonStateEnded) {
+                const bool has = std::any_of(data.recordings.cbegin(), data.recordings.cend(),
+                                             [&lesson](const SampleRecordingPod &r) { return r.lessonId == lesson.lessonId; });
+                QVERIFY2(has, qPrintable(lesson.name + " promises a recording"));
+            }
+            if (lesson.state == LessonStateNotStarted)
+                continue;
+            QFuture<LessonEvaluateInfoPtr> info = courses->lessonEvaluateInfo(courses->snapshotLesson(lesson.lessonId));
+            QTRY_VERIFY_WITH_TIMEOUT(info.isFinished(), kWaitMs);
+            QVERIFY2(info.result()->evaluateValid, qPrintable(lesson.name + ": " + info.result()->errorString));
+            std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(QUrl(info.result()->evaluateUrl))));
+            QSignalSpy finished(page.get(), &QNetworkReply::finished);
+            QVERIFY(page->isFinished() || finished.wait(kWaitMs));
+            QCOMPARE(page->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            const QString html = QString::fromUtf8(page->readAll());
+            QVERIFY2(html.contains(lesson.name.toHtmlEscaped()), qPrintable(html));
+            QCOMPARE(html.contains("still on"), lesson.state == LessonStateInProgress);
+        }
+    }
+
+    // The learning-management pages show the course from the data set, in the module's look:
+    // its classes, its students' attendance and ratings (a student only their own), its plan.
+    void lmsPagesShowTheCourse()
+    {
+        const SampleDataLoadResult loaded = loadBundled();
+        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
+        LocalWebService service;
+        QVERIFY(service.start());
+        WebRoutes::registerLmsPageRoutes(service, QJsonObject{{"display", 0}}, 0,
+                                         SampleLmsPages::bodiesOf(loaded.data, kAlgebra, kStudent));
+        QNetworkAccessManager nam;
+        nam.setProxy(QNetworkProxy::NoProxy);
+        const auto page = [&](const QString &path) {
+            std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(service.baseUrl() + path))));
+            QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+            if (!reply->isFinished())
+                finished.wait(kWaitMs);
+            return QString::fromUtf8(reply->readAll());
+        };
+        const QString list = page(WebRoutes::lmsCourseListPath());
+        for (const char *name : {"Linear equations", "Systems of equations", "Review and quiz"})
+            QVERIFY2(list.contains(QLatin1String(name)), qPrintable(list));
+        QVERIFY2(list.contains("#009265") && list.contains("#ids{display:none}") && list.contains("DejaVu Sans"),
+                 qPrintable(list));
+        const QString scores = page(WebRoutes::lmsScorePathPrefix() + "teacher");
+        QVERIFY2(scores.contains("<td>Tom Baker</td><td>3 of 3</td>") && scores.contains("<td>Jonas W.</td><td>2 of 3</td>"),
+                 qPrintable(scores));
+        const QString own = page(WebRoutes::lmsScorePathPrefix() + "student");
+        QVERIFY2(own.contains("Tom Baker") && !own.contains("Amira K."), qPrintable(own));
+        const QString plan = page(WebRoutes::lmsTeachPlanPath());
+        QVERIFY2(plan.contains("Linear equations, inequalities and quadratics") && plan.contains("The quadratic formula"),
+                 qPrintable(plan));
+
+        // Names from a data set are text, never markup.
+        const SampleDataLoadResult marked = SampleDataLoader::loadBytes(minimalWith("lessons/0/name", "A <b>bold</b> one"),
+                                                                        "marked.json", kNow);
+        QVERIFY2(marked.ok(), qPrintable(marked.error));
+        const WebRoutes::LmsPageBodies bodies = SampleLmsPages::bodiesOf(marked.data, 10, 0);
+        QVERIFY2(bodies.classes.contains("A &lt;b&gt;bold&lt;/b&gt; one") && !bodies.classes.contains("<b>"),
+                 qPrintable(bodies.classes));
     }
 
     // Ids above 2^53 survive exactly from the file into the engines.
@@ -574,13 +700,22 @@ private slots:
         QCOMPARE(record.value("data").toObject().value("showClassVideo"), QJsonValue(false));
         QCOMPARE(post("addCourse").value("error_info").toObject().value("errno").toInt(), 1);
 
-        // The courseware page names the lesson and its course from the data set.
-        std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(
-            QUrl(service.baseUrl() + WebRoutes::coursewarePagePath() + "?classId=" + QString::number(kSystemsOfEquations)))));
-        QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
-        QVERIFY(page->isFinished() || pageFinished.wait(kWaitMs));
-        const QByteArray html = page->readAll();
+        // The courseware page names the lesson and its course from the data set; the blackboard of
+        // an ended class is not promised for later.
+        const auto coursewarePage = [&](quint64 lessonId) {
+            std::unique_ptr<QNetworkReply> page(nam.get(QNetworkRequest(
+                QUrl(service.baseUrl() + WebRoutes::coursewarePagePath() + "?classId=" + QString::number(lessonId)))));
+            QSignalSpy pageFinished(page.get(), &QNetworkReply::finished);
+            if (!page->isFinished())
+                pageFinished.wait(kWaitMs);
+            return page->readAll();
+        };
+        const QByteArray html = coursewarePage(kSystemsOfEquations);
         QVERIFY2(html.contains(R"({"course":"Algebra I","lesson":"Systems of equations"})"), html.constData());
+        QVERIFY2(html.contains("No blackboard writing was saved in this class."), html.constData());
+        QVERIFY2(!html.contains("once the class has ended"), html.constData());
+        const QByteArray toCome = coursewarePage(kQuadraticFormula);
+        QVERIFY2(toCome.contains("appears here once the class has ended"), toCome.constData());
 
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").size(), 1);
         QCOMPARE(service.requestsFor("/api/velunar.api.php", "getLessonRecordInfo").first().fields.value("SID"),
@@ -1115,6 +1250,11 @@ private slots:
         // The edit form of the first lesson not started yet, as the lesson detail dialog opens it.
         QTest::newRow("edit lesson") << QStringList{"--open", "edit-lesson"}
                                      << "NuvCustomNormalWindow \"Edit lesson\"" << QSize(578, 720);
+        // A public class the student is no member of, found by search.
+        QTest::newRow("public lesson search") << QStringList{"--user", "student", "--open", "public-lesson-search"}
+                                              << "NuvDialog \"Public class details\"" << QSize();
+        QTest::newRow("create class form") << QStringList{"--open", "create-class-form"}
+                                           << "NuvCustomNormalDialog \"Add a class\"" << QSize();
         // The after-class summary of the teacher's first ended lesson with students, as the main
         // page's evaluation and whiteboard buttons open it.
         QTest::newRow("summary") << QStringList{"--open", "summary"}
@@ -1417,10 +1557,25 @@ private slots:
                                                       "of sample.json and may create nothing, so the create "
                                                       "buttons are not shown (try --user teacher)" << true;
         QTest::newRow("add lesson as a student") << QStringList{"--open", "add-lesson", "--user", "student"}
-                                                 << QByteArray() << 1
-                                                 << "--open add-lesson: the dialog did not open: the course page "
-                                                    "shows student no add-lesson button, as only the course's "
-                                                    "teachers and managers add lessons (try --user teacher)" << true;
+                                                 << QByteArray() << 2
+                                                 << "--open add-lesson: the course page shows student no "
+                                                    "add-lesson button, as only the course's teachers and "
+                                                    "managers add lessons (try --user teacher)" << true;
+        QTest::newRow("edit lesson as a student") << QStringList{"--open", "edit-lesson", "--user", "student"}
+                                                  << QByteArray() << 2
+                                                  << "--open edit-lesson: student only learns in the courses of "
+                                                     "sample.json and teaches no lesson to edit (try --user "
+                                                     "teacher)" << true;
+        // The teacher teaches the public course: a search finds her no class to register for.
+        QTest::newRow("public lesson search as its teacher") << QStringList{"--open", "public-lesson-search"}
+                                                             << QByteArray() << 2
+                                                             << "--open public-lesson-search: teacher is a member "
+                                                                "of every public course of sample.json, so a search "
+                                                                "finds no class to register for (try --user "
+                                                                "student)" << true;
+        QTest::newRow("student's rating as the teacher") << QStringList{"--open", "evaluation"} << QByteArray() << 2
+                                                         << "--open evaluation: teacher attends no started lesson "
+                                                            "as a student (try --user student)" << true;
     }
 
     void programRefuses()
@@ -1447,9 +1602,149 @@ private slots:
         QString errors;
         QCOMPARE(runProgram(arguments, &errors), exitCode);
         QVERIFY2(errors.contains(expected), qPrintable(errors));
-        if (exitCode == 2)
-            QVERIFY2(errors.contains("Usage:"), qPrintable(errors));
+        // A refusal says why and where to read the options, not the whole help.
+        if (exitCode == 2) {
+            QVERIFY2(errors.endsWith("\nTry 'nuvcourse-demo --help' for the options.\n"), qPrintable(errors));
+            QVERIFY2(!errors.contains("Usage:"), qPrintable(errors));
+        }
         QVERIFY(!QFile::exists(pictureFile));
+    }
+
+    // One running program keeps its web cookies on disk: a second store of the same folder is
+    // refused while the first holds it, and takes it over once the first is gone.
+    void webStoreHasOneProgram()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto first = std::make_unique<DemoWebStore>(folder.path());
+        QVERIFY(first->claim());
+        DemoWebStore second(folder.path());
+        QVERIFY(!second.claim());
+        QCOMPARE(second.holder(), QStringLiteral("process %1").arg(QCoreApplication::applicationPid()));
+        first.reset();
+        QVERIFY(second.claim());
+        QVERIFY(second.holder().isEmpty());
+    }
+
+    // Two programs at once: the second says once that it keeps its cookies in memory, and neither
+    // meets a locked cookie database.
+    void secondProgramKeepsCookiesInMemory()
+    {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        QProcessEnvironment env = programEnvironment();
+        env.insert("XDG_DATA_HOME", data.path());
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        // The first runs on a display of its own (Qt's VNC platform) until it is ended.
+        QProcessEnvironment shown = env;
+        shown.insert("QT_QPA_PLATFORM", QStringLiteral("vnc:size=800x600:port=%1").arg(port));
+        QProcess first;
+        first.setProcessEnvironment(shown);
+        first.start(QStringLiteral(NUV_DEMO_PROGRAM), QStringList());
+        QString firstErrors;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                firstErrors += QString::fromUtf8(first.readAllStandardError());
+                return firstErrors.contains("local web service listening") || first.state() == QProcess::NotRunning;
+            },
+            kProgramWaitMs));
+        QCOMPARE(first.state(), QProcess::Running);
+        QString errors;
+        const int code = run(QStringLiteral(NUV_DEMO_PROGRAM),
+                             {"--courseware-page", "--screenshot", m_dir.filePath(QStringLiteral("second.png"))}, env,
+                             &errors);
+        first.kill();
+        first.waitForFinished(kWaitMs);
+        firstErrors += QString::fromUtf8(first.readAllStandardError());
+        QCOMPARE(code, 0);
+        QCOMPARE(errors.count("this one keeps its cookies in memory"), 1);
+        QVERIFY2(!firstErrors.contains("in memory"), qPrintable(firstErrors));
+        QVERIFY2(!errors.contains("database is locked"), qPrintable(errors));
+    }
+
+    // With no display named at all, Qt's default platform would abort the program: it sees that
+    // first, prints its help as usual and refuses to start a window nobody sees.
+    void programWithoutAnyDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:" << QString();
+        QTest::newRow("no picture") << QStringList() << 2 << QString()
+                                    << "nuvcourse-demo: no display (neither DISPLAY nor WAYLAND_DISPLAY names one): "
+                                       "add --screenshot FILE";
+        QTest::newRow("VNC named") << QStringList() << 2 << QString() << "QT_QPA_PLATFORM=vnc:size=1400x900:port=5901";
+    }
+
+    void programWithoutAnyDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, message);
+
+        QProcessEnvironment env = programEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        QString errors;
+        QString printed;
+        QCOMPARE(run(QStringLiteral(NUV_DEMO_PROGRAM), arguments, env, &errors, &printed), exitCode);
+        QVERIFY2(printed.contains(output), qPrintable(printed));
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+        QVERIFY2(!errors.contains("xcb"), qPrintable(errors));
+    }
+
+    // The README's table of entries is the program's own: every entry and page that --help names
+    // has its row, and every row names an option, entry or page that --help names.
+    void readmeTableMatchesHelp()
+    {
+        QString errors;
+        QString printed;
+        QCOMPARE(run(QStringLiteral(NUV_DEMO_PROGRAM), {"--help"}, programEnvironment(), &errors, &printed), 0);
+        const QString help = printed.simplified();
+        const auto listAfter = [&help](const QString &head) {
+            const int at = help.indexOf(head);
+            if (at < 0)
+                return QSet<QString>();
+            const int from = at + head.size();
+            QString list = help.mid(from, help.indexOf(QLatin1Char('.'), from) - from);
+            list.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)")));
+            QSet<QString> names;
+            for (const QString &name : list.split(QLatin1Char(',')))
+                names.insert(name.trimmed());
+            return names;
+        };
+        const QSet<QString> helpEntries = listAfter(QStringLiteral("Entries: "));
+        const QSet<QString> helpPages = listAfter(QStringLiteral("Pages: "));
+        QVERIFY2(helpEntries.contains("create-course") && helpEntries.contains("evaluation"), qPrintable(help));
+        QVERIFY2(helpPages.contains("list") && helpPages.contains("class-window"), qPrintable(help));
+
+        QFile readme(QStringLiteral(NUV_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QRegularExpression row(QStringLiteral("^\\| `(--[a-z-]+)(?: ([a-z-]+))?[^`]*` \\|"));
+        QSet<QString> readmeEntries;
+        QSet<QString> readmePages;
+        while (!readme.atEnd()) {
+            const QString line = QString::fromUtf8(readme.readLine());
+            const QRegularExpressionMatch match = row.match(line);
+            if (!match.hasMatch())
+                continue;
+            const QString option = match.captured(1);
+            QVERIFY2(help.contains(option + QLatin1Char(' ')) || help.contains(option + QLatin1Char(',')),
+                     qPrintable(QStringLiteral("README names %1, which --help does not").arg(option)));
+            if (option == QLatin1String("--open"))
+                readmeEntries.insert(match.captured(2));
+            else if (option == QLatin1String("--lms-course"))
+                readmePages.insert(match.captured(2));
+        }
+        QCOMPARE(readmeEntries, helpEntries);
+        QCOMPARE(readmePages, helpPages);
     }
 };
 

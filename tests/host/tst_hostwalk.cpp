@@ -4,6 +4,7 @@
 #include "demo/demotheme.h"
 #include "demo/sampledatafiller.h"
 #include "demo/sampledataloader.h"
+#include "demo/samplemeeting.h"
 
 #include "blackboardsaveandshare/summaryafterclassdlg.h"
 #include "calendarwidget/calendarwidget.h"
@@ -23,8 +24,13 @@
 #include "NuvContactsEngine/schoolsettingmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvUtils/nuvutilswidgets.h"
+#include "NuvUtils/opaquecommonpod.h"
 #include "NuvWidgets/lmsdatetimeselectwidget.h"
 #include "NuvWidgets/nuvcustomnormaldialog.h"
+#include "View/LMSCreateClassView/lmscreateclassleftpartview.h"
+#include "View/LMSCreateClassViewNew/lmscreateclassviewnew.h"
+#include "webservice/webroutes.h"
 #include "NuvWidgets/nuvcustomnormalwindow.h"
 #include "NuvWidgets/nuvlistview.h"
 #include "NuvWidgets/nuvmessagebox.h"
@@ -50,6 +56,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <functional>
@@ -184,6 +191,10 @@ private slots:
     void playsARecording();
     void evaluatesTheStudents();
     void deletesTheLesson();
+    void entriesOpenTheDataSetsLessons();
+    void classFormSavesToTheService_data();
+    void classFormSavesToTheService();
+    void oldClassFormShowsTheDataSet();
 
 private:
     QList<WebRequestRecord> actions(const QString &action) const { return m_service.requestsFor(Api, action); }
@@ -593,6 +604,108 @@ void TestHostWalk::deletesTheLesson()
     QTRY_VERIFY_WITH_TIMEOUT(!lessonRow(view->model(), m_lessonId).isValid(), kStepMs);
     QVERIFY(!CourseEngine::instance()->snapshotLesson(m_lessonId));
     NuvTest::saveScreenshot(m_window.get(), QStringLiteral("hostwalk-deleted"));
+}
+
+// The host's entries open lessons of the data set: the web-live QR code carries a lesson the
+// course engine holds, and the lesson form edits a lesson the user teaches, never the meeting.
+void TestHostWalk::entriesOpenTheDataSetsLessons()
+{
+    SampleMeeting::addTo(m_data, *m_data.user(m_data.signedInKey), m_service);
+    const QUrlQuery live(QUrl(DemoCreateEntries::sampleWebLiveUrl()).query());
+    const quint64 liveLessonId = live.queryItemValue(QStringLiteral("classId")).toULongLong();
+    QVERIFY2(CourseEngine::instance()->snapshotLesson(liveLessonId), qPrintable(DemoCreateEntries::sampleWebLiveUrl()));
+
+    QVERIFY(DemoCreateEntries::openEditLesson(m_window.get()));
+    NuvCustomNormalWindow *window = nullptr;
+    QVERIFY(waitFor([&window] { return (window = lessonFormWindow()) != nullptr; }));
+    auto *model = window->findChild<CreateClassServiceModel *>();
+    QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled(), kStepMs);
+    NuvTest::saveScreenshot(window, QStringLiteral("hostwalk-edit-lesson-entry"));
+    auto *name = window->findChild<QLineEdit *>(QStringLiteral("lineEditCourseName"));
+    QVERIFY(name);
+    QCOMPARE(name->text(), QStringLiteral("The quadratic formula"));
+    window->close();
+}
+
+// The new-style class form of the host's entry opens over the first course of the data set, with
+// its teacher and class, and saves at the local web service; a class "now" starts at the server's
+// time plus the form's two-minute lead, as its model sends it.
+void TestHostWalk::classFormSavesToTheService_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("publishFlag");
+    QTest::newRow("publish") << "btnPublish" << 2;
+    QTest::newRow("save as draft") << "btnSaveDraft" << 0;
+}
+
+void TestHostWalk::classFormSavesToTheService()
+{
+    QFETCH(QString, button);
+    QFETCH(int, publishFlag);
+    const int before = m_service.requestsFor(WebRoutes::lmsClassCreatePath()).size();
+    DemoCreateEntries::openCreateClassForm(m_window.get());
+    LMSCreateClassViewNew *form = nullptr;
+    QVERIFY(waitFor([&form] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            auto *found = top->isVisible() ? top->findChild<LMSCreateClassViewNew *>() : nullptr;
+            if (found)
+                form = found;
+        }
+        return form != nullptr;
+    }));
+    QPointer<QWidget> dialog(form->window());
+    QPushButton *save = nullptr;
+    QVERIFY(waitFor([&] {
+        save = visibleButton(form, button);
+        return save && save->isEnabled() && !NuvUtils::isCustomedDisabled(save);
+    }));
+    NuvTest::saveScreenshot(form->window(), QStringLiteral("hostwalk-class-form"));
+    const qint64 clicked = CoreEngine::instance()->getServerTimeSecs();
+    QTest::mouseClick(save, Qt::LeftButton);
+    const bool posted = waitFor([this, before] { return m_service.requestsFor(WebRoutes::lmsClassCreatePath()).size() == before + 1; });
+    QVERIFY2(posted, qPrintable(m_messages.join(QLatin1Char('|'))));
+    const WebRequestRecord request = m_service.requestsFor(WebRoutes::lmsClassCreatePath()).last();
+    const SampleUserPod *teacher = m_data.user(m_data.signedInKey);
+    QCOMPARE(request.fields.value(QStringLiteral("courseId")), QString::number(m_data.courses.first().courseId));
+    QCOMPARE(request.fields.value(QStringLiteral("teacherUid")), QString::number(teacher->uid));
+    QCOMPARE(request.fields.value(QStringLiteral("publishFlag")).toInt(), publishFlag);
+    const qint64 start = request.fields.value(QStringLiteral("startTime")).toLongLong();
+    QVERIFY2(start >= clicked + 120 && start <= CoreEngine::instance()->getServerTimeSecs() + 120,
+             qPrintable(QStringLiteral("start %1, clicked at %2").arg(start).arg(clicked)));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog || !dialog->isVisible(), kStepMs);
+}
+
+// The old-style class form of the host's entry holds a new class of the first course: its name,
+// the signed-in user as teacher and the course's assistant, all of the data set.
+void TestHostWalk::oldClassFormShowsTheDataSet()
+{
+    DemoCreateEntries::openOldCreateClassForm(m_window.get());
+    LMSCreateClassLeftPartView *form = nullptr;
+    QVERIFY(waitFor([&form] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = top->isVisible() ? top->findChild<LMSCreateClassLeftPartView *>() : nullptr)
+                form = found;
+        }
+        return form && !form->className().isEmpty();
+    }));
+    QCOMPARE(form->className(), m_data.courses.first().name);
+    const auto fieldTexts = [form] {
+        QStringList texts;
+        for (NuvListView *field : form->findChildren<NuvListView *>()) {
+            if (!field->model() || field->model()->rowCount() == 0)
+                continue;
+            // A field's record: its text first.
+            const auto record = field->model()->index(0, 0).data().value<QSharedPointer<OpaqueCommonPod>>();
+            if (record)
+                texts << record->value(1).toString();
+        }
+        return texts;
+    };
+    const bool named = waitFor([&] { return fieldTexts().contains(QStringLiteral("Lena Hart")); });
+    QVERIFY2(named, qPrintable(fieldTexts().join('|')));
+    QVERIFY2(fieldTexts().contains(QStringLiteral("Mr Okafor")), qPrintable(fieldTexts().join('|')));
+    NuvTest::saveScreenshot(form->window(), QStringLiteral("hostwalk-old-class-form"));
+    form->window()->close();
 }
 
 NUV_TEST_MAIN(TestHostWalk)

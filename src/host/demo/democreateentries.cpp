@@ -23,6 +23,7 @@
 #include "asyncfuture/asyncfuture.h"
 #include "NuvCommonEngine/clusterinfo.h"
 #include "NuvCommonEngine/clustermemberinfo.h"
+#include "NuvCommonEngine/userinfo.h"
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvContactsEngine/courseheadmanager.h"
 #include "NuvCoreEngine/coreengine.h"
@@ -46,6 +47,7 @@
 #include <QSize>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -333,9 +335,25 @@ void DemoCreateEntries::openWeixinQr(QWidget *parent)
 
 QString DemoCreateEntries::sampleWebLiveUrl()
 {
+    // The web live of a lesson of the data set: the public course's first lesson to come, as its
+    // detail shares it (else the first lesson to come of any course).
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    quint64 lessonId = 0;
+    for (const bool publicOnly : {true, false}) {
+        for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+            if (!course || (publicOnly && course->classType != ServerProxy::ClassTypePublic))
+                continue;
+            for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
+                if (lesson && lesson->state == NuvEngine::LessonStateNotStarted && !lessonId)
+                    lessonId = lesson->lessonId;
+            }
+        }
+        if (lessonId)
+            break;
+    }
     // About a hundred characters, as the web API answers for a lesson's web live.
     return NuvUtils::urlSplicing({NuvEngine::CoreEngine::instance()->getWebBase(),
-                                  QStringLiteral("weblive/room?classId=18446744073709551001&region=0&from=share")});
+                                  QStringLiteral("weblive/room?classId=%1&region=0&from=share").arg(lessonId)});
 }
 
 bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit)
@@ -347,8 +365,20 @@ bool DemoCreateEntries::openPublicLessonDetail(QWidget *parent, bool asSearchHit
         const QVector<NuvEngine::SnapshotLessonPtr> lessons =
             courses->courseLessons(course->schoolId, course->courseId, true);
         if (lessons.isEmpty())
-            return false;
-        const NuvEngine::SnapshotLessonPtr lesson = lessons.first();
+            continue;
+        NuvEngine::SnapshotLessonPtr lesson = lessons.first();
+        if (asSearchHit) {
+            // A search finds a class to come that the user has not registered for: one of a
+            // course the user is no member of.
+            if (lesson->effectiveRole() != NuvEngine::LessonRoleNone)
+                continue;
+            const auto toCome = std::find_if(lessons.cbegin(), lessons.cend(), [](const NuvEngine::SnapshotLessonPtr &l) {
+                return l && l->state == NuvEngine::LessonStateNotStarted;
+            });
+            if (toCome == lessons.cend())
+                continue;
+            lesson = *toCome;
+        }
         if (!asSearchHit) {
             // As a lesson card opens it: in its own frame.
             LessonDetailDialogHelper::viewLesson(lesson, parent, 0);
@@ -413,9 +443,14 @@ bool DemoCreateEntries::openEditLesson(QWidget *parent)
     NuvEngine::SnapshotLessonPtr chosen;
     NuvEngine::SnapshotLessonPtr earliest;
     for (const NuvEngine::SnapshotCoursePtr &course : courses->allCourses()) {
+        // The lesson form edits the lessons of an ordinary course; meetings and public classes
+        // have forms of their own.
+        if (!course || course->classType != ServerProxy::ClassTypeNormal)
+            continue;
         for (const NuvEngine::SnapshotLessonPtr &lesson : courses->courseLessons(course->schoolId, course->courseId, true)) {
             if (!lesson || lesson->state != NuvEngine::LessonStateNotStarted
-                || !NuvEngine::runsLessonRole(lesson->effectiveRole())) {
+                || lesson->lessonType == ServerProxy::ClassTypeMeeting
+                || lesson->effectiveRole() != NuvEngine::LessonRoleTeacher) {
                 continue;
             }
             if (!earliest || lesson->startTime < earliest->startTime)
@@ -450,61 +485,73 @@ void DemoCreateEntries::openCreateCourse(QWidget *parent)
 
 void DemoCreateEntries::openCreateClassForm(QWidget *parent)
 {
+    // As the course pages open it for their first course: container, service model and view
+    // model, loaded from the course's own records (teacher, class, seats), saving to the local
+    // web service.
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
+    const quint64 courseId = all.isEmpty() || !all.first() ? 0 : all.first()->courseId;
+    const quint64 schoolId = courses->schoolIdOfCourse(courseId);
+
     auto *dialog = new NuvCustomNormalDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
-    auto *view = new LMSCreateClassViewNew(dialog);
-    view->setFixedSize(578, 720);
-    dialog->setCenterWidget(view, true);
-    LMSCreateClassLeftPartViewNew *form = view->getLeftPartView();
-    // Filled once ready, in the presenter's order.
-    AsyncFuture::observe(form->getUIInitializedFuture()).subscribe(form, [form] {
-        const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
-        const QDateTime start(now.date().addDays(1), QTime(10, 0));
-        form->setClassName(QStringLiteral("Fractions and decimals"));
-        form->setMinimumStartDate(now.date());
-        form->setMaximumStartDate(now.date().addYears(1));
-        form->setStartDateTime(start);
-        form->updateDateTimeText(start, false);
-        form->setDurationRange(15 * 60, 6 * 3600);
-        form->setDefaultDuration(45 * 60, false, start.toSecsSinceEpoch());
-        form->setTeacherText(QStringLiteral("Ada Park"), QPixmap());
-        form->setStudentText(QStringLiteral("Maths 5B"), {}, {}, true);
-        NuvEngine::UnitInfoList units;
-        units << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{1, QStringLiteral("Unit 1: Fractions")})
-              << NuvEngine::UnitInfoPtr(new NuvEngine::UnitInfo{2, QStringLiteral("Unit 2: Decimals")});
-        form->setUnitList(units);
-        form->setCurrentUnit(units.first()->name);
-        form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
-                              Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6"))},
-                             {Org::SeatDetailResponsePod(12, 0, 0, QStringLiteral("1V12"))});
-        form->setCurrentSeatNum(QStringLiteral("1V6"));
-        form->updateSeatNumLabel(QStringLiteral("1V6"), QStringLiteral("1V6"));
-        form->resizeSeatNumPopup(true);
-    });
+    auto *container = new LMSCreateClassViewNew(dialog);
+    container->setFixedSize(578, 720);
+    auto *model = new LMSCreateClassServiceModel(schoolId, courseId, 0, QString(), container->getWebView(), container);
+    auto *viewModel = new LMSCreateClassViewModel(container, static_cast<CreateClassModel *>(model), container);
+    viewModel->initByEditContext(schoolId, courseId, 0, 0, true, false, EnClassStatusNone, false, 0);
+    QObject::connect(model, &ServiceBase::signalViewClosed, dialog, &QDialog::close);
+    dialog->setCenterWidget(container, true);
     dialog->show();
 }
 
 void DemoCreateEntries::openOldCreateClassForm(QWidget *parent)
 {
+    // The values of a new class of the first course of the data set: the signed-in user
+    // teaches it, the course's assistants assist.
+    NuvEngine::CourseEngine *courses = NuvEngine::CourseEngine::instance();
+    const QList<NuvEngine::SnapshotCoursePtr> all = courses->allCourses();
+    const QString courseName = all.isEmpty() || !all.first() ? QString() : all.first()->name;
+    const quint64 uid = NuvEngine::CoreEngine::instance()->getCurrentUid();
+    QString teacher;
+    QStringList assistants;
+    if (!all.isEmpty() && all.first()) {
+        const NuvEngine::ClusterID id(all.first()->courseId, NuvEngine::ClusterTypeCourse);
+        if (const NuvEngine::ClusterInfoPtr cluster = NuvEngine::ContactsEngine::instance()->getClusterInfo(id)) {
+            for (const NuvEngine::ClusterMemberInfoPtr &member : cluster->vaildMmembers()) {
+                if (!member)
+                    continue;
+                if (member->id() == uid)
+                    teacher = member->nickname();
+                else if (member->lessonIdentity() == NuvEngine::ClusterMemberInfo::LessonIdentityAssistant)
+                    assistants << member->nickname();
+            }
+        }
+    }
+    if (teacher.isEmpty()) {
+        if (const QSharedPointer<NuvEngine::UserInfo> me = NuvEngine::ContactsEngine::instance()->getUserInfo(uid))
+            teacher = me->nickname();
+    }
+
     auto *dialog = new NuvCustomNormalDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitleText(qtTrId("ID_lmsCreateCourse_CreateClass"));
     auto *view = new LMSCreateClassView(dialog);
     dialog->setCenterWidget(view, true);
     LMSCreateClassLeftPartView *form = view->getLeftPartView();
-    AsyncFuture::observe(view->getUIInitializedFuture()).subscribe(form, [form] {
+    AsyncFuture::observe(view->getUIInitializedFuture()).subscribe(form, [form, courseName, teacher, assistants] {
         const QDateTime now = NuvEngine::CoreEngine::instance()->getCurrentDateTime();
         const QDateTime start(now.date().addDays(1), QTime(10, 0));
-        form->setClassName(QStringLiteral("Fractions and decimals"));
+        form->setClassName(courseName);
         form->setMinimumStartDate(now.date());
         form->setMaximumStartDate(now.date().addYears(1));
         form->setStartDateTime(start);
         form->updateDateTimeText(start, false);
         form->setDurationRange(15 * 60, 6 * 3600);
         form->setDefaultDuration(45 * 60, false, 0);
-        form->setTeacherText(QStringLiteral("Ada Park"));
-        form->setAssistantNames({QStringLiteral("Tom"), QStringLiteral("Ann")});
+        form->setTeacherText(teacher);
+        form->setAssistantNames(assistants);
         form->setOnlineClassroomChecked(true);
         form->setSeatNumList({Org::SeatDetailResponsePod(0, 0, 0, QStringLiteral("1V0")),
                               Org::SeatDetailResponsePod(6, 0, 0, QStringLiteral("1V6")),

@@ -26,17 +26,20 @@ public:
 
     static void openCreateCourse(QWidget *parent);
     static void openTrialClassroom(QWidget *parent);
-    // The new-style create-class form in its container, filled from sample values, until the
-    // course pages open it with their presenter.
+    // The new-style create-class form of the first course in its container, with its presenter
+    // and service model as the course pages build it: filled from the course's records, saving
+    // at the local web service.
     static void openCreateClassForm(QWidget *parent);
-    // The old-style create-class form in its container, filled from sample values; no page of
-    // the module opens it.
+    // The old-style create-class form in its container, filled with a new class of the first
+    // course (the signed-in user teaching, the course's assistants); no page or presenter of the
+    // module drives it, so it does not save.
     static void openOldCreateClassForm(QWidget *parent);
     // The learning-management create-class window for the first course of the sample data, built
     // as the course pages build it (container, service model, view model); saving reaches the
     // local web service.
     static void openLmsCreateClass(QWidget *parent);
-    // The edit-lesson window of the earliest lesson not started yet that the signed-in user runs,
+    // The edit-lesson window of the earliest lesson not started yet that the signed-in user teaches
+    // in an ordinary course (never a meeting),
     // as the lesson detail dialog opens it; false when there is none.
     static bool openEditLesson(QWidget *parent);
     // The edit form of the sample's public course's first lesson that has not started, in its
@@ -49,6 +52,7 @@ public:
     // its framed dialog.
     static void openShareType(QWidget *parent);
     static void openWeixinQr(QWidget *parent);
+    // The web-live link of a lesson of the data set in the course engine.
     static QString sampleWebLiveUrl();
 
     // The entries by name ("create-course", "free-classroom", "create-public-class",

@@ -25,6 +25,9 @@
 #include "lessoneditbase/classdetailutils.h"
 #include "lessoneditbase/lessondetaildialoghelper.h"
 #include "NuvCommon/imsignalobject.h"
+#include "demowebstore.h"
+#include "samplelmspages.h"
+#include <QWebEngineProfile>
 #define NUV_DEMO_COURSEWARE_PAGE 1
 #endif
 
@@ -89,10 +92,11 @@ void printError(const QString &text)
     std::fprintf(stderr, "nuvcourse-demo: %s\n", qUtf8Printable(text));
 }
 
-int usageError(const QCommandLineParser &parser, const QString &text)
+// Every refusal ends alike: the reason, where to read the options, one exit code.
+int refuse(const QString &reason)
 {
-    printError(text);
-    std::fputs(qUtf8Printable(parser.helpText()), stderr);
+    printError(reason);
+    std::fputs("Try 'nuvcourse-demo --help' for the options.\n", stderr);
     return kExitUsage;
 }
 
@@ -133,6 +137,21 @@ QString teacherHint(const SampleDataPod &data)
     return keys.isEmpty() ? QString() : QStringLiteral(" (try %1)").arg(keys.join(QStringLiteral(" or ")));
 }
 
+// Whether the data set has a public course with lessons that the user is no member of: what the
+// public-course search offers to register for.
+bool findsPublicClassToJoin(const SampleDataPod &data, quint64 uid)
+{
+    for (const SampleCoursePod &course : data.courses) {
+        if (course.classType != ServerProxy::ClassTypePublic || course.member(uid) || course.ownerUid == uid)
+            continue;
+        for (const SampleLessonPod &lesson : data.lessons) {
+            if (lesson.courseId == course.courseId)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Web views need their engine set up before the application object exists; without a display
 // they run without sandbox and GPU (the renderer in a process of its own).
 void prepareWebEngine()
@@ -153,6 +172,22 @@ void prepareWebEngine()
 }
 
 #ifdef NUV_DEMO_COURSEWARE_PAGE
+// The web pages' cookies go to the default web profile's folder while no other running program
+// uses it; else they stay in memory, which is said once.
+void claimWebStore()
+{
+    QWebEngineProfile *profile = QWebEngineProfile::defaultProfile();
+    static DemoWebStore store(profile->persistentStoragePath());
+    if (store.claim() || profile->persistentCookiesPolicy() == QWebEngineProfile::NoPersistentCookies)
+        return;
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    const QString holder = store.holder();
+    qCInfo(demoLog).noquote() << QStringLiteral("demo: another nuvcourse-demo%1 keeps its web cookies in %2: this "
+                                                "one keeps its cookies in memory")
+                                     .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder),
+                                          store.folder());
+}
+
 // Asks find every intervalMs until it gives a window, then hands that to found; after limitMs
 // without one, hands it null.
 void whenWindowAppears(QObject *context, int intervalMs, int limitMs, std::function<QWidget *()> find,
@@ -263,7 +298,7 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
     const SampleCoursePod &course = data.courses.first();
     WebRoutes::registerLmsPageRoutes(
         service, QJsonObject{{"display", 1}, {"content", QStringLiteral("Follow the service account for lesson reminders")}},
-        kSampleActivityId);
+        kSampleActivityId, SampleLmsPages::bodiesOf(data, course.courseId, uid));
     registerSampleActivity(service, uid);
     NuvEngine::CoreEngine::instance()->setShowWeChatServerAccountTip(true);
     const NuvEngine::ClusterID clusterId(course.courseId, NuvEngine::ClusterTypeCourse);
@@ -282,8 +317,10 @@ std::unique_ptr<QWidget> openLmsCourseTab(const SampleDataPod &data, quint64 uid
         tab->setAttribute(Qt::WA_DontShowOnScreen);
     tab->show();
     LMSWebWidget *pages = tab->getLMSWebWidget();
+    // A user who only learns sees the student's score page, with their own row.
+    const QString role = data.learnsOnly(uid) ? QStringLiteral("student") : QStringLiteral("teacher");
     if (page == QLatin1String("score"))
-        pages->loadScoreUrl(course.courseId, QStringLiteral("teacher"), data.school.schoolId, QString());
+        pages->loadScoreUrl(course.courseId, role, data.school.schoolId, QString());
     else if (page == QLatin1String("teach-plan"))
         pages->loadTeachPlanUrl(course.courseId, data.school.schoolId);
     else
@@ -368,10 +405,26 @@ std::unique_ptr<QWidget> makeCoursePages(QWidget *overview)
 }
 #endif
 
+// Qt's default platform aborts the program when no display is named: seen before the application
+// object exists, the offscreen platform is taken instead, so that --help and --screenshot work and
+// anything else is refused with a message.
+bool noDisplayNamed(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return false;
+    }
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+           && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool noDisplay = noDisplayNamed(argc, argv);
+    if (noDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareWebEngine();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nuvcourse-demo"));
@@ -410,29 +463,14 @@ int main(int argc, char *argv[])
         QStringLiteral("folder"));
     parser.addOptions({dataOption, screenshotOption, userOption, coursewareOption, localRecordOption});
     const QCommandLineOption createEntryOption(QStringLiteral("open"),
-        QStringLiteral("Opens the create-course wizard (<entry> create-course), the free classroom "
-                       "dialog (free-classroom), the public-class form (create-public-class) or the "
-                       "new-style class form (create-class-form) or the old-style one (old-create-class-form), the "
-                       "learning-management create-class window over the sample data (lms-create-class) over the "
-                       "window, or presses the course page's add-lesson button (add-lesson, on the all tab, which it opens), or "
-                       "opens the edit form of the earliest lesson the user runs that can still be edited in full, more than 20 minutes before its start (edit-lesson), "
-                       "or the edit form of the sample's public course's first lesson not started yet (edit-public-class), or "
-                       "the public lesson detail of the sample's public course in its frame (public-lesson-detail) or as a search "
-                       "hit (public-lesson-search), or shows the full-screen hint over the main page (fullscreen-hint), "
-                       "or the students evaluation page of the first ended lesson with two students or more (evaluation-page), "
-                       "or the after-class summary of the first ended lesson with students that the user teaches, "
-                       "as its evaluation button opens it (summary) or its whiteboard button, with a board picture "
-                       "(whiteboard-summary), "
-                       "or, for a student (--user student), their rating of the teacher of the lesson they attended last (evaluation), "
-                       "or the player form alone, 798 by 444, playing --media or the built-in 10 s clip (player-form), "
-                       "or the share-type chooser (share-type) or the web-live link as a WeChat QR code (weixin-qr), "
-                       "or the meeting form creating a meeting (meeting-create) or editing the sample meeting (meeting-edit), "
-                       "or the playback window of the first recorded lesson (playback) or of the one its watch-count "
-                       "rule locks (playback-locked), as its playback button opens it, "
-                       "or the meeting detail as its chair sees it (meeting-detail), a conferee "
-                       "(meeting-detail-conferee), a user who found it by search (meeting-search) or a visitor "
-                       "(meeting-detail-visitor); "
-                       "with --screenshot, the picture is of it."),
+        QStringLiteral("Opens the screen <entry> over the main page, as its button would (with --screenshot, "
+                       "the picture is of it). Entries: create-course, create-public-class, edit-public-class, "
+                       "free-classroom, create-class-form, old-create-class-form, lms-create-class, add-lesson, "
+                       "edit-lesson, public-lesson-detail, public-lesson-search, share-type, weixin-qr, "
+                       "meeting-create, meeting-edit, meeting-detail, meeting-detail-conferee, meeting-search, "
+                       "meeting-detail-visitor, playback, playback-locked, player-form, fullscreen-hint, "
+                       "evaluation-page, summary, whiteboard-summary, evaluation. The README's table of entries "
+                       "says what each opens, and as which user."),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
     const QCommandLineOption mediaOption(QStringLiteral("media"),
@@ -458,33 +496,36 @@ int main(int argc, char *argv[])
         QStringLiteral("tab"), QStringLiteral("calendar"));
     parser.addOption(tabOption);
     const QCommandLineOption lmsCourseOption(QStringLiteral("lms-course"),
-        QStringLiteral("Shows the first course's learning-management tab with the page (list, score or "
-                       "teach-plan); with --screenshot, the picture is of it once loaded. class-window: the "
-                       "list, whose New class button is pressed; the picture is of the class window over it."),
+        QStringLiteral("Shows the first course's learning-management tab with the page <page>; with "
+                       "--screenshot, the picture is of it once loaded. Pages: list, score, teach-plan, "
+                       "class-window (the list, whose New class button is pressed; the picture is of the class "
+                       "window over it)."),
         QStringLiteral("page"));
     parser.addOption(lmsCourseOption);
     if (!parser.parse(QCoreApplication::arguments()))
-        return usageError(parser, parser.errorText());
+        return refuse(parser.errorText());
     if (parser.isSet(helpOption)) {
         std::fputs(qUtf8Printable(parser.helpText()), stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(parser, QStringLiteral("unexpected argument: %1")
+        return refuse(QStringLiteral("unexpected argument: %1")
                                       .arg(parser.positionalArguments().first()));
 
     QString tab = parser.value(tabOption);
     if (tab != QLatin1String("calendar") && tab != QLatin1String("all"))
-        return usageError(parser, QStringLiteral("--tab: no tab \"%1\" (calendar or all)").arg(tab));
+        return refuse(QStringLiteral("--tab: no tab \"%1\" (calendar or all)").arg(tab));
 
     // Without a display nothing would ever be seen, and the program would never end.
     const QString platform = QGuiApplication::platformName();
     if (!parser.isSet(screenshotOption) && !parser.isSet(playAllOption)
         && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))) {
-        return usageError(parser, QStringLiteral("no display (the %1 platform shows no window): add --screenshot "
-                                                 "FILE to save a picture of the window instead, or run where "
-                                                 "DISPLAY or WAYLAND_DISPLAY names a display")
-                                      .arg(platform));
+        const QString why = noDisplay ? QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY names one)")
+                                      : QStringLiteral("no display (the %1 platform shows no window)").arg(platform);
+        return refuse(why
+                      + QStringLiteral(": add --screenshot FILE to save a picture of the window instead, or run "
+                                       "on a display, such as Qt's VNC platform "
+                                       "(QT_QPA_PLATFORM=vnc:size=1400x900:port=5901) seen with any VNC viewer"));
     }
 
     const QString entry = parser.isSet(createEntryOption) ? parser.value(createEntryOption) : QString();
@@ -496,7 +537,7 @@ int main(int argc, char *argv[])
 
     const bool playerForm = entry == QLatin1String("player-form");
     if (parser.isSet(mediaOption) && !playerForm)
-        return usageError(parser, QStringLiteral("--media: only with --open player-form"));
+        return refuse(QStringLiteral("--media: only with --open player-form"));
     if (playerForm) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
         // The form needs no data set: it plays a file.
@@ -508,13 +549,17 @@ int main(int argc, char *argv[])
         DemoPlayerForm::open(media, !file.isEmpty(), shown);
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--open player-form: built without the course module"));
+        return refuse(QStringLiteral("--open player-form: built without the course module"));
 #endif
     }
 
     if (parser.isSet(localRecordOption))
         NuvUtils::setLocalRecordRoot(parser.value(localRecordOption));
 
+#ifdef NUV_DEMO_COURSEWARE_PAGE
+    // Before any page is made.
+    claimWebStore();
+#endif
     NuvEngine::CoreEngine::registerMetaTypes();
     NuvEngine::ContactsEngine::registerMetaTypes();
     Org::SchoolSettingManager::registerMetaTypes();
@@ -533,15 +578,38 @@ int main(int argc, char *argv[])
         QStringList keys;
         for (const SampleUserPod &u : data.users)
             keys << u.key;
-        return usageError(parser, QStringLiteral("--user: %1 has no user \"%2\" (it has: %3)")
+        return refuse(QStringLiteral("--user: %1 has no user \"%2\" (it has: %3)")
                                       .arg(data.sourceName, userKey, keys.join(QStringLiteral(", "))));
     }
     [[maybe_unused]] const bool mayCreate = !data.learnsOnly(user->uid);
 #ifdef NUV_DEMO_CREATE_ENTRIES
     if (!mayCreate && DemoCreateEntries::isCreateBarEntry(entry)) {
-        return usageError(parser, QStringLiteral("--open %1: %2 only learns in the courses of %3 and may create "
+        return refuse(QStringLiteral("--open %1: %2 only learns in the courses of %3 and may create "
                                                  "nothing, so the create buttons are not shown%4")
                                       .arg(entry, userKey, data.sourceName, teacherHint(data)));
+    }
+    if (entry == QLatin1String("public-lesson-search") && !findsPublicClassToJoin(data, user->uid)) {
+        QStringList others;
+        for (const SampleUserPod &u : data.users) {
+            if (findsPublicClassToJoin(data, u.uid))
+                others << QStringLiteral("--user ") + u.key;
+        }
+        return refuse(QStringLiteral("--open public-lesson-search: %1 is a member of every public course of %2, so "
+                                     "a search finds no class to register for%3")
+                          .arg(userKey, data.sourceName,
+                               others.isEmpty() ? QString()
+                                                : QStringLiteral(" (try %1)").arg(others.join(QStringLiteral(" or ")))));
+    }
+    // Only a course's teachers and managers add or edit its lessons.
+    if (!mayCreate && entry == QLatin1String("add-lesson")) {
+        return refuse(QStringLiteral("--open add-lesson: the course page shows %1 no add-lesson button, as only "
+                                     "the course's teachers and managers add lessons%2")
+                          .arg(userKey, teacherHint(data)));
+    }
+    if (!mayCreate && entry == QLatin1String("edit-lesson")) {
+        return refuse(QStringLiteral("--open edit-lesson: %1 only learns in the courses of %2 and teaches no "
+                                     "lesson to edit%3")
+                          .arg(userKey, data.sourceName, teacherHint(data)));
     }
 #endif
 
@@ -613,22 +681,22 @@ int main(int argc, char *argv[])
         const QString page = parser.value(lmsCourseOption);
         if (page != QLatin1String("list") && page != QLatin1String("score") && page != QLatin1String("teach-plan")
             && page != QLatin1String("class-window"))
-            return usageError(parser, QStringLiteral("--lms-course: list, score, teach-plan or class-window"));
+            return refuse(QStringLiteral("--lms-course: list, score, teach-plan or class-window"));
         if (data.courses.isEmpty())
-            return usageError(parser, QStringLiteral("--lms-course: the data set has no course"));
+            return refuse(QStringLiteral("--lms-course: the data set has no course"));
         // Gone before the application object, as the engine's views must be.
         const std::unique_ptr<QWidget> lmsTab = openLmsCourseTab(
             data, user->uid, service, page, parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString());
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--lms-course: built without the course module"));
+        return refuse(QStringLiteral("--lms-course: built without the course module"));
 #endif
     }
 
     if (parser.isSet(coursewareOption)) {
 #ifdef NUV_DEMO_COURSEWARE_PAGE
         if (data.lessons.isEmpty())
-            return usageError(parser, QStringLiteral("--courseware-page: the data set has no lesson"));
+            return refuse(QStringLiteral("--courseware-page: the data set has no lesson"));
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -636,7 +704,7 @@ int main(int argc, char *argv[])
         openCoursewarePage(data, window.get(), file);
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--courseware-page: built without the course module"));
+        return refuse(QStringLiteral("--courseware-page: built without the course module"));
 #endif
     }
 
@@ -651,7 +719,7 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, cards, [cards, file] { QCoreApplication::exit(saveScreenshot(cards, file)); });
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--mode-cards: built without the course module"));
+        return refuse(QStringLiteral("--mode-cards: built without the course module"));
 #endif
     }
 
@@ -668,7 +736,7 @@ int main(int argc, char *argv[])
         }
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--open evaluation-page: built without the course module"));
+        return refuse(QStringLiteral("--open evaluation-page: built without the course module"));
 #endif
     }
 
@@ -705,13 +773,12 @@ int main(int argc, char *argv[])
         if (!file.isEmpty())
             ready = [file](QWidget *shown) { QCoreApplication::exit(saveScreenshot(shown, file)); };
         if (!DemoStudentEvaluation::open(data, user->uid, ready)) {
-            printError(QStringLiteral("--open evaluation: %1 attends no started lesson as a student (try --user student)")
-                           .arg(userKey));
-            return 1;
+            return refuse(QStringLiteral("--open evaluation: %1 attends no started lesson as a student (try --user student)")
+                              .arg(userKey));
         }
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--open evaluation: built without the course module"));
+        return refuse(QStringLiteral("--open evaluation: built without the course module"));
 #endif
     }
 
@@ -728,7 +795,7 @@ int main(int argc, char *argv[])
             QTimer::singleShot(0, shown, [shown, file] { QCoreApplication::exit(saveScreenshot(shown, file)); });
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--open fullscreen-hint: built without the course module"));
+        return refuse(QStringLiteral("--open fullscreen-hint: built without the course module"));
 #endif
     }
 
@@ -736,7 +803,7 @@ int main(int argc, char *argv[])
     if (DemoPlayback::isEntry(entry)) {
         const quint64 lessonId = DemoPlayback::lessonOf(entry, data);
         if (!lessonId)
-            return usageError(parser, QStringLiteral("--open %1: %2 has no such recorded lesson").arg(entry, data.sourceName));
+            return refuse(QStringLiteral("--open %1: %2 has no such recorded lesson").arg(entry, data.sourceName));
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         bool secondsOk = true;
         const int playAll = parser.isSet(playAllOption) ? parser.value(playAllOption).toInt(&secondsOk) : -1;
@@ -778,7 +845,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(createEntryOption)) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
         if (!DemoCreateEntries::isEntry(entry) && !DemoMeeting::isEntry(entry) && !DemoMeetingDetail::isEntry(entry))
-            return usageError(parser, QStringLiteral("--open: no entry \"%1\"").arg(entry));
+            return refuse(QStringLiteral("--open: no entry \"%1\"").arg(entry));
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
@@ -804,9 +871,11 @@ int main(int argc, char *argv[])
             }
             const auto report = [page, entry, file, addLesson, noButton](QWidget *dialog) {
                 if (!dialog) {
-                    const bool offered = !addLesson || DemoCreateEntries::offersAddLesson(page);
-                    printError(QStringLiteral("--open %1: the dialog did not open%2")
-                                   .arg(entry, offered ? QString() : QStringLiteral(": ") + noButton));
+                    if (addLesson && !DemoCreateEntries::offersAddLesson(page)) {
+                        QCoreApplication::exit(refuse(QStringLiteral("--open add-lesson: ") + noButton));
+                        return;
+                    }
+                    printError(QStringLiteral("--open %1: the dialog did not open").arg(entry));
                     if (!file.isEmpty())
                         QCoreApplication::exit(kExitFailure);
                     return;
@@ -823,7 +892,7 @@ int main(int argc, char *argv[])
         });
         return app.exec();
 #else
-        return usageError(parser, QStringLiteral("--open: built without the course module"));
+        return refuse(QStringLiteral("--open: built without the course module"));
 #endif
     }
 

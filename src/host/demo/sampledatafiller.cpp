@@ -8,6 +8,7 @@
 #include "NuvCoreEngine/avatarmanager.h"
 #include "NuvCoreEngine/coreengine.h"
 #include "NuvCourseEngine/courseengine.h"
+#include "NuvCourseEngine/lessonevaluateinfo.h"
 #include "webservice/localwebservice.h"
 #include "NuvContactsEngine/schoolsettinginfo.h"
 #include "NuvContactsEngine/schoolsettingmanager.h"
@@ -174,6 +175,61 @@ NuvEngine::LessonRole roleIn(const SampleCoursePod &course, quint64 uid)
                   : NuvEngine::LessonRoleNone;
 }
 
+// Where the evaluation page of a lesson is served, with the lesson's "classId".
+const QString EvaluationPagePath = QStringLiteral("/client/evaluation/index.html");
+
+// The evaluation page of each lesson that has begun: the lesson, its course and its students with
+// the stars and comments of the data set's "getStudentComment" answer. Names are escaped.
+void installEvaluationPages(const SampleDataPod &data, LocalWebService &service)
+{
+    QJsonObject comments;
+    const QString commentRoute = WebRoutes::webApiPath() + QStringLiteral("?action=getStudentComment");
+    for (const SampleWebAnswerPod &answer : data.webAnswers) {
+        if (QDir::cleanPath(QLatin1Char('/') + answer.route) == commentRoute)
+            comments = answer.reply.value(QStringLiteral("data")).toObject();
+    }
+    auto pages = std::make_shared<QHash<QString, QByteArray>>();
+    for (const SampleLessonPod &lesson : data.lessons) {
+        const SampleCoursePod *course = data.course(lesson.courseId);
+        if (!course || lesson.state == NuvEngine::LessonStateNotStarted)
+            continue;
+        QString html = QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>After-class evaluation</title><style>"
+            "body{font-family:\"DejaVu Sans\",sans-serif;margin:24px 32px;color:#333333;background:#ffffff}"
+            "h1{font-size:20px;color:#009265;margin:0 0 4px 0}.course{color:#666666;font-size:13px;margin-bottom:16px}"
+            "p{font-size:13px;color:#555555}table{border-collapse:collapse;font-size:13px}"
+            "td{padding:8px 24px 8px 0;border-bottom:1px solid #ebebeb}.stars{color:#ffb400}</style></head><body>");
+        html += QStringLiteral("<h1>%1</h1><div class=\"course\">%2</div>")
+                    .arg(lesson.name.toHtmlEscaped(), course->name.toHtmlEscaped());
+        if (lesson.state == NuvEngine::LessonStateInProgress)
+            html += QStringLiteral("<p>The class is still on: its students are rated once it has ended.</p>");
+        html += QStringLiteral("<table>");
+        for (const SampleMemberPod &member : course->members) {
+            if (!NuvEngine::isStudentRole(static_cast<NuvEngine::LessonRole>(member.lessonIdentity)))
+                continue;
+            const QJsonObject comment = comments.value(QString::number(member.uid)).toObject();
+            const int stars = lesson.state == NuvEngine::LessonStateEnded
+                                  ? qBound(0, comment.value(QStringLiteral("starNum")).toString().toInt(), 5)
+                                  : 0;
+            const QString rating = stars > 0 ? QString(stars, QChar(0x2605)) + QString(5 - stars, QChar(0x2606))
+                                             : QStringLiteral("not rated yet");
+            html += QStringLiteral("<tr><td>%1</td><td class=\"stars\">%2</td><td>%3</td></tr>")
+                        .arg(member.nickname.toHtmlEscaped(), rating,
+                             lesson.state == NuvEngine::LessonStateEnded
+                                 ? comment.value(QStringLiteral("comment")).toString().toHtmlEscaped()
+                                 : QString());
+        }
+        html += QStringLiteral("</table></body></html>");
+        pages->insert(QString::number(lesson.lessonId), html.toUtf8());
+    }
+    service.setRouteHandler(EvaluationPagePath, QString(), [pages](const WebRequestRecord &request) {
+        const QByteArray page = pages->value(request.query.queryItemValue(QStringLiteral("classId")));
+        if (page.isEmpty())
+            return WebReply::raw(QByteArrayLiteral("This lesson has no evaluation."), 404, "text/plain; charset=utf-8");
+        return WebReply::raw(page, 200, "text/html; charset=utf-8");
+    });
+}
+
 void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
 {
     using NuvEngine::CourseEngine;
@@ -251,13 +307,21 @@ void fillCourseEngine(const SampleDataPod &data, const SampleUserPod &signedIn)
         detail.state = quint8(lesson.state);
         detail.seatCount = lesson.seatCount;
         engine->addLesson(snapshot, detail, CourseEngine::EnSourceHeld);
-        if (lesson.recorded || lesson.recordCamera || lesson.live) {
-            NuvEngine::LessonVod vod;
-            vod.record = lesson.recorded;
-            vod.playback = lesson.recorded;
-            vod.recordCamera = lesson.recordCamera;
-            vod.live = lesson.live;
-            engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
+        // Every lesson's recording flags are known, so that a lesson without a recording reads
+        // as not recorded rather than unknown.
+        NuvEngine::LessonVod vod;
+        vod.record = lesson.recorded;
+        vod.playback = lesson.recorded;
+        vod.recordCamera = lesson.recordCamera;
+        vod.live = lesson.live;
+        engine->setLessonVod(lesson.lessonId, vod, CourseEngine::EnSourceHeld);
+        // A lesson that has begun has its evaluation page on the local web service.
+        if (lesson.state != NuvEngine::LessonStateNotStarted) {
+            NuvEngine::LessonEvaluateInfo evaluation;
+            evaluation.evaluateValid = true;
+            evaluation.evaluateUrl = NuvEngine::CoreEngine::instance()->getWebBase() + EvaluationPagePath
+                                     + QStringLiteral("?classId=") + QString::number(lesson.lessonId);
+            engine->setLessonEvaluateInfo(lesson.lessonId, evaluation);
         }
 
         QList<NuvEngine::LessonListener> listeners;
@@ -527,7 +591,8 @@ WebRoutes::CoursewareNamesLookup coursewareNames(const SampleDataPod &data)
         courseNames.insert(course.courseId, course.name);
     auto names = std::make_shared<QHash<QString, WebRoutes::CoursewareNames>>();
     for (const SampleLessonPod &lesson : data.lessons)
-        names->insert(QString::number(lesson.lessonId), {lesson.name, courseNames.value(lesson.courseId)});
+        names->insert(QString::number(lesson.lessonId),
+                      {lesson.name, courseNames.value(lesson.courseId), lesson.state == NuvEngine::LessonStateEnded});
     return [names](const QString &classId) { return names->value(classId); };
 }
 
@@ -547,6 +612,7 @@ void SampleDataFiller::installWebAnswers(const SampleDataPod &data, LocalWebServ
 {
     WebRoutes::registerWebApiRoutes(service);
     WebRoutes::registerCoursewareRoutes(service, coursewareNames(data));
+    installEvaluationPages(data, service);
     // A route "path?action=name" names the action itself.
     WebReply deleteAnswer = WebReply::ok();
     WebReply recordInfoAnswer = WebReply::ok();

@@ -37,7 +37,7 @@ struct DemoPerson
     const char *telephone;
 };
 const DemoPerson kPeople[] = {
-    {7205759403792793611ULL, "Ava Stone", "+44 20 7946 0011"},
+    {7205759403792793611ULL, "Ms Ito", "+44 20 7946 0011"},
     {7205759403792793612ULL, "Noah Price", "+44 20 7946 0012"},
     {7205759403792793613ULL, "Emma Lewis", "+44 20 7946 0013"},
     {7205759403792793614ULL, "Omar Haddad", "+44 20 7946 0014"},

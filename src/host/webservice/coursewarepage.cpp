@@ -16,7 +16,7 @@ QByteArray namesLiteral(const QString &lessonName, const QString &courseName)
 
 } // namespace
 
-QByteArray html(const QString &lessonName, const QString &courseName)
+QByteArray html(const QString &lessonName, const QString &courseName, bool ended)
 {
     // Names and values from the address are set with textContent only, never as markup.
     QByteArray page = QByteArrayLiteral(R"(<!DOCTYPE html>
@@ -41,7 +41,7 @@ h2 { font-size: 15px; margin: 0 0 6px 0; }
 <div class="lesson" id="lesson"></div>
 <div class="course" id="course"></div>
 <div class="card"><h2>Courseware</h2><p>No courseware has been shared for this lesson yet.</p></div>
-<div class="card"><h2>Blackboard</h2><p>The blackboard writing of the class appears here once the class has ended.</p></div>
+<div class="card"><h2>Blackboard</h2><p>@BLACKBOARD@</p></div>
 <div id="status">Connecting to the client...</div>
 <script>
 var names = @NAMES@;
@@ -67,6 +67,9 @@ if (typeof qt === "undefined" || !qt.webChannelTransport) {
 </body>
 </html>
 )");
+    page.replace("@BLACKBOARD@", ended ? QByteArrayLiteral("No blackboard writing was saved in this class.")
+                                       : QByteArrayLiteral("The blackboard writing of the class appears here once "
+                                                           "the class has ended."));
     return page.replace("@NAMES@", namesLiteral(lessonName, courseName));
 }
 

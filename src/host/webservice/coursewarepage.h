@@ -9,7 +9,8 @@
 // "classId" query item goes to the client; the names are what a person reads.
 namespace CoursewarePage {
 
-// Empty names leave their line out.
-QByteArray html(const QString &lessonName = QString(), const QString &courseName = QString());
+// Empty names leave their line out. An ended class's blackboard is said to be final, one to come
+// is said to appear once the class has ended.
+QByteArray html(const QString &lessonName = QString(), const QString &courseName = QString(), bool ended = false);
 
 } // namespace CoursewarePage

@@ -219,7 +219,7 @@ void registerCoursewareRoutes(LocalWebService &service, CoursewareNamesLookup na
     service.setRouteHandler(coursewarePagePath(), QString(), [namesOf](const WebRequestRecord &request) {
         const CoursewareNames names =
             namesOf ? namesOf(request.query.queryItemValue(QStringLiteral("classId"))) : CoursewareNames();
-        return WebReply::raw(CoursewarePage::html(names.lessonName, names.courseName), 200,
+        return WebReply::raw(CoursewarePage::html(names.lessonName, names.courseName, names.ended), 200,
                              "text/html; charset=utf-8");
     });
 }
@@ -228,11 +228,20 @@ namespace {
 
 // The page greets every bridge it is given and keeps what lmsWidget tells it. %2 holds the
 // buttons of the activity list (empty on the other pages).
+// In the module's look: its font, its green, white cards with light rules, outlined green
+// buttons. The ids the bridge gives are kept for scripts, not shown.
 const char kLmsPageHtml[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>%1</title>
 <script src="qrc:///qtwebchannel/qwebchannel.js"></script>
-<style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px}
-button{font-size:14px;padding:6px 16px;margin-right:12px}</style></head>
-<body><h1>%1</h1><p id="ids">-</p>%2<script>
+<style>body{font-family:"DejaVu Sans",sans-serif;margin:24px 32px;color:#333333;background:#ffffff;font-size:14px}
+h1{font-size:20px;color:#009265;margin:0 0 12px 0}h2{font-size:15px;margin:20px 0 8px 0}
+p{color:#555555;font-size:13px}#ids{display:none}
+table{border-collapse:collapse;width:100%;font-size:13px}th{text-align:left;color:#999999;font-weight:normal}
+th,td{padding:8px 16px 8px 0;border-bottom:1px solid #ebebeb}.ended{color:#999999}.on{color:#009265}
+.stars{color:#ffb400}
+button{font-family:inherit;font-size:14px;color:#009265;background:#ffffff;border:1px solid #009265;
+border-radius:4px;height:32px;padding:0 16px;margin-right:12px;cursor:pointer}
+button:hover{background:#199c74;border-color:#199c74;color:#ffffff}</style></head>
+<body><h1>%1</h1><p id="ids">-</p>%2%3<script>
 window.lmsPage = {bridges: [], schoolId: '', courseId: ''};
 window.lmsPushes = [];
 window.lmsKept = [];
@@ -271,9 +280,9 @@ const char kLmsClassButtonsHtml[] = R"html(<p><button id="newClass" onclick="ope
 const char kLmsEditClassButtonHtml[] =
     R"html(<button id="editClass" onclick="openClassForm('&amp;activityId=%1&amp;processFlag=0&amp;publishFlag=1')">Edit class</button>)html";
 
-WebReply lmsPage(const QString &title, const QString &buttons = QString())
+WebReply lmsPage(const QString &title, const QString &buttons = QString(), const QString &body = QString())
 {
-    return WebReply::raw(QString::fromUtf8(kLmsPageHtml).arg(title.toHtmlEscaped(), buttons).toUtf8(), 200,
+    return WebReply::raw(QString::fromUtf8(kLmsPageHtml).arg(title.toHtmlEscaped(), buttons, body).toUtf8(), 200,
                          "text/html; charset=utf-8");
 }
 
@@ -306,14 +315,16 @@ QString checkDisplayPath()
     return QStringLiteral("/zero-user-wx/public/checkDisplay");
 }
 
-void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData, quint64 editActivityId)
+void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData, quint64 editActivityId,
+                           const LmsPageBodies &bodies)
 {
     service.setRoute(lmsCourseListPath(), QString(),
-                     lmsPage(QStringLiteral("Course activities"), lmsClassButtons(editActivityId)));
-    service.setRoute(lmsScorePathPrefix() + QLatin1String("teacher"), QString(), lmsPage(QStringLiteral("Scores")));
+                     lmsPage(QStringLiteral("Course activities"), lmsClassButtons(editActivityId), bodies.classes));
+    service.setRoute(lmsScorePathPrefix() + QLatin1String("teacher"), QString(),
+                     lmsPage(QStringLiteral("Scores"), QString(), bodies.scores));
     service.setRoute(lmsScorePathPrefix() + QLatin1String("student"), QString(),
-                     lmsPage(QStringLiteral("My scores")));
-    service.setRoute(lmsTeachPlanPath(), QString(), lmsPage(QStringLiteral("Teaching plan")));
+                     lmsPage(QStringLiteral("My scores"), QString(), bodies.studentScores));
+    service.setRoute(lmsTeachPlanPath(), QString(), lmsPage(QStringLiteral("Teaching plan"), QString(), bodies.plan));
     service.setRoute(checkDisplayPath(), QString(), WebReply::ok(checkDisplayData));
 }
 

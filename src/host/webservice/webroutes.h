@@ -37,6 +37,7 @@ struct CoursewareNames
 {
     QString lessonName;
     QString courseName;
+    bool ended = false; // the blackboard of an ended class is final
 };
 using CoursewareNamesLookup = std::function<CoursewareNames(const QString &classId)>;
 QString shareUrlPath();             // "/classroom/app/classFile/getShareUrl"
@@ -98,7 +99,16 @@ QString lmsCourseListPath();        // "/client/lms/desktop/course/list"
 QString lmsScorePathPrefix();       // "/client/lms/desktop/score/" + "teacher" or "student"
 QString lmsTeachPlanPath();         // "/client/lmsquarne/teach-plan/pc"
 QString checkDisplayPath();         // "/zero-user-wx/public/checkDisplay"
+// What each page shows below its title and buttons: markup made by the caller, whose texts it
+// has escaped.
+struct LmsPageBodies
+{
+    QString classes;       // the activity list
+    QString scores;        // the teacher's score page
+    QString studentScores; // the student's own scores
+    QString plan;          // the teaching plan
+};
 void registerLmsPageRoutes(LocalWebService &service, const QJsonObject &checkDisplayData,
-                           quint64 editActivityId = 0);
+                           quint64 editActivityId = 0, const LmsPageBodies &bodies = LmsPageBodies());
 
 } // namespace WebRoutes
