@@ -808,7 +808,7 @@ int main(int argc, char *argv[])
         bool secondsOk = true;
         const int playAll = parser.isSet(playAllOption) ? parser.value(playAllOption).toInt(&secondsOk) : -1;
         if (!secondsOk || (parser.isSet(playAllOption) && playAll < 0))
-            return usageError(parser, QStringLiteral("--play-all: not a number of seconds"));
+            return refuse(QStringLiteral("--play-all: not a number of seconds"));
         if (!file.isEmpty())
             window->setAttribute(Qt::WA_DontShowOnScreen);
         window->show();

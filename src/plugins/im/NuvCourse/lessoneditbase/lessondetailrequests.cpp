@@ -21,7 +21,8 @@ LessonDetailSchoolAuth LessonDetailRequests::readSchoolAuth(const QSharedPointer
     NuvHttpResponseParser::commonParseDataObjectAndErrors(
         reply, [&auth](const QJsonObject &data, int networkError, int errorNo, const QString &errorString) {
             // The service writes all three as texts; anything else reads as 0.
-            auth.schoolId = NuvUtils::getIdValue(data.value(QStringLiteral("SID")));
+            const QJsonValue sid = data.value(QStringLiteral("SID"));
+            auth.schoolId = sid.isString() ? NuvUtils::getIdValue(sid) : 0;
             auth.status = data.value(QStringLiteral("status")).toString().toInt();
             auth.serviceState = data.value(QStringLiteral("service_state")).toString().toInt();
             auth.networkError = networkError;
