@@ -859,6 +859,10 @@
         <source>Copy link</source>
         <translation>Copy link</translation>
     </message>
+    <message id="ID_weixinshare_LinkTooLongForCode">
+        <source>This link is too long to show as a code. Copy it below.</source>
+        <translation>This link is too long to show as a code. Copy it below.</translation>
+    </message>
     <message id="ID_lesson_Assistant">
         <source>Assistant</source>
         <translation>Assistant</translation>
