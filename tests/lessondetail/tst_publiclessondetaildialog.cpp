@@ -492,10 +492,12 @@ void TestPublicLessonDetailDialog::people_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<int>("assistants");
     QTest::addColumn<QString>("count");
-    QTest::newRow("teacher, one assistant") << int(LessonRoleTeacher) << 1 << "(2/50)";
-    QTest::newRow("teacher, three assistants") << int(LessonRoleTeacher) << 3 << "(2/50)";
-    QTest::newRow("student") << int(LessonRoleStudent) << 3 << "(2)";
-    QTest::newRow("role 255") << int(LessonRoleManager255) << 1 << "(2)";
+    QTest::addColumn<QString>("assistantName");
+    QTest::newRow("teacher, one assistant") << int(LessonRoleTeacher) << 1 << "(2/50)" << "As%1";
+    QTest::newRow("teacher, three assistants") << int(LessonRoleTeacher) << 3 << "(2/50)" << "As%1";
+    QTest::newRow("student") << int(LessonRoleStudent) << 3 << "(2)" << "As%1";
+    QTest::newRow("role 255") << int(LessonRoleManager255) << 1 << "(2)" << "As%1";
+    QTest::newRow("five long names") << int(LessonRoleTeacher) << 5 << "(2/50)" << "Assistant Bartholomew-Okafor %1";
 }
 
 void TestPublicLessonDetailDialog::people()
@@ -503,6 +505,7 @@ void TestPublicLessonDetailDialog::people()
     QFETCH(int, role);
     QFETCH(int, assistants);
     QFETCH(QString, count);
+    QFETCH(QString, assistantName);
     Org::SchoolSettingManager::getInstance()->addSchoolSetting(
         std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"courseStudentNum", 50}}));
     m_fixture.course(kCourseId).add();
@@ -515,7 +518,7 @@ void TestPublicLessonDetailDialog::people()
     contacts->addUser(NuvTest::EngineFixture::user(501, QStringLiteral("Ben")));
     for (int i = 0; i < assistants; ++i) {
         listeners.append(NuvTest::EngineFixture::listener(600 + quint64(i), LessonRoleAssistant));
-        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), QStringLiteral("As%1").arg(i)));
+        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), assistantName.arg(i)));
     }
     PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
                                                 .role(LessonRole(role))
@@ -530,12 +533,21 @@ void TestPublicLessonDetailDialog::people()
     // Every teacher, unelided, in the order of their ids; the server's text as it stands.
     QTRY_COMPARE(teachers->text(), QStringLiteral("<b>Ann</b>") + comma + QStringLiteral("Ben"));
     QCOMPARE(QTextDocumentFragment::fromHtml(teachers->toolTip()).toPlainText(), teachers->text());
-    // More than one: the first two by id, then how many there are.
-    if (assistants == 1)
-        QTRY_COMPARE(assistant->text(), QStringLiteral("As0"));
-    else
-        QTRY_COMPARE(assistant->text(), QStringLiteral("As0") + comma + QStringLiteral("As1") + QStringLiteral("  ")
-                                            + qtTrId("ID_lesson_Etc").arg(assistants));
+    // All of them, in the order of their ids, when they fit; else the first two, cut with an
+    // ellipsis, then how many there are.
+    QStringList names;
+    for (int i = 0; i < assistants; ++i)
+        names << assistantName.arg(i);
+    if (assistants <= 3) {
+        QTRY_COMPARE(assistant->text(), names.join(comma));
+    } else {
+        const QString tail = QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(assistants);
+        QTRY_VERIFY2(assistant->text().endsWith(tail), qPrintable(assistant->text()));
+        // Cut where the row ends, not at the label's first width.
+        QVERIFY2(assistant->text().startsWith(names.first().left(20)), qPrintable(assistant->text()));
+        QVERIFY(assistant->text().contains(QChar(0x2026)));
+    }
+    QVERIFY(assistant->fontMetrics().horizontalAdvance(assistant->text()) <= assistant->width());
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("studentNumberLabel"))->text(), count);
     QTRY_VERIFY(!dialog->isLoading());
     NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));

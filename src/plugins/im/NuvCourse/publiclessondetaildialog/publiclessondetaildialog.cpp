@@ -449,9 +449,29 @@ void PublicLessonDetailDialog::setLessonListener()
         });
 }
 
+namespace {
+
+// What the names keep clear of the window's right edge (the rows have no right margin).
+const int kNamesRightRoom = 30;
+
+// The room the assistants' label has: up to the end of its row, not only its own width, which
+// follows its text (the row ends in a stretch): names cut to the label's width would stay cut.
+int assistantRoom(const QLabel *label)
+{
+    const QWidget *row = label->parentWidget();
+    const int rowEnd = row ? row->width() - kNamesRightRoom : 0;
+    return std::max(label->width(), rowEnd - label->x());
+}
+
+} // namespace
+
 QString PublicLessonDetailDialog::shortNames(const QStringList &names, const QFontMetrics &metrics, int width)
 {
     width = std::max(0, width);
+    // Names that fit are shown whole, without a count of them.
+    const QString all = names.join(qtTrId("ID_comma1"));
+    if (metrics.horizontalAdvance(all) <= width)
+        return all;
     if (names.size() == 1)
         return metrics.elidedText(names.first(), Qt::ElideRight, width);
     const QString count = qtTrId("ID_lesson_Etc").arg(names.size());
@@ -485,7 +505,7 @@ void PublicLessonDetailDialog::fillData(const QList<LessonListenerPtr> &listener
     label->setToolTip(names.join(comma).toHtmlEscaped());
     if (label == m_assistantLabel) {
         m_assistantNames = names;
-        label->setText(shortNames(names, label->fontMetrics(), label->width()));
+        label->setText(shortNames(names, label->fontMetrics(), assistantRoom(label)));
         return;
     }
     label->setText(names.join(comma));
@@ -661,7 +681,7 @@ void PublicLessonDetailDialog::updateAssistantName()
 {
     if (m_assistantNames.isEmpty())
         return;
-    m_assistantLabel->setText(shortNames(m_assistantNames, m_assistantLabel->fontMetrics(), m_assistantLabel->width()));
+    m_assistantLabel->setText(shortNames(m_assistantNames, m_assistantLabel->fontMetrics(), assistantRoom(m_assistantLabel)));
 }
 
 void PublicLessonDetailDialog::updateLiveSharedWidget()
@@ -1224,6 +1244,13 @@ void PublicLessonDetailDialog::resizeEvent(QResizeEvent *event)
     updateAssistantName();
 }
 
+bool PublicLessonDetailDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_assistantLabel && event->type() == QEvent::Resize)
+        updateAssistantName();
+    return QDialog::eventFilter(watched, event);
+}
+
 void PublicLessonDetailDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -1328,6 +1355,7 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     m_teacherLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("teacherLabel"));
     m_assistantLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("assistantLabel"));
     m_assistantLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_assistantLabel->installEventFilter(this);
     m_onlineRecordLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("onlineRecordLabel"));
     m_livePlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("livePlaybackLabel"));
     m_webLiveAndPlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("webLiveAndPlaybackLabel"));

@@ -129,7 +129,9 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
     emit signalBtnEnableStatusChanged(true, EnFromSaveDraft);
-    emit signalOkBtnTextChanged(isAddClass() ? qtTrId("ID_lmsCreateCourse_PublishNow") : qtTrId("ID_OK"));
+    // An edit's button reads as the lesson form's edit does.
+    emit signalOkBtnTextChanged(isAddClass() ? qtTrId("ID_lmsCreateCourse_PublishNow")
+                                             : qtTrId("ID_lmsCreateCourse_PublishBtnOk"));
 
     // The school list is read on the worker pool, into this load's own helper.
     using SchoolList = QList<QPair<QString, quint64>>;
