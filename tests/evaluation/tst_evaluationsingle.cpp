@@ -278,6 +278,12 @@ void TestEvaluationSingle::ratingStates()
     QCOMPARE(shown.starsEnabled, starsEnabled);
     QCOMPARE(shown.commentEditable, commentEditable);
     QCOMPARE(shown.stars, stars);
+    if (redoVisible) {
+        // "Edit again" does not fill its button to the edges.
+        QPushButton *redo = child("btnredo");
+        QVERIFY2(redo->width() - redo->fontMetrics().horizontalAdvance(redo->text()) >= 24,
+                 qPrintable(QString::number(redo->width())));
+    }
     if (!picture.isEmpty())
         NuvTest::saveScreenshot(m_frame, picture);
 }
@@ -496,7 +502,9 @@ void TestEvaluationSingle::header()
         QCOMPARE(name->text(), lessonName);
     }
     QCOMPARE(child<QLabel>("label_name")->text(), QStringLiteral("Ms <i>Hart</i>"));
-    QVERIFY(child<QLabel>("label_time")->text().endsWith(QLatin1Char(')')));
+    // "17:15 (1 h)", as the lesson lists write a start and its length.
+    const QString time = child<QLabel>("label_time")->text();
+    QVERIFY2(time.endsWith(QLatin1Char(')')) && time.contains(QLatin1String(" (")), qPrintable(time));
     const auto &calls = ContactsEngine::instance()->nicknameCalls();
     QCOMPARE(int(calls.size()), 1);
     QCOMPARE(calls.front().uids, std::vector<quint64>{Teacher});

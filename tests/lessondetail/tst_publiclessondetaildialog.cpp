@@ -429,6 +429,15 @@ void TestPublicLessonDetailDialog::webLive()
         QVERIFY(row->isVisible());
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(kLiveUrl.startsWith(label->text().left(20)));
+        // The address stays clear of the copy button, whose words fit inside the dialog.
+        auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("copyLiveUrlButton"));
+        const QRect linkRect(label->mapTo(dialog, QPoint()), label->size());
+        const QRect copyRect(copy->mapTo(dialog, QPoint()), copy->size());
+        QVERIFY2(!linkRect.intersects(copyRect), qPrintable(QStringLiteral("link at %1, %2 wide, button at %3")
+                                                                .arg(linkRect.x()).arg(linkRect.width())
+                                                                .arg(copyRect.x())));
+        QVERIFY(dialog->rect().contains(copyRect));
+        NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-live-link"));
         // The web-live answer does not end the wait for the user's schools.
         QVERIFY(dialog->isLoading());
         QVERIFY(!dialog->isEnabled());

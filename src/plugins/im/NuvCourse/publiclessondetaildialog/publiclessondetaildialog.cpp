@@ -1389,7 +1389,10 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     connect(m_copyLiveUrlButton, &QPushButton::clicked, this, [this] { copyLiveUrl(); });
     auto *liveLayout = new QHBoxLayout;
     liveLayout->setContentsMargins(0, 0, 0, 0);
-    // The address lines up under the values of the rows above.
+    // The address lines up under the values of the rows above. Measured in the link's own 13 px
+    // font: before its style sheet is applied the label still has the larger inherited one, and
+    // the row then grows past the dialog's edge, over the copy button.
+    m_liveUrlLabel->ensurePolished();
     liveLayout->addSpacing(m_liveUrlLabel->fontMetrics().horizontalAdvance(qtTrId("ID_lesson_LivePlayback")) + 8);
     liveLayout->addWidget(m_liveUrlLabel);
     liveLayout->addSpacing(10);
