@@ -357,6 +357,11 @@ void TestMeetingDetail::lessonState()
         QVERIFY(!child<QPushButton>("deleteButton")->isHidden());
         QVERIFY(!child<QPushButton>("editButton")->isHidden());
         QVERIFY(child<QPushButton>("enterButton")->isHidden());
+        // The course pages' green, not a lighter one of the dialogs' own.
+        auto *edit = child<QPushButton>("editButton");
+        QTRY_VERIFY(edit->isVisible());
+        const QImage drawn = edit->grab().toImage();
+        QCOMPARE(drawn.pixelColor(4, drawn.height() / 2), QColor(0x00, 0x92, 0x65));
     }
     QCOMPARE(!child<QWidget>("joinNumberRow")->isHidden(), joinNumber);
     QCOMPARE(!child<QWidget>("recordRow")->isHidden(), record);
