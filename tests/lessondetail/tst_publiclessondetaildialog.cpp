@@ -20,7 +20,9 @@
 #include "webservice/webroutes.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -30,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,6 +91,7 @@ private slots:
     void seats();
     void people_data();
     void people();
+    void factRowsFitAtALargerFontDpi();
     void studentNameLater();
     void studentListDrawsNoBox();
     void lessonName_data();
@@ -560,6 +564,32 @@ void TestPublicLessonDetailDialog::people()
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("studentNumberLabel"))->text(), count);
     QTRY_VERIFY(!dialog->isLoading());
     NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));
+}
+
+void TestPublicLessonDetailDialog::factRowsFitAtALargerFontDpi()
+{
+    // A font DPI of 144 makes the point-sized application font half as large again.
+    const QFont standard = QApplication::font();
+    QFont scaled = standard;
+    scaled.setPointSizeF(standard.pointSizeF() * 1.5);
+    QApplication::setFont(scaled);
+    const auto restore = qScopeGuard([&standard] { QApplication::setFont(standard); });
+    m_fixture.course(kCourseId).add();
+    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                                .role(LessonRoleTeacher)
+                                                .teacher(kMe + 1)
+                                                .startsIn(7200)
+                                                .add(CourseEngine::EnSourceHeld),
+                                            PublicLessonDetailDialog::PopupScene);
+    QTRY_VERIFY(!dialog->isLoading());
+    // The fact rows keep the pages' pixel size and stay inside the detail.
+    for (const char *name : {"startTimeLabel", "durationLabel", "defaultSeatLabel", "seatNumberLabel"}) {
+        auto *value = dialog->findChild<QLabel *>(QLatin1String(name));
+        QCOMPARE(QFontInfo(value->font()).pixelSize(), 16);
+        const int end = value->mapTo(dialog, QPoint()).x() + value->fontMetrics().horizontalAdvance(value->text());
+        QVERIFY2(end <= dialog->width(), name);
+    }
+    NuvTest::saveScreenshot(m_holder, QStringLiteral("publiclessondetail-font-dpi-144"));
 }
 
 void TestPublicLessonDetailDialog::studentNameLater()
