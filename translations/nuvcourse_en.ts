@@ -119,8 +119,8 @@
         <translation>In progress</translation>
     </message>
     <message id="ID_courselist_Closed">
-        <source>Closed</source>
-        <translation>Closed</translation>
+        <source>Ended</source>
+        <translation>Ended</translation>
     </message>
     <message id="ID_courselist_public">
         <source>Public</source>
@@ -280,8 +280,8 @@
         <translation>Not started</translation>
     </message>
     <message id="ID_Closed_lesson">
-        <source>Closed</source>
-        <translation>Closed</translation>
+        <source>Ended</source>
+        <translation>Ended</translation>
     </message>
     <message id="ID_Coursedetail_Prepare">
         <source>Prepare</source>
@@ -708,12 +708,12 @@
         <translation>Copied</translation>
     </message>
     <message id="ID_Display_Seats_Close">
-        <source>Off</source>
-        <translation>Off</translation>
+        <source>Hidden</source>
+        <translation>Hidden</translation>
     </message>
     <message id="ID_Display_Seats_Open">
-        <source>On</source>
-        <translation>On</translation>
+        <source>Shown</source>
+        <translation>Shown</translation>
     </message>
     <message id="ID_Duration_lesson">
         <source>Duration</source>
@@ -859,13 +859,17 @@
         <source>Copy link</source>
         <translation>Copy link</translation>
     </message>
+    <message id="ID_weixinshare_LinkTooLongForCode">
+        <source>This link is too long to show as a code. Copy it below.</source>
+        <translation>This link is too long to show as a code. Copy it below.</translation>
+    </message>
     <message id="ID_lesson_Assistant">
         <source>Assistant</source>
         <translation>Assistant</translation>
     </message>
     <message id="ID_lesson_Etc">
-        <source>%1 in total</source>
-        <translation>%1 in total</translation>
+        <source>%1 people</source>
+        <translation>%1 people</translation>
     </message>
     <message id="ID_lesson_LessonName">
         <source>Lesson name</source>
@@ -920,8 +924,8 @@
         <translation>Public class details</translation>
     </message>
     <message id="ID_lms_ShowDefaultSeat">
-        <source>Show seats</source>
-        <translation>Show seats</translation>
+        <source>Seats on screen</source>
+        <translation>Seats on screen</translation>
     </message>
     <message id="ID_teacher">
         <source>Teacher</source>
@@ -1087,6 +1091,14 @@
     <message id="ID_MeetingDetail_HourMinute">
         <source>%1 h %2 min</source>
         <translation>%1 h %2 min</translation>
+    </message>
+    <message id="ID_MeetingDetail_Hours">
+        <source>%1 h</source>
+        <translation>%1 h</translation>
+    </message>
+    <message id="ID_MeetingDetail_Minutes">
+        <source>%1 min</source>
+        <translation>%1 min</translation>
     </message>
     <message id="ID_MeetingDetail_NoOneToAttend">
         <source>No one has been invited yet</source>
@@ -1420,8 +1432,8 @@
         <translation>%1 students</translation>
     </message>
     <message id="ID_Homework_BoardFilesInLibrary">
-        <source>The board files are handled by the homework library.</source>
-        <translation>The board files are handled by the homework library.</translation>
+        <source>Saving and sharing board files is not available in this program.</source>
+        <translation>Saving and sharing board files is not available in this program.</translation>
     </message>
     <!-- The evaluation of all students of a lesson -->
     <message id="ID_courseevalstudents_AttendanceStudent">
@@ -1441,8 +1453,8 @@
         <translation>Stars</translation>
     </message>
     <message id="ID_SummaryAfterClass_Release">
-        <source>Release</source>
-        <translation>Release</translation>
+        <source>Send</source>
+        <translation>Send</translation>
     </message>
     <message id="ID_SummaryAfterClass_UpdateCompleted">
         <source>The evaluations were released.</source>
@@ -1494,8 +1506,8 @@
         <translation>Classroom Video</translation>
     </message>
     <message id="ID_videolistdialog_VideoScene">
-        <source>Video of On-the-spot Scene</source>
-        <translation>Video of On-the-spot Scene</translation>
+        <source>Camera video</source>
+        <translation>Camera video</translation>
     </message>
     <message id="ID_CourseInfo">
         <source>Course Info</source>
@@ -1576,8 +1588,8 @@
         <translation>The protected recording could not be decoded.</translation>
     </message>
     <message id="ID_VideoPlayback_OutOfWatchedTimes">
-        <source>You have watched this video as many times as you may.</source>
-        <translation>You have watched this video as many times as you may.</translation>
+        <source>You have used all the viewings allowed for this video.</source>
+        <translation>You have used all the viewings allowed for this video.</translation>
     </message>
     <message id="ID_imagepreview_Title">
         <source>Picture</source>
@@ -1662,8 +1674,8 @@
     </message>
     <!-- The new-style create-class form -->
     <message id="ID_lmsCreateCourse_CreateClass">
-        <source>Add a class</source>
-        <translation>Add a class</translation>
+        <source>New class</source>
+        <translation>New class</translation>
     </message>
     <message id="ID_lmsCreateCourse_InputMost50Char">
         <source>Class name, up to 50 characters</source>

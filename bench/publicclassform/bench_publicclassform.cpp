@@ -4,7 +4,7 @@
 // disk (a noisy 4000×3000 picture, the worst case for the PNG the request carries): the time the
 // GUI thread is busy from the click on the publish button until the local web service has the
 // request. Prints the first pass and the best of the passes. Targets: 150 ms for the form on the
-// first pass, 100 ms of GUI-thread time for a publish.
+// first pass, 16 ms of GUI-thread time for a publish (one frame: the cover is made on a worker).
 // Run: bench_publicclassform [passes]
 
 #include "Model/LMSCreatePublicClassModel/lmscreatepublicclassservicemodel.h"
@@ -21,6 +21,7 @@
 #include "webservice/webroutes.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
@@ -28,15 +29,18 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 
+#include <time.h>
+
 namespace {
 
 constexpr double FormTargetMs = 150.0;
-constexpr double PublishTargetMs = 100.0;
+constexpr double PublishTargetMs = 16.0;
 constexpr int WaitLimitMs = 10000;
 
 const quint64 Me = 7104;
@@ -52,6 +56,14 @@ QPixmap noisyPicture(int width, int height)
             line[x] = 0xff000000u | (random.generate() & 0xffffffu);
     }
     return QPixmap::fromImage(image);
+}
+
+// The CPU time the calling thread has used.
+qint64 guiThreadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 void fillEngines()
@@ -112,19 +124,21 @@ int main(int argc, char *argv[])
         model->setCoverUrl(QString(), false);
         service.clearRequests();
         auto *button = view->findChild<QPushButton *>(QStringLiteral("btnPublish"));
-        QElapsedTimer wall;
-        wall.start();
-        QElapsedTimer busy;
-        busy.start();
+        // Only the time the GUI thread spends working counts, from the click until the request
+        // has arrived: its own CPU time (while the cover is made on a worker, it sleeps).
+        QEventLoop loop;
+        const QMetaObject::Connection arrived = QObject::connect(&service, &LocalWebService::requestReceived, &loop,
+                                                                 [&loop](const WebRequestRecord &request) {
+            if (request.action == QLatin1String("createPublicClass"))
+                loop.quit();
+        });
+        QTimer::singleShot(WaitLimitMs, &loop, &QEventLoop::quit);
+        const qint64 clicked = guiThreadCpuNs();
         button->click();
-        qint64 busyNs = busy.nsecsElapsed();
-        // Only the time the GUI thread spends in events counts, not its idle waits.
-        while (service.requestsFor(QLatin1String(Api), QStringLiteral("createPublicClass")).isEmpty()
-               && wall.elapsed() < WaitLimitMs) {
-            busy.restart();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            busyNs += busy.nsecsElapsed();
-        }
+        if (service.requestsFor(QLatin1String(Api), QStringLiteral("createPublicClass")).isEmpty())
+            loop.exec();
+        const qint64 busyNs = guiThreadCpuNs() - clicked;
+        QObject::disconnect(arrived);
         if (service.requestsFor(QLatin1String(Api), QStringLiteral("createPublicClass")).isEmpty()) {
             out << "bench_publicclassform: the publish sent nothing\n";
             return 1;

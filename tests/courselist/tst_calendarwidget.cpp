@@ -11,9 +11,12 @@
 #include "NuvTouchSupport/nuvgesture.h"
 #include "NuvUtils/nuvtrack.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
@@ -188,6 +191,8 @@ private slots:
     void tapStillPicksADate();
     void weekdayHeaders_data();
     void weekdayHeaders();
+    void gridFitsSevenColumns_data();
+    void gridFitsSevenColumns();
     void screenshot();
 };
 
@@ -442,6 +447,40 @@ void TestCalendarWidget::weekdayHeaders()
     const QString name = shown.view->model()->index(0, 0).data().toString().remove(QLatin1Char('.'));
     QCOMPARE(name.size(), nameLength);
     QCOMPARE(shown.widget->findChild<QPushButton *>(QStringLiteral("btn_today"))->text(), QStringLiteral("Today"));
+}
+
+void TestCalendarWidget::gridFitsSevenColumns_data()
+{
+    QTest::addColumn<int>("fontDpi");
+    QTest::newRow("96 dpi") << 96;
+    QTest::newRow("120 dpi") << 120;
+    QTest::newRow("192 dpi") << 192;
+}
+
+void TestCalendarWidget::gridFitsSevenColumns()
+{
+    QFETCH(int, fontDpi);
+    // A font DPI above 96 (QT_FONT_DPI, a desktop's text scale) makes every point-sized font
+    // larger by dpi / 96: the program runs at 96, so the application font grows by that share.
+    const QFont standard = QApplication::font();
+    QFont scaled = standard;
+    scaled.setPointSizeF(standard.pointSizeF() * fontDpi / 96.0);
+    QApplication::setFont(scaled);
+    const auto restore = qScopeGuard([&standard] { QApplication::setFont(standard); });
+    setToday(QDate(2026, 12, 27));
+    ShownCalendarPod shown = showCalendar();
+    QVERIFY(shown.view);
+    shown.widget->setLanguage(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::processEvents();
+    // All seven columns inside the grid, none scrolled away, today's Sunday among them.
+    QCOMPARE(shown.view->horizontalScrollBar()->maximum(), 0);
+    const int viewport = shown.view->viewport()->width();
+    for (int column = 0; column < 7; ++column) {
+        QVERIFY2(shown.view->columnViewportPosition(column) >= 0, qPrintable(QString::number(column)));
+        QVERIFY2(shown.view->columnViewportPosition(column) + shown.view->columnWidth(column) <= viewport,
+                 qPrintable(QString::number(column)));
+    }
+    NuvTest::saveScreenshot(shown.widget.get(), QStringLiteral("calendarwidget-%1dpi").arg(fontDpi));
 }
 
 void TestCalendarWidget::screenshot()

@@ -17,6 +17,7 @@
 #include "webservice/localwebservice.h"
 
 #include <QJsonArray>
+#include <QFontInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
@@ -238,6 +239,11 @@ void TestTrialClassroom::settingShown()
     QCOMPARE(label("residueNumberLabel")->text(), remaining);
     QCOMPARE(label("residueNumberNoteLabel")->text(), remainingNote);
     QCOMPARE(startButton()->isEnabled(), canStart);
+    // The course pages' look: their green for the action, 14-pixel texts, 12-pixel notes.
+    const QImage button = startButton()->grab().toImage();
+    QCOMPARE(button.pixelColor(4, button.height() / 2), canStart ? QColor(0x00, 0x92, 0x65) : QColor(0x99, 0xd3, 0xc1));
+    QCOMPARE(QFontInfo(label("timeLengthLabel")->font()).pixelSize(), 14);
+    QCOMPARE(QFontInfo(label("residueNumberNoteLabel")->font()).pixelSize(), 12);
     if (QTest::currentDataTag() == QLatin1String("classrooms left"))
         NuvTest::saveScreenshot(m_dialog.get(), QStringLiteral("trialclassroom-ready"));
 }

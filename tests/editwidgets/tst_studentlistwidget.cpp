@@ -281,6 +281,7 @@ void TestStudentListWidget::nameFitsTheCell_data()
     QTest::newRow("twenty Latin letters") << QString("Abcdefghijklmnopqrst") << false;
     QTest::newRow("twenty wide letters") << QString("WWWWWWWWWWWWWWWWWWWW") << false;
     QTest::newRow("nine narrow letters") << QString("iiiiiiiii") << true;
+    QTest::newRow("two names") << QString("Lena Novakova") << false;
 }
 
 void TestStudentListWidget::nameFitsTheCell()
@@ -296,9 +297,12 @@ void TestStudentListWidget::nameFitsTheCell()
         QCOMPARE(drawn, name);
         return;
     }
-    QVERIFY2(drawn.endsWith("..."), qPrintable(drawn));
-    const QString kept = drawn.left(drawn.size() - 3);
+    // An ellipsis, right after a letter.
+    QVERIFY2(drawn.endsWith(QChar(0x2026)), qPrintable(drawn));
+    QVERIFY2(!drawn.contains(QLatin1String("...")), qPrintable(drawn));
+    const QString kept = drawn.chopped(1);
     QVERIFY2(!kept.isEmpty(), "some of the name is kept");
+    QVERIFY2(!kept.endsWith(QLatin1Char(' ')), qPrintable(drawn));
     QVERIFY2(kept.size() <= 8, qPrintable(drawn));
     QVERIFY(name.startsWith(kept));
     QVERIFY2(metrics.horizontalAdvance(drawn) <= 60, qPrintable(drawn));
@@ -306,9 +310,9 @@ void TestStudentListWidget::nameFitsTheCell()
 
 void TestStudentListWidget::nameThatJustFitsIsDrawnWhole()
 {
-    // A name wider than the cell minus the dots but still within the 60 pixels of the cell.
+    // A name wider than the cell minus the ellipsis but still within the 60 pixels of the cell.
     const QFontMetrics metrics(nameFont());
-    const int room = 60 - metrics.horizontalAdvance(QStringLiteral("..."));
+    const int room = 60 - metrics.horizontalAdvance(QString(QChar(0x2026)));
     QString name;
     for (const QChar letter : QString("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")) {
         const QString candidate = QString(letter).repeated(6);
@@ -371,7 +375,7 @@ void TestStudentListWidget::toolTipShowsTheNameAsText()
 
     // The cell draws the name as plain text too.
     const QString drawn = paintFirstCell(list).text;
-    QVERIFY2(drawn == name || (drawn.endsWith("...") && name.startsWith(drawn.left(drawn.size() - 3))),
+    QVERIFY2(drawn == name || (drawn.endsWith(QChar(0x2026)) && name.startsWith(drawn.chopped(1))),
              qPrintable(drawn));
 }
 

@@ -685,11 +685,23 @@ void TestEvaluationEditors::delegatePaintsPresenceChips()
     QVERIFY(QTest::qWaitForWindowExposed(&table.view));
     const QImage picture = table.picture();
     const QRect cell = table.cell(0, ColumnPresent);
-    const QRect chip(cell.left() + (cell.width() - 54) / 2, cell.top() + (cell.height() - 24) / 2, 54, 24);
-    // Inside the chip, beside its text; outside it the cell is white.
-    const QColor inside = picture.pixelColor(chip.left() + 2, chip.center().y());
+    // The chip is centred in its cell; every chip has one width, whatever its word.
+    const int y = cell.top() + cell.height() / 2;
+    int left = cell.center().x();
+    while (left > cell.left() && picture.pixelColor(left - 1, y) != QColor(Qt::white))
+        --left;
+    int right = cell.center().x();
+    while (right < cell.right() && picture.pixelColor(right + 1, y) != QColor(Qt::white))
+        ++right;
+    QVERIFY2(right - left + 1 >= 54, qPrintable(QString::number(right - left + 1)));
+    QVERIFY(qAbs((left - cell.left()) - (cell.right() - right)) <= 1);
+    static int chipWidth = 0;
+    if (QTest::currentDataTag() == QByteArray("attended"))
+        chipWidth = right - left + 1;
+    QCOMPARE(right - left + 1, chipWidth);
+    // Inside the chip, beside its text.
+    const QColor inside = picture.pixelColor(left + 2, y);
     QVERIFY2(near(inside, overWhite(background), 2), qPrintable(inside.name()));
-    QCOMPARE(picture.pixelColor(chip.left() - 3, chip.center().y()), QColor(Qt::white));
 }
 
 void TestEvaluationEditors::delegateFitsThePresenceWord_data()
@@ -698,11 +710,13 @@ void TestEvaluationEditors::delegateFitsThePresenceWord_data()
     QTest::addColumn<int>("tablePixels"); // the table's font
     QTest::addColumn<QString>("word");
     QTest::addColumn<bool>("tableFont"); // drawn in the table's font (it fits)
-    // The page's table has the application's font (16 pixels here), the test table 12.
+    // The page's table has the application's font (16 pixels here), the test table 12. The chips
+    // grow for the longest word in 12 pixels; in 16, all of them take a smaller font, one for all.
     for (int pixels : {12, 16}) {
         const QByteArray size = QByteArray::number(pixels) + " px";
-        QTest::newRow("attended, " + size) << 0 << pixels << "Attended" << false;
-        QTest::newRow("late, " + size) << 1 << pixels << "Late" << true;
+        QTest::newRow("attended, " + size) << 0 << pixels << "Attended" << (pixels == 12);
+        QTest::newRow("late, " + size) << 1 << pixels << "Late" << (pixels == 12);
+        QTest::newRow("left early, " + size) << 2 << pixels << "Left early" << (pixels == 12);
         QTest::newRow("absent, " + size) << 3 << pixels << "Absent" << (pixels == 12);
     }
 }
@@ -731,11 +745,16 @@ void TestEvaluationEditors::delegateFitsThePresenceWord()
     }
     const QVector<RecordingPaintEngine::TextPod> &texts = device.engine().texts;
     QCOMPARE(texts.size(), 1);
-    // The whole word, within the chip's 44 pixels of text.
+    // The whole word, within the chip (its cell less 8 pixels a side, less 5 of padding a side).
     QCOMPARE(texts.first().text, word);
-    QVERIFY2(QFontMetrics(texts.first().font).horizontalAdvance(word) <= 44,
+    QVERIFY2(QFontMetrics(texts.first().font).horizontalAdvance(word) <= kColumnWidths[ColumnPresent] - 26,
              qPrintable(QString::number(QFontMetrics(texts.first().font).horizontalAdvance(word))));
     QCOMPARE(QFontInfo(texts.first().font).pixelSize() == tablePixels, tableFont);
+    // One size for every chip of a table.
+    static QMap<int, int> chipPixels;
+    if (!chipPixels.contains(tablePixels))
+        chipPixels.insert(tablePixels, QFontInfo(texts.first().font).pixelSize());
+    QCOMPARE(QFontInfo(texts.first().font).pixelSize(), chipPixels.value(tablePixels));
 }
 
 void TestEvaluationEditors::delegateBadgeWidensForThreeDigits_data()

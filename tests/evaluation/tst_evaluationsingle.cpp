@@ -227,25 +227,25 @@ void TestEvaluationSingle::ratingStates_data()
     const QJsonObject starsOnly = rating(QStringLiteral("3"), QString(""));
     QTest::newRow("waiting") << inProgress << 0 << rated << "before the answer" << "Submit" << true << false << true
                              << true << true << 0 << "";
-    QTest::newRow("not yet rated") << inProgress << 0 << QJsonObject() << "" << "Release" << false << false << true
+    QTest::newRow("not yet rated") << inProgress << 0 << QJsonObject() << "" << "Send" << false << false << true
                                    << true << true << 0 << "evaluationsingle-not-rated";
-    QTest::newRow("not yet rated, stars saved") << inProgress << 0 << starsOnly << "" << "Release" << true << false
+    QTest::newRow("not yet rated, stars saved") << inProgress << 0 << starsOnly << "" << "Send" << true << false
                                                 << true << true << true << 3 << "";
     QTest::newRow("rated") << inProgress << 0 << rated << "" << "OK" << true << true << true << false << false << 4
                            << "evaluationsingle-rated";
-    QTest::newRow("re-editing") << inProgress << 0 << rated << "re-edit" << "Release" << true << false << true << true
+    QTest::newRow("re-editing") << inProgress << 0 << rated << "re-edit" << "Send" << true << false << true << true
                                 << true << 4 << "";
-    QTest::newRow("rated, last star and text removed") << inProgress << 0 << rated << "re-edit, clear" << "Release"
+    QTest::newRow("rated, last star and text removed") << inProgress << 0 << rated << "re-edit, clear" << "Send"
                                                        << false << false << true << true << true << 0 << "";
-    QTest::newRow("not rated, a star given") << inProgress << 0 << QJsonObject() << "star" << "Release" << true
+    QTest::newRow("not rated, a star given") << inProgress << 0 << QJsonObject() << "star" << "Send" << true
                                              << false << true << true << true << 1 << "";
     QTest::newRow("locked, rated") << ended << 0 << rated << "" << "OK" << false << true << false << false << false
                                    << 4 << "evaluationsingle-locked";
-    QTest::newRow("locked, not rated") << ended << 0 << QJsonObject() << "" << "Release" << false << false << false
+    QTest::newRow("locked, not rated") << ended << 0 << QJsonObject() << "" << "Send" << false << false << false
                                        << false << false << 0 << "";
     QTest::newRow("locked before the answer") << ended << 0 << rated << "before the answer" << "Submit" << false
                                               << false << false << false << false << 0 << "";
-    QTest::newRow("ended, shown editable") << ended << 1 << rated << "re-edit" << "Release" << true << false << true
+    QTest::newRow("ended, shown editable") << ended << 1 << rated << "re-edit" << "Send" << true << false << true
                                            << true << true << 4 << "";
 }
 
@@ -283,6 +283,12 @@ void TestEvaluationSingle::ratingStates()
     QCOMPARE(shown.starsEnabled, starsEnabled);
     QCOMPARE(shown.commentEditable, commentEditable);
     QCOMPARE(shown.stars, stars);
+    if (redoVisible) {
+        // "Edit again" does not fill its button to the edges.
+        QPushButton *redo = child("btnredo");
+        QVERIFY2(redo->width() - redo->fontMetrics().horizontalAdvance(redo->text()) >= 24,
+                 qPrintable(QString::number(redo->width())));
+    }
     if (!picture.isEmpty())
         NuvTest::saveScreenshot(m_frame, picture);
 }
@@ -326,7 +332,7 @@ void TestEvaluationSingle::failedFetchWarns()
     QCOMPARE(responder.last().m_text, WebProxyError::convertGetTeacherCommentError(0, 7));
     QCOMPARE(responder.last().m_buttons, QList<int>{int(NuvMessageBox::Ok)});
     // The panel stays "not yet rated".
-    QCOMPARE(state().okText, QStringLiteral("Release"));
+    QCOMPARE(state().okText, QStringLiteral("Send"));
     QCOMPARE(state().commentEditable, true);
 }
 
@@ -411,7 +417,7 @@ void TestEvaluationSingle::okWithNothingSendsNothing()
     QVERIFY(child("btn_ok")->isEnabled());
     QTest::mouseClick(child("btn_ok"), Qt::LeftButton);
     QVERIFY(child("btn_ok")->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(child("btn_ok")->text(), QStringLiteral("Release"), WireMs);
+    QTRY_COMPARE_WITH_TIMEOUT(child("btn_ok")->text(), QStringLiteral("Send"), WireMs);
     QCOMPARE(m_service.requestsFor(Api, UpdateAction).size(), 0);
     QVERIFY(m_frame->isVisible());
 }
@@ -522,7 +528,7 @@ void TestEvaluationSingle::header()
         QCOMPARE(child<QLabel>("label_name")->text(), QString());
         QVERIFY(ContactsEngine::instance()->nicknameCalls().empty());
         // No lesson: no lock either.
-        QTRY_COMPARE_WITH_TIMEOUT(state().okText, QStringLiteral("Release"), WireMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().okText, QStringLiteral("Send"), WireMs);
         QVERIFY(state().commentEditable);
         return;
     }
@@ -534,7 +540,9 @@ void TestEvaluationSingle::header()
         QCOMPARE(name->text(), lessonName);
     }
     QCOMPARE(child<QLabel>("label_name")->text(), QStringLiteral("Ms <i>Hart</i>"));
-    QVERIFY(child<QLabel>("label_time")->text().endsWith(QLatin1Char(')')));
+    // "17:15 (1 h)", as the lesson lists write a start and its length.
+    const QString time = child<QLabel>("label_time")->text();
+    QVERIFY2(time.endsWith(QLatin1Char(')')) && time.contains(QLatin1String(" (")), qPrintable(time));
     const auto &calls = ContactsEngine::instance()->nicknameCalls();
     QCOMPARE(int(calls.size()), 1);
     QCOMPARE(calls.front().uids, std::vector<quint64>{Teacher});

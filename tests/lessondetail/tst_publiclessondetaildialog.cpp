@@ -20,7 +20,9 @@
 #include "webservice/webroutes.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QDateTime>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -30,6 +32,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -88,6 +91,7 @@ private slots:
     void seats();
     void people_data();
     void people();
+    void factRowsFitAtALargerFontDpi();
     void studentNameLater();
     void studentListDrawsNoBox();
     void lessonName_data();
@@ -429,6 +433,15 @@ void TestPublicLessonDetailDialog::webLive()
         QVERIFY(row->isVisible());
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QVERIFY(kLiveUrl.startsWith(label->text().left(20)));
+        // The address stays clear of the copy button, whose words fit inside the dialog.
+        auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("copyLiveUrlButton"));
+        const QRect linkRect(label->mapTo(dialog, QPoint()), label->size());
+        const QRect copyRect(copy->mapTo(dialog, QPoint()), copy->size());
+        QVERIFY2(!linkRect.intersects(copyRect), qPrintable(QStringLiteral("link at %1, %2 wide, button at %3")
+                                                                .arg(linkRect.x()).arg(linkRect.width())
+                                                                .arg(copyRect.x())));
+        QVERIFY(dialog->rect().contains(copyRect));
+        NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-live-link"));
         // The web-live answer does not end the wait for the user's schools.
         QVERIFY(dialog->isLoading());
         QVERIFY(!dialog->isEnabled());
@@ -492,10 +505,12 @@ void TestPublicLessonDetailDialog::people_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<int>("assistants");
     QTest::addColumn<QString>("count");
-    QTest::newRow("teacher, one assistant") << int(LessonRoleTeacher) << 1 << "(2/50)";
-    QTest::newRow("teacher, three assistants") << int(LessonRoleTeacher) << 3 << "(2/50)";
-    QTest::newRow("student") << int(LessonRoleStudent) << 3 << "(2)";
-    QTest::newRow("role 255") << int(LessonRoleManager255) << 1 << "(2)";
+    QTest::addColumn<QString>("assistantName");
+    QTest::newRow("teacher, one assistant") << int(LessonRoleTeacher) << 1 << "(2/50)" << "As%1";
+    QTest::newRow("teacher, three assistants") << int(LessonRoleTeacher) << 3 << "(2/50)" << "As%1";
+    QTest::newRow("student") << int(LessonRoleStudent) << 3 << "(2)" << "As%1";
+    QTest::newRow("role 255") << int(LessonRoleManager255) << 1 << "(2)" << "As%1";
+    QTest::newRow("five long names") << int(LessonRoleTeacher) << 5 << "(2/50)" << "Assistant Bartholomew-Okafor %1";
 }
 
 void TestPublicLessonDetailDialog::people()
@@ -503,6 +518,7 @@ void TestPublicLessonDetailDialog::people()
     QFETCH(int, role);
     QFETCH(int, assistants);
     QFETCH(QString, count);
+    QFETCH(QString, assistantName);
     Org::SchoolSettingManager::getInstance()->addSchoolSetting(
         std::make_shared<Org::SchoolSettingInfo>(kSchoolId, QJsonObject{{"courseStudentNum", 50}}));
     m_fixture.course(kCourseId).add();
@@ -515,7 +531,7 @@ void TestPublicLessonDetailDialog::people()
     contacts->addUser(NuvTest::EngineFixture::user(501, QStringLiteral("Ben")));
     for (int i = 0; i < assistants; ++i) {
         listeners.append(NuvTest::EngineFixture::listener(600 + quint64(i), LessonRoleAssistant));
-        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), QStringLiteral("As%1").arg(i)));
+        contacts->addUser(NuvTest::EngineFixture::user(600 + quint64(i), assistantName.arg(i)));
     }
     PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
                                                 .role(LessonRole(role))
@@ -530,15 +546,50 @@ void TestPublicLessonDetailDialog::people()
     // Every teacher, unelided, in the order of their ids; the server's text as it stands.
     QTRY_COMPARE(teachers->text(), QStringLiteral("<b>Ann</b>") + comma + QStringLiteral("Ben"));
     QCOMPARE(QTextDocumentFragment::fromHtml(teachers->toolTip()).toPlainText(), teachers->text());
-    // More than one: the first two by id, then how many there are.
-    if (assistants == 1)
-        QTRY_COMPARE(assistant->text(), QStringLiteral("As0"));
-    else
-        QTRY_COMPARE(assistant->text(), QStringLiteral("As0") + comma + QStringLiteral("As1") + QStringLiteral("  ")
-                                            + qtTrId("ID_lesson_Etc").arg(assistants));
+    // All of them, in the order of their ids, when they fit; else the first two, cut with an
+    // ellipsis, then how many there are.
+    QStringList names;
+    for (int i = 0; i < assistants; ++i)
+        names << assistantName.arg(i);
+    if (assistants <= 3) {
+        QTRY_COMPARE(assistant->text(), names.join(comma));
+    } else {
+        const QString tail = QStringLiteral("  ") + qtTrId("ID_lesson_Etc").arg(assistants);
+        QTRY_VERIFY2(assistant->text().endsWith(tail), qPrintable(assistant->text()));
+        // Cut where the row ends, not at the label's first width.
+        QVERIFY2(assistant->text().startsWith(names.first().left(20)), qPrintable(assistant->text()));
+        QVERIFY(assistant->text().contains(QChar(0x2026)));
+    }
+    QVERIFY(assistant->fontMetrics().horizontalAdvance(assistant->text()) <= assistant->width());
     QTRY_COMPARE(dialog->findChild<QLabel *>(QStringLiteral("studentNumberLabel"))->text(), count);
     QTRY_VERIFY(!dialog->isLoading());
     NuvTest::saveScreenshot(m_holder, pictureName("publiclessondetail-people"));
+}
+
+void TestPublicLessonDetailDialog::factRowsFitAtALargerFontDpi()
+{
+    // A font DPI of 144 makes the point-sized application font half as large again.
+    const QFont standard = QApplication::font();
+    QFont scaled = standard;
+    scaled.setPointSizeF(standard.pointSizeF() * 1.5);
+    QApplication::setFont(scaled);
+    const auto restore = qScopeGuard([&standard] { QApplication::setFont(standard); });
+    m_fixture.course(kCourseId).add();
+    PublicLessonDetailDialog *dialog = open(m_fixture.lesson(kCourseId, kLessonId)
+                                                .role(LessonRoleTeacher)
+                                                .teacher(kMe + 1)
+                                                .startsIn(7200)
+                                                .add(CourseEngine::EnSourceHeld),
+                                            PublicLessonDetailDialog::PopupScene);
+    QTRY_VERIFY(!dialog->isLoading());
+    // The fact rows keep the pages' pixel size and stay inside the detail.
+    for (const char *name : {"startTimeLabel", "durationLabel", "defaultSeatLabel", "seatNumberLabel"}) {
+        auto *value = dialog->findChild<QLabel *>(QLatin1String(name));
+        QCOMPARE(QFontInfo(value->font()).pixelSize(), 16);
+        const int end = value->mapTo(dialog, QPoint()).x() + value->fontMetrics().horizontalAdvance(value->text());
+        QVERIFY2(end <= dialog->width(), name);
+    }
+    NuvTest::saveScreenshot(m_holder, QStringLiteral("publiclessondetail-font-dpi-144"));
 }
 
 void TestPublicLessonDetailDialog::studentNameLater()

@@ -109,7 +109,10 @@ private slots:
     void sharedTypeChoice_data();
     void sharedTypeChoice();
     void sharedTypeDeactivated();
+    void weixinQrCode_data();
     void weixinQrCode();
+    void weixinLinkTooLongForCode_data();
+    void weixinLinkTooLongForCode();
     void weixinTipAndCopy();
 
 private:
@@ -386,25 +389,38 @@ void TestPublicLessonSharing::sharedTypeDeactivated()
     QCOMPARE(chosen.count(), 0);
 }
 
+void TestPublicLessonSharing::weixinQrCode_data()
+{
+    QTest::addColumn<QString>("link");
+    const QString head = QStringLiteral("https://live.example/classroom/web-live/room?classId=18446744073709551001&from=");
+    // Up to 230 bytes the code reaches the 120-pixel label at 2 pixels a module.
+    for (int length : {90, 150, 180, 200, 219, 225, 230})
+        QTest::addRow("%d bytes", length) << head + QString(length - head.size(), QLatin1Char('a'));
+    QTest::newRow("69 CJK characters") << QStringLiteral("https://a.example/?t=") + QString(69, QChar(0x4E2D));
+    QTest::newRow("219 characters ending in an id") << longLink();
+}
+
 void TestPublicLessonSharing::weixinQrCode()
 {
+    QFETCH(QString, link);
     const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
     if (zbarimg.isEmpty())
         QSKIP("zbarimg is not installed (scripts/setup.sh brings it)");
-    const QString link = longLink();
-    QCOMPARE(link.size(), 219);
+    QVERIFY(link.toUtf8().size() <= 230);
     WeixinSharedWidget popup(nullptr, link, QString());
     popup.show();
     QVERIFY(QTest::qWaitForWindowExposed(&popup));
-    NuvTest::saveScreenshot(&popup, QStringLiteral("weixin-qr-popup"));
+    NuvTest::saveScreenshot(&popup, pictureName("weixin-qr-popup"));
     auto *code = popup.findChild<QLabel *>(QStringLiteral("qrCodeLabel"));
     QVERIFY(code);
     const QPixmap shown = code->pixmap(Qt::ReturnByValue);
     QCOMPARE(shown.size(), QSize(120, 120));
+    QCOMPARE(code->text(), QString());
 
+    // What the label shows on screen, pixel for pixel, is what a camera sees.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("code.png"));
-    QVERIFY(shown.save(file, "PNG"));
+    QVERIFY(code->grab().save(file, "PNG"));
     QProcess reader;
     // zbarimg complains about D-Bus on stderr here; the code is on stdout.
     reader.setProcessChannelMode(QProcess::SeparateChannels);
@@ -414,6 +430,41 @@ void TestPublicLessonSharing::weixinQrCode()
     if (read.endsWith('\n'))
         read.chop(1);
     QCOMPARE(read, link.toUtf8());
+}
+
+void TestPublicLessonSharing::weixinLinkTooLongForCode_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("shownChars");
+    const QString head = QStringLiteral("https://live.example/room?from=");
+    QTest::newRow("231 bytes") << head + QString(231 - head.size(), QLatin1Char('a')) << 231;
+    QTest::newRow("2332 bytes") << head + QString(2332 - head.size(), QLatin1Char('a')) << 2001;
+    QTest::newRow("1000 CJK characters") << head + QString(1000, QChar(0x4E2D)) << 1031;
+    QTest::newRow("300000 characters") << head + QString(300000, QLatin1Char('a')) << 2001;
+}
+
+void TestPublicLessonSharing::weixinLinkTooLongForCode()
+{
+    QFETCH(QString, link);
+    QFETCH(int, shownChars);
+    WeixinSharedWidget popup(nullptr, link, QString());
+    popup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&popup));
+    NuvTest::saveScreenshot(&popup, pictureName("weixin-qr-too-long"));
+    // No code but a message, where a black square stood.
+    auto *code = popup.findChild<QLabel *>(QStringLiteral("qrCodeLabel"));
+    QVERIFY(code->pixmap(Qt::ReturnByValue).isNull());
+    QCOMPARE(code->text(), qtTrId("ID_weixinshare_LinkTooLongForCode"));
+    QCOMPARE(code->textFormat(), Qt::PlainText);
+    // The box shows the link's start (bounded, so that a huge link does not freeze the window);
+    // the button still copies all of it.
+    auto *browser = popup.findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+    const QString shown = browser->toPlainText();
+    QCOMPARE(shown.size(), shownChars);
+    QVERIFY(link.startsWith(shown.size() < link.size() ? shown.chopped(1) : shown));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(popup.findChild<QPushButton *>(QStringLiteral("CopyButton")), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->mimeData()->text(), link);
 }
 
 void TestPublicLessonSharing::weixinTipAndCopy()

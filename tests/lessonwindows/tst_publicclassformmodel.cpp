@@ -376,7 +376,9 @@ void TestPublicClassFormModel::publishRule()
     });
     QVERIFY(form.model);
 
-    QCOMPARE(texts, QStringList{status == 0 ? qtTrId("ID_lmsCreateCourse_PublishNow") : qtTrId("ID_OK")});
+    // An edit's button has the lesson form's word for it.
+    QCOMPARE(texts, QStringList{status == 0 ? qtTrId("ID_lmsCreateCourse_PublishNow")
+                                            : qtTrId("ID_lmsCreateCourse_PublishBtnOk")});
     QVERIFY(buttons.contains(qMakePair(true, int(EnFromSaveDraft))));
     // Filled: an add with its default name may publish at once; an edit waits for a change.
     QVERIFY(!buttons.isEmpty());

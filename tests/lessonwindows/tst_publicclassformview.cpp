@@ -32,6 +32,8 @@
 
 #include "asyncfuture/asyncfuture.h"
 
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -549,6 +551,12 @@ void TestPublicClassFormView::addFormShowsTheDefaultCoverThenThePicked()
     QTRY_VERIFY_WITH_TIMEOUT(model->isViewFilled() && linesWith(log, kDoneFillLine) == 2, 10000);
     auto *cover = view->findChild<NuvProfilePhotoWidget *>(QStringLiteral("courseImageWidget"));
     QVERIFY(cover->isDefaultPixmap());
+    // Every section caption in one look: the school's and the name's as the time's.
+    const QFont time = view->findChild<QLabel *>(QStringLiteral("timeAndDurationLabel"))->font();
+    for (const char *caption : {"schoolChooseLabel", "publicClassLabel", "publishToLabel"}) {
+        const QFont font = view->findChild<QLabel *>(QLatin1String(caption))->font();
+        QVERIFY2(QFontInfo(font).pixelSize() == QFontInfo(time).pixelSize() && font.bold() == time.bold(), caption);
+    }
     NuvTest::saveScreenshot(m_window.get(), QStringLiteral("publicclass-add-form"));
 
     m_responder->setAnswerFunc([](QDialog *dialog) {

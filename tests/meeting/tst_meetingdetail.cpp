@@ -365,6 +365,11 @@ void TestMeetingDetail::lessonState()
         QVERIFY(!child<QPushButton>("deleteButton")->isHidden());
         QVERIFY(!child<QPushButton>("editButton")->isHidden());
         QVERIFY(child<QPushButton>("enterButton")->isHidden());
+        // The course pages' green, not a lighter one of the dialogs' own.
+        auto *edit = child<QPushButton>("editButton");
+        QTRY_VERIFY(edit->isVisible());
+        const QImage drawn = edit->grab().toImage();
+        QCOMPARE(drawn.pixelColor(4, drawn.height() / 2), QColor(0x00, 0x92, 0x65));
     }
     QCOMPARE(!child<QWidget>("joinNumberRow")->isHidden(), joinNumber);
     QCOMPARE(!child<QWidget>("recordRow")->isHidden(), record);
@@ -1124,11 +1129,13 @@ void TestMeetingDetail::timeTexts_data()
     QTest::addColumn<int>("minute");
     QTest::addColumn<qint64>("length");
     QTest::addColumn<QString>("time");
-    QTest::addColumn<int>("hours");
-    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("duration");
 
-    QTest::newRow("09:07, 1 h 30") << 9 << 7 << qint64(5400) << "09:07" << 1 << 30;
-    QTest::newRow("23:59, 59 s") << 23 << 59 << qint64(59) << "23:59" << 0 << 0;
+    QTest::newRow("09:07, 1 h 30") << 9 << 7 << qint64(5400) << "09:07" << text("ID_MeetingDetail_HourMinute").arg(1).arg(30);
+    // Whole hours without "0 min", under an hour the minutes alone.
+    QTest::newRow("10:00, 1 h") << 10 << 0 << qint64(3600) << "10:00" << text("ID_MeetingDetail_Hours").arg(1);
+    QTest::newRow("23:59, 59 s") << 23 << 59 << qint64(59) << "23:59" << text("ID_MeetingDetail_Minutes").arg(0);
+    QTest::newRow("08:30, 45 min") << 8 << 30 << qint64(2700) << "08:30" << text("ID_MeetingDetail_Minutes").arg(45);
 }
 
 void TestMeetingDetail::timeTexts()
@@ -1137,8 +1144,7 @@ void TestMeetingDetail::timeTexts()
     QFETCH(int, minute);
     QFETCH(qint64, length);
     QFETCH(QString, time);
-    QFETCH(int, hours);
-    QFETCH(int, minutes);
+    QFETCH(QString, duration);
     const QDate day = QDateTime::fromSecsSinceEpoch(kNow).date().addDays(2);
     PublicCourseSearchResult hit = searchHit(0, 0, false, ServerProxy::ClassTypeMeeting);
     hit.lesson.startTime = QDateTime(day, QTime(hour, minute)).toSecsSinceEpoch();
@@ -1147,7 +1153,7 @@ void TestMeetingDetail::timeTexts()
     QCOMPARE(child<MeetingTagValueLabel>("dateRow")->valueLabel()->text(),
              day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time);
     QCOMPARE(child<MeetingTagValueLabel>("durationRow")->valueLabel()->text(),
-             text("ID_MeetingDetail_HourMinute").arg(hours).arg(minutes));
+             duration);
 }
 
 NUV_TEST_MAIN(TestMeetingDetail)

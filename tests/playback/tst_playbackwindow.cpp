@@ -934,8 +934,13 @@ void TestPlaybackWindow::watchRule()
     QCOMPARE(rule && rule->isVisible(), ruleShown);
     auto *lists = window->findChild<QGroupBox *>(QStringLiteral("verticalGroupBox"));
     QCOMPARE(lists->layout()->contentsMargins(), ruleShown ? QMargins(10, 14, 0, 0) : QMargins(10, 24, 0, 0));
-    if (ruleShown)
+    if (ruleShown) {
         QTRY_COMPARE(rule->text(), QStringLiteral("Viewings allowed: 3, used: %1").arg(first.at(1)));
+        // The words keep clear of the info icon after them.
+        QLabel *words = rule->getTextLabel();
+        QTRY_VERIFY(rule->getIconLabel()->x() - (words->x() + words->fontMetrics().horizontalAdvance(words->text()))
+                    >= 6);
+    }
     QCOMPARE(window->isPlayForbidden(), locked);
     QCOMPARE(formButton("btn_play")->isEnabled(), !locked);
     NuvTest::saveScreenshot(window, QStringLiteral("playbackwindow-rule-") + QTest::currentDataTag());

@@ -162,6 +162,12 @@ private slots:
         QTest::newRow("learning-management abbreviation") << QStringLiteral("\\bLMS\\b");
         QTest::newRow("online-merge-offline abbreviation") << QStringLiteral("\\bOMO\\b");
         QTest::newRow("number glued to its unit") << QStringLiteral("\\d(min|h|s)\\b");
+        // Phrasings a native speaker would not write, and words the user does not know.
+        QTest::newRow("title-cased phrase") << QStringLiteral("On-the-spot Scene");
+        QTest::newRow("stilted limit") << QStringLiteral("as many times as you may");
+        QTest::newRow("a count 'in total'") << QStringLiteral("\\bin total\\b");
+        QTest::newRow("a rating 'released'") << QStringLiteral("^Release$");
+        QTest::newRow("a library's name") << QStringLiteral("homework library");
     }
 
     void englishReadsPlainly()

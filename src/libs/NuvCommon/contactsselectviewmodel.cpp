@@ -2,6 +2,7 @@
 
 #include "NuvContactsEngine/contactsengine.h"
 #include "NuvCoreEngine/coreengine.h"
+#include "NuvUtils/globalstyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr int kUidRole = Qt::UserRole;
+constexpr int kButtonHeight = 28;
+constexpr int kTextPixels = 14;
 }
 
 ContactsSelectViewModel *ContactsSelectViewModel::createContactsSelectTool(int mode,
@@ -61,6 +64,15 @@ ContactsSelectViewModel::ContactsSelectViewModel(int mode, const NuvEngine::Clus
     m_ok->setObjectName(QStringLiteral("okBtn"));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_ok);
+    // The host's look: its outlined and its filled button, its text sizes.
+    GlobalStyle *style = GlobalStyle::getInstance();
+    style->applyCurrentStyle(m_cancel, QStringLiteral("QPushButton_IMButton_Style2"), true);
+    style->applyCurrentStyle(m_ok, QStringLiteral("QPushButton_IMButton_Style1"), true);
+    for (QPushButton *button : {m_cancel, m_ok})
+        button->setFixedHeight(kButtonHeight);
+    for (QWidget *text : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_noneLabel),
+                          static_cast<QWidget *>(m_selectedDesc), static_cast<QWidget *>(m_tip)})
+        style->applyCurrentFontSize(text, kTextPixels);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &ContactsSelectViewModel::okBtnClicked);
     connect(m_cancel, &QPushButton::clicked, this, &ContactsSelectViewModel::cancelBtnClicked);

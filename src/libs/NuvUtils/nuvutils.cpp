@@ -455,6 +455,62 @@ void scaledCourseCover(QPixmap &pixmap)
     pixmap = pixmap.scaled(kCourseCoverMaxSide, kCourseCoverMaxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QByteArray courseCoverPng(const QImage &picture)
+{
+    QByteArray bytes;
+    if (picture.isNull())
+        return bytes;
+    const QImage cover = picture.width() <= kCourseCoverMaxSide && picture.height() <= kCourseCoverMaxSide
+                             ? picture
+                             : picture.scaled(kCourseCoverMaxSide, kCourseCoverMaxSide, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    cover.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage fittedQrCode(const QString &text, int side, int margin, const QColor &foreground, const QColor &background)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.isEmpty() || bytes.size() > kQrMaxBytes || side <= 0)
+        return QImage();
+    margin = std::max(0, margin);
+    using Code = std::unique_ptr<QRcode, decltype(&QRcode_free)>;
+    Code best(nullptr, &QRcode_free);
+    int bestPixels = 0;
+    // From the weakest correction (the smallest code) up: a stronger one is kept only while the
+    // modules stay as large.
+    for (QRecLevel level : {QR_ECLEVEL_L, QR_ECLEVEL_M, QR_ECLEVEL_Q, QR_ECLEVEL_H}) {
+        Code code(QRcode_encodeData(bytes.size(), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                                    level),
+                  &QRcode_free);
+        if (!code)
+            break;
+        const int pixels = side / (code->width + 2 * margin);
+        if (pixels < kQrMinModulePixels || pixels < bestPixels)
+            break;
+        bestPixels = pixels;
+        best = std::move(code);
+    }
+    if (!best)
+        return QImage();
+    const int modules = best->width;
+    const int offset = (side - modules * bestPixels) / 2;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    for (int y = 0; y < modules; ++y) {
+        for (int x = 0; x < modules; ++x) {
+            // The low bit of each byte is the module's colour.
+            if (best->data[y * modules + x] & 1)
+                painter.fillRect(offset + x * bestPixels, offset + y * bestPixels, bestPixels, bestPixels, foreground);
+        }
+    }
+    painter.end();
+    return image;
+}
+
 QByteArray genQrCode(const QString &text, int margin, const QColor &foreground, const QString &background)
 {
     const QByteArray bytes = text.toUtf8();

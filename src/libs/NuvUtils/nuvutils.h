@@ -19,6 +19,7 @@
 #include <tuple>
 
 class QColor;
+class QImage;
 class QObject;
 class QPixmap;
 class QWidget;
@@ -161,6 +162,9 @@ QPixmap getClusterRoleTag(int tag, QWidget *widget);
 constexpr int kCourseCoverMaxSide = 400;
 // Scales the picture in place to the course-cover size (see kCourseCoverMaxSide).
 void scaledCourseCover(QPixmap &pixmap);
+// The picture scaled to the course-cover size, as the PNG bytes an upload carries; empty for a
+// null picture. Uses no pixmap: it may run on a worker thread (a 4000x3000 cover takes ~100 ms).
+QByteArray courseCoverPng(const QImage &picture);
 
 // The text as a QR code (UTF-8 bytes, error correction M), PNG bytes: every module a square of
 // kQrModulePixels pixels, `margin` modules of background around it. Empty when the text does not
@@ -168,6 +172,17 @@ void scaledCourseCover(QPixmap &pixmap);
 // not one of about 320.
 constexpr int kQrModulePixels = 4;
 QByteArray genQrCode(const QString &text, int margin, const QColor &foreground, const QString &background);
+
+// The most bytes a QR code holds (version 40, error correction L): a longer text is no code.
+constexpr int kQrMaxBytes = 2953;
+// The smallest module a screen code is drawn with: a phone's camera does not take single pixels.
+constexpr int kQrMinModulePixels = 2;
+// The text as a QR code (UTF-8 bytes) that fills a square of `side` pixels without being
+// scaled: every module the same whole number of pixels, at least kQrMinModulePixels, `margin`
+// modules of background around the code, centred, the rest of the square background too. The
+// largest module that fits wins; among those, the strongest error correction. A null image when
+// the text does not fit so (a long link): show it as text instead.
+QImage fittedQrCode(const QString &text, int side, int margin, const QColor &foreground, const QColor &background);
 
 // Keys ---------------------------------------------------------------------------------------
 

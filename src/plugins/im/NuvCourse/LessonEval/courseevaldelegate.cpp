@@ -60,12 +60,40 @@ QRect checkSquare(const QRect &cell, int leftInset)
     return QRect(QPoint(left, top), QPoint(cell.left() + kCheckSize, top + kCheckSize));
 }
 
-// The table's font, or a smaller one that fits the whole word in the chip (English "Attended").
-QFont chipFont(const QFont &tableFont, const QString &text)
+// A chip keeps this much of its cell free on each side when it grows for a long word.
+constexpr int kChipCellMargin = 8;
+
+// The longest presence word in this font: every chip is sized and lettered for it, so that
+// "Late" beside "Attended" is neither smaller nor in other letters.
+QString longestChipWord(const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QString longest;
+    for (int presence : {PresenceAttended, PresenceLate, PresenceLeftEarly, PresenceAbsent}) {
+        const QString word = qtTrId(chipOf(presence).textId);
+        if (metrics.horizontalAdvance(word) > metrics.horizontalAdvance(longest))
+            longest = word;
+    }
+    return longest;
+}
+
+// The width of every chip in a cell: the standard width, or wider for the longest word in the
+// table's font, as far as the cell allows.
+int chipWidth(const QFont &tableFont, int cellWidth)
+{
+    // Two pixels over the word's advance: a painter's metrics may round it up.
+    const int wanted = QFontMetrics(tableFont).horizontalAdvance(longestChipWord(tableFont)) + 2 + kChipWidth
+                       - kChipTextWidth;
+    return std::max(kChipWidth, std::min(wanted, cellWidth - 2 * kChipCellMargin));
+}
+
+// The table's font, or a smaller one in which the longest word fits the chips' text room.
+QFont chipFont(const QFont &tableFont, int textWidth)
 {
     QFont font = tableFont;
+    const QString longest = longestChipWord(tableFont);
     int pixels = QFontInfo(font).pixelSize();
-    while (pixels > kChipMinFontPixels && QFontMetrics(font).horizontalAdvance(text) > kChipTextWidth) {
+    while (pixels > kChipMinFontPixels && QFontMetrics(font).horizontalAdvance(longest) + 2 > textWidth) {
         font.setPixelSize(--pixels);
     }
     return font;
@@ -141,15 +169,17 @@ void CourseEvalDelegate::paintStudent(QPainter *painter, const QRect &cell, cons
 void CourseEvalDelegate::paintPresence(QPainter *painter, const QRect &cell, const QModelIndex &index) const
 {
     const Chip chip = chipOf(index.data(Qt::DisplayRole).toInt());
-    const QRect chipRect(cell.left() + (cell.width() - kChipWidth) / 2, cell.top() + (cell.height() - kChipHeight) / 2,
-                         kChipWidth, kChipHeight);
+    const int width = chipWidth(painter->font(), cell.width());
+    const int textWidth = width - (kChipWidth - kChipTextWidth);
+    const QRect chipRect(cell.left() + (cell.width() - width) / 2, cell.top() + (cell.height() - kChipHeight) / 2,
+                         width, kChipHeight);
     painter->setBrush(QBrush(chip.background));
     painter->setPen(chip.background);
     painter->drawRoundedRect(chipRect, 4.0, 5.0, Qt::AbsoluteSize);
     painter->setPen(chip.text);
     const QString word = qtTrId(chip.textId);
-    painter->setFont(chipFont(painter->font(), word));
-    const QString text = painter->fontMetrics().elidedText(word, Qt::ElideRight, kChipTextWidth);
+    painter->setFont(chipFont(painter->font(), textWidth));
+    const QString text = painter->fontMetrics().elidedText(word, Qt::ElideRight, textWidth);
     painter->drawText(chipRect, Qt::AlignCenter, text);
 }
 

@@ -33,6 +33,7 @@ constexpr int LessonNameFontWeight = 75;
 constexpr int LessonNameHeight = 18;
 constexpr int CountHeight = 20;
 constexpr int TipModeWhenOverflowing = 1;
+constexpr int ButtonTextPadding = 16;
 // Lesson types whose members' nicknames are not fetched when missing.
 bool fetchesMissingNicknames(quint16 lessonType)
 {
@@ -66,6 +67,11 @@ CourseEvalSingle::CourseEvalSingle(quint64 schoolId, quint64 classroomId, quint6
     GlobalStyle *style = GlobalStyle::getInstance();
     style->applyCurrentStyle(ui->btnredo, QStringLiteral("QPushButton_IMButton_Style4"), true);
     style->applyCurrentStyle(ui->btn_ok, QStringLiteral("QPushButton_IMButton_Style1"), true);
+    // "Edit again" keeps room on both sides of its words, in the font its style gives it.
+    ui->btnredo->ensurePolished();
+    ui->btnredo->setMinimumWidth(std::max(ui->btnredo->minimumWidth(),
+                                          ui->btnredo->fontMetrics().horizontalAdvance(ui->btnredo->text())
+                                              + 2 * ButtonTextPadding));
     style->applyCurrentFontSize(ui->label_lessonname, LessonNameFontSize, LessonNameFontWeight);
     ui->label_lessonname->setFixedHeight(LessonNameHeight);
     ui->label_count->setFixedHeight(CountHeight);
@@ -154,7 +160,7 @@ void CourseEvalSingle::fillHeader(const LessonInfoPtr &detail)
                 teacherName = found->second;
         }
         if (const SnapshotLessonPtr lesson = CourseEngine::instance()->snapshotLesson(m_classroomId))
-            timeText = QStringLiteral("%1(%2)").arg(lesson->startTimeText(), detail->lengthText());
+            timeText = QStringLiteral("%1 (%2)").arg(lesson->startTimeText(), detail->lengthText());
         m_teacherUid = detail->teacherUid;
         lessonName = detail->name;
     }

@@ -95,6 +95,8 @@ void TrialClassroomCreateDialog::initUi()
         auto *label = new QLabel(this);
         label->setObjectName(QStringLiteral("leftLabel"));
         label->setTextFormat(Qt::PlainText);
+        // Measured in the caption's own font from the style sheet, not the larger inherited one.
+        label->ensurePolished();
         label->setText(label->fontMetrics().elidedText(qtTrId(caption), Qt::ElideRight, label->width()));
         grid->addWidget(label, row++, 0, Qt::AlignLeft | Qt::AlignTop);
     }

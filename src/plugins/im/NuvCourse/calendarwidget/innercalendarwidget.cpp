@@ -4,6 +4,7 @@
 #include "NuvCourseEngine/courseengine.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
 #include <QTextCharFormat>
 #include <QTextOption>
@@ -40,6 +41,13 @@ QRectF textBox(const QFontMetrics &metrics, const QString &text, qreal centreX, 
 InnerCalendarWidget::InnerCalendarWidget(QWidget *parent)
     : QCalendarWidget(parent)
 {
+    // The grid's headers measure in pixels, as its cells are painted: the grid is 252 pixels
+    // wide, and a point-sized font grows with the font DPI and widens the columns' least width
+    // (taken from the headers' font) until Sunday scrolls out of sight.
+    QFont gridFont = font();
+    gridFont.setPixelSize(kDayPixels);
+    for (QHeaderView *header : findChildren<QHeaderView *>())
+        header->setFont(gridFont);
     // The weekday names of the header row, in the size of the day numbers so that short names
     // fit a cell; the day cells are painted by paintCell.
     QFont headerFont = font();

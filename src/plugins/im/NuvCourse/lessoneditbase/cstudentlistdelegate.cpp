@@ -17,12 +17,12 @@ constexpr int kTextHeight = 17;
 constexpr int kMaxKeptChars = 8;
 
 // The name whole when it fits the cell; otherwise as many of its first (at most 8) characters as
-// leave room for the dots, followed by "...".
+// leave room for an ellipsis, followed by it ("Lena N…", not "Lena ...").
 QString fitNameToCell(const QFontMetrics &metrics, const QString &name)
 {
     if (metrics.horizontalAdvance(name) <= kCellWidth)
         return name;
-    const QString dots = QStringLiteral("...");
+    const QString dots(QChar(0x2026));
     const int room = kCellWidth - metrics.horizontalAdvance(dots);
     const int limit = qMin(name.size(), kMaxKeptChars);
     int kept = limit;
@@ -34,6 +34,9 @@ QString fitNameToCell(const QFontMetrics &metrics, const QString &name)
     }
     // Never cut a character made of two UTF-16 units in half.
     if (kept > 0 && name.at(kept - 1).isHighSurrogate())
+        --kept;
+    // The ellipsis follows the last letter kept, not a blank.
+    while (kept > 0 && name.at(kept - 1).isSpace())
         --kept;
     return name.left(kept) + dots;
 }

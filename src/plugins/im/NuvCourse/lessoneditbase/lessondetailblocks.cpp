@@ -27,6 +27,9 @@ namespace {
 
 const int kAvatarSize = 30;
 const char kFrameClassName[] = "NuvCustomNormalDialog";
+// The fact rows' text, in pixels as the pages' other texts: a point size would grow with the font
+// DPI until the rows run past the detail's edge.
+const int kRowTextPixels = 16;
 
 } // namespace
 
@@ -51,8 +54,11 @@ QWidget *captionedRow(const QString &title, QWidget *value, bool addStretch, QWi
     layout->setSpacing(0);
     auto *caption = new QLabel(title + QStringLiteral(": "), row);
     caption->setTextFormat(Qt::PlainText);
-    GlobalStyle::getInstance()->applyCurrentStyle(caption, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
+    GlobalStyle *style = GlobalStyle::getInstance();
+    style->applyCurrentStyle(caption, QStringLiteral("QLabel_IMMainStyle_50Alpha"));
+    style->applyCurrentFontSize(caption, kRowTextPixels);
     layout->addWidget(caption);
+    style->applyCurrentFontSize(value, kRowTextPixels);
     value->setParent(row);
     layout->addWidget(value);
     if (addStretch)

@@ -381,7 +381,13 @@ void MeetingDetailWidget::initTimeLength(qint64 secs)
     const qint64 minutes = secs / 60;
     const qint64 hours = minutes / 60;
     const qint64 rest = minutes - hours * 60;
-    m_durationRow->setValueText(qtTrId("ID_MeetingDetail_HourMinute").arg(hours).arg(rest));
+    // Whole hours read "1 h", not "1 h 0 min"; under an hour, only the minutes.
+    if (hours > 0 && rest == 0)
+        m_durationRow->setValueText(qtTrId("ID_MeetingDetail_Hours").arg(hours));
+    else if (hours == 0)
+        m_durationRow->setValueText(qtTrId("ID_MeetingDetail_Minutes").arg(rest));
+    else
+        m_durationRow->setValueText(qtTrId("ID_MeetingDetail_HourMinute").arg(hours).arg(rest));
 }
 
 void MeetingDetailWidget::setMeetingRoomInfo(int videoChannels, int attendees)

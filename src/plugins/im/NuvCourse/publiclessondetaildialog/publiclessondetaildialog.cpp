@@ -452,9 +452,29 @@ void PublicLessonDetailDialog::setLessonListener()
         });
 }
 
+namespace {
+
+// What the names keep clear of the window's right edge (the rows have no right margin).
+const int kNamesRightRoom = 30;
+
+// The room the assistants' label has: up to the end of its row, not only its own width, which
+// follows its text (the row ends in a stretch): names cut to the label's width would stay cut.
+int assistantRoom(const QLabel *label)
+{
+    const QWidget *row = label->parentWidget();
+    const int rowEnd = row ? row->width() - kNamesRightRoom : 0;
+    return std::max(label->width(), rowEnd - label->x());
+}
+
+} // namespace
+
 QString PublicLessonDetailDialog::shortNames(const QStringList &names, const QFontMetrics &metrics, int width)
 {
     width = std::max(0, width);
+    // Names that fit are shown whole, without a count of them.
+    const QString all = names.join(qtTrId("ID_comma1"));
+    if (metrics.horizontalAdvance(all) <= width)
+        return all;
     if (names.size() == 1)
         return metrics.elidedText(names.first(), Qt::ElideRight, width);
     const QString count = qtTrId("ID_lesson_Etc").arg(names.size());
@@ -488,7 +508,7 @@ void PublicLessonDetailDialog::fillData(const QList<LessonListenerPtr> &listener
     label->setToolTip(names.join(comma).toHtmlEscaped());
     if (label == m_assistantLabel) {
         m_assistantNames = names;
-        label->setText(shortNames(names, label->fontMetrics(), label->width()));
+        label->setText(shortNames(names, label->fontMetrics(), assistantRoom(label)));
         return;
     }
     label->setText(names.join(comma));
@@ -669,7 +689,7 @@ void PublicLessonDetailDialog::updateAssistantName()
 {
     if (m_assistantNames.isEmpty())
         return;
-    m_assistantLabel->setText(shortNames(m_assistantNames, m_assistantLabel->fontMetrics(), m_assistantLabel->width()));
+    m_assistantLabel->setText(shortNames(m_assistantNames, m_assistantLabel->fontMetrics(), assistantRoom(m_assistantLabel)));
 }
 
 void PublicLessonDetailDialog::updateLiveSharedWidget()
@@ -1277,6 +1297,13 @@ void PublicLessonDetailDialog::resizeEvent(QResizeEvent *event)
     updateAssistantName();
 }
 
+bool PublicLessonDetailDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_assistantLabel && event->type() == QEvent::Resize)
+        updateAssistantName();
+    return QDialog::eventFilter(watched, event);
+}
+
 void PublicLessonDetailDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -1381,6 +1408,7 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     m_teacherLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("teacherLabel"));
     m_assistantLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("assistantLabel"));
     m_assistantLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_assistantLabel->installEventFilter(this);
     m_onlineRecordLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("onlineRecordLabel"));
     m_livePlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("livePlaybackLabel"));
     m_webLiveAndPlaybackLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("webLiveAndPlaybackLabel"));
@@ -1414,7 +1442,10 @@ QWidget *PublicLessonDetailDialog::createContentWidget()
     connect(m_copyLiveUrlButton, &QPushButton::clicked, this, [this] { copyLiveUrl(); });
     auto *liveLayout = new QHBoxLayout;
     liveLayout->setContentsMargins(0, 0, 0, 0);
-    // The address lines up under the values of the rows above.
+    // The address lines up under the values of the rows above. Measured in the link's own 13 px
+    // font: before its style sheet is applied the label still has the larger inherited one, and
+    // the row then grows past the dialog's edge, over the copy button.
+    m_liveUrlLabel->ensurePolished();
     liveLayout->addSpacing(m_liveUrlLabel->fontMetrics().horizontalAdvance(qtTrId("ID_lesson_LivePlayback")) + 8);
     liveLayout->addWidget(m_liveUrlLabel);
     liveLayout->addSpacing(10);

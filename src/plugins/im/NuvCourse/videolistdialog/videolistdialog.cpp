@@ -55,6 +55,7 @@ namespace {
 
 constexpr int kSyncIntervalMs = 3000;
 constexpr int kButtonsPerRow = 6;
+constexpr int kWatchRuleIconSpacing = 6; // between the viewings line and its info icon
 constexpr int kOpeningStatus = 6;
 const char kCameraChannel[] = "camera.3";
 const char kButtonStyle[] =
@@ -354,7 +355,8 @@ void VideoListDialog::showWatchRule()
     }
     if (!m_watchRuleLabel) {
         m_watchRuleLabel =
-            new MaxTwoLineLabelWithIconWidget(m_ui->groupBox_videoList, true, 214, 12, QString(), true, false, 0);
+            new MaxTwoLineLabelWithIconWidget(m_ui->groupBox_videoList, true, 214, 12, QString(), true, false,
+                                              kWatchRuleIconSpacing);
         m_watchRuleLabel->setObjectName(QStringLiteral("watchRuleLabel"));
         // Light on the dark column.
         m_watchRuleLabel->getTextLabel()->setStyleSheet(QStringLiteral("color: #A3A3A3;"));

@@ -30,12 +30,15 @@
 #include "NuvUtils/nuvnetworkresult.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
 #include <QPair>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QWidget>
 
 #include <memory>
@@ -111,7 +114,9 @@ QFuture<void> LMSCreatePublicClassServiceModel::requestRequiredData()
     emit signalSaveDraftBtnVisible(true);
     emit signalBtnEnableStatusChanged(isAddClass(), EnFromDefault);
     emit signalBtnEnableStatusChanged(true, EnFromSaveDraft);
-    emit signalOkBtnTextChanged(isAddClass() ? qtTrId("ID_lmsCreateCourse_PublishNow") : qtTrId("ID_OK"));
+    // An edit's button reads as the lesson form's edit does.
+    emit signalOkBtnTextChanged(isAddClass() ? qtTrId("ID_lmsCreateCourse_PublishNow")
+                                             : qtTrId("ID_lmsCreateCourse_PublishBtnOk"));
 
     // The school list is read on the worker pool, into this load's own helper.
     using SchoolList = QList<QPair<QString, quint64>>;
@@ -418,17 +423,16 @@ QFuture<void> LMSCreatePublicClassServiceModel::submit()
         });
 }
 
-QByteArray LMSCreatePublicClassServiceModel::coverBytes() const
+QFuture<QByteArray> LMSCreatePublicClassServiceModel::coverBytes() const
 {
-    QByteArray bytes;
-    QPixmap cover = m_cover;
-    if (!getCoverUrl().isEmpty() || cover.isNull())
-        return bytes;
-    NuvUtils::scaledCourseCover(cover);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    cover.save(&buffer, "PNG");
-    return bytes;
+    if (!getCoverUrl().isEmpty() || m_cover.isNull()) {
+        QFutureInterface<QByteArray> none(QFutureInterfaceBase::Started);
+        none.reportResult(QByteArray());
+        none.reportFinished();
+        return none.future();
+    }
+    // A pixmap belongs to the GUI thread; the worker gets the picture (a shared copy).
+    return QtConcurrent::run(QThreadPool::globalInstance(), &NuvUtils::courseCoverPng, m_cover.toImage());
 }
 
 QFuture<QVariant> LMSCreatePublicClassServiceModel::addPublicClass()
@@ -442,7 +446,7 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::addPublicClass()
         return handled.future();
     }
 
-    const QByteArray cover = coverBytes();
+    const QFuture<QByteArray> cover = coverBytes();
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     const qint64 start = getStartTimeSecs();
     CommonPodsNs::_tagCourseRarudOrfo record;
@@ -488,20 +492,29 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::addPublicClass()
     const QString className = record.className;
     const qint64 length = record.endTime - record.startTime;
     const qint64 startTime = record.startTime;
-    NuvHttpManager::requestCreatePublicClass(
-        cover, sid, 0, QString(), record, QVariant(QString()), false, coverText,
-        [self, handled, requestTime, sidText, className, startTime, length](
-            QSharedPointer<ResponsePod> reply) mutable {
-            NuvHttpResponseParser::parseRequestCreatePublicClass(
-                reply, sidText, className, startTime, length, QVariant(QString()),
-                [self, requestTime](const QByteArray &data, const QVariant &extra, int networkError, int errorNo,
-                                    const QString &errorText) {
-                    if (self)
-                        self->onCreatePublicClassFinished(data, extra, networkError, errorNo, errorText, requestTime);
-                });
-            handled.complete(QVariant(true));
-        },
-        QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false));
+    const CommonPodsNs::_tagCourseRarudOrfo sent = record;
+    const auto post = QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false);
+    // Sent once the cover is ready, from the event loop; it leaves also when the form has closed
+    // by then (the post's guard drops only the reply).
+    AsyncFuture::observe(cover).subscribe(QCoreApplication::instance(), [cover, sid, sent, coverText, handled,
+                                                                        requestTime, self, sidText, className,
+                                                                        startTime, length, post]() mutable {
+        NuvHttpManager::requestCreatePublicClass(
+            cover.result(), sid, 0, QString(), sent, QVariant(QString()), false, coverText,
+            [self, handled, requestTime, sidText, className, startTime, length](
+                QSharedPointer<ResponsePod> reply) mutable {
+                NuvHttpResponseParser::parseRequestCreatePublicClass(
+                    reply, sidText, className, startTime, length, QVariant(QString()),
+                    [self, requestTime](const QByteArray &data, const QVariant &extra, int networkError,
+                                        int errorNo, const QString &errorText) {
+                        if (self)
+                            self->onCreatePublicClassFinished(data, extra, networkError, errorNo, errorText,
+                                                              requestTime);
+                    });
+                handled.complete(QVariant(true));
+            },
+            post);
+    });
     return handled.future();
 }
 
@@ -638,8 +651,17 @@ QFuture<QVariant> LMSCreatePublicClassServiceModel::sendEdit(const CommonPodsNs:
     if (playbackOnly) {
         NuvHttpManager::requestEditPublicClassPlayback(m_schoolId, m_courseId, m_classId, record, onReply, post);
     } else {
-        NuvHttpManager::requestEditPublicClass(m_schoolId, m_courseId, m_classId, coverBytes(), QString(), record,
-                                               getCoverUrl(), onReply, post);
+        const QFuture<QByteArray> cover = coverBytes();
+        const quint64 schoolId = m_schoolId;
+        const quint64 courseId = m_courseId;
+        const quint64 classId = m_classId;
+        const QString coverUrl = getCoverUrl();
+        // As for a create: the edit leaves once the cover is ready, whatever became of the form.
+        AsyncFuture::observe(cover).subscribe(
+            QCoreApplication::instance(), [cover, schoolId, courseId, classId, record, coverUrl, onReply, post]() {
+                NuvHttpManager::requestEditPublicClass(schoolId, courseId, classId, cover.result(), QString(), record,
+                                                       coverUrl, onReply, post);
+            });
     }
     return handled.future();
 }

@@ -92,8 +92,9 @@ private:
     void applySchoolList(const QList<SchoolEntry> &schools);
     void applyCourseCover();
 
-    // The cover as the request sends it: PNG bytes of a picture from disk, else none.
-    QByteArray coverBytes() const;
+    // The cover as the request sends it: PNG bytes of a picture from disk, else none. Scaled and
+    // encoded on a worker thread: a large picture would hold the window for a tenth of a second.
+    QFuture<QByteArray> coverBytes() const;
     QFuture<QVariant> sendEdit(const CommonPodsNs::_tagCourseRarudOrfo &record, bool playbackOnly);
     // The themed error box of a failed save; false when the model died while it was open.
     bool showSaveError(const QString &text);
