@@ -25,10 +25,8 @@
 #include "NuvCourseEngine/lessonlistener.h"
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/snapshotlesson.h"
-#include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/courserarudorfo.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/lessonstarttimeselector.h"
@@ -38,15 +36,11 @@
 #include "NuvWidgets/qcustomtooltip.h"
 #include "WebProxyEngine/coursestudentinfo.h"
 #include "WebProxyEngine/webproxyerror.h"
-#include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

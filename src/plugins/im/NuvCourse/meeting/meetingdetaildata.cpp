@@ -26,24 +26,18 @@
 #include "NuvCourseEngine/lessonlistener.h"
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/schoolinfo.h"
-#include "NuvUtils/commonpostparampod.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include "NuvUtils/responsepod.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodal.h"
 #include "WebProxyEngine/coursestudentinfo.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
