@@ -196,12 +196,12 @@ void TestMeetingReplies::created()
     QFETCH(int, networkError);
     const MeetingCreated made = MeetingRequests::readCreated(podOf(body, networkError), 7);
     QTEST(made.errors.ok(), "ok");
-    QTEST(made.schoolId, "schoolId");
-    QTEST(made.courseId, "courseId");
-    QTEST(made.lessonId, "lessonId");
-    QTEST(made.name, "name");
-    QTEST(made.startTime, "startTime");
-    QTEST(made.length, "length");
+    QTEST(made.meeting.schoolId, "schoolId");
+    QTEST(made.meeting.courseId, "courseId");
+    QTEST(made.meeting.lessonId, "lessonId");
+    QTEST(made.meeting.name, "name");
+    QTEST(made.meeting.startTime, "startTime");
+    QTEST(made.meeting.length, "length");
 }
 
 void TestMeetingReplies::capacity_data()

@@ -1084,17 +1084,17 @@ void MeetingCreateData::onCreatePublicClassFinished(const MeetingCreated &create
         saveFailed();
         return;
     }
-    const quint64 schoolId = created.schoolId;
-    const quint64 courseId = created.courseId;
-    const quint64 lessonId = created.lessonId;
+    const quint64 schoolId = created.meeting.schoolId;
+    const quint64 courseId = created.meeting.courseId;
+    const quint64 lessonId = created.meeting.lessonId;
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     NuvEngine::LessonInfo lesson;
     lesson.lessonId = lessonId;
-    lesson.name = created.name;
+    lesson.name = created.meeting.name;
     lesson.teacherUid = core->getCurrentUid();
     lesson.teacherName = core->getDisplayName();
-    lesson.startTime = created.startTime;
-    lesson.length = created.length;
+    lesson.startTime = created.meeting.startTime;
+    lesson.length = created.meeting.length;
     lesson.attribute = m_view->m_inviteCheckBox->isChecked() ? NuvEngine::LessonInfo::AttributeMayInvite : 0;
     emit CourseEngine::instance()->signalCreatePublicLessonOk(schoolId, courseId, lesson, true, true);
     updateConferees(schoolId, courseId, lessonId);

@@ -899,12 +899,14 @@ void MeetingDetailData::onConfereesAdded(const ConfereeReply &reply)
         return;
     if (reply.outcome == ConfereeReply::Failed) {
         warn(viewParent(), reply.message);
+    } else if (isSceneFromLesson()) {
+        // The chair's add of conferees: accepted, with or without a note, they are members now. The
+        // note speaks of a registration of one's own; the meeting form does not show it either.
+        appendConferees();
+        return;
     } else if (reply.outcome == ConfereeReply::Noted) {
         ThemeMessageBox<1>::information(viewParent(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
                                         reply.message, NuvMessageBox::Ok, NuvMessageBox::NoButton);
-    } else if (isSceneFromLesson()) {
-        appendConferees();
-        return;
     } else {
         const QString searchKey = m_info.searchKey;
         const bool entering = m_view->m_enterAfterJoin;

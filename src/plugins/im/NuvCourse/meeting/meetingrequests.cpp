@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QVariant>
 
@@ -81,14 +80,7 @@ MeetingCreated MeetingRequests::readCreated(const QSharedPointer<ResponsePod> &r
             if (!read.errors.ok())
                 return;
             // An accepted create without a data object still counts: the ids stay 0.
-            const QJsonObject data = QJsonDocument::fromJson(bytes).object();
-            read.schoolId = NuvUtils::getIdValue(data.value(QStringLiteral("schoolId")));
-            read.courseId = NuvUtils::getIdValue(data.value(QStringLiteral("courseId")));
-            read.lessonId = NuvUtils::getIdValue(data.value(QStringLiteral("lessonId")));
-            read.name = data.value(QStringLiteral("className")).toString();
-            // Decimal texts as the service sends them; plain numbers are read too.
-            read.startTime = data.value(QStringLiteral("startTime")).toVariant().toLongLong();
-            read.length = data.value(QStringLiteral("lessonLength")).toVariant().toLongLong();
+            read.meeting = LMSCreatePublicClassReplies::readCreatedPublicClass(bytes);
         });
     return read;
 }
@@ -182,13 +174,13 @@ void MeetingRequests::requestCapacity(quint64 schoolId, quint64 courseId, QObjec
 void MeetingRequests::requestJoin(quint64 schoolId, quint64 courseId, quint64 lessonId, const QString &membersJson,
                                   const QString &serialNumber, QObject *context, JoinCallback callback)
 {
+    // The manager hands the serial number back as it was sent.
+    const NuvHttpManager::ResponseCallback read = guarded(
+        context, [serialNumber](const QSharedPointer<ResponsePod> &reply) { return readJoin(reply, serialNumber); },
+        callback);
     NuvHttpManager::requestAddMeetingClassStudent(
         schoolId, courseId, lessonId, membersJson, serialNumber,
-        [guard = QPointer<QObject>(context), callback = std::move(callback)](const QString &serial,
-                                                                            QSharedPointer<ResponsePod> reply) {
-            if (guard && callback)
-                callback(readJoin(reply, serial));
-        },
+        [read](const QString &, QSharedPointer<ResponsePod> reply) { read(reply); },
         CommonPostParamPod::guardedBy(context));
 }
 

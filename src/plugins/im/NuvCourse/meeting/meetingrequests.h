@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Model/LMSCreatePublicClassModel/lmscreatepublicclassreplies.h"
+
 #include <QJsonObject>
 #include <QSharedPointer>
 #include <QString>
@@ -32,16 +34,11 @@ struct MeetingSchoolSetting
     QJsonObject prices;
 };
 
-// The meeting a creation made: 0 and empty where the reply has none or fails.
+// The meeting a creation made; its ids are 0 and the rest empty where the reply has none or fails.
 struct MeetingCreated
 {
     MeetingReplyErrors errors;
-    quint64 schoolId = 0;
-    quint64 courseId = 0;
-    quint64 lessonId = 0;
-    QString name;
-    qint64 startTime = 0;
-    qint64 length = 0;
+    CreatedPublicClass meeting;
 };
 
 // The meeting's size: the course's number of students. A number that admits nobody is no size of
