@@ -709,13 +709,18 @@ void TestMeetingDetail::addConferees_data()
     QTest::addColumn<QList<quint64>>("picked");
     QTest::addColumn<QList<quint64>>("sent");
     QTest::addColumn<bool>("limit");
+    QTest::addColumn<bool>("noted");
 
     // Capacity 5 (four students and the chair); the add cell and one conferee fill two places.
     QTest::newRow("three picks, three places") << "4" << QList<quint64>{kFriendA, kFriendB, kFriendC}
-                                               << QList<quint64>{kFriendA, kFriendB, kFriendC} << false;
+                                               << QList<quint64>{kFriendA, kFriendB, kFriendC} << false << false;
+    // An add the service accepts with a note of its own: the conferees are members all the same.
+    QTest::newRow("accepted with a note") << "4" << QList<quint64>{kFriendA, kFriendB}
+                                          << QList<quint64>{kFriendA, kFriendB} << false << true;
     QTest::newRow("three picks, two places") << "3" << QList<quint64>{kFriendA, kFriendB, kFriendC}
-                                             << QList<quint64>{kFriendA, kFriendB} << true;
-    QTest::newRow("members only") << "4" << QList<quint64>{kChair, kConfereeA} << QList<quint64>() << false;
+                                             << QList<quint64>{kFriendA, kFriendB} << true << false;
+    QTest::newRow("members only") << "4" << QList<quint64>{kChair, kConfereeA} << QList<quint64>() << false
+                                  << false;
 }
 
 void TestMeetingDetail::addConferees()
@@ -724,9 +729,13 @@ void TestMeetingDetail::addConferees()
     QFETCH(QList<quint64>, picked);
     QFETCH(QList<quint64>, sent);
     QFETCH(bool, limit);
+    QFETCH(bool, noted);
     m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("getCourseStudentNum"),
                        WebReply::ok(QJsonObject{{"num", num}}));
-    m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("addClassStudent"), WebReply::ok().delayed(200));
+    const QJsonObject note{{"error_info", QJsonObject{{"errno", 1}, {"error", "already invited"}}},
+                           {"data", QJsonValue()}};
+    m_service.setRoute(WebRoutes::webApiPath(), QStringLiteral("addClassStudent"),
+                       (noted ? WebReply::json(note) : WebReply::ok()).delayed(200));
     addFriends({kChair, kConfereeA, kFriendA, kFriendB, kFriendC});
     openLesson(addMeeting(7200, LessonRoleTeacher, {kConfereeA}));
     auto *list = child<MeetingIconListWidget>("confereeList");
@@ -777,6 +786,7 @@ void TestMeetingDetail::addConferees()
     if (limit)
         QCOMPARE(responder.last().m_text, text("ID_MeetingDetail_ConfereeLimit").arg(3));
     QTRY_COMPARE(confereeUids(), QList<quint64>{kConfereeA} + sent);
+    QCOMPARE(responder.count(), limit ? 2 : 1);
 }
 
 void TestMeetingDetail::addWaitsForTheMeetingSize_data()

@@ -5,9 +5,11 @@
 #include "meetingiconlistwidget.h"
 #include "meetingiconlistwidgetitem.h"
 #include "meetingpopupdialog.h"
+#include "meetingrequests.h"
 #include "nuvcourselog/nuvcourselog.h"
 #include "tagsubwidget.h"
 
+#include "lessoneditbase/confereerequests.h"
 #include "lessoneditbase/seatresolution.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
@@ -23,10 +25,8 @@
 #include "NuvCourseEngine/lessonlistener.h"
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/snapshotlesson.h"
-#include "NuvUtils/commonpostparampod.h"
 #include "NuvUtils/courserarudorfo.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
+#include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutils.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvWidgets/lessonstarttimeselector.h"
@@ -36,15 +36,11 @@
 #include "NuvWidgets/qcustomtooltip.h"
 #include "WebProxyEngine/coursestudentinfo.h"
 #include "WebProxyEngine/webproxyerror.h"
-#include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -473,29 +469,18 @@ void MeetingCreateData::resetSeatNumber(int seat, bool fetch)
 void MeetingCreateData::requestSchoolSetting(quint64 schoolId)
 {
     ++m_settingRequests;
-    const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestGetSchoolSetting(
-        schoolId,
-        [self, schoolId](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseDataObjectAndErrors(
-                reply,
-                [self, schoolId](const QJsonObject &data, int networkError, int errorNo, const QString &) {
-                    if (self)
-                        self->onSchoolSettingFinished(schoolId, data, networkError, errorNo);
-                },
-                false);
-        },
-        commonPostParam());
+    MeetingRequests::requestSchoolSetting(schoolId, this,
+                                          [self = QPointer<MeetingCreateData>(this), schoolId](
+                                              const MeetingSchoolSetting &setting) {
+                                              if (self)
+                                                  self->onSchoolSettingFinished(schoolId, setting);
+                                          });
 }
 
-QSharedPointer<CommonPostParamPod> MeetingCreateData::commonPostParam()
+void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const MeetingSchoolSetting &setting)
 {
-    return QSharedPointer<CommonPostParamPod>::create(0, QPointer<QObject>(this), false, false);
-}
-
-void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const QJsonObject &dataObject, int networkError,
-                                                int errorNo)
-{
+    const int networkError = setting.errors.networkError;
+    const int errorNo = setting.errors.errorNo;
     m_view->stopLoading();
     if (schoolId != m_schoolId)
         return;
@@ -520,14 +505,13 @@ void MeetingCreateData::onSchoolSettingFinished(quint64 schoolId, const QJsonObj
         return;
     }
     m_settingSchoolId = schoolId;
-    m_schoolProperty = NuvUtils::getIntValue(dataObject.value(QStringLiteral("schoolProperty")));
-    m_schoolMaxSeatNum = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxSeatNum")));
-    m_confereeLimit = NuvUtils::getIntValue(dataObject.value(QStringLiteral("maxMeetingNum"))) + 1;
-    const QJsonObject prices = dataObject.value(QStringLiteral("schoolPrice")).toObject();
+    m_schoolProperty = setting.schoolProperty;
+    m_schoolMaxSeatNum = setting.maxSeatNum;
+    m_confereeLimit = setting.maxMeetingNum + 1;
     m_view->setMeetingRoomInfo(m_schoolMaxSeatNum, m_confereeLimit);
     m_maxSeatNum = offeredMaxSeat(m_schoolMaxSeatNum);
     fillSeatItems(seatNumber(false));
-    m_seatCharges.parse(prices);
+    m_seatCharges.parse(setting.prices);
     // The item data carries the untranslated marks the charge table reads.
     updateSeatCharge(m_view->m_seatComboBox->currentData().toString());
 }
@@ -1073,20 +1057,11 @@ bool MeetingCreateData::createPublicClass()
     const quint64 school =
         m_view->isCompanyVisible() ? m_view->m_companyComboBox->currentData().value<quint64>() : m_schoolId;
     m_requestFinished[RequestSave] = false;
-    const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestCreatePublicClass(
-        QByteArray(), school, 0, content, record, QVariant(QString()), false, QString(),
-        [self, school, record](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestCreatePublicClass(
-                reply, QString::number(school), record.className, record.startTime,
-                record.endTime - record.startTime, QVariant(QString()),
-                [self](const QByteArray &data, const QVariant &extra, int networkError, int errorNo,
-                       const QString &errorText) {
-                    if (self)
-                        self->onCreatePublicClassFinished(data, extra, networkError, errorNo, errorText);
-                });
-        },
-        commonPostParam());
+    MeetingRequests::requestCreate(school, content, record, this,
+                                   [self = QPointer<MeetingCreateData>(this)](const MeetingCreated &created) {
+                                       if (self)
+                                           self->onCreatePublicClassFinished(created);
+                                   });
     return true;
 }
 
@@ -1101,30 +1076,25 @@ void MeetingCreateData::fillOptions(CommonPodsNs::_tagCourseRarudOrfo &record) c
     record.allowInvite = m_view->m_inviteCheckBox->isChecked();
 }
 
-void MeetingCreateData::onCreatePublicClassFinished(const QByteArray &replyJsonData, const QVariant &extra,
-                                                    int networkError, int errorNo, const QString &errorJsonString)
+void MeetingCreateData::onCreatePublicClassFinished(const MeetingCreated &created)
 {
-    Q_UNUSED(extra)
-    Q_UNUSED(errorJsonString)
     m_view->stopLoading();
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
-        warn(WebProxyError::convertCreateMeetingError(networkError, errorNo));
+    if (!created.errors.ok()) {
+        warn(WebProxyError::convertCreateMeetingError(created.errors.networkError, created.errors.errorNo));
         saveFailed();
         return;
     }
-    const QJsonObject data = QJsonDocument::fromJson(replyJsonData).object();
-    const quint64 schoolId = NuvUtils::getIdValue(data.value(QStringLiteral("schoolId")));
-    const quint64 courseId = NuvUtils::getIdValue(data.value(QStringLiteral("courseId")));
-    const quint64 lessonId = NuvUtils::getIdValue(data.value(QStringLiteral("lessonId")));
+    const quint64 schoolId = created.meeting.schoolId;
+    const quint64 courseId = created.meeting.courseId;
+    const quint64 lessonId = created.meeting.lessonId;
     NuvEngine::CoreEngine *core = NuvEngine::CoreEngine::instance();
     NuvEngine::LessonInfo lesson;
     lesson.lessonId = lessonId;
-    lesson.name = data.value(QStringLiteral("className")).toString();
+    lesson.name = created.meeting.name;
     lesson.teacherUid = core->getCurrentUid();
     lesson.teacherName = core->getDisplayName();
-    // Decimal texts as the service sends them; plain numbers are read too.
-    lesson.startTime = data.value(QStringLiteral("startTime")).toVariant().toLongLong();
-    lesson.length = data.value(QStringLiteral("lessonLength")).toVariant().toLongLong();
+    lesson.startTime = created.meeting.startTime;
+    lesson.length = created.meeting.length;
     lesson.attribute = m_view->m_inviteCheckBox->isChecked() ? NuvEngine::LessonInfo::AttributeMayInvite : 0;
     emit CourseEngine::instance()->signalCreatePublicLessonOk(schoolId, courseId, lesson, true, true);
     updateConferees(schoolId, courseId, lessonId);
@@ -1162,19 +1132,15 @@ bool MeetingCreateData::editPublicClass()
     record.recordSceneEnabled = m_recordSceneEnabled;
     const QString content = m_view->m_contentTextEdit->toPlainText();
     m_requestFinished[RequestSave] = false;
-    const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestEditPublicClass(m_schoolId, m_courseId, m_lessonId, QByteArray(), content, record,
-                                           QString(), editReplyHandler(self), commonPostParam());
+    MeetingRequests::requestEdit(m_schoolId, m_courseId, m_lessonId, content, record, this, editReplyHandler());
     return true;
 }
 
-std::function<void(QSharedPointer<ResponsePod>)> MeetingCreateData::editReplyHandler(const QPointer<MeetingCreateData> &self)
+MeetingRequests::ErrorsCallback MeetingCreateData::editReplyHandler()
 {
-    return [self](QSharedPointer<ResponsePod> reply) {
-        NuvHttpResponseParser::commonParseOnlyErrors(reply, [self](int networkError, int errorNo, const QString &text) {
-            if (self)
-                self->onEditPublicClassFinished(networkError, errorNo, text);
-        });
+    return [self = QPointer<MeetingCreateData>(this)](const MeetingReplyErrors &errors) {
+        if (self)
+            self->onEditPublicClassFinished(errors.networkError, errors.errorNo, errors.errorString);
     };
 }
 
@@ -1196,9 +1162,7 @@ bool MeetingCreateData::editPlayback()
     record.recordWindowEnabled = m_view->m_recordCheckBox->isChecked();
     record.playbackEnabled = m_view->m_playbackCheckBox->isChecked();
     m_requestFinished[RequestSave] = false;
-    const QPointer<MeetingCreateData> self(this);
-    NuvHttpManager::requestEditPublicClassRecording(m_schoolId, m_courseId, m_lessonId, record,
-                                                    editReplyHandler(self), commonPostParam());
+    MeetingRequests::requestEditRecording(m_schoolId, m_courseId, m_lessonId, record, this, editReplyHandler());
     return true;
 }
 
@@ -1227,38 +1191,26 @@ void MeetingCreateData::updateConferees(quint64 schoolId, quint64 courseId, quin
     const QPointer<MeetingCreateData> self(this);
     if (!members.isEmpty()) {
         m_requestFinished[RequestAddMembers] = false;
-        NuvHttpManager::requestAddClassStudent(
-            QVariant(QString()), schoolId, courseId, lessonId, NuvEngine::WebProxyHelper::makeJson(members),
-            [self](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
-                NuvHttpResponseParser::parseRequestAddClassStudent(
-                    reply, extra, [self](const QVariant &, int networkError, int errorNo, const QString &text) {
-                        if (self)
-                            self->onAddClassStudentFinished(QVariant(QString()), networkError, errorNo, text);
-                    });
-            },
-            commonPostParam());
+        ConfereeRequests::requestAdd(QVariant(QString()), schoolId, courseId, lessonId, members, this,
+                                     [self](const ConfereeReply &reply) {
+                                         if (self)
+                                             self->onConfereesAdded(reply);
+                                     });
     }
     if (m_status == StatusCreate)
         return;
-    QJsonArray removed;
+    QList<quint64> removed;
     for (int i = 0; i < m_loadedConferees.size(); ++i) {
         if (!kept[i])
-            removed.append(QString::number(m_loadedConferees[i]));
+            removed.append(m_loadedConferees[i]);
     }
     if (removed.isEmpty())
         return;
     m_requestFinished[RequestRemoveMembers] = false;
-    NuvHttpManager::requestDelClassStudent(
-        schoolId, courseId, lessonId, QString::fromUtf8(QJsonDocument(removed).toJson(QJsonDocument::Compact)),
-        [self, schoolId, courseId, lessonId](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseOnlyErrors(
-                reply, [self, schoolId, courseId, lessonId](int networkError, int errorNo, const QString &text) {
-                    if (self)
-                        self->onDelClassStudentFinished(schoolId, courseId, lessonId, networkError, errorNo, text,
-                                                        QVariantList());
-                });
-        },
-        commonPostParam());
+    ConfereeRequests::requestRemove(schoolId, courseId, lessonId, removed, this, [self](const ConfereeReply &reply) {
+        if (self)
+            self->onConfereesRemoved(reply);
+    });
 }
 
 void MeetingCreateData::onEditPublicClassFinished(int networkError, int errorNo, const QString &errorJsonString)
@@ -1295,26 +1247,19 @@ void MeetingCreateData::onModifyFinished()
     closeWhenFinished();
 }
 
-void MeetingCreateData::onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                                  const QString &errorJsonString)
+void MeetingCreateData::onConfereesAdded(const ConfereeReply &reply)
 {
-    Q_UNUSED(extra)
-    if (!NuvUtils::isReplySuccess(networkError, errorNo))
-        warn(WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString));
+    // The service's note on a success is not shown: the form closes on the save.
+    if (reply.outcome == ConfereeReply::Failed)
+        warn(reply.message);
     m_requestFinished[RequestAddMembers] = true;
     closeWhenFinished();
 }
 
-void MeetingCreateData::onDelClassStudentFinished(quint64 schoolId, quint64 courseId, quint64 classId,
-                                                  int networkError, int errorNo, const QString &errorJsonString,
-                                                  const QVariantList &extData)
+void MeetingCreateData::onConfereesRemoved(const ConfereeReply &reply)
 {
-    Q_UNUSED(schoolId)
-    Q_UNUSED(courseId)
-    Q_UNUSED(classId)
-    Q_UNUSED(extData)
-    if (!NuvUtils::isReplySuccess(networkError, errorNo))
-        warn(WebProxyError::convertDelClassStudentError(networkError, errorNo, errorJsonString));
+    if (reply.outcome == ConfereeReply::Failed)
+        warn(reply.message);
     m_requestFinished[RequestRemoveMembers] = true;
     closeWhenFinished();
 }

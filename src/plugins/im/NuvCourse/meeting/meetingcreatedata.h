@@ -3,7 +3,6 @@
 #include "lessoneditbase/seatchargetable.h"
 
 #include <QDate>
-#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -17,11 +16,13 @@
 #include <functional>
 #include <vector>
 
-class CommonPostParamPod;
+struct ConfereeReply;
+struct MeetingCreated;
+struct MeetingReplyErrors;
+struct MeetingSchoolSetting;
 class MeetingCreateWidget;
 class MeetingIconListWidget;
 class MeetingIconListWidgetItem;
-class ResponsePod;
 class QWidget;
 namespace CommonPodsNs {
 struct _tagCourseRarudOrfo;
@@ -58,15 +59,8 @@ public:
     bool editPlayback();
 
 private slots:
-    void onSchoolSettingFinished(quint64 schoolId, const QJsonObject &dataObject, int networkError, int errorNo);
-    void onCreatePublicClassFinished(const QByteArray &replyJsonData, const QVariant &extra, int networkError,
-                                     int errorNo, const QString &errorJsonString);
     void onEditCourseClassFinished(int networkError, int errorNo, const QString &errorJsonString);
     void onEditPublicClassFinished(int networkError, int errorNo, const QString &errorJsonString);
-    void onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                   const QString &errorJsonString);
-    void onDelClassStudentFinished(quint64 schoolId, quint64 courseId, quint64 classId, int networkError,
-                                   int errorNo, const QString &errorJsonString, const QVariantList &extData);
     void onGetCourseStudentNumFinished(int num, int networkError, int errorNo, const QString &errorString);
     void onConfereeButtonAddClicked(MeetingIconListWidgetItem *item);
     void onConfereeButtonDeleteClicked(MeetingIconListWidgetItem *item);
@@ -90,6 +84,11 @@ private slots:
     void onMeetingInviteStatusChanged(int status);
 
 private:
+    // The replies of the member requests of a save.
+    void onConfereesAdded(const ConfereeReply &reply);
+    void onSchoolSettingFinished(quint64 schoolId, const MeetingSchoolSetting &setting);
+    void onCreatePublicClassFinished(const MeetingCreated &created);
+    void onConfereesRemoved(const ConfereeReply &reply);
     int m_startLeadMinutes = 2;
     MeetingCreateWidget *m_view = nullptr;
     quint64 m_schoolId = 0;
@@ -157,7 +156,6 @@ private:
     void updateSeatCharge(const QString &seatData);
     void resetSeatNumber(int seat, bool fetch);
     void requestSchoolSetting(quint64 schoolId);
-    QSharedPointer<CommonPostParamPod> commonPostParam();
     void updateRecordConfig();
     void updateSaveButton();
     // Counts a change as a modification once the answer governing it has been applied.
@@ -185,7 +183,7 @@ private:
     bool createPublicClass();
     bool editPublicClass();
     void fillOptions(CommonPodsNs::_tagCourseRarudOrfo &record) const;
-    std::function<void(QSharedPointer<ResponsePod>)> editReplyHandler(const QPointer<MeetingCreateData> &self);
+    std::function<void(const MeetingReplyErrors &)> editReplyHandler();
     void updateConferees(quint64 schoolId, quint64 courseId, quint64 lessonId);
     bool allRequestsFinished() const;
     void closeWhenFinished();

@@ -6,8 +6,11 @@
 #include "meetingiconlistwidget.h"
 #include "meetingiconlistwidgetitem.h"
 #include "meetingpopupdialog.h"
+#include "meetingrequests.h"
 #include "meetingtagvaluelabel.h"
 #include "nuvcourselog/nuvcourselog.h"
+
+#include "lessoneditbase/confereerequests.h"
 
 #include "NuvCommon/contactsselectviewmodel.h"
 #include "NuvCommon/imsignalobject.h"
@@ -23,24 +26,18 @@
 #include "NuvCourseEngine/lessonlistener.h"
 #include "NuvCourseEngine/lessonvod.h"
 #include "NuvCourseEngine/schoolinfo.h"
-#include "NuvUtils/commonpostparampod.h"
-#include "NuvUtils/nuvhttpmanager.h"
-#include "NuvUtils/nuvhttpresponseparser.h"
 #include "NuvUtils/nuvnetworkresult.h"
 #include "NuvUtils/nuvutilswidgets.h"
 #include "NuvUtils/opaquecommonpod.h"
-#include "NuvUtils/responsepod.h"
 #include "NuvWidgets/nuvmessagebox.h"
 #include "NuvWidgets/nuvmodal.h"
 #include "WebProxyEngine/coursestudentinfo.h"
 #include "WebProxyEngine/webproxyerror.h"
 #include "WebProxyEngine/webproxyhelper.h"
 #include "asyncfuture/asyncfuture.h"
-#include "NuvUtils/nuvnetworkresult.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -216,16 +213,11 @@ void MeetingDetailData::requestCapacity()
     m_capacityAsked = true;
     m_view->showLoading(QString());
     // The spinner and the meeting size wait for the course's student number.
-    NuvHttpManager::requestGetCourseStudentNum(
-        m_schoolId, m_courseId,
-        [self = QPointer<MeetingDetailData>(this)](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestGetCourseStudentNum(
-                reply, [self](int num, int networkError, int errorNo, const QString &errorString) {
-                    if (self)
-                        self->onGetCourseStudentNumFinished(num, networkError, errorNo, errorString);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    MeetingRequests::requestCapacity(m_schoolId, m_courseId, this,
+                                     [self = QPointer<MeetingDetailData>(this)](const MeetingCapacity &capacity) {
+                                         if (self)
+                                             self->onCapacity(capacity);
+                                     });
 }
 
 void MeetingDetailData::setCourseInfo(const CourseInfo &course)
@@ -482,26 +474,19 @@ void MeetingDetailData::order()
     me.uid = core->getCurrentUid();
     me.nickname = core->getNickname();
     me.account = core->getAccount();
-    const QString json = WebProxyHelper::makeJson(QVector<WebProxyEngine::_tagCourseStudentInfo>{me});
+    const QVector<WebProxyEngine::_tagCourseStudentInfo> students{me};
+    const QString json = WebProxyHelper::makeJson(students);
     const QPointer<MeetingDetailData> self(this);
     switch (m_info.course.classType) {
     case ServerProxy::ClassTypeMeeting:
-        NuvHttpManager::requestAddMeetingClassStudent(
-            m_schoolId, m_courseId, m_lessonId, json, m_info.searchKey,
-            [self](const QString &serialNumber, QSharedPointer<ResponsePod> reply) {
-                NuvHttpResponseParser::parseRequestAddMeetingClassStudent(
-                    reply, serialNumber,
-                    [self](const QJsonArray &refused, int networkError, int errorNo, const QString &errorString,
-                           const QString &serial) {
-                        if (self)
-                            self->onAddMeetingClassStudentFinished(refused, networkError, errorNo, errorString,
-                                                                   serial);
-                    });
-            },
-            CommonPostParamPod::guardedBy(this));
+        MeetingRequests::requestJoin(m_schoolId, m_courseId, m_lessonId, json, m_info.searchKey, this,
+                                     [self](const MeetingJoin &join) {
+                                         if (self)
+                                             self->onJoined(join);
+                                     });
         break;
     case ServerProxy::ClassTypePublic:
-        requestAddClassStudent(json);
+        requestAddClassStudent(students);
         break;
     default:
         return;
@@ -524,17 +509,12 @@ void MeetingDetailData::onEnterButtonClickedForVisitor()
     const quint64 schoolId = m_schoolId;
     const quint64 courseId = m_courseId;
     const quint64 lessonId = m_lessonId;
-    NuvHttpManager::requestAddClassVisitor(
-        schoolId, courseId, lessonId, m_visitorText,
-        [self = QPointer<MeetingDetailData>(this), schoolId, courseId, lessonId](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestAddClassVisitor(
-                reply, schoolId, courseId, lessonId,
-                [self](quint64 sid, quint64 cid, quint64 lid, int networkError, int errorNo, const QString &text) {
-                    if (self)
-                        self->onAddClassVisitorFinished(sid, cid, lid, networkError, errorNo, text, {});
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    MeetingRequests::requestVisitorAdmission(
+        schoolId, courseId, lessonId, m_visitorText, this,
+        [self = QPointer<MeetingDetailData>(this)](const MeetingVisitorAdmission &admission) {
+            if (self)
+                self->onVisitorAdmitted(admission);
+        });
     m_view->showLoading(qtTrId("ID_MeetingDetail_AddMeetingVisitor"));
 }
 
@@ -698,23 +678,17 @@ void MeetingDetailData::addJoiners()
         student.account = member.phone;
         students.append(student);
     }
-    requestAddClassStudent(WebProxyHelper::makeJson(students));
+    requestAddClassStudent(students);
     m_view->showLoading(qtTrId("ID_MeetingDetail_AddJoiner"));
 }
 
-void MeetingDetailData::requestAddClassStudent(const QString &studentJson)
+void MeetingDetailData::requestAddClassStudent(const QVector<WebProxyEngine::_tagCourseStudentInfo> &students)
 {
-    // Tagged with the search key (empty in the lesson scene): its reply answers this registration.
-    NuvHttpManager::requestAddClassStudent(
-        QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, studentJson,
-        [self = QPointer<MeetingDetailData>(this)](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestAddClassStudent(
-                reply, extra, [self](const QVariant &sent, int networkError, int errorNo, const QString &text) {
-                    if (self)
-                        self->onAddClassStudentFinished(sent, networkError, errorNo, text);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    ConfereeRequests::requestAdd(QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, students, this,
+                                 [self = QPointer<MeetingDetailData>(this)](const ConfereeReply &reply) {
+                                     if (self)
+                                         self->onConfereesAdded(reply);
+                                 });
 }
 
 void MeetingDetailData::onMeetingItemDeleted(MeetingIconListWidgetItem *item)
@@ -726,23 +700,11 @@ void MeetingDetailData::onMeetingItemDeleted(MeetingIconListWidgetItem *item)
 void MeetingDetailData::deleteJoiner(quint64 uid)
 {
     m_deletingUid = uid;
-    const quint64 schoolId = m_schoolId;
-    const quint64 courseId = m_courseId;
-    const quint64 lessonId = m_lessonId;
-    NuvHttpManager::requestDelClassStudent(
-        schoolId, courseId, lessonId,
-        QString::fromUtf8(QJsonDocument(QJsonArray{QString::number(uid)}).toJson(QJsonDocument::Compact)),
-        [self = QPointer<MeetingDetailData>(this), schoolId, courseId, lessonId](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::commonParseOnlyErrors(
-                reply,
-                [self, schoolId, courseId, lessonId](int networkError, int errorNo, const QString &text) {
-                    if (self)
-                        self->onDelClassStudentFinished(schoolId, courseId, lessonId, networkError, errorNo, text,
-                                                        {});
-                },
-                true);
-        },
-        CommonPostParamPod::guardedBy(this));
+    ConfereeRequests::requestRemove(m_schoolId, m_courseId, m_lessonId, {uid}, this,
+                                    [self = QPointer<MeetingDetailData>(this)](const ConfereeReply &reply) {
+                                        if (self)
+                                            self->onConfereeRemoved(reply);
+                                    });
     m_view->showLoading(qtTrId("ID_MeetingDetail_DeleteJoiner"));
 }
 
@@ -829,17 +791,12 @@ void MeetingDetailData::delLesson()
 {
     if (m_courseId == 0 || m_lessonId == 0)
         return;
-    const QPointer<MeetingDetailData> self(this);
-    NuvHttpManager::requestDelCourseClass(
-        m_schoolId, m_courseId, m_lessonId,
-        [self](QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestDelCourseClass(
-                reply, nullptr, [self](int networkError, int errorNo, const QString &errorString) {
-                    if (self)
-                        self->onDelCourseClassFinished(networkError, errorNo, errorString);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    MeetingRequests::requestDelete(m_schoolId, m_courseId, m_lessonId, this,
+                                   [self = QPointer<MeetingDetailData>(this)](const MeetingReplyErrors &errors) {
+                                       if (self)
+                                           self->onDelCourseClassFinished(errors.networkError, errors.errorNo,
+                                                                          errors.errorString);
+                                   });
     m_view->showLoading(qtTrId("ID_MeetingDetail_DeleteLesson"));
 }
 
@@ -909,20 +866,18 @@ void MeetingDetailData::onDelCourseClassFinished(int networkError, int errorNo, 
     emit m_view->closeMySelf();
 }
 
-void MeetingDetailData::onGetCourseStudentNumFinished(int num, int networkError, int errorNo,
-                                                      const QString &errorString)
+void MeetingDetailData::onCapacity(const MeetingCapacity &capacity)
 {
-    Q_UNUSED(errorString)
     m_capacityAsked = false;
     m_view->stopLoading();
     // A number that admits nobody is no size of a meeting: the next press on the add cell asks again.
-    const bool replied = NuvUtils::isReplySuccess(networkError, errorNo);
-    if (!replied || num < 1) {
+    if (!capacity.errors.ok()) {
         m_addWaiting = false;
-        warn(m_view, WebProxyError::convertGetCourseStudentNumError(
-                         networkError, replied ? int(NuvNetworkResult::ErrnoMissingData) : errorNo));
+        warn(m_view, WebProxyError::convertGetCourseStudentNumError(capacity.errors.networkError,
+                                                                     capacity.errors.errorNo));
         return;
     }
+    const int num = capacity.students;
     m_capacityKnown = true;
     m_attendeeCapacity = num + 1;
     m_view->setMeetingRoomInfo(m_videoChannels, m_attendeeCapacity);
@@ -936,23 +891,22 @@ void MeetingDetailData::onGetCourseStudentNumFinished(int num, int networkError,
     }
 }
 
-void MeetingDetailData::onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                                  const QString &errorJsonString)
+void MeetingDetailData::onConfereesAdded(const ConfereeReply &reply)
 {
     m_view->stopLoading();
     // A reply for another registration is not this one's.
-    if (extra.toString() != m_info.searchKey)
+    if (reply.tag.toString() != m_info.searchKey)
         return;
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
-        warn(viewParent(), WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString));
-    } else if (!errorJsonString.isEmpty()) {
-        ThemeMessageBox<1>::information(
-            viewParent(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
-            WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString), NuvMessageBox::Ok,
-            NuvMessageBox::NoButton);
+    if (reply.outcome == ConfereeReply::Failed) {
+        warn(viewParent(), reply.message);
     } else if (isSceneFromLesson()) {
+        // The chair's add of conferees: accepted, with or without a note, they are members now. The
+        // note speaks of a registration of one's own; the meeting form does not show it either.
         appendConferees();
         return;
+    } else if (reply.outcome == ConfereeReply::Noted) {
+        ThemeMessageBox<1>::information(viewParent(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+                                        reply.message, NuvMessageBox::Ok, NuvMessageBox::NoButton);
     } else {
         const QString searchKey = m_info.searchKey;
         const bool entering = m_view->m_enterAfterJoin;
@@ -969,17 +923,11 @@ void MeetingDetailData::onAddClassStudentFinished(const QVariant &extra, int net
         emit m_view->closeMySelf();
 }
 
-void MeetingDetailData::onDelClassStudentFinished(quint64 schoolId, quint64 courseId, quint64 classId,
-                                                  int networkError, int errorNo, const QString &errorJsonString,
-                                                  const QVariantList &extData)
+void MeetingDetailData::onConfereeRemoved(const ConfereeReply &reply)
 {
-    Q_UNUSED(schoolId)
-    Q_UNUSED(courseId)
-    Q_UNUSED(classId)
-    Q_UNUSED(extData)
     m_view->stopLoading();
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
-        warn(viewParent(), WebProxyError::convertDelClassStudentError(networkError, errorNo, errorJsonString));
+    if (reply.outcome == ConfereeReply::Failed) {
+        warn(viewParent(), reply.message);
         return;
     }
     takeOutDeletedConferee();
@@ -1011,17 +959,13 @@ void MeetingDetailData::onDelClassVisitorFinished(quint64 schoolId, quint64 cour
     takeOutDeletedConferee();
 }
 
-void MeetingDetailData::onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError,
-                                                         int errorNo, const QString &errorString,
-                                                         const QString &serialNumber)
+void MeetingDetailData::onJoined(const MeetingJoin &join)
 {
     m_view->stopLoading();
-    if (serialNumber != m_info.searchKey)
+    if (join.serialNumber != m_info.searchKey)
         return;
-    const QString text =
-        WebProxyError::convertAddMeetingClassStudentError(jsonDataObject, networkError, errorNo, errorString);
-    if (!text.isEmpty()) {
-        warn(nullptr, text);
+    if (!join.refusal.isEmpty()) {
+        warn(nullptr, join.refusal);
         return;
     }
     const QString searchKey = m_info.searchKey;
@@ -1032,17 +976,13 @@ void MeetingDetailData::onAddMeetingClassStudentFinished(const QJsonArray &jsonD
     CourseEngine::instance()->searchPublicCourse(searchKey);
 }
 
-void MeetingDetailData::onAddClassVisitorFinished(quint64 schoolId, quint64 courseId, quint64 lessonId,
-                                                  int networkError, int errorNo, const QString &errorJsonString,
-                                                  const QVariantList &extData)
+void MeetingDetailData::onVisitorAdmitted(const MeetingVisitorAdmission &admission)
 {
-    Q_UNUSED(errorJsonString)
-    Q_UNUSED(extData)
     // An admission to another lesson is not this visitor's.
-    if (schoolId != m_schoolId || courseId != m_courseId || lessonId != m_lessonId)
+    if (admission.schoolId != m_schoolId || admission.courseId != m_courseId || admission.lessonId != m_lessonId)
         return;
     m_view->stopLoading();
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
+    if (!admission.errors.ok()) {
         warn(m_view, qtTrId("ID_MeetingDetail_AddMeetingVisitorFailed"));
     } else {
         m_view->showLoading(qtTrId("ID_AddMeeting_VisitorEnterMeeting"));

@@ -6,7 +6,6 @@
 #include "WebProxyEngine/schoolitem.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -18,12 +17,19 @@
 #include <utility>
 #include <vector>
 
+struct ConfereeReply;
+struct MeetingCapacity;
+struct MeetingJoin;
+struct MeetingVisitorAdmission;
 class MeetingDetailWidget;
 class MeetingIconListWidget;
 class MeetingIconListWidgetItem;
 namespace NuvEngine {
 struct CourseInfo;
 struct LessonListener;
+namespace WebProxyEngine {
+struct _tagCourseStudentInfo;
+}
 }
 
 // The presenter of the meeting detail: reads the meeting from the engines, decides which rows and
@@ -64,22 +70,13 @@ public slots:
     void onGetSubSchoolListFinished(const QVector<NuvEngine::WebProxyEngine::SchoolItem> &schoolList,
                                     int networkError, int errorNo, const QString &errorString);
     void onDelCourseClassFinished(int networkError, int errorNo, const QString &errorString);
-    void onGetCourseStudentNumFinished(int num, int networkError, int errorNo, const QString &errorString);
     void onRemoveLesson(quint64 schoolId, quint64 courseId, quint64 lessonId);
     void onLessonVodChanged(quint64 schoolId, quint64 courseId, quint64 lessonId);
     void on_deleteButton_clicked();
     void on_okButton_clicked();
     void onEnterButtonClicked();
     void onEnterButtonClickedForVisitor();
-    void onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                   const QString &errorJsonString);
-    void onDelClassStudentFinished(quint64 schoolId, quint64 courseId, quint64 classId, int networkError,
-                                   int errorNo, const QString &errorJsonString, const QVariantList &extData);
     void onDelClassVisitorFinished(quint64 schoolId, quint64 courseId, quint64 lessonId, int networkError,
-                                   int errorNo, const QString &errorJsonString, const QVariantList &extData);
-    void onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError, int errorNo,
-                                          const QString &errorString, const QString &serialNumber);
-    void onAddClassVisitorFinished(quint64 schoolId, quint64 courseId, quint64 lessonId, int networkError,
                                    int errorNo, const QString &errorJsonString, const QVariantList &extData);
     void updateListenerName(const std::vector<quint64> &users);
     void updateEnterButton();
@@ -125,8 +122,14 @@ private:
     void deleteJoiner(quint64 uid);
     // After a removal's success: the member goes, the conferee list is built again.
     void takeOutDeletedConferee();
-    // The registration of students (a join of a public class, added conferees).
-    void requestAddClassStudent(const QString &studentJson);
+    // The registration of students (a join of a public class, added conferees), tagged with the
+    // search key (empty in the lesson scene): its reply answers this registration.
+    void requestAddClassStudent(const QVector<NuvEngine::WebProxyEngine::_tagCourseStudentInfo> &students);
+    void onConfereesAdded(const ConfereeReply &reply);
+    void onCapacity(const MeetingCapacity &capacity);
+    void onJoined(const MeetingJoin &join);
+    void onVisitorAdmitted(const MeetingVisitorAdmission &admission);
+    void onConfereeRemoved(const ConfereeReply &reply);
     std::pair<QPixmap, QString> memberAvatarAndName(quint64 uid) const;
     NameAndPhone memberNameAndPhone(quint64 uid) const;
     void updateVisitorEnterButton();

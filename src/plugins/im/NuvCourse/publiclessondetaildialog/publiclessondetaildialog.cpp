@@ -6,6 +6,7 @@
 #include "View/LMSCreatePublicClassViewNew/lmscreatepublicclassviewnew.h"
 #include "coursemainwidget/coursemainrequests.h"
 #include "lessoneditbase/classcreateutils.h"
+#include "lessoneditbase/confereerequests.h"
 #include "lessoneditbase/lessondetailrequests.h"
 #include "lessoneditbase/cinterbutton.h"
 #include "lessoneditbase/cstudentlistwidget.h"
@@ -862,41 +863,34 @@ void PublicLessonDetailDialog::order()
     student.nickname = core->getNickname();
     student.account = core->getAccount();
     student.uid = core->getCurrentUid();
-    const QPointer<PublicLessonDetailDialog> self(this);
-    NuvHttpManager::requestAddClassStudent(
-        QVariant(m_lessonInfo.searchKey), course.schoolId, course.courseId, m_lessonInfo.lesson.lessonId,
-        WebProxyHelper::makeJson({student}),
-        [self](const QVariant &extra, QSharedPointer<ResponsePod> reply) {
-            NuvHttpResponseParser::parseRequestAddClassStudent(
-                reply, extra, [self](const QVariant &sent, int networkError, int errorNo, const QString &text) {
-                    if (self)
-                        self->onAddClassStudentFinished(sent, networkError, errorNo, text);
-                });
-        },
-        CommonPostParamPod::guardedBy(this));
+    ConfereeRequests::requestAdd(QVariant(m_lessonInfo.searchKey), course.schoolId, course.courseId,
+                                 m_lessonInfo.lesson.lessonId, {student}, this,
+                                 [self = QPointer<PublicLessonDetailDialog>(this)](const ConfereeReply &reply) {
+                                     if (self)
+                                         self->onRegistered(reply);
+                                 });
     showLoading(qtTrId("ID_MeetingDetail_Joining"));
 }
 
-void PublicLessonDetailDialog::onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                                         const QString &errorJsonString)
+void PublicLessonDetailDialog::onRegistered(const ConfereeReply &reply)
 {
     stopLoading();
-    if (extra.toString() != m_lessonInfo.searchKey)
+    if (reply.tag.toString() != m_lessonInfo.searchKey)
         return;
-    if (!NuvUtils::isReplySuccess(networkError, errorNo)) {
+    switch (reply.outcome) {
+    case ConfereeReply::Failed:
         // The enter flag stays: a later successful registration still enters.
         ThemeMessageBox<1>::warning(parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Warning),
-                                    WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString),
-                                    QMessageBox::Ok);
+                                    reply.message, QMessageBox::Ok);
+        return;
+    case ConfereeReply::Noted:
+        ThemeMessageBox<1>::information(parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+                                        reply.message, QMessageBox::Ok);
+        return;
+    case ConfereeReply::Done:
+        registered();
         return;
     }
-    if (!errorJsonString.isEmpty()) {
-        ThemeMessageBox<1>::information(
-            parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
-            WebProxyError::convertAddClassStudentError(networkError, errorNo, errorJsonString), QMessageBox::Ok);
-        return;
-    }
-    registered();
 }
 
 void PublicLessonDetailDialog::onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError,

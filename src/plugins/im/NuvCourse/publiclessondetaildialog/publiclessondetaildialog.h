@@ -21,6 +21,7 @@
 #include <vector>
 
 class CStudentListWidget;
+struct ConfereeReply;
 class NuvPointHandleWidget;
 class PublicCourseJoinWidget;
 class QCheckBox;
@@ -105,8 +106,7 @@ private slots:
     void on_okButton_clicked();
     void onEnterButtonClicked();
     void onClickedInviteToJoinButton();
-    void onAddClassStudentFinished(const QVariant &extra, int networkError, int errorNo,
-                                   const QString &errorJsonString);
+    void onRegistered(const ConfereeReply &reply);
     // Reached through the meta-object only.
     void onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError, int errorNo,
                                           const QString &errorString, const QString &serialNumber);
