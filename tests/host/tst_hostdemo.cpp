@@ -1254,7 +1254,7 @@ private slots:
         QTest::newRow("public lesson search") << QStringList{"--user", "student", "--open", "public-lesson-search"}
                                               << "NuvDialog \"Public class details\"" << QSize();
         QTest::newRow("create class form") << QStringList{"--open", "create-class-form"}
-                                           << "NuvCustomNormalDialog \"Add a class\"" << QSize();
+                                           << "NuvCustomNormalDialog \"New class\"" << QSize();
         // The after-class summary of the teacher's first ended lesson with students, as the main
         // page's evaluation and whiteboard buttons open it.
         QTest::newRow("summary") << QStringList{"--open", "summary"}
