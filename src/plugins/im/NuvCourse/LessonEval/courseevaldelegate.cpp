@@ -201,7 +201,8 @@ void CourseEvalDelegate::paintAward(QPainter *painter, const QRect &cell, const 
     painter->setPen(badgeColor);
     painter->drawRoundedRect(badge, 7.0, 7.0);
     QFont font;
-    font.setPointSize(10);
+    // In pixels, as the badge it sits in.
+    font.setPixelSize(13);
     painter->setFont(font);
     painter->setPen(QColor::fromRgba(0xFF999999));
     painter->drawText(badge, Qt::AlignCenter, count);
