@@ -1194,7 +1194,7 @@ void MeetingCreateData::updateConferees(quint64 schoolId, quint64 courseId, quin
         ConfereeRequests::requestAdd(QVariant(QString()), schoolId, courseId, lessonId, members, this,
                                      [self](const ConfereeReply &reply) {
                                          if (self)
-                                             self->onConfereesAdded(reply);
+                                             self->onAddClassStudentFinished(reply);
                                      });
     }
     if (m_status == StatusCreate)
@@ -1209,7 +1209,7 @@ void MeetingCreateData::updateConferees(quint64 schoolId, quint64 courseId, quin
     m_requestFinished[RequestRemoveMembers] = false;
     ConfereeRequests::requestRemove(schoolId, courseId, lessonId, removed, this, [self](const ConfereeReply &reply) {
         if (self)
-            self->onConfereesRemoved(reply);
+            self->onDelClassStudentFinished(reply);
     });
 }
 
@@ -1247,7 +1247,7 @@ void MeetingCreateData::onModifyFinished()
     closeWhenFinished();
 }
 
-void MeetingCreateData::onConfereesAdded(const ConfereeReply &reply)
+void MeetingCreateData::onAddClassStudentFinished(const ConfereeReply &reply)
 {
     // The service's note on a success is not shown: the form closes on the save.
     if (reply.outcome == ConfereeReply::Failed)
@@ -1256,7 +1256,7 @@ void MeetingCreateData::onConfereesAdded(const ConfereeReply &reply)
     closeWhenFinished();
 }
 
-void MeetingCreateData::onConfereesRemoved(const ConfereeReply &reply)
+void MeetingCreateData::onDelClassStudentFinished(const ConfereeReply &reply)
 {
     if (reply.outcome == ConfereeReply::Failed)
         warn(reply.message);

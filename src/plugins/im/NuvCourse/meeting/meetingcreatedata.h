@@ -85,10 +85,10 @@ private slots:
 
 private:
     // The replies of the member requests of a save.
-    void onConfereesAdded(const ConfereeReply &reply);
+    void onAddClassStudentFinished(const ConfereeReply &reply);
     void onSchoolSettingFinished(quint64 schoolId, const MeetingSchoolSetting &setting);
     void onCreatePublicClassFinished(const MeetingCreated &created);
-    void onConfereesRemoved(const ConfereeReply &reply);
+    void onDelClassStudentFinished(const ConfereeReply &reply);
     int m_startLeadMinutes = 2;
     MeetingCreateWidget *m_view = nullptr;
     quint64 m_schoolId = 0;

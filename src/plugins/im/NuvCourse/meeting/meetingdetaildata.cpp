@@ -216,7 +216,7 @@ void MeetingDetailData::requestCapacity()
     MeetingRequests::requestCapacity(m_schoolId, m_courseId, this,
                                      [self = QPointer<MeetingDetailData>(this)](const MeetingCapacity &capacity) {
                                          if (self)
-                                             self->onCapacity(capacity);
+                                             self->onGetCourseStudentNumFinished(capacity);
                                      });
 }
 
@@ -482,7 +482,7 @@ void MeetingDetailData::order()
         MeetingRequests::requestJoin(m_schoolId, m_courseId, m_lessonId, json, m_info.searchKey, this,
                                      [self](const MeetingJoin &join) {
                                          if (self)
-                                             self->onJoined(join);
+                                             self->onAddMeetingClassStudentFinished(join);
                                      });
         break;
     case ServerProxy::ClassTypePublic:
@@ -513,7 +513,7 @@ void MeetingDetailData::onEnterButtonClickedForVisitor()
         schoolId, courseId, lessonId, m_visitorText, this,
         [self = QPointer<MeetingDetailData>(this)](const MeetingVisitorAdmission &admission) {
             if (self)
-                self->onVisitorAdmitted(admission);
+                self->onAddClassVisitorFinished(admission);
         });
     m_view->showLoading(qtTrId("ID_MeetingDetail_AddMeetingVisitor"));
 }
@@ -687,7 +687,7 @@ void MeetingDetailData::requestAddClassStudent(const QVector<WebProxyEngine::_ta
     ConfereeRequests::requestAdd(QVariant(m_info.searchKey), m_schoolId, m_courseId, m_lessonId, students, this,
                                  [self = QPointer<MeetingDetailData>(this)](const ConfereeReply &reply) {
                                      if (self)
-                                         self->onConfereesAdded(reply);
+                                         self->onAddClassStudentFinished(reply);
                                  });
 }
 
@@ -703,7 +703,7 @@ void MeetingDetailData::deleteJoiner(quint64 uid)
     ConfereeRequests::requestRemove(m_schoolId, m_courseId, m_lessonId, {uid}, this,
                                     [self = QPointer<MeetingDetailData>(this)](const ConfereeReply &reply) {
                                         if (self)
-                                            self->onConfereeRemoved(reply);
+                                            self->onDelClassStudentFinished(reply);
                                     });
     m_view->showLoading(qtTrId("ID_MeetingDetail_DeleteJoiner"));
 }
@@ -866,7 +866,7 @@ void MeetingDetailData::onDelCourseClassFinished(int networkError, int errorNo, 
     emit m_view->closeMySelf();
 }
 
-void MeetingDetailData::onCapacity(const MeetingCapacity &capacity)
+void MeetingDetailData::onGetCourseStudentNumFinished(const MeetingCapacity &capacity)
 {
     m_capacityAsked = false;
     m_view->stopLoading();
@@ -891,7 +891,7 @@ void MeetingDetailData::onCapacity(const MeetingCapacity &capacity)
     }
 }
 
-void MeetingDetailData::onConfereesAdded(const ConfereeReply &reply)
+void MeetingDetailData::onAddClassStudentFinished(const ConfereeReply &reply)
 {
     m_view->stopLoading();
     // A reply for another registration is not this one's.
@@ -923,7 +923,7 @@ void MeetingDetailData::onConfereesAdded(const ConfereeReply &reply)
         emit m_view->closeMySelf();
 }
 
-void MeetingDetailData::onConfereeRemoved(const ConfereeReply &reply)
+void MeetingDetailData::onDelClassStudentFinished(const ConfereeReply &reply)
 {
     m_view->stopLoading();
     if (reply.outcome == ConfereeReply::Failed) {
@@ -959,7 +959,7 @@ void MeetingDetailData::onDelClassVisitorFinished(quint64 schoolId, quint64 cour
     takeOutDeletedConferee();
 }
 
-void MeetingDetailData::onJoined(const MeetingJoin &join)
+void MeetingDetailData::onAddMeetingClassStudentFinished(const MeetingJoin &join)
 {
     m_view->stopLoading();
     if (join.serialNumber != m_info.searchKey)
@@ -976,7 +976,7 @@ void MeetingDetailData::onJoined(const MeetingJoin &join)
     CourseEngine::instance()->searchPublicCourse(searchKey);
 }
 
-void MeetingDetailData::onVisitorAdmitted(const MeetingVisitorAdmission &admission)
+void MeetingDetailData::onAddClassVisitorFinished(const MeetingVisitorAdmission &admission)
 {
     // An admission to another lesson is not this visitor's.
     if (admission.schoolId != m_schoolId || admission.courseId != m_courseId || admission.lessonId != m_lessonId)

@@ -125,11 +125,11 @@ private:
     // The registration of students (a join of a public class, added conferees), tagged with the
     // search key (empty in the lesson scene): its reply answers this registration.
     void requestAddClassStudent(const QVector<NuvEngine::WebProxyEngine::_tagCourseStudentInfo> &students);
-    void onConfereesAdded(const ConfereeReply &reply);
-    void onCapacity(const MeetingCapacity &capacity);
-    void onJoined(const MeetingJoin &join);
-    void onVisitorAdmitted(const MeetingVisitorAdmission &admission);
-    void onConfereeRemoved(const ConfereeReply &reply);
+    void onAddClassStudentFinished(const ConfereeReply &reply);
+    void onGetCourseStudentNumFinished(const MeetingCapacity &capacity);
+    void onAddMeetingClassStudentFinished(const MeetingJoin &join);
+    void onAddClassVisitorFinished(const MeetingVisitorAdmission &admission);
+    void onDelClassStudentFinished(const ConfereeReply &reply);
     std::pair<QPixmap, QString> memberAvatarAndName(quint64 uid) const;
     NameAndPhone memberNameAndPhone(quint64 uid) const;
     void updateVisitorEnterButton();
