@@ -98,6 +98,25 @@ SampleDataLoadResult loadBundled()
     return SampleDataLoader::loadFile(SampleDataLoader::bundledPath(), kNow);
 }
 
+// The bundled data set signed in as its teacher, with the sample meeting, its answers on a running
+// local web service.
+struct SampleMeetingService
+{
+    SampleDataLoadResult loaded = loadBundled();
+    LocalWebService service;
+
+    bool start()
+    {
+        if (!loaded.ok() || !service.start())
+            return false;
+        const SampleUserPod &teacher = *loaded.data.user("teacher");
+        SampleDataFiller::fillEngines(loaded.data, teacher);
+        SampleDataFiller::installWebAnswers(loaded.data, service);
+        SampleMeeting::addTo(loaded.data, teacher, service);
+        return true;
+    }
+};
+
 // The smallest data set that loads; the bad-file cases break one field of it.
 QJsonObject minimalDataSet()
 {
@@ -962,14 +981,9 @@ private slots:
     // reach the engine, so that the meeting read again shows them.
     void sampleMeetingKeepsItsMembers()
     {
-        const SampleDataLoadResult loaded = loadBundled();
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        const SampleUserPod &teacher = *loaded.data.user("teacher");
-        SampleDataFiller::fillEngines(loaded.data, teacher);
-        LocalWebService service;
-        QVERIFY(service.start());
-        SampleDataFiller::installWebAnswers(loaded.data, service);
-        SampleMeeting::addTo(loaded.data, teacher, service);
+        SampleMeetingService meeting;
+        QVERIFY2(meeting.start(), qPrintable(meeting.loaded.error));
+        LocalWebService &service = meeting.service;
         CourseEngine *courses = CourseEngine::instance();
         QVERIFY(courses->snapshotLesson(SampleMeeting::kLessonId));
 
@@ -1069,14 +1083,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, autoOnStage);
         QFETCH(bool, live);
-        const SampleDataLoadResult loaded = loadBundled();
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        const SampleUserPod &teacher = *loaded.data.user("teacher");
-        SampleDataFiller::fillEngines(loaded.data, teacher);
-        LocalWebService service;
-        QVERIFY(service.start());
-        SampleDataFiller::installWebAnswers(loaded.data, service);
-        SampleMeeting::addTo(loaded.data, teacher, service);
+        SampleMeetingService meeting;
+        QVERIFY2(meeting.start(), qPrintable(meeting.loaded.error));
+        LocalWebService &service = meeting.service;
         CourseEngine *courses = CourseEngine::instance();
         const quint64 lessonId = SampleMeeting::kLessonId;
         const LessonInfoPtr before = courses->heldLessonInfo(lessonId);
@@ -1123,14 +1132,9 @@ private slots:
     // square of the list.
     void sampleMeetingAddsManyMembersInLinearTime()
     {
-        const SampleDataLoadResult loaded = loadBundled();
-        QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        const SampleUserPod &teacher = *loaded.data.user("teacher");
-        SampleDataFiller::fillEngines(loaded.data, teacher);
-        LocalWebService service;
-        QVERIFY(service.start());
-        SampleDataFiller::installWebAnswers(loaded.data, service);
-        SampleMeeting::addTo(loaded.data, teacher, service);
+        SampleMeetingService meeting;
+        QVERIFY2(meeting.start(), qPrintable(meeting.loaded.error));
+        LocalWebService &service = meeting.service;
         CourseEngine *courses = CourseEngine::instance();
         QVERIFY(courses->snapshotLesson(SampleMeeting::kLessonId));
         QUrlQuery ids;
