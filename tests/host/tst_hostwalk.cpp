@@ -1,4 +1,5 @@
 #include "demo/democreateentries.h"
+#include "demo/demoevaluationpage.h"
 #include "demo/demomainpage.h"
 #include "demo/demosummary.h"
 #include "demo/demotheme.h"
@@ -190,6 +191,7 @@ private slots:
     void editsTheLessonFromItsDetail();
     void playsARecording();
     void evaluatesTheStudents();
+    void evaluationPageListsTheStudentsAsTheSummary();
     void deletesTheLesson();
     void entriesOpenTheDataSetsLessons();
     void classFormSavesToTheService_data();
@@ -583,6 +585,43 @@ void TestHostWalk::evaluatesTheStudents()
                               && entry.toObject().value(QStringLiteral("starNum")).toInt() == 5);
     }
     QVERIFY2(!student.isEmpty() && starred, QJsonDocument(sent).toJson().constData());
+}
+
+namespace {
+
+// The students of an evaluation page's table, top to bottom.
+QList<quint64> studentRows(const CourseEvalStudents *page)
+{
+    QList<quint64> uids;
+    const QAbstractItemModel *model = page->findChild<QTableView *>()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        uids.append(model->index(row, CourseEval::ColumnName).data(CourseEval::StudentUidRole).toULongLong());
+    return uids;
+}
+
+} // namespace
+
+// The host's evaluation page lists the lesson's students in the order its summary does.
+void TestHostWalk::evaluationPageListsTheStudentsAsTheSummary()
+{
+    bool ready = false;
+    QList<quint64> inSummary;
+    m_driveDialog = [&ready, &inSummary](QDialog *dialog) {
+        auto *summary = qobject_cast<SummaryAfterClassDlg *>(dialog);
+        auto *page = summary ? summary->findChild<CourseEvalStudents *>() : nullptr;
+        if (page && waitFor([&ready] { return ready; }))
+            inSummary = studentRows(page);
+        return int(QDialog::Rejected);
+    };
+    QVERIFY(DemoSummary::open(QStringLiteral("summary"), m_data, m_data.user(m_data.signedInKey)->uid, m_window.get(),
+                              [&ready](QWidget *shown) { ready = shown != nullptr; }));
+    QTRY_VERIFY_WITH_TIMEOUT(inSummary.size() >= 2, kStepMs);
+
+    QPointer<QWidget> shown;
+    QVERIFY(DemoEvaluationPage::open(m_data, [&shown](QWidget *page) { shown = page; }));
+    QTRY_VERIFY_WITH_TIMEOUT(shown, kStepMs);
+    QCOMPARE(studentRows(qobject_cast<CourseEvalStudents *>(shown.data())), inSummary);
+    shown->close();
 }
 
 void TestHostWalk::deletesTheLesson()

@@ -9,9 +9,10 @@ class QWidget;
 class DemoEvaluationPage
 {
 public:
-    // The page of the first ended lesson with at least two students, shown; null when there is
-    // none. ready runs once the saved evaluations and the presence have been applied.
-    static QWidget *open(const SampleDataPod &data, const std::function<void(QWidget *)> &ready);
+    // Shows the page of the first ended lesson with at least two students, once the lesson's
+    // students are known; false when there is no such lesson. ready runs once the saved evaluations
+    // and the presence have been applied.
+    static bool open(const SampleDataPod &data, const std::function<void(QWidget *)> &ready);
 
 private:
     DemoEvaluationPage() = delete;

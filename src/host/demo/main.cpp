@@ -726,11 +726,11 @@ int main(int argc, char *argv[])
     if (entry == QLatin1String("evaluation-page")) {
 #ifdef NUV_DEMO_CREATE_ENTRIES
         const QString file = parser.isSet(screenshotOption) ? parser.value(screenshotOption) : QString();
-        QWidget *page = DemoEvaluationPage::open(data, [file](QWidget *shown) {
+        const bool opened = DemoEvaluationPage::open(data, [file](QWidget *shown) {
             if (!file.isEmpty())
                 QCoreApplication::exit(saveScreenshot(shown, file));
         });
-        if (!page) {
+        if (!opened) {
             printError(QStringLiteral("--open evaluation-page: no ended lesson with two students or more"));
             return 1;
         }
