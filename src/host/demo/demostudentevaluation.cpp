@@ -15,11 +15,11 @@ constexpr int GiveUpMs = 5000;
 
 } // namespace
 
-QWidget *DemoStudentEvaluation::open(const SampleDataPod &data, quint64 uid,
-                                     const std::function<void(QWidget *)> &ready)
+const SampleLessonPod *DemoStudentEvaluation::lastAttended(const SampleDataPod &data, quint64 uid,
+                                                           quint64 *students)
 {
     const SampleLessonPod *last = nullptr;
-    quint64 students = 0;
+    quint64 lastCount = 0;
     for (const SampleLessonPod &lesson : data.lessons) {
         const SampleCoursePod *course = data.course(lesson.courseId);
         if (!course || lesson.state < NuvEngine::LessonStateInProgress || (last && last->startTime >= lesson.startTime))
@@ -35,8 +35,18 @@ QWidget *DemoStudentEvaluation::open(const SampleDataPod &data, quint64 uid,
         if (!attends)
             continue;
         last = &lesson;
-        students = count;
+        lastCount = count;
     }
+    if (students)
+        *students = lastCount;
+    return last;
+}
+
+QWidget *DemoStudentEvaluation::open(const SampleDataPod &data, quint64 uid,
+                                     const std::function<void(QWidget *)> &ready)
+{
+    quint64 students = 0;
+    const SampleLessonPod *last = lastAttended(data, uid, &students);
     if (!last)
         return nullptr;
     auto *frame = new SummaryAfterClassStudent(data.school.schoolId, last->lessonId, students,

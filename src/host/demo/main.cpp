@@ -462,15 +462,22 @@ int main(int argc, char *argv[])
                        "red dot on its playback button."),
         QStringLiteral("folder"));
     parser.addOptions({dataOption, screenshotOption, userOption, coursewareOption, localRecordOption});
+    // Every --open entry, in the order of the help and the README's table.
+    const QStringList entries{
+        QStringLiteral("create-course"), QStringLiteral("create-public-class"), QStringLiteral("edit-public-class"),
+        QStringLiteral("free-classroom"), QStringLiteral("create-class-form"), QStringLiteral("old-create-class-form"),
+        QStringLiteral("lms-create-class"), QStringLiteral("add-lesson"), QStringLiteral("edit-lesson"),
+        QStringLiteral("public-lesson-detail"), QStringLiteral("public-lesson-search"), QStringLiteral("share-type"),
+        QStringLiteral("weixin-qr"), QStringLiteral("meeting-create"), QStringLiteral("meeting-edit"),
+        QStringLiteral("meeting-detail"), QStringLiteral("meeting-detail-conferee"), QStringLiteral("meeting-search"),
+        QStringLiteral("meeting-detail-visitor"), QStringLiteral("playback"), QStringLiteral("playback-locked"),
+        QStringLiteral("player-form"), QStringLiteral("fullscreen-hint"), QStringLiteral("evaluation-page"),
+        QStringLiteral("summary"), QStringLiteral("whiteboard-summary"), QStringLiteral("evaluation")};
     const QCommandLineOption createEntryOption(QStringLiteral("open"),
         QStringLiteral("Opens the screen <entry> over the main page, as its button would (with --screenshot, "
-                       "the picture is of it). Entries: create-course, create-public-class, edit-public-class, "
-                       "free-classroom, create-class-form, old-create-class-form, lms-create-class, add-lesson, "
-                       "edit-lesson, public-lesson-detail, public-lesson-search, share-type, weixin-qr, "
-                       "meeting-create, meeting-edit, meeting-detail, meeting-detail-conferee, meeting-search, "
-                       "meeting-detail-visitor, playback, playback-locked, player-form, fullscreen-hint, "
-                       "evaluation-page, summary, whiteboard-summary, evaluation. The README's table of entries "
-                       "says what each opens, and as which user."),
+                       "the picture is of it). Entries: %1. The README's table of entries says what each opens, "
+                       "and as which user.")
+            .arg(entries.join(QStringLiteral(", "))),
         QStringLiteral("entry"));
     parser.addOption(createEntryOption);
     const QCommandLineOption mediaOption(QStringLiteral("media"),
@@ -511,6 +518,10 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return refuse(QStringLiteral("unexpected argument: %1")
                                       .arg(parser.positionalArguments().first()));
+
+    // An unknown entry is refused before anything starts, as every other wrong option.
+    if (parser.isSet(createEntryOption) && !entries.contains(parser.value(createEntryOption)))
+        return refuse(QStringLiteral("--open: no entry \"%1\"").arg(parser.value(createEntryOption)));
 
     QString tab = parser.value(tabOption);
     if (tab != QLatin1String("calendar") && tab != QLatin1String("all"))
@@ -605,6 +616,10 @@ int main(int argc, char *argv[])
         return refuse(QStringLiteral("--open add-lesson: the course page shows %1 no add-lesson button, as only "
                                      "the course's teachers and managers add lessons%2")
                           .arg(userKey, teacherHint(data)));
+    }
+    if (entry == QLatin1String("evaluation") && !DemoStudentEvaluation::lastAttended(data, user->uid)) {
+        return refuse(QStringLiteral("--open evaluation: %1 attends no started lesson as a student (try --user student)")
+                          .arg(userKey));
     }
     if (!mayCreate && entry == QLatin1String("edit-lesson")) {
         return refuse(QStringLiteral("--open edit-lesson: %1 only learns in the courses of %2 and teaches no "
