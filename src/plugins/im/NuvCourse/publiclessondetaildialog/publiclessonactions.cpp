@@ -188,7 +188,8 @@ void PublicLessonActions::enterClicked()
         return;
     NuvTrack::instance()->setEnterClassForwardPage(QStringLiteral("搜索页面"));
     if (isEnded()) {
-        ThemeMessageBox<1>::information(m_dialog->parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+        ThemeMessageBox<1>::information(m_dialog->parentWidget(),
+                                        NuvUtils::getMessageBoxTitle(QMessageBox::Information),
                                         qtTrId("ID_MeetingDetail_LessonIsEnded"), QMessageBox::Ok);
         return;
     }
@@ -246,7 +247,8 @@ void PublicLessonActions::onRegistered(const ConfereeReply &reply)
                                     reply.message, QMessageBox::Ok);
         return;
     case ConfereeReply::Noted:
-        ThemeMessageBox<1>::information(m_dialog->parentWidget(), NuvUtils::getMessageBoxTitle(QMessageBox::Information),
+        ThemeMessageBox<1>::information(m_dialog->parentWidget(),
+                                        NuvUtils::getMessageBoxTitle(QMessageBox::Information),
                                         reply.message, QMessageBox::Ok);
         return;
     case ConfereeReply::Done:
@@ -426,7 +428,8 @@ bool PublicLessonActions::delLesson()
     if (lessonStarted()) {
         hideDeleteButtons();
         ThemeMessageBox<1> *box = ThemeMessageBox<1>::createMessageBox(
-            m_dialog, qtTrId("ID_Information"), qtTrId("ID_publiclesson_DeleteStarted"), QMessageBox::Ok, QMessageBox::Ok);
+            m_dialog, qtTrId("ID_Information"), qtTrId("ID_publiclesson_DeleteStarted"), QMessageBox::Ok,
+            QMessageBox::Ok);
         box->open();
         return false;
     }

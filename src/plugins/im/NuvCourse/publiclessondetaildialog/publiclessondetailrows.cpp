@@ -360,7 +360,8 @@ QWidget *PublicLessonDetailRows::createContent()
 
     layout->addWidget(createLeftSpacingWidget(createLessonNameWidget(), kBlockIndent));
     layout->addSpacing(4);
-    layout->addWidget(createLeftSpacingWidget(createRecordTagWidget(), kBlockIndent));
+    layout->addWidget(createLeftSpacingWidget(
+        LessonDetailBlocks::recordTagRow(m_dialog, "ID_PublicLesson_OnlineRecord", m_recordTags), kBlockIndent));
     layout->addSpacing(10);
 
     m_subjectLabel = LessonDetailBlocks::valueLabel(content, QStringLiteral("subjectLabel"));
@@ -417,7 +418,8 @@ QWidget *PublicLessonDetailRows::createContent()
     m_liveSharedWidget->setLayout(liveLayout);
     layout->addWidget(createLeftSpacingWidget(m_liveSharedWidget, kBlockIndent));
 
-    m_recordButtonWidget = createRecordButtonWidget();
+    m_recordButtonWidget =
+        LessonDetailBlocks::recordItemsArea(m_dialog, QStringLiteral("recordButtonWidget"), m_iconButtonGrid);
     layout->addWidget(createLeftSpacingWidget(m_recordButtonWidget, kBlockIndent));
     m_recordButtonWidget->hide();
     layout->addSpacing(23);
@@ -438,7 +440,9 @@ QWidget *PublicLessonDetailRows::createContent()
     lineLayout->addWidget(line);
     studentsLayout->addWidget(createLeftSpacingWidget(lineHolder, kBlockIndent));
     studentsLayout->addSpacing(23);
-    studentsLayout->addWidget(createLeftSpacingWidget(createStudentNumberWidget(), kBlockIndent));
+    studentsLayout->addWidget(createLeftSpacingWidget(
+        LessonDetailBlocks::studentNumberRow(m_dialog, QStringLiteral("studentNumberLabel"), m_studentNumberLabel),
+        kBlockIndent));
     studentsLayout->addSpacing(16);
     m_studentListWidget = new CStudentListWidget(nullptr);
     m_studentListWidget->setObjectName(QStringLiteral("studentListWidget"));
@@ -506,21 +510,6 @@ QWidget *PublicLessonDetailRows::createLessonNameWidget()
     connect(m_deleteIconButton, &QToolButton::clicked, this, &PublicLessonDetailRows::deleteClicked);
     connect(m_editIconButton, &QToolButton::clicked, this, &PublicLessonDetailRows::editClicked);
     return row;
-}
-
-QWidget *PublicLessonDetailRows::createRecordTagWidget()
-{
-    return LessonDetailBlocks::recordTagRow(m_dialog, "ID_PublicLesson_OnlineRecord", m_recordTags);
-}
-
-QWidget *PublicLessonDetailRows::createRecordButtonWidget()
-{
-    return LessonDetailBlocks::recordItemsArea(m_dialog, QStringLiteral("recordButtonWidget"), m_iconButtonGrid);
-}
-
-QWidget *PublicLessonDetailRows::createStudentNumberWidget()
-{
-    return LessonDetailBlocks::studentNumberRow(m_dialog, QStringLiteral("studentNumberLabel"), m_studentNumberLabel);
 }
 
 QWidget *PublicLessonDetailRows::createBottomSharedButtonWidget()

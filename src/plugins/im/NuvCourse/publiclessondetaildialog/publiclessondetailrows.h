@@ -90,9 +90,6 @@ protected:
 
 private:
     QWidget *createLessonNameWidget();
-    QWidget *createRecordTagWidget();
-    QWidget *createRecordButtonWidget();
-    QWidget *createStudentNumberWidget();
     QWidget *createBottomSharedButtonWidget();
     QWidget *createAppendTagWidget(const QString &title, QWidget *value, bool addStretch);
     QWidget *createLeftSpacingWidget(QWidget *widget, int spacing);

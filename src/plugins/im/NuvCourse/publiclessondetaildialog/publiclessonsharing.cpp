@@ -99,7 +99,8 @@ void PublicLessonSharing::shareByMail()
 {
     withShareableLesson([this](const LessonInfo &lesson) {
         QPointer<PublicCourseJoinWidget> join =
-            new PublicCourseJoinWidget(m_dialog->m_lesson->schoolId, m_dialog->m_lesson->courseId, lesson, m_dialog, false, false);
+            new PublicCourseJoinWidget(m_dialog->m_lesson->schoolId, m_dialog->m_lesson->courseId, lesson, m_dialog,
+                                       false, false);
         join->hide();
         // Without an address in time the user is told, rather than left waiting.
         auto *bound = new QTimer(join);
@@ -153,7 +154,8 @@ bool PublicLessonSharing::isShareableLesson(const LessonInfo &lesson, qint32 cou
 
 void PublicLessonSharing::showShareDialog(const LessonInfo &lesson, int tab)
 {
-    auto *join = new PublicCourseJoinWidget(m_dialog->m_lesson->schoolId, m_dialog->m_lesson->courseId, lesson, m_dialog, false, false);
+    auto *join = new PublicCourseJoinWidget(m_dialog->m_lesson->schoolId, m_dialog->m_lesson->courseId, lesson,
+                                            m_dialog, false, false);
     join->setTabWidgetIndex(tab);
     join->setFixedSize(688, 568);
     auto *dialog = new NuvCustomNormalDialog(NuvCustomNormalDialog::PageDialogType, m_dialog);
@@ -176,7 +178,8 @@ void PublicLessonSharing::sendMailInvitation(PublicCourseJoinWidget *join)
     qCInfo(nuvCourseLog) << "PublicLessonDetailDialog: mail invitation, title" << title.size() << "body" << body.size()
                          << "address" << address.size();
     if (!NuvModal::openExternalUrl(QUrl(address, QUrl::TolerantMode)))
-        ThemeMessageBox<1>::information(m_dialog, qtTrId("ID_Information"), qtTrId("ID_CheckSystemHasDefaultMailClient"),
+        ThemeMessageBox<1>::information(m_dialog, qtTrId("ID_Information"),
+                                        qtTrId("ID_CheckSystemHasDefaultMailClient"),
                                         QMessageBox::Ok);
 }
 
