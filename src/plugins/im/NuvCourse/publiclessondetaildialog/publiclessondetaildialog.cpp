@@ -445,7 +445,7 @@ void PublicLessonDetailDialog::onEnterButtonClicked()
     m_actions->enterClicked();
 }
 
-void PublicLessonDetailDialog::onRegistered(const ConfereeReply &reply)
+void PublicLessonDetailDialog::onAddClassStudentFinished(const ConfereeReply &reply)
 {
     m_actions->onRegistered(reply);
 }

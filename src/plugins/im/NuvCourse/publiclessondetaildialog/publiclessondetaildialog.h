@@ -87,7 +87,8 @@ private slots:
     void on_okButton_clicked();
     void onEnterButtonClicked();
     void onClickedInviteToJoinButton();
-    void onRegistered(const ConfereeReply &reply);
+    // The reply of the registration (order()), as its reader returns it.
+    void onAddClassStudentFinished(const ConfereeReply &reply);
     // Reached through the meta-object only.
     void onAddMeetingClassStudentFinished(const QJsonArray &jsonDataObject, int networkError, int errorNo,
                                           const QString &errorString, const QString &serialNumber);
